@@ -1,0 +1,131 @@
+#include "engine/core/Event.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+
+namespace cw {
+
+void Event::Invoke(const std::optional<HandlerArg>& value) const {
+    // Copy: a handler may rebind or destroy the widget that owns this event.
+    const auto snapshotBindings = bindings;
+    const auto snapshotListeners = listeners;
+    for (const EventBinding& b : snapshotBindings) {
+        GameObject* target = b.target.Get();
+        if (!target) continue;
+        const HandlerArg arg = b.dynamic && value ? *value : b.resolvedArg;
+        if (b.type == "GameObject") {
+            if (b.handler == "SetActive") target->SetActive(arg.b);
+            continue;
+        }
+        Component* c = target->GetComponent(b.type);
+        if (!c) {
+            Log::Warning("Event binding: '" + target->GetPath() + "' has no " + b.type + " for " + b.handler);
+            continue;
+        }
+        if (const HandlerInfo* h = c->GetType().FindHandler(b.handler, arg.kind)) h->call(*c, arg);
+    }
+    const HandlerArg payload = value.value_or(HandlerArg{});
+    for (const auto& l : snapshotListeners) l(payload);
+}
+
+const HandlerInfo* MatchHandlerArgument(const Json& arg, const std::vector<const HandlerInfo*>& overloads,
+                                        LoadContext& ctx, HandlerArg& out, std::string& error) {
+    auto find = [&](ArgKind k) -> const HandlerInfo* {
+        for (auto* h : overloads)
+            if (h->arg == k) return h;
+        return nullptr;
+    };
+    out = {};
+    if (overloads.empty()) {
+        error = "no such handler";
+        return nullptr;
+    }
+    const HandlerInfo* h = nullptr;
+    if (arg.is_null()) {
+        h = find(ArgKind::None);
+    } else if (arg.is_boolean()) {
+        if ((h = find(ArgKind::Bool))) out.b = arg.get<bool>();
+    } else if (arg.is_number_integer()) {
+        if ((h = find(ArgKind::Int))) out.i = arg.get<long long>();
+        else if ((h = find(ArgKind::Float))) out.f = arg.get<double>();
+    } else if (arg.is_number()) {
+        if ((h = find(ArgKind::Float))) out.f = arg.get<double>();
+    } else if (arg.is_string()) {
+        const std::string s = arg.get<std::string>();
+        if (!s.empty() && s[0] == '@' && (find(ArgKind::Object) || find(ArgKind::Component))) {
+            HandlerArg* slot = &out;
+            if ((h = find(ArgKind::Object))) {
+                ctx.ResolveReference(s.substr(1), nullptr, [slot](GameObject* o, Component*) { slot->object = o; });
+            } else {
+                h = find(ArgKind::Component);
+                const TypeInfo* want = h->argComponentType ? h->argComponentType() : nullptr;
+                ctx.ResolveReference(s.substr(1), want, [slot](GameObject*, Component* c) { slot->component = c; });
+            }
+        } else if ((h = find(ArgKind::Text))) {
+            out.s = s;
+        }
+    }
+    if (!h) {
+        std::string kinds;
+        for (auto* o : overloads) kinds += std::string(kinds.empty() ? "" : " or ") + ArgKindName(o->arg);
+        error = "handler '" + overloads.front()->name + "' takes " + kinds + ", not " + (arg.is_null() ? "nothing" : arg.dump());
+        return nullptr;
+    }
+    out.kind = h->arg;
+    return h;
+}
+
+Json FieldCodec<Event>::Write(const Event& e) {
+    Json a = Json::array();
+    for (const auto& b : e.bindings) {
+        Json j;
+        j["target"] = FieldCodec<Ref<GameObject>>::Write(b.target);
+        j["type"] = b.type;
+        j["handler"] = b.handler;
+        if (b.dynamic) j["dynamic"] = true;
+        else if (!b.arg.is_null()) j["arg"] = b.arg;
+        a.push_back(std::move(j));
+    }
+    return a;
+}
+
+void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected an array of bindings {target, type, handler, arg}, got " + j.dump());
+    e.bindings.clear();
+    e.bindings.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Json& b = j[i];
+        EventBinding& out = e.bindings[i];
+        const std::string where = "binding " + std::to_string(i) + ": ";
+        if (!b.is_object() || !b.contains("target") || !b.contains("type") || !b.contains("handler"))
+            throw FieldError(where + "needs \"target\", \"type\" and \"handler\"");
+        FieldCodec<Ref<GameObject>>::Read(b["target"], out.target, ctx);
+        if (!b["type"].is_string() || !b["handler"].is_string())
+            throw FieldError(where + "\"type\" and \"handler\" must be texts");
+        out.type = b["type"].get<std::string>();
+        out.handler = b["handler"].get<std::string>();
+        out.arg = b.value("arg", Json());
+        out.dynamic = b.value("dynamic", false);
+        if (out.type == "GameObject") {
+            if (out.handler != "SetActive") throw FieldError(where + "GameObject offers only the handler SetActive");
+            if (!out.dynamic && !out.arg.is_boolean()) throw FieldError(where + "SetActive takes true or false");
+            out.resolvedArg.kind = ArgKind::Bool;
+            out.resolvedArg.b = out.arg.is_boolean() && out.arg.get<bool>();
+            continue;
+        }
+        const TypeInfo* type = Registry::Get().Find(out.type);
+        if (!type || !type->isComponent) throw FieldError(where + "no component type named '" + out.type + "'");
+        auto overloads = type->FindHandlers(out.handler);
+        if (overloads.empty()) throw FieldError(where + "'" + out.type + "' has no handler '" + out.handler + "'");
+        if (out.dynamic) {
+            bool any = false;
+            for (auto* h : overloads) any = any || h->arg == e.valueKind || e.valueKind == ArgKind::None;
+            if (!any) throw FieldError(where + "handler '" + out.handler + "' cannot take the event's value");
+            continue;
+        }
+        std::string error;
+        if (!MatchHandlerArgument(out.arg, overloads, ctx, out.resolvedArg, error)) throw FieldError(where + error);
+    }
+}
+
+}  // namespace cw

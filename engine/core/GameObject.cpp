@@ -1,0 +1,140 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+
+namespace cw {
+
+GameObject::GameObject(std::string name) : name(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+Scene* GameObject::GetScene() const {
+    const GameObject* root = this;
+    while (root->parent) root = root->parent;
+    return root->scene;
+}
+
+std::string GameObject::GetPath() const {
+    std::string path = name;
+    for (const GameObject* p = parent; p; p = p->parent) path = p->name + "/" + path;
+    return path;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    activeSelf = value;
+    const bool attached = parent || scene;
+    RecomputeActivity(parent ? parent->activeInHierarchy : attached);
+}
+
+void GameObject::RecomputeActivity(bool parentActive) {
+    const bool attached = parent || scene;
+    const bool now = attached && parentActive && activeSelf && !IsDestroyed();
+    World* world = World::TryCurrent();
+    if (now != activeInHierarchy) {
+        activeInHierarchy = now;
+        // Hooks may change the hierarchy or this list: walk a snapshot, re-check each step.
+        const auto snapshot = components;
+        for (const auto& c : snapshot) {
+            if (c->IsDestroyed() || c->gameObject != this) continue;
+            if (activeInHierarchy) {
+                if (!c->awoken) {
+                    c->awoken = true;
+                    c->Awake();
+                }
+                if (activeInHierarchy && c->enabled && !c->enabledNow && world) world->OnComponentEnabled(*c);
+            } else {
+                if (c->enabledNow && world) world->OnComponentDisabled(*c);
+                if (world) world->StopAllCoroutines(*c);
+            }
+        }
+    }
+    const auto kids = children;
+    for (const auto& child : kids)
+        if (child->parent == this) child->RecomputeActivity(activeInHierarchy);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent) return;
+    for (GameObject* p = newParent; p; p = p->parent)
+        if (p == this) {
+            Log::Error("SetParent: '" + GetPath() + "' cannot become a child of its own descendant");
+            return;
+        }
+    const glm::vec3 pos = transform.GetPosition();
+    const glm::quat rot = transform.GetRotation();
+    const glm::vec3 scl = transform.GetLossyScale();
+
+    std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(shared_from_this());
+    Scene* ownScene = GetScene();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    } else if (scene) {
+        auto& roots = scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
+    }
+    parent = newParent;
+    scene = nullptr;
+    if (newParent) {
+        newParent->children.push_back(self);
+    } else if (ownScene) {
+        scene = ownScene;
+        ownScene->roots.push_back(self);
+    }
+    if (worldPositionStays) {
+        transform.SetPosition(pos);
+        transform.SetRotation(rot);
+        const glm::vec3 parentScale = newParent ? newParent->transform.GetLossyScale() : glm::vec3(1.0f);
+        glm::vec3 local = scl;
+        for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? scl[i] / parentScale[i] : scl[i];
+        transform.SetLocalScale(local);
+    }
+    RecomputeActivity(newParent ? newParent->activeInHierarchy : scene != nullptr);
+}
+
+Component* GameObject::Attach(std::shared_ptr<Component> component, const TypeInfo& type) {
+    Component* c = component.get();
+    c->gameObject = this;
+    c->type = &type;
+    c->hooks = type.hooks;
+    components.push_back(std::move(component));
+    if (activeInHierarchy) {
+        c->awoken = true;
+        c->Awake();
+        if (activeInHierarchy && c->enabled && !c->enabledNow)
+            if (World* w = World::TryCurrent()) w->OnComponentEnabled(*c);
+    }
+    return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.isComponent || !type.factory) {
+        Log::Error("AddComponent: '" + type.name + "' is not a component type that can be created");
+        return nullptr;
+    }
+    auto made = std::dynamic_pointer_cast<Component>(type.factory());
+    return Attach(std::move(made), type);
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type) {
+        Log::Error("AddComponent: no component type named '" + std::string(typeName) + "'");
+        return nullptr;
+    }
+    return AddComponent(*type);
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type) return nullptr;
+    for (const auto& c : components)
+        if (!c->IsDestroyed() && c->type && c->type->IsA(*type)) return c.get();
+    return nullptr;
+}
+
+}  // namespace cw

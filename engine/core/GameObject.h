@@ -1,0 +1,92 @@
+// A scene object: a name, an active flag, a layer, a transform, components and children.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cw {
+
+class Scene;
+struct TypeInfo;
+
+class GameObject : public Object {
+public:
+    // Use World::CreateObject or Instantiate; objects are always owned by a scene or a parent.
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    const std::string& GetName() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    int GetLayer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+    const std::string& GetTag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+
+    // --- activity ----------------------------------------------------------------------------
+    bool IsActiveSelf() const { return activeSelf; }
+    bool IsActiveInHierarchy() const { return activeInHierarchy; }
+    // Raises Awake (first time), OnEnable and OnDisable on every object whose effective activity
+    // changes. Deactivating stops the coroutines of the object's components.
+    void SetActive(bool value);
+
+    // --- hierarchy ---------------------------------------------------------------------------
+    GameObject* GetParent() const { return parent; }
+    const std::vector<std::shared_ptr<GameObject>>& GetChildren() const { return children; }
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    Scene* GetScene() const;
+    // "Root/Child/Grandchild" from the scene root.
+    std::string GetPath() const;
+
+    // --- components --------------------------------------------------------------------------
+    template <class T>
+    T* AddComponent();
+    // By registered type name; nullptr (and a log line) when the type is unknown.
+    Component* AddComponent(std::string_view typeName);
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // By registered type name, derived types included.
+    Component* GetComponent(std::string_view typeName) const;
+    const std::vector<std::shared_ptr<Component>>& GetAllComponents() const { return components; }
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Transform;
+
+    Component* Attach(std::shared_ptr<Component> component, const TypeInfo& type);
+    void RecomputeActivity(bool parentActive);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;
+    Transform transform{*this};
+    GameObject* parent = nullptr;
+    Scene* scene = nullptr;  // owning scene of the root of this object's tree
+    std::vector<std::shared_ptr<GameObject>> children;
+    std::vector<std::shared_ptr<Component>> components;
+};
+
+}  // namespace cw
+
+#include "engine/core/GameObject.inl"

@@ -1,0 +1,62 @@
+// Template members of GameObject.
+#pragma once
+
+#include "engine/core/Registry.h"
+
+#include <cassert>
+
+namespace cw {
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
+    const TypeInfo* type = TypeInfoOf<T>();
+    assert(type && "AddComponent<T>: T is not registered; add CW_REGISTER_TYPE(T) beside its Register()");
+    return static_cast<T*>(Attach(std::make_shared<T>(), *type));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components)
+        if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const auto& child : children)
+        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy) return out;
+    for (T* c : GetComponents<T>()) out.push_back(c);
+    for (const auto& child : children)
+        for (T* c : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (T* found = o->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+}  // namespace cw

@@ -1,0 +1,35 @@
+// What a field reader needs while a scene, prefab or data asset is read, or while the runner
+// writes a field: deferred resolution of references by path, and assets by file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace cw {
+
+class GameObject;
+class Component;
+class Object;
+struct TypeInfo;
+
+// Bad data: the reader says what is wrong with the value; the loader adds file, object and field.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // `path` is the text after '@' ("Canvas/Panel" or "Canvas/Panel#Type"). `assign` runs once the
+    // whole file has been read (immediately for a live write); it receives the object and, for
+    // "#Type", the component. An unknown path is a load error.
+    virtual void ResolveReference(const std::string& path, const TypeInfo* componentType,
+                                  std::function<void(GameObject*, Component*)> assign) = 0;
+    // `ref` is the text after "asset:" (a file below assets/). Loaded once and shared.
+    virtual std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) = 0;
+};
+
+}  // namespace cw

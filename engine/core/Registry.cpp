@@ -1,0 +1,97 @@
+#include "engine/core/Registry.h"
+
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+
+namespace cw {
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "nothing";
+        case ArgKind::Int: return "an integer";
+        case ArgKind::Float: return "a number";
+        case ArgKind::Bool: return "a boolean";
+        case ArgKind::Text: return "a text";
+        case ArgKind::Object: return "an object";
+        case ArgKind::Component: return "a component";
+    }
+    return "?";
+}
+
+std::string ReferencePath(const GameObject* object, const Component* component) {
+    if (component) return "@" + component->GetGameObject().GetPath() + "#" + component->GetTypeName();
+    if (object) return "@" + object->GetPath();
+    return {};
+}
+
+const TypeInfo* TypeInfo::GetBase() const {
+    return baseType ? Registry::Get().Find(*baseType) : nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->GetBase())
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->GetBase())
+        for (const auto& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const StaticFieldInfo* TypeInfo::FindStaticField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->GetBase())
+        for (const auto& f : t->staticFields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* TypeInfo::FindHandler(std::string_view handler, ArgKind arg) const {
+    for (const TypeInfo* t = this; t; t = t->GetBase())
+        for (const auto& h : t->handlers)
+            if (h.name == handler && h.arg == arg) return &h;
+    return nullptr;
+}
+
+std::vector<const HandlerInfo*> TypeInfo::FindHandlers(std::string_view handler) const {
+    std::vector<const HandlerInfo*> out;
+    for (const TypeInfo* t = this; t; t = t->GetBase())
+        for (const auto& h : t->handlers)
+            if (h.name == handler) out.push_back(&h);
+    return out;
+}
+
+Registry& Registry::Get() {
+    static Registry registry;
+    return registry;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : byName) out.push_back(info.get());
+    return out;
+}
+
+TypeInfo& Registry::Add(TypeInfo info) {
+    assert(!byName.count(info.name) && "a type is registered twice under one name; each CW_REGISTER_TYPE must be unique");
+    auto owned = std::make_unique<TypeInfo>(std::move(info));
+    TypeInfo& ref = *owned;
+    byType[ref.cppType] = &ref;
+    byName[ref.name] = std::move(owned);
+    return ref;
+}
+
+}  // namespace cw

@@ -1,0 +1,235 @@
+// The registry of component and data-asset types: each type's name, factory, designer fields,
+// class-wide fields and public handlers, under the names the game uses. Scene files, UI
+// bindings, delayed calls by name and the scenario runner all go through it.
+//
+// A type registers itself next to its class, once:
+//
+//     // Designer fields: letterPause (0.2), textt, audioSource, typingSound.
+//     void TextTyper::Register(TypeBuilder<TextTyper>& t) {
+//         t.Field("letterPause", &TextTyper::letterPause);
+//         t.Handler("StartTexting", &TextTyper::StartTexting);
+//     }
+//     CW_REGISTER_TYPE(TextTyper)
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace cw {
+
+class GameObject;
+
+// The argument a handler takes, as the designer or the runner gives it.
+enum class ArgKind { None, Int, Float, Bool, Text, Object, Component };
+const char* ArgKindName(ArgKind kind);
+
+struct HandlerArg {
+    ArgKind kind = ArgKind::None;
+    long long i = 0;
+    double f = 0.0;
+    bool b = false;
+    std::string s;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;
+    Json defaultValue;
+    std::function<Json(const Object&)> get;
+    std::function<void(Object&, const Json&, LoadContext&)> set;
+};
+
+struct StaticFieldInfo {
+    std::string name;
+    std::string kind;
+    std::function<Json()> get;
+    std::function<void(const Json&, LoadContext&)> set;
+};
+
+struct HandlerInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<const TypeInfo*()> argComponentType;  // for ArgKind::Component
+    std::function<void(Object&, const HandlerArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType{typeid(void)};
+    std::optional<std::type_index> baseType;  // resolved lazily: registration order is free
+    bool isComponent = false;
+    std::uint32_t hooks = 0;
+    std::function<std::shared_ptr<Object>()> factory;
+    std::vector<FieldInfo> fields;
+    std::vector<StaticFieldInfo> staticFields;
+    std::vector<HandlerInfo> handlers;  // overloads share a name; they differ in argument kind
+
+    const TypeInfo* GetBase() const;
+    bool IsA(const TypeInfo& other) const;
+    // Searches this type, then its bases.
+    const FieldInfo* FindField(std::string_view field) const;
+    const StaticFieldInfo* FindStaticField(std::string_view field) const;
+    // The overload taking `arg` (ArgKind::None for no argument); nullptr when none.
+    const HandlerInfo* FindHandler(std::string_view handler, ArgKind arg) const;
+    // Any overload of that name (for error messages and the runner's argument conversion).
+    std::vector<const HandlerInfo*> FindHandlers(std::string_view handler) const;
+};
+
+class Registry {
+public:
+    static Registry& Get();
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    std::vector<const TypeInfo*> All() const;
+
+    TypeInfo& Add(TypeInfo info);
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+    std::map<std::type_index, TypeInfo*> byType;
+};
+
+template <class T>
+const TypeInfo* TypeInfoOf() {
+    static const TypeInfo* cached = nullptr;
+    if (!cached) cached = Registry::Get().Find(std::type_index(typeid(T)));
+    return cached;
+}
+
+namespace detail {
+
+template <class A>
+struct HandlerArgTraits;
+template <> struct HandlerArgTraits<int> { static constexpr ArgKind kind = ArgKind::Int; static int From(const HandlerArg& a) { return int(a.i); } };
+template <> struct HandlerArgTraits<float> { static constexpr ArgKind kind = ArgKind::Float; static float From(const HandlerArg& a) { return float(a.f); } };
+template <> struct HandlerArgTraits<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool From(const HandlerArg& a) { return a.b; } };
+template <> struct HandlerArgTraits<std::string> { static constexpr ArgKind kind = ArgKind::Text; static std::string From(const HandlerArg& a) { return a.s; } };
+template <> struct HandlerArgTraits<GameObject*> { static constexpr ArgKind kind = ArgKind::Object; static GameObject* From(const HandlerArg& a) { return a.object; } };
+
+template <class F>
+struct MemberTraits;
+template <class C, class R>
+struct MemberTraits<R (C::*)()> { using Arg = void; };
+template <class C, class R, class A>
+struct MemberTraits<R (C::*)(A)> { using Arg = std::remove_cvref_t<A>; };
+
+template <class T>
+constexpr std::uint32_t HooksOf() {
+    std::uint32_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) h |= kHookApplicationPause;
+    return h;
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info(info) {}
+
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "Base<B>() needs B to be a base class of the registered type");
+        info.baseType = std::type_index(typeid(B));
+        return *this;
+    }
+
+    // A designer field; its default is the value a new instance has.
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind;
+        f.get = [member](const Object& o) { return FieldCodec<V>::Write(static_cast<const T&>(o).*member); };
+        f.set = [member](Object& o, const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, static_cast<T&>(o).*member, ctx); };
+        info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A class-wide field (`instance`, `isGameRunning`, ...).
+    template <class V>
+    TypeBuilder& StaticField(std::string name, V* variable) {
+        StaticFieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind;
+        f.get = [variable] { return FieldCodec<V>::Write(*variable); };
+        f.set = [variable](const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, *variable, ctx); };
+        info.staticFields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A public handler taking nothing, or one int, float, bool, text, object or component.
+    template <class R, class C>
+    TypeBuilder& Handler(std::string name, R (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        HandlerInfo h;
+        h.name = std::move(name);
+        h.call = [method](Object& o, const HandlerArg&) { (static_cast<T&>(o).*method)(); };
+        info.handlers.push_back(std::move(h));
+        return *this;
+    }
+    template <class R, class C, class A>
+    TypeBuilder& Handler(std::string name, R (C::*method)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = std::remove_cvref_t<A>;
+        HandlerInfo h;
+        h.name = std::move(name);
+        if constexpr (std::is_pointer_v<Arg> && !std::is_same_v<Arg, GameObject*>) {
+            using Target = std::remove_pointer_t<Arg>;
+            static_assert(std::is_base_of_v<Component, Target>, "handler arguments are int, float, bool, text, GameObject* or a component pointer");
+            h.arg = ArgKind::Component;
+            h.call = [method](Object& o, const HandlerArg& a) { (static_cast<T&>(o).*method)(dynamic_cast<Target*>(a.component)); };
+            h.argComponentType = [] { return TypeInfoOf<Target>(); };
+        } else {
+            h.arg = detail::HandlerArgTraits<Arg>::kind;
+            h.call = [method](Object& o, const HandlerArg& a) { (static_cast<T&>(o).*method)(detail::HandlerArgTraits<Arg>::From(a)); };
+        }
+        info.handlers.push_back(std::move(h));
+        return *this;
+    }
+
+private:
+    TypeInfo& info;
+};
+
+// Registers T (which provides `static void Register(TypeBuilder<T>&)`) under `name`.
+template <class T>
+bool RegisterType(const char* name) {
+    TypeInfo info;
+    info.name = name;
+    info.cppType = std::type_index(typeid(T));
+    info.isComponent = std::is_base_of_v<Component, T>;
+    if constexpr (std::is_base_of_v<Component, T>) info.hooks = detail::HooksOf<T>();
+    if constexpr (!std::is_abstract_v<T>) info.factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    TypeInfo& stored = Registry::Get().Add(std::move(info));
+    TypeBuilder<T> builder(stored);
+    T::Register(builder);
+    // Defaults: what a fresh instance holds.
+    if (stored.factory) {
+        auto probe = stored.factory();
+        for (auto& f : stored.fields) f.defaultValue = f.get(*probe);
+    }
+    return true;
+}
+
+}  // namespace cw
+
+#define CW_REGISTER_TYPE(T) \
+    namespace { [[maybe_unused]] const bool cwRegistered_##T = ::cw::RegisterType<T>(#T); }

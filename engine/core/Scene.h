@@ -1,0 +1,32 @@
+// A loaded scene: its name, build index and root objects. The engine's scene manager
+// (engine/scene) builds scenes from files; objects kept across loads live in a scene of their own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cw {
+
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name(std::move(name)), buildIndex(buildIndex) {}
+
+    const std::string& GetName() const { return name; }
+    int GetBuildIndex() const { return buildIndex; }
+    const std::vector<std::shared_ptr<GameObject>>& GetRoots() const { return roots; }
+    // A root or a descendant by path "Root/Child".
+    GameObject* Find(std::string_view path) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    std::string name;
+    int buildIndex;
+    std::vector<std::shared_ptr<GameObject>> roots;
+};
+
+}  // namespace cw

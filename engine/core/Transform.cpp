@@ -1,0 +1,170 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <string>
+
+namespace cw {
+
+// --- hierarchy -------------------------------------------------------------------------------
+
+Transform* Transform::GetParent() const {
+    GameObject* p = gameObject->GetParent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    gameObject->SetParent(parent ? &parent->GetGameObject() : nullptr, worldPositionStays);
+}
+
+int Transform::GetChildCount() const { return int(gameObject->GetChildren().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& children = gameObject->GetChildren();
+    if (index < 0 || index >= int(children.size())) return nullptr;
+    return &children[std::size_t(index)]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const GameObject* current = gameObject;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : current->GetChildren())
+            if (!child->IsDestroyed() && child->GetName() == part) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(&current->GetTransform());
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* p = gameObject->GetParent();
+    if (!p) return 0;
+    const auto& children = p->GetChildren();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == gameObject) return int(i);
+    return 0;
+}
+
+// --- euler -----------------------------------------------------------------------------------
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);  // Z first, then X, then Y
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
+    const glm::quat q = glm::normalize(qIn);
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[col][row]
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (sx >= 0.99999f || sx <= -0.99999f) {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    } else {
+        x = std::asin(sx);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0) deg[i] += 360.0f;
+        if (deg[i] >= 360.0f) deg[i] -= 360.0f;
+    }
+    return deg;
+}
+
+glm::vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+
+// --- world pose ------------------------------------------------------------------------------
+
+glm::mat4 Transform::GetLocalToWorldMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                  glm::scale(glm::mat4(1.0f), localScale);
+    if (const Transform* p = GetParent()) m = p->GetLocalToWorldMatrix() * m;
+    return m;
+}
+
+glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+
+glm::vec3 Transform::GetPosition() const {
+    const Transform* p = GetParent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = GetParent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::GetRotation() const {
+    const Transform* p = GetParent();
+    return p ? glm::normalize(p->GetRotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = GetParent();
+    localRotation = glm::normalize(p ? glm::inverse(p->GetRotation()) * world : world);
+}
+
+glm::vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::GetLossyScale() const {
+    const Transform* p = GetParent();
+    return p ? p->GetLossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+// --- moves -----------------------------------------------------------------------------------
+
+void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+    SetPosition(GetPosition() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat r = EulerToQuat(eulerDegrees);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation * r);
+    else SetRotation(r * GetRotation());
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    if (glm::length(axis) == 0.0f) return;
+    const glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + r * (GetPosition() - point));
+    SetRotation(r * GetRotation());
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - GetPosition();
+    if (glm::length(dir) < 1e-6f) return;
+    const glm::vec3 f = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    // Our forward is +Z; quatLookAtLH builds a rotation whose +Z looks along f.
+    SetRotation(glm::quatLookAtLH(f, up));
+}
+
+}  // namespace cw

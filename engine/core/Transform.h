@@ -1,0 +1,83 @@
+// Position, rotation and scale of a scene object, relative to its parent, with the world-space
+// views and the moves that game code uses (look-at, rotate and translate in self or world space).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+
+namespace cw {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject(&owner) {}
+
+    GameObject& GetGameObject() const { return *gameObject; }
+
+    // --- hierarchy (stored on the GameObject; these are conveniences) ----------------------
+    Transform* GetParent() const;
+    // worldPositionStays keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetChildCount() const;
+    Transform* GetChild(int index) const;
+    // A child by relative path "A/B/C"; nullptr when there is none.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+
+    // --- local pose --------------------------------------------------------------------------
+    const glm::vec3& GetLocalPosition() const { return localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    const glm::quat& GetLocalRotation() const { return localRotation; }
+    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    const glm::vec3& GetLocalScale() const { return localScale; }
+    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    // Euler angles in degrees, applied Z then X then Y (roll, pitch, yaw) as is usual for games.
+    glm::vec3 GetLocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // --- world pose --------------------------------------------------------------------------
+    glm::vec3 GetPosition() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat GetRotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 GetEulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 GetLossyScale() const;
+    glm::mat4 GetLocalToWorldMatrix() const;
+    glm::mat4 GetWorldToLocalMatrix() const;
+
+    glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
+
+    // --- conversions -------------------------------------------------------------------------
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return GetRotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(GetRotation()) * world;
+    }
+
+    // --- moves -------------------------------------------------------------------------------
+    void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    // Rotation from Euler degrees with the game's axis order, and back.
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    GameObject* gameObject;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+};
+
+}  // namespace cw

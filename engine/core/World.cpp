@@ -1,0 +1,553 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Registry.h"
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace cw {
+
+namespace {
+World* gCurrent = nullptr;
+
+// Destroys a routine's frame together with the nested routines it is waiting on.
+void DestroyRoutine(Coroutine::Handle& root) {
+    if (!root) return;
+    Coroutine::Handle h = root.promise().child;
+    while (h) {
+        Coroutine::Handle next = h.promise().child;
+        h.destroy();
+        h = next;
+    }
+    root.destroy();
+    root = {};
+}
+}
+
+struct World::RoutineEntry {
+    std::uint64_t id;
+    Component* owner;
+    Coroutine::Handle root;
+    bool running = false;
+    bool stopped = false;
+};
+
+struct World::InvokeEntry {
+    Ref<Component> owner;
+    const Component* ownerKey;
+    std::string handler;
+    double due;
+    float repeat;
+    std::uint64_t sequence;
+    bool cancelled = false;
+};
+
+struct World::DestroyEntry {
+    Ref<Object> target;
+    double due;  // game time; 0 = end of this frame
+};
+
+// --- construction ----------------------------------------------------------------------------
+
+World::World() {
+    previous = gCurrent;
+    gCurrent = this;
+    scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    persistentScene = scenes.back().get();
+}
+
+World::~World() {
+    // Tear down every scene so components see OnDisable/OnDestroy while the world still exists.
+    for (auto& s : scenes) {
+        auto roots = s->roots;
+        for (auto& r : roots) DestroyNow(*r);
+    }
+    for (auto& r : routines) DestroyRoutine(r->root);
+    routines.clear();
+    if (gCurrent == this) gCurrent = previous;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no World exists: create a cw::World (tests) or run the game's Engine first");
+    return *gCurrent;
+}
+
+World* World::TryCurrent() { return gCurrent; }
+
+// --- scenes ----------------------------------------------------------------------------------
+
+Scene& World::CreateScene(std::string name, int buildIndex) {
+    scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    Scene* s = scenes.back().get();
+    if (!activeScene) activeScene = s;
+    return *s;
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (&scene == persistentScene) return;
+    auto roots = scene.roots;
+    for (auto& r : roots) DestroyNow(*r);
+    if (activeScene == &scene) activeScene = nullptr;
+    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == &scene; }),
+                 scenes.end());
+}
+
+std::vector<Scene*> World::GetScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes) out.push_back(s.get());
+    return out;
+}
+
+// --- objects ---------------------------------------------------------------------------------
+
+std::shared_ptr<GameObject> World::CreateDetached(std::string name) {
+    return std::make_shared<GameObject>(std::move(name));
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent, Scene* scene) {
+    return Attach(CreateDetached(std::move(name)), scene, parent);
+}
+
+GameObject* World::Attach(std::shared_ptr<GameObject> object, Scene* scene, GameObject* parent) {
+    GameObject* o = object.get();
+    if (parent) {
+        o->parent = parent;
+        parent->children.push_back(std::move(object));
+        o->RecomputeActivity(parent->activeInHierarchy);
+    } else {
+        Scene* target = scene ? scene : activeScene;
+        if (!target) target = &CreateScene("Untitled", -1);
+        o->scene = target;
+        target->roots.push_back(std::move(object));
+        o->RecomputeActivity(true);
+    }
+    return o;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    if (root->parent) {
+        Log::Warning("DontDestroyOnLoad works on root objects only: '" + object.GetPath() + "' is kept with its root");
+        while (root->parent) root = root->parent;
+    }
+    Scene* from = root->scene;
+    if (!from || from == persistentScene) return;
+    auto self = std::static_pointer_cast<GameObject>(root->shared_from_this());
+    from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), self), from->roots.end());
+    root->scene = persistentScene;
+    persistentScene->roots.push_back(self);
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->IsDestroyed()) return;
+    if (delaySeconds <= 0.0f) object->destroyPending = true;
+    destroyQueue.push_back({Ref<Object>(object), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0});
+}
+
+void World::Destroy(Component* component, float delaySeconds) {
+    if (!component || component->IsDestroyed()) return;
+    if (delaySeconds <= 0.0f) component->destroyPending = true;
+    destroyQueue.push_back({Ref<Object>(component), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object && !object->IsDestroyed()) DestroyNow(*object);
+}
+
+void World::DestroyNow(GameObject& object) {
+    auto keep = std::static_pointer_cast<GameObject>(object.shared_from_this());
+    // Disable the whole tree first, then OnDestroy children first.
+    if (object.activeInHierarchy) {
+        object.activeSelf = false;
+        object.RecomputeActivity(false);
+    }
+    auto kids = object.children;
+    for (auto& child : kids) DestroyNow(*child);
+    auto comps = object.components;
+    for (auto& c : comps) DestroyComponentNow(*c);
+    object.destroyed = true;
+    if (object.parent) {
+        auto& siblings = object.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+        object.parent = nullptr;
+    } else if (object.scene) {
+        auto& roots = object.scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+        object.scene = nullptr;
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed) return;
+    auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
+    if (c.enabledNow) OnComponentDisabled(c);
+    StopAllCoroutines(c);
+    CancelInvoke(c, {}, true);
+    if (c.awoken) c.OnDestroy();
+    c.destroyed = true;
+    auto& list = c.gameObject->components;
+    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+}
+
+void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& visit) const {
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (o.IsDestroyed()) return false;
+        if (visit(o)) return true;
+        for (auto& child : o.children)
+            if (walk(*child)) return true;
+        return false;
+    };
+    // The active scene first, so "the first live instance" is the loaded scene's.
+    std::vector<Scene*> order;
+    if (activeScene) order.push_back(activeScene);
+    for (auto& s : scenes)
+        if (s.get() != activeScene) order.push_back(s.get());
+    for (Scene* s : order)
+        for (auto& r : s->roots)
+            if (walk(*r)) return;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+    ForEachObjectUntil([&](GameObject& o) {
+        if (includeInactive || o.IsActiveInHierarchy()) visit(o);
+        return false;
+    });
+}
+
+std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachObject([&](GameObject& o) {
+        if (!includeInactive && !o.IsActiveInHierarchy()) return;
+        for (auto& c : o.components)
+            if (!c->IsDestroyed() && c->type && c->type->IsA(type)) out.push_back(c.get());
+    }, true);
+    return out;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    if (activeScene)
+        if (GameObject* o = activeScene->Find(path)) return o;
+    for (auto& s : scenes)
+        if (s.get() != activeScene)
+            if (GameObject* o = s->Find(path)) return o;
+    return nullptr;
+}
+
+// --- per-frame lists -------------------------------------------------------------------------
+
+void World::AddToSlots(Slots& list, int& slot, Component* c) {
+    if (slot >= 0) return;
+    slot = int(list.size());
+    list.push_back(c);
+}
+
+void World::RemoveFromSlots(Slots& list, int& slot) {
+    if (slot < 0) return;
+    list[std::size_t(slot)] = nullptr;
+    slot = -1;
+}
+
+void World::Compact(Slots& list, int Component::*slot) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        c->*slot = int(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
+void World::OnComponentEnabled(Component& c) {
+    c.enabledNow = true;
+    c.OnEnable();
+    if (!c.enabledNow) return;  // OnEnable switched it off again
+    if (!c.started && !c.startQueued) {
+        c.startQueued = true;
+        startQueue.emplace_back(&c);
+    }
+    if (c.hooks & kHookUpdate) AddToSlots(updates, c.updateSlot, &c);
+    if (c.hooks & kHookLateUpdate) AddToSlots(lateUpdates, c.lateSlot, &c);
+    if (c.hooks & kHookFixedUpdate) AddToSlots(fixedUpdates, c.fixedSlot, &c);
+    if (c.hooks & kHookApplicationPause) AddToSlots(pauseListeners, c.pauseSlot, &c);
+}
+
+void World::OnComponentDisabled(Component& c) {
+    c.enabledNow = false;
+    RemoveFromSlots(updates, c.updateSlot);
+    RemoveFromSlots(lateUpdates, c.lateSlot);
+    RemoveFromSlots(fixedUpdates, c.fixedSlot);
+    RemoveFromSlots(pauseListeners, c.pauseSlot);
+    c.OnDisable();
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+void World::Tick(double realSeconds) {
+    if (!(realSeconds >= 0.0)) realSeconds = 0.0;
+    time.unscaledDeltaTime = float(realSeconds);
+    time.realTime += realSeconds;
+    time.deltaTime = float(std::min(realSeconds, double(kMaximumStep)) * double(time.timeScale));
+    time.gameTime += double(time.deltaTime);
+
+    RunHooks(FramePhase::Begin);
+
+    fixedAccumulator += double(time.deltaTime);
+    int steps = 0;
+    while (fixedAccumulator >= double(kFixedStep) && steps < kMaxFixedStepsPerFrame) {
+        time.inFixedStep = true;
+        RunPass(fixedUpdates, &Component::FixedUpdate);
+        time.inFixedStep = false;
+        fixedAccumulator -= double(kFixedStep);
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, double(kFixedStep));
+
+    RunStartPass();
+    RunPass(updates, &Component::Update);
+    RunCoroutines();
+    RunInvokes();
+    RunPass(lateUpdates, &Component::LateUpdate);
+    RunHooks(FramePhase::End);
+    RunDestroys();
+
+    auto tasks = std::move(endOfFrameTasks);
+    endOfFrameTasks.clear();
+    for (auto& task : tasks) task();
+
+    ++time.frameCount;
+}
+
+void World::RunStartPass() {
+    // Components enabled while this pass runs are appended and started within it.
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i].Get();
+        if (!c) continue;
+        c->startQueued = false;
+        if (c->started || !c->enabledNow) continue;
+        c->started = true;
+        c->Start();
+    }
+    startQueue.clear();
+}
+
+void World::RunPass(Slots& list, void (Component::*hook)()) {
+    ++iterating;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started) continue;
+        (c->*hook)();
+    }
+    --iterating;
+    if (iterating == 0) {
+        Compact(updates, &Component::updateSlot);
+        Compact(lateUpdates, &Component::lateSlot);
+        Compact(fixedUpdates, &Component::fixedSlot);
+        Compact(pauseListeners, &Component::pauseSlot);
+    }
+}
+
+void World::RunHooks(FramePhase phase) {
+    const auto snapshot = hooks;
+    for (const auto& h : snapshot)
+        if (h.phase == phase) h.hook();
+}
+
+int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks.push_back({nextHookId, phase, std::move(hook)});
+    return nextHookId++;
+}
+
+void World::RemoveFrameHook(int id) {
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const HookEntry& h) { return h.id == id; }), hooks.end());
+}
+
+void World::RunAtEndOfFrame(std::function<void()> task) { endOfFrameTasks.push_back(std::move(task)); }
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused) return;
+    applicationPaused = paused;
+    Log::Info(paused ? "Application paused" : "Application resumed");
+    ++iterating;
+    const std::size_t count = pauseListeners.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = pauseListeners[i]) c->OnApplicationPause(paused);
+    --iterating;
+}
+
+// --- coroutines ------------------------------------------------------------------------------
+
+CoroutineHandle World::StartCoroutine(Component& owner, Coroutine routine) {
+    if (!routine.IsValid()) return {};
+    if (!owner.gameObject || !owner.gameObject->IsActiveInHierarchy() || owner.IsDestroyed()) {
+        Log::Warning("Coroutine not started: '" + (owner.gameObject ? owner.gameObject->GetPath() : std::string("?")) +
+                     "' is inactive");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId++;
+    entry->owner = &owner;
+    entry->root = routine.Release();
+    RoutineEntry& e = *entry;
+    routines.push_back(std::move(entry));
+    const CoroutineHandle handle{e.id};
+    // Run to the first wait now. The entry may be stopped from inside; StepRoutine handles it.
+    if (StepRoutine(e)) {
+        DestroyRoutine(e.root);
+        e.stopped = true;
+    }
+    return handle;
+}
+
+bool World::StepRoutine(RoutineEntry& e) {
+    while (!e.stopped) {
+        Coroutine::Handle h = e.root;
+        while (h.promise().child) h = h.promise().child;
+        if (h.done()) {
+            if (h.promise().error) {
+                try {
+                    std::rethrow_exception(h.promise().error);
+                } catch (const std::exception& ex) {
+                    Log::Error(std::string("Coroutine on '") + e.owner->gameObject->GetPath() + "' failed: " + ex.what());
+                } catch (...) {
+                    Log::Error("Coroutine on '" + e.owner->gameObject->GetPath() + "' failed");
+                }
+                return true;
+            }
+            if (h == e.root) return true;
+            Coroutine::Handle parent = h.promise().parent;
+            h.destroy();
+            parent.promise().child = {};
+            parent.promise().wait = {};
+            continue;
+        }
+        CoroutineWait& w = h.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case CoroutineWait::Kind::None: ready = true; break;
+            case CoroutineWait::Kind::Child: ready = !h.promise().child; break;
+            case CoroutineWait::Kind::NextFrame: ready = time.frameCount > w.frame; break;
+            case CoroutineWait::Kind::GameTime: ready = time.frameCount > w.frame && time.gameTime >= w.until - 1e-9; break;
+            case CoroutineWait::Kind::RealTime: ready = time.frameCount > w.frame && time.realTime >= w.until - 1e-9; break;
+            case CoroutineWait::Kind::Condition: ready = time.frameCount > w.frame && (!w.condition || w.condition()); break;
+        }
+        if (!ready) return false;
+        w = {};
+        e.running = true;
+        h.resume();
+        e.running = false;
+    }
+    return true;
+}
+
+void World::RunCoroutines() {
+    const std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
+        RoutineEntry& e = *routines[i];
+        if (e.stopped) continue;
+        if (StepRoutine(e)) e.stopped = true;
+    }
+    // Drop finished and stopped routines.
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const std::unique_ptr<RoutineEntry>& e) {
+                                      if (!e->stopped || e->running) return false;
+                                      DestroyRoutine(e->root);
+                                      return true;
+                                  }),
+                   routines.end());
+}
+
+void World::StopCoroutine(Component& owner, CoroutineHandle handle) {
+    for (auto& e : routines)
+        if (e->id == handle.id && e->owner == &owner && !e->stopped) {
+            e->stopped = true;
+            if (!e->running) DestroyRoutine(e->root);
+        }
+}
+
+void World::StopAllCoroutines(Component& owner) {
+    for (auto& e : routines)
+        if (e->owner == &owner && !e->stopped) {
+            e->stopped = true;
+            if (!e->running) DestroyRoutine(e->root);
+        }
+}
+
+std::size_t World::RunningCoroutineCount() const {
+    return std::size_t(std::count_if(routines.begin(), routines.end(), [](auto& e) { return !e->stopped; }));
+}
+
+// --- delayed calls ---------------------------------------------------------------------------
+
+void World::Invoke(Component& owner, std::string_view handler, float delay, float repeat) {
+    const HandlerInfo* h = owner.type ? owner.type->FindHandler(handler, ArgKind::None) : nullptr;
+    if (!h) {
+        Log::Error("Invoke: '" + (owner.type ? owner.type->name : std::string("?")) + "' has no handler '" +
+                   std::string(handler) + "' taking no argument");
+        return;
+    }
+    auto e = std::make_unique<InvokeEntry>();
+    e->owner = Ref<Component>(&owner);
+    e->ownerKey = &owner;
+    e->handler = std::string(handler);
+    e->due = time.gameTime + double(std::max(delay, 0.0f));
+    e->repeat = repeat;
+    e->sequence = invokeSequence++;
+    invokes.push_back(std::move(e));
+}
+
+void World::CancelInvoke(Component& owner, std::string_view handler, bool all) {
+    for (auto& e : invokes)
+        if (e->ownerKey == &owner && (all || e->handler == handler)) e->cancelled = true;
+}
+
+bool World::IsInvoking(const Component& owner, std::string_view handler) const {
+    for (auto& e : invokes)
+        if (!e->cancelled && e->ownerKey == &owner && e->handler == handler && e->owner) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    // Due calls in order of due time, then of scheduling.
+    std::vector<InvokeEntry*> due;
+    for (auto& e : invokes)
+        if (!e->cancelled && e->due <= time.gameTime + 1e-9) due.push_back(e.get());
+    std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
+        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+    });
+    for (InvokeEntry* e : due) {
+        if (e->cancelled) continue;
+        Component* c = e->owner.Get();
+        if (!c) {
+            e->cancelled = true;
+            continue;
+        }
+        if (e->repeat > 0.0f) e->due += double(e->repeat);
+        else e->cancelled = true;
+        if (const HandlerInfo* h = c->type->FindHandler(e->handler, ArgKind::None)) h->call(*c, {});
+    }
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& e) { return e->cancelled; }), invokes.end());
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::RunDestroys() {
+    std::vector<DestroyEntry> pending;
+    std::vector<DestroyEntry> later;
+    for (auto& d : destroyQueue) (d.due <= time.gameTime + 1e-9 ? pending : later).push_back(d);
+    destroyQueue = std::move(later);
+    for (auto& d : pending) {
+        Object* target = d.target.Get();
+        if (!target) continue;
+        if (auto* o = dynamic_cast<GameObject*>(target)) DestroyNow(*o);
+        else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(*c);
+    }
+}
+
+void Destroy(GameObject* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
+void Destroy(Component* component, float delaySeconds) { World::Current().Destroy(component, delaySeconds); }
+
+}  // namespace cw

@@ -1,0 +1,164 @@
+// The running game: its scenes and objects, the clocks, and the frame (see FrameOrder.h).
+// One World is current at a time; game code reaches it through World::Current() and the
+// static helpers (Time, Instantiate, Destroy, FindObjectOfType).
+#pragma once
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/FrameOrder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cw {
+
+enum class FramePhase { Begin, End };
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world; a programmer mistake (assertion) when there is none.
+    static World& Current();
+    static World* TryCurrent();
+
+    TimeState& GetTime() { return time; }
+    const TimeState& GetTime() const { return time; }
+
+    // --- the frame ---------------------------------------------------------------------------
+    void Tick(double realSeconds);
+    // Services hook in at the frame's begin or end; returns an id for RemoveFrameHook.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+    // Runs once at the end of this frame, after destruction (scene loads use this).
+    void RunAtEndOfFrame(std::function<void()> task);
+    // Raises OnApplicationPause(paused) on every active component that listens, when it changes.
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return applicationPaused; }
+
+    // --- scenes ------------------------------------------------------------------------------
+    Scene& CreateScene(std::string name, int buildIndex);
+    // Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it.
+    void UnloadScene(Scene& scene);
+    Scene* GetActiveScene() const { return activeScene; }
+    void SetActiveScene(Scene* scene) { activeScene = scene; }
+    Scene& GetPersistentScene() { return *persistentScene; }
+    std::vector<Scene*> GetScenes() const;
+
+    // --- objects -----------------------------------------------------------------------------
+    // A new object, active, under `parent` or as a root of `scene` (the active scene when null).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr);
+    // An object belonging to no scene yet, so building its tree raises no life-cycle call.
+    std::shared_ptr<GameObject> CreateDetached(std::string name);
+    // Puts a detached tree into a scene (or under a parent) and activates it.
+    GameObject* Attach(std::shared_ptr<GameObject> object, Scene* scene, GameObject* parent = nullptr);
+    // Moves a root object (and its tree) into the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Deferred to the end of the frame, or after `delaySeconds` of game time.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    // At once; for unloading and tests. Not safe while the object's own hooks run.
+    void DestroyImmediate(GameObject* object);
+
+    // An object by path from the roots of any scene ("Canvas/MainMenu"); active or not.
+    GameObject* Find(std::string_view path) const;
+    // Every object of every scene, depth first.
+    void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
+    std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObjectUntil([&](GameObject& o) {
+            if (!includeInactive && !o.IsActiveInHierarchy()) return false;
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject& o) {
+            if (!includeInactive && !o.IsActiveInHierarchy()) return;
+            for (T* c : o.GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+
+    // --- used by Component and GameObject ----------------------------------------------------
+    CoroutineHandle StartCoroutine(Component& owner, Coroutine routine);
+    void StopCoroutine(Component& owner, CoroutineHandle handle);
+    void StopAllCoroutines(Component& owner);
+    std::size_t RunningCoroutineCount() const;
+    void Invoke(Component& owner, std::string_view handler, float delay, float repeat);
+    void CancelInvoke(Component& owner, std::string_view handler, bool all);
+    bool IsInvoking(const Component& owner, std::string_view handler) const;
+    void OnComponentEnabled(Component& c);
+    void OnComponentDisabled(Component& c);
+
+private:
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct DestroyEntry;
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+    using Slots = std::vector<Component*>;
+
+    void ForEachObjectUntil(const std::function<bool(GameObject&)>& visit) const;
+    void RunStartPass();
+    void RunPass(Slots& list, void (Component::*hook)());
+    void RunCoroutines();
+    void RunInvokes();
+    void RunDestroys();
+    void RunHooks(FramePhase phase);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    static void AddToSlots(Slots& list, int& slot, Component* c);
+    static void RemoveFromSlots(Slots& list, int& slot);
+    void Compact(Slots& list, int Component::*slot);
+    // Steps a routine as far as it can go now; returns true when it has finished.
+    bool StepRoutine(RoutineEntry& entry);
+
+    TimeState time;
+    double fixedAccumulator = 0.0;
+    bool applicationPaused = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* activeScene = nullptr;
+    Scene* persistentScene = nullptr;
+
+    Slots updates, lateUpdates, fixedUpdates, pauseListeners;
+    int iterating = 0;  // >0 while a pass walks the lists; removals then leave holes
+    std::vector<Ref<Component>> startQueue;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::uint64_t nextRoutineId = 1;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes;
+    std::uint64_t invokeSequence = 0;
+    std::vector<DestroyEntry> destroyQueue;
+    std::vector<HookEntry> hooks;
+    int nextHookId = 1;
+    std::vector<std::function<void()>> endOfFrameTasks;
+
+    World* previous = nullptr;
+};
+
+// Game-facing helpers, as game code calls them.
+GameObject* Instantiate(GameObject& templateObject);  // defined in engine/scene
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component, float delaySeconds = 0.0f);
+
+}  // namespace cw
