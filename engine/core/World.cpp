@@ -126,6 +126,15 @@ GameObject* World::Attach(std::shared_ptr<GameObject> object, Scene* scene, Game
     return o;
 }
 
+void World::AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> newRoots) {
+    for (auto& r : newRoots) {
+        r->scene = &scene;
+        scene.roots.push_back(r);
+    }
+    for (auto& r : newRoots)
+        if (r->scene == &scene && !r->IsDestroyed()) r->RecomputeActivity(true);
+}
+
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     if (root->parent) {

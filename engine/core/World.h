@@ -60,6 +60,9 @@ public:
     std::shared_ptr<GameObject> CreateDetached(std::string name);
     // Puts a detached tree into a scene (or under a parent) and activates it.
     GameObject* Attach(std::shared_ptr<GameObject> object, Scene* scene, GameObject* parent = nullptr);
+    // Puts whole detached trees into a scene as its roots, then activates them in order; every
+    // root is findable by path before the first Awake runs.
+    void AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> roots);
     // Moves a root object (and its tree) into the persistent scene.
     void DontDestroyOnLoad(GameObject& object);
 
@@ -157,7 +160,6 @@ private:
 };
 
 // Game-facing helpers, as game code calls them.
-GameObject* Instantiate(GameObject& templateObject);  // defined in engine/scene
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component, float delaySeconds = 0.0f);
 

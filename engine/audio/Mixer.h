@@ -1,0 +1,108 @@
+// Plays clips as voices without needing any device: keeps every voice's position on the real clock,
+// records what played for tests, and renders a stereo mix for the audio device when there is one.
+// Thread-safe: the device thread calls Mix while the game thread plays, stops and advances.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace cw {
+
+// Names one voice; never reused by the same mixer. 0 names no voice.
+using VoiceHandle = std::uint64_t;
+inline constexpr VoiceHandle NoVoice = 0;
+
+struct PlayOptions {
+    float volume = 1.0f;  // gain, clamped to [0, 16]
+    float pitch = 1.0f;   // playback speed, clamped to [0, 8]; 2 plays an octave up in half the time
+    bool loop = false;
+    float pan = 0.0f;     // -1 left .. +1 right, clamped
+    bool oneShot = false; // fire-and-forget effect rather than a source's own clip (kept in the record)
+};
+
+// One entry of the record of what played, for tests and the scenario runner.
+struct PlayRecord {
+    std::string clipName;
+    double time = 0.0;  // the mixer's real clock when it started
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool oneShot = false;
+    bool loop = false;
+    VoiceHandle handle = NoVoice;
+};
+
+class Mixer {
+public:
+    static constexpr std::size_t MaxRecords = 4096;
+
+    // ----- voices -------------------------------------------------------------------------
+    // Starts the clip from its beginning. An empty clip is recorded but has no voice.
+    VoiceHandle Play(const AudioClip& clip, const PlayOptions& options = {});
+    // Whether the voice was still there to stop.
+    bool Stop(VoiceHandle handle);
+    void StopAll();
+    // True while the voice has not ended, been stopped or been paused.
+    bool IsPlaying(VoiceHandle handle) const;
+    // Seconds into its clip, or empty once the voice is gone.
+    std::optional<double> GetPosition(VoiceHandle handle) const;
+    std::size_t GetVoiceCount() const;
+
+    // Changes to a live voice; a handle that is gone is ignored.
+    void SetVolume(VoiceHandle handle, float volume);
+    void SetPitch(VoiceHandle handle, float pitch);
+    void SetPan(VoiceHandle handle, float pan);
+    void SetLoop(VoiceHandle handle, bool loop);
+    // A paused voice keeps its place and does not move until unpaused.
+    void SetPaused(VoiceHandle handle, bool paused);
+    bool IsPaused(VoiceHandle handle) const;
+
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const;
+
+    // ----- time ---------------------------------------------------------------------------
+    // Real seconds that have passed through Advance and Mix.
+    double GetClock() const;
+    // The silent mixer's frame step: moves each voice by realSeconds x pitch (real time, never the
+    // game's time scale) and ends non-looping voices that pass the end of their clip.
+    void Advance(double realSeconds);
+    // Overwrites stereoOut (frames interleaved left, right) with the mix of the live voices,
+    // resampled to sampleRate, and moves time on by frames / sampleRate.
+    void Mix(float* stereoOut, int frames, int sampleRate);
+
+    // ----- record -------------------------------------------------------------------------
+    // Every Play since the last clear, oldest first (the oldest are dropped past MaxRecords).
+    std::vector<PlayRecord> GetPlayed() const;
+    void ClearPlayed();
+
+private:
+    struct Voice {
+        VoiceHandle handle = NoVoice;
+        AudioClip clip;
+        double position = 0.0;  // seconds into the clip
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float pan = 0.0f;
+        bool loop = false;
+        bool paused = false;
+    };
+
+    Voice* FindLocked(VoiceHandle handle);
+    const Voice* FindLocked(VoiceHandle handle) const;
+    // Adds one voice into the buffer; false once a non-looping voice has played to its end.
+    bool RenderLocked(Voice& voice, float* stereoOut, int frames, int sampleRate) const;
+
+    mutable std::mutex mutex;
+    std::vector<Voice> voices;
+    std::deque<PlayRecord> played;
+    VoiceHandle nextHandle = 1;
+    double clock = 0.0;
+    float masterVolume = 1.0f;
+};
+
+}  // namespace cw

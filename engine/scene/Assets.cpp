@@ -1,0 +1,129 @@
+#include "engine/scene/Assets.h"
+
+#include "engine/core/Registry.h"
+#include "engine/scene/SceneBuilder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace cw {
+namespace {
+
+struct AssetState {
+    std::mutex mutex;  // asynchronous loads read files on a worker thread
+    std::filesystem::path root;
+    std::map<std::string, std::shared_ptr<const Json>> json;
+    std::map<std::string, std::shared_ptr<Object>> dataAssets;
+};
+
+AssetState& State() {
+    static AssetState s;
+    return s;
+}
+
+std::filesystem::path FindRoot() {
+    if (const char* env = std::getenv("CROSSWIND_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "crosswind" / "assets";
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed;
+    }
+    if (std::filesystem::is_directory(std::filesystem::path(CROSSWIND_SOURCE_ASSETS) / "scenes", ec))
+        return CROSSWIND_SOURCE_ASSETS;
+    return CROSSWIND_INSTALL_ASSETS;
+}
+
+}  // namespace
+
+const std::filesystem::path& Assets::Root() {
+    AssetState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.root.empty()) s.root = FindRoot();
+    return s.root;
+}
+
+void Assets::SetRoot(std::filesystem::path root) {
+    AssetState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.root = std::move(root);
+    s.json.clear();
+    s.dataAssets.clear();
+}
+
+bool Assets::Exists(const std::string& relative) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Root() / relative, ec);
+}
+
+std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
+    const auto root = Root();
+    AssetState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.json.find(relative); it != s.json.end()) return it->second;
+    }
+    if (relative.empty() || relative.find("..") != std::string::npos || relative[0] == '/')
+        throw SceneError(relative + ": asset paths are relative to the assets folder and stay inside it");
+    std::ifstream in(root / relative, std::ios::binary);
+    if (!in) throw SceneError(relative + ": no such file in " + root.string());
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::shared_ptr<const Json> parsed;
+    try {
+        parsed = std::make_shared<const Json>(Json::parse(buffer.str()));
+    } catch (const Json::parse_error& e) {
+        throw SceneError(relative + ": bad JSON: " + e.what());
+    }
+    std::lock_guard lock(s.mutex);
+    s.json[relative] = parsed;
+    return parsed;
+}
+
+std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const TypeInfo* expectedType) {
+    AssetState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.dataAssets.find(relative); it != s.dataAssets.end()) return it->second;
+    }
+    const auto doc = LoadJson(relative);
+    if (!doc->is_object() || !(*doc).contains("type") || !(*doc)["type"].is_string())
+        throw SceneError(relative + ": a data asset holds {\"type\": ..., \"fields\": {...}}");
+    const std::string typeName = (*doc)["type"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type || type->isComponent || !type->factory) throw SceneError(relative + ": type: no data asset type named '" + typeName + "'");
+    if (expectedType && !type->IsA(*expectedType))
+        throw SceneError(relative + ": type: a " + typeName + " where a " + expectedType->name + " is expected");
+    auto asset = type->factory();
+    if (auto* a = dynamic_cast<Asset*>(asset.get())) a->SetAssetPath(relative);
+    if ((*doc).contains("fields")) {
+        const Json& fields = (*doc)["fields"];
+        if (!fields.is_object()) throw SceneError(relative + ": fields: must be an object");
+        SceneBuilder builder(relative);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldInfo* f = type->FindField(it.key());
+            if (!f) throw SceneError(relative + ": " + typeName + "." + it.key() + ": unknown field");
+            try {
+                f->set(*asset, it.value(), builder);
+            } catch (const FieldError& e) {
+                throw SceneError(relative + ": " + typeName + "." + it.key() + ": " + e.what());
+            }
+        }
+    }
+    std::lock_guard lock(s.mutex);
+    s.dataAssets[relative] = asset;
+    return asset;
+}
+
+void Assets::ClearCache() {
+    AssetState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.json.clear();
+    s.dataAssets.clear();
+}
+
+}  // namespace cw

@@ -1,0 +1,34 @@
+// A template object kept in a prefab file ("prefab:prefabs/PlayerRig.json"), and creating
+// instances of it at a position and rotation.
+#pragma once
+
+#include "engine/core/FieldCodec.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+
+namespace cw {
+
+class GameObject;
+
+struct Prefab {
+    std::string path;  // below the assets folder; empty when none
+    bool IsValid() const { return !path.empty(); }
+};
+
+template <>
+struct FieldCodec<Prefab> {
+    static constexpr const char* kind = "prefab";
+    static Json Write(const Prefab& p) { return p.IsValid() ? Json("prefab:" + p.path) : Json(nullptr); }
+    static void Read(const Json& j, Prefab& p, LoadContext& ctx);
+};
+
+// A new instance in the active scene (or under `parent`), activated at once. nullptr and a logged
+// message when the prefab file is bad.
+GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        GameObject* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+
+}  // namespace cw

@@ -1,0 +1,265 @@
+#include "engine/scene/SceneBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+
+#include <set>
+
+namespace cw {
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+GameObject* FindUnder(GameObject* root, const std::string& path) {
+    if (path.empty()) return root;
+    Transform* t = root->GetTransform().Find(path);
+    return t ? &t->GetGameObject() : nullptr;
+}
+
+void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::function<void(const std::string&)>& fail) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!allowed.count(it.key())) fail("unknown key \"" + it.key() + "\"");
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(std::string fileLabel) { scopes.push_back({std::move(fileLabel), nullptr}); }
+
+std::string SceneBuilder::Where() const {
+    std::string w = scopes.back().file;
+    std::string path;
+    for (const auto& p : objectPath) path += (path.empty() ? "" : "/") + p;
+    if (!path.empty()) w += ": " + path;
+    if (!field.empty()) w += ": " + field;
+    return w;
+}
+
+void SceneBuilder::Fail(const std::string& what) const { throw SceneError(Where() + ": " + what); }
+
+std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const Json& document) {
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        Fail("a scene file holds {\"objects\": [...]}");
+    CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
+    for (const Json& o : document["objects"]) sceneRoots.push_back(BuildObject(o, nullptr, 0));
+    return sceneRoots;
+}
+
+std::shared_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
+    Json instance = {{"prefab", prefab.path}};
+    return BuildInstance(instance, nullptr, 0);
+}
+
+void SceneBuilder::ReadTransform(GameObject& object, const Json& j) {
+    field = "transform";
+    if (!j.is_object()) Fail("expected {\"position\", \"rotation\", \"scale\"}");
+    CheckKeys(j, {"position", "rotation", "scale"}, [&](const std::string& m) { Fail(m); });
+    try {
+        Transform& t = object.GetTransform();
+        if (j.contains("position")) {
+            glm::vec3 v;
+            FieldCodec<glm::vec3>::Read(j["position"], v, *this);
+            t.SetLocalPosition(v);
+        }
+        if (j.contains("rotation")) {
+            glm::vec3 v;
+            FieldCodec<glm::vec3>::Read(j["rotation"], v, *this);
+            t.SetLocalEulerAngles(v);
+        }
+        if (j.contains("scale")) {
+            glm::vec3 v;
+            FieldCodec<glm::vec3>::Read(j["scale"], v, *this);
+            t.SetLocalScale(v);
+        }
+    } catch (const FieldError& e) {
+        Fail(e.what());
+    }
+    field.clear();
+}
+
+void SceneBuilder::ReadFields(Component& component, const Json& fields) {
+    const TypeInfo& type = component.GetType();
+    if (!fields.is_object()) Fail("the fields of " + type.name + " must be an object");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        field = type.name + "." + it.key();
+        const FieldInfo* f = type.FindField(it.key());
+        if (!f) Fail("unknown field");
+        try {
+            f->set(component, it.value(), *this);
+        } catch (const FieldError& e) {
+            Fail(e.what());
+        }
+    }
+    field.clear();
+}
+
+std::shared_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent, int depth) {
+    if (!j.is_object()) Fail("an object must be a JSON object, got " + j.dump());
+    if (j.contains("prefab")) return BuildInstance(j, parent, depth);
+    const std::string name = j.value("name", std::string());
+    objectPath.push_back(name.empty() ? "(unnamed)" : name);
+    if (!j.contains("name") || !j["name"].is_string() || name.empty()) Fail("every object needs a \"name\"");
+    CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "comment"},
+              [&](const std::string& m) { Fail(m); });
+
+    std::shared_ptr<GameObject> object = std::make_shared<GameObject>(name);
+    if (parent) object->SetParent(parent, false);
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
+        object->SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("layer")) {
+        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            Fail("\"layer\" must be a whole number from 0 to 31");
+        object->SetLayer(j["layer"].get<int>());
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) Fail("\"tag\" must be a text");
+        object->SetTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("transform")) ReadTransform(*object, j["transform"]);
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) Fail("\"components\" must be an array");
+        for (const Json& cj : j["components"]) {
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) Fail("a component needs a \"type\"");
+            const std::string typeName = cj["type"].get<std::string>();
+            field = typeName;
+            CheckKeys(cj, {"type", "enabled", "fields", "comment"}, [&](const std::string& m) { Fail(m); });
+            const TypeInfo* type = Registry::Get().Find(typeName);
+            if (!type) Fail("unknown component type");
+            if (!type->isComponent || !type->factory) Fail("not a component type that can be created");
+            Component* c = object->AddComponent(*type);
+            if (cj.contains("enabled")) {
+                if (!cj["enabled"].is_boolean()) Fail("\"enabled\" must be true or false");
+                c->SetEnabled(cj["enabled"].get<bool>());
+            }
+            field.clear();
+            if (cj.contains("fields")) ReadFields(*c, cj["fields"]);
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) Fail("\"children\" must be an array");
+        for (const Json& child : j["children"]) BuildObject(child, object.get(), depth);
+    }
+    objectPath.pop_back();
+    return object;
+}
+
+std::shared_ptr<GameObject> SceneBuilder::BuildInstance(const Json& j, GameObject* parent, int depth) {
+    if (!j["prefab"].is_string()) Fail("\"prefab\" must name a prefab file");
+    CheckKeys(j, {"prefab", "name", "active", "transform", "overrides", "children", "comment"},
+              [&](const std::string& m) { Fail(m); });
+    if (depth >= kMaxPrefabDepth) Fail("prefabs nest too deeply (does a prefab contain itself?)");
+    const std::string file = j["prefab"].get<std::string>();
+    std::shared_ptr<const Json> doc;
+    try {
+        doc = Assets::LoadJson(file);
+    } catch (const SceneError& e) {
+        Fail(e.what());
+    }
+
+    // The prefab's own objects, references and errors are in its own file's terms.
+    auto savedPath = std::move(objectPath);
+    objectPath.clear();
+    scopes.push_back({file, nullptr});
+    std::shared_ptr<GameObject> root;
+    {
+        // The root's scope is only known once the root exists: build, then fix up pending refs.
+        const std::size_t firstPending = pending.size();
+        root = BuildObject(*doc, nullptr, depth + 1);
+        for (std::size_t i = firstPending; i < pending.size(); ++i)
+            if (!pending[i].scopeRoot && pending[i].where.rfind(file, 0) == 0) pending[i].scopeRoot = root.get();
+    }
+    scopes.pop_back();
+    objectPath = std::move(savedPath);
+
+    if (j.contains("name")) {
+        if (!j["name"].is_string() || j["name"].get<std::string>().empty()) Fail("\"name\" must be a text");
+        root->SetName(j["name"].get<std::string>());
+    }
+    objectPath.push_back(root->GetName());
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
+        root->SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("transform")) ReadTransform(*root, j["transform"]);
+    if (j.contains("overrides")) {
+        if (!j["overrides"].is_object()) Fail("\"overrides\" must be an object");
+        for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it) {
+            const std::string key = it.key();
+            const auto hash = key.find('#');
+            field = "overrides." + key;
+            if (hash == std::string::npos) Fail("an override key is \"Child/Path#Type\" or \"#Type\"");
+            GameObject* target = FindUnder(root.get(), key.substr(0, hash));
+            if (!target) Fail("no object at that path inside the prefab");
+            Component* c = target->GetComponent(key.substr(hash + 1));
+            if (!c) Fail("no component of that type there");
+            field.clear();
+            ReadFields(*c, it.value());
+        }
+    }
+    if (parent) root->SetParent(parent, false);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) Fail("\"children\" must be an array");
+        for (const Json& child : j["children"]) BuildObject(child, root.get(), depth);
+    }
+    objectPath.pop_back();
+    return root;
+}
+
+void SceneBuilder::ResolveReference(const std::string& path, const TypeInfo* componentType,
+                                    std::function<void(GameObject*, Component*)> assign) {
+    pending.push_back({path, componentType, std::move(assign), Where(), nullptr});
+    // Inside a prefab file the scope root is filled in once that prefab's root exists.
+}
+
+std::shared_ptr<Object> SceneBuilder::LoadAsset(const std::string& ref, const TypeInfo* expectedType) {
+    try {
+        return Assets::LoadDataAsset(ref, expectedType);
+    } catch (const SceneError& e) {
+        Fail(e.what());
+    }
+}
+
+void SceneBuilder::Finish() {
+    for (Pending& p : pending) {
+        std::string objectPart = p.path;
+        std::string typePart;
+        if (const auto hash = p.path.find('#'); hash != std::string::npos) {
+            objectPart = p.path.substr(0, hash);
+            typePart = p.path.substr(hash + 1);
+        }
+        GameObject* target = nullptr;
+        if (p.scopeRoot) {
+            target = FindUnder(p.scopeRoot, objectPart);
+        } else {
+            const auto slash = objectPart.find('/');
+            const std::string head = objectPart.substr(0, slash);
+            for (auto& r : sceneRoots)
+                if (r->GetName() == head) {
+                    target = slash == std::string::npos ? r.get() : FindUnder(r.get(), objectPart.substr(slash + 1));
+                    if (target) break;
+                }
+            if (!target && World::TryCurrent()) target = World::Current().Find(objectPart);
+        }
+        if (!target) throw SceneError(p.where + ": reference \"@" + p.path + "\" leads to no object");
+        Component* component = nullptr;
+        if (!typePart.empty()) {
+            component = target->GetComponent(typePart);
+            if (!component) throw SceneError(p.where + ": \"@" + p.path + "\": the object has no " + typePart);
+            if (p.componentType && !component->GetType().IsA(*p.componentType))
+                throw SceneError(p.where + ": \"@" + p.path + "\" is a " + typePart + ", not a " + p.componentType->name);
+        } else if (p.componentType) {
+            for (const auto& c : target->GetAllComponents())
+                if (c->GetType().IsA(*p.componentType)) {
+                    component = c.get();
+                    break;
+                }
+            if (!component) throw SceneError(p.where + ": \"@" + p.path + "\" has no " + p.componentType->name);
+        }
+        p.assign(target, component);
+    }
+    pending.clear();
+}
+
+}  // namespace cw

@@ -1,0 +1,71 @@
+// Builds object trees from scene and prefab JSON without raising any life-cycle call, then
+// resolves every reference in one pass once the whole file is read. A bad file throws one
+// SceneError naming the file, the object path and the field; nothing built is attached.
+//
+// Object:   {"name", "active", "layer", "tag", "transform": {"position", "rotation" (Euler
+//            degrees), "scale"}, "components": [{"type", "enabled", "fields": {...}}], "children"}
+// Instance: {"prefab": "prefabs/X.json", "name", "active", "transform", "children",
+//            "overrides": {"Child/Path#Type": {"field": value}, "#Type": {...}}}
+// References: "@Root/Child" (from the scene's roots; inside a prefab file from the prefab's
+//            root, "@" alone being the root itself), "@Path#Type" for a component.
+#pragma once
+
+#include "engine/core/LoadContext.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Prefab.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+class GameObject;
+
+class SceneBuilder : public LoadContext {
+public:
+    explicit SceneBuilder(std::string fileLabel);
+
+    // The roots of a scene document {"objects": [...]}.
+    std::vector<std::shared_ptr<GameObject>> BuildScene(const Json& document);
+    // One instance of a prefab file.
+    std::shared_ptr<GameObject> BuildPrefab(const Prefab& prefab);
+    // Resolves every reference read so far; throws SceneError for a path that leads nowhere.
+    void Finish();
+
+    // LoadContext
+    void ResolveReference(const std::string& path, const TypeInfo* componentType,
+                          std::function<void(GameObject*, Component*)> assign) override;
+    std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) override;
+
+    // Reads one component's fields from JSON (used for overrides and the runner's writes too).
+    void ReadFields(Component& component, const Json& fields);
+
+private:
+    struct Scope {
+        std::string file;
+        GameObject* root;  // prefab root, or nullptr for the scene's roots
+    };
+    struct Pending {
+        std::string path;
+        const TypeInfo* componentType;
+        std::function<void(GameObject*, Component*)> assign;
+        std::string where;
+        GameObject* scopeRoot;
+    };
+
+    std::shared_ptr<GameObject> BuildObject(const Json& j, GameObject* parent, int depth);
+    std::shared_ptr<GameObject> BuildInstance(const Json& j, GameObject* parent, int depth);
+    void ReadTransform(GameObject& object, const Json& j);
+    [[noreturn]] void Fail(const std::string& what) const;
+    std::string Where() const;
+
+    std::vector<Scope> scopes;
+    std::vector<std::string> objectPath;
+    std::string field;
+    std::vector<Pending> pending;
+    std::vector<std::shared_ptr<GameObject>> sceneRoots;
+};
+
+}  // namespace cw

@@ -1,0 +1,247 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneBuilder.h"
+
+#include <algorithm>
+
+namespace cw {
+
+// The steps of an asynchronous load, one per frame: read the file, build each root object,
+// resolve references (progress 0.9), then wait for activation.
+struct AsyncOperation::Work {
+    std::string file;
+    int buildIndex = -1;
+    std::shared_ptr<const Json> document;
+    std::unique_ptr<SceneBuilder> builder;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::size_t nextRoot = 0;
+    bool built = false;
+};
+
+namespace {
+
+struct ManagerState {
+    World* world = nullptr;
+    int hookId = 0;
+    std::vector<std::string> buildList;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
+    bool syncPending = false;
+};
+
+ManagerState& State() {
+    static ManagerState s;
+    return s;
+}
+
+std::string FileOf(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+
+// Replaces every loaded scene but the persistent one with the built roots.
+void Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<GameObject>> roots) {
+    World& world = World::Current();
+    for (Scene* s : world.GetScenes())
+        if (s != &world.GetPersistentScene()) world.UnloadScene(*s);
+    Scene& scene = world.CreateScene(name, buildIndex);
+    world.SetActiveScene(&scene);
+    world.AttachRoots(scene, std::move(roots));
+    Log::Info("Scene '" + name + "' loaded");
+}
+
+bool BuildAndActivate(const std::string& name, std::string* error) {
+    const int index = SceneManager::GetBuildIndex(name);
+    const std::string file = FileOf(name);
+    try {
+        const auto doc = Assets::LoadJson(file);
+        SceneBuilder builder(file);
+        auto roots = builder.BuildScene(*doc);
+        builder.Finish();
+        Activate(name, index, std::move(roots));
+        return true;
+    } catch (const SceneError& e) {
+        Log::Error(std::string("Scene refused: ") + e.what());
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+void StepAsync(AsyncOperation& op, AsyncOperation::Work& w) {
+    try {
+        if (!w.document) {
+            w.document = Assets::LoadJson(w.file);
+            w.builder = std::make_unique<SceneBuilder>(w.file);
+            const Json& doc = *w.document;
+            if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+                throw SceneError(w.file + ": a scene file holds {\"objects\": [...]}");
+            return;
+        }
+        const Json& objects = (*w.document)["objects"];
+        if (w.nextRoot < objects.size()) {
+            // One root object per frame keeps a large scene from stalling a frame.
+            Json one = {{"objects", Json::array({objects[w.nextRoot]})}};
+            auto built = w.builder->BuildScene(one);
+            w.roots = built;  // BuildScene returns every root built so far
+            ++w.nextRoot;
+            return;
+        }
+        if (!w.built) {
+            w.builder->Finish();
+            w.built = true;
+        }
+    } catch (const SceneError& e) {
+        op.error = e.what();
+        Log::Error(std::string("Scene refused: ") + e.what());
+    }
+}
+
+float ProgressOf(const AsyncOperation::Work& w) {
+    if (w.built) return 0.9f;
+    if (!w.document) return 0.0f;
+    const auto total = (*w.document)["objects"].size();
+    return total == 0 ? 0.85f : 0.1f + 0.75f * float(w.nextRoot) / float(total);
+}
+
+void RunAsync() {
+    ManagerState& s = State();
+    if (s.asyncOps.empty()) return;
+    // Only the oldest load advances; later ones queue behind it.
+    auto op = s.asyncOps.front();
+    auto& w = *op->work;
+    if (op->error.empty() && !w.built) StepAsync(*op, w);
+    if (!op->error.empty()) {
+        op->done = true;
+        s.asyncOps.erase(s.asyncOps.begin());
+        return;
+    }
+    op->progress = ProgressOf(w);
+    if (w.built && op->allowSceneActivation) {
+        s.asyncOps.erase(s.asyncOps.begin());
+        World::Current().RunAtEndOfFrame([op] {
+            Activate(op->sceneName, op->work->buildIndex, std::move(op->work->roots));
+            op->progress = 1.0f;
+            op->done = true;
+            op->work.reset();
+        });
+    }
+}
+
+std::string NameOfIndex(int index) {
+    const auto& list = State().buildList;
+    if (index < 0 || index >= int(list.size())) return {};
+    return list[std::size_t(index)];
+}
+
+}  // namespace
+
+void SceneManager::Attach(World& world) {
+    ManagerState& s = State();
+    Detach();
+    s.world = &world;
+    s.hookId = world.AddFrameHook(FramePhase::End, RunAsync);
+    try {
+        const auto list = Assets::LoadJson("scenes/BuildList.json");
+        s.buildList.clear();
+        if (!list->is_array()) throw SceneError("scenes/BuildList.json: expected an array of scene names");
+        for (const auto& n : *list) {
+            if (!n.is_string()) throw SceneError("scenes/BuildList.json: expected scene names, got " + n.dump());
+            s.buildList.push_back(n.get<std::string>());
+        }
+    } catch (const SceneError& e) {
+        Log::Error(e.what());
+    }
+}
+
+void SceneManager::Detach() {
+    ManagerState& s = State();
+    if (s.world && World::TryCurrent() == s.world) s.world->RemoveFrameHook(s.hookId);
+    s.world = nullptr;
+    s.asyncOps.clear();
+    s.syncPending = false;
+}
+
+const std::vector<std::string>& SceneManager::GetBuildList() { return State().buildList; }
+void SceneManager::SetBuildList(std::vector<std::string> names) { State().buildList = std::move(names); }
+
+int SceneManager::GetBuildIndex(std::string_view name) {
+    const auto& list = State().buildList;
+    auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    if (!Assets::Exists(FileOf(name))) {
+        Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+        return;
+    }
+    State().syncPending = true;
+    World::Current().RunAtEndOfFrame([n = std::string(name)] {
+        State().syncPending = false;
+        BuildAndActivate(n, nullptr);
+    });
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    const std::string name = NameOfIndex(buildIndex);
+    if (name.empty()) {
+        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    LoadScene(name);
+}
+
+void SceneManager::ReloadActiveScene() {
+    if (Scene* s = GetActiveScene()) LoadScene(s->GetName());
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = std::string(name);
+    op->work = std::make_shared<AsyncOperation::Work>();
+    op->work->file = FileOf(name);
+    op->work->buildIndex = GetBuildIndex(name);
+    if (!Assets::Exists(op->work->file)) {
+        op->error = "no scene named '" + std::string(name) + "'";
+        op->done = true;
+        Log::Error("LoadSceneAsync: " + op->error);
+        return op;
+    }
+    State().asyncOps.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    const std::string name = NameOfIndex(buildIndex);
+    if (name.empty()) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->error = "no scene with build index " + std::to_string(buildIndex);
+        op->done = true;
+        Log::Error("LoadSceneAsync: " + op->error);
+        return op;
+    }
+    return LoadSceneAsync(name);
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
+    return BuildAndActivate(std::string(name), error);
+}
+
+Scene* SceneManager::GetActiveScene() {
+    World* w = World::TryCurrent();
+    return w ? w->GetActiveScene() : nullptr;
+}
+
+std::string SceneManager::GetActiveSceneName() {
+    Scene* s = GetActiveScene();
+    return s ? s->GetName() : std::string();
+}
+
+int SceneManager::GetActiveSceneBuildIndex() {
+    Scene* s = GetActiveScene();
+    return s ? s->GetBuildIndex() : -1;
+}
+
+bool SceneManager::IsLoadPending() { return State().syncPending || !State().asyncOps.empty(); }
+
+}  // namespace cw

@@ -1,0 +1,211 @@
+#include "engine/core/Event.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+namespace cw {
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class SceneProbeData : public Asset {
+public:
+    static void Register(TypeBuilder<SceneProbeData>& t) {
+        t.Field("numbers", &SceneProbeData::numbers);
+        t.Field("spawn", &SceneProbeData::spawn);
+    }
+    std::vector<int> numbers;
+    Prefab spawn;
+};
+CW_REGISTER_TYPE(SceneProbeData)
+
+class SceneProbe : public Component {
+public:
+    static void Register(TypeBuilder<SceneProbe>& t) {
+        t.Field("count", &SceneProbe::count);
+        t.Field("speed", &SceneProbe::speed);
+        t.Field("label", &SceneProbe::label);
+        t.Field("other", &SceneProbe::other);
+        t.Field("peer", &SceneProbe::peer);
+        t.Field("data", &SceneProbe::data);
+        t.Field("onPoke", &SceneProbe::onPoke);
+        t.Handler("Poke", &SceneProbe::Poke);
+        t.Handler("PokeWith", &SceneProbe::PokeWith);
+    }
+    void Awake() override {
+        Calls().push_back("Awake " + GetGameObject().GetName() + (other ? " other=" + other->GetName() : ""));
+    }
+    void OnDestroy() override { Calls().push_back("OnDestroy " + GetGameObject().GetName()); }
+    void Poke() { Calls().push_back("Poke " + GetGameObject().GetName()); }
+    void PokeWith(int n) { Calls().push_back("PokeWith " + std::to_string(n)); }
+
+    int count = 1;
+    float speed = 2.5f;
+    std::string label = "none";
+    Ref<GameObject> other;
+    Ref<SceneProbe> peer;
+    std::shared_ptr<SceneProbeData> data;
+    Event onPoke;
+};
+CW_REGISTER_TYPE(SceneProbe)
+
+class SceneLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Calls().clear();
+        SceneManager::Attach(world);
+        SceneManager::SetBuildList({"First", "Second"});
+        assets.Write("scenes/First.json", R"({"objects": [
+            {"name": "Root", "components": [{"type": "SceneProbe", "fields": {
+                "count": 7, "speed": 1, "label": "hello", "other": "@Root/Child", "peer": "@Root/Child#SceneProbe",
+                "data": "asset:data/Probe.json",
+                "onPoke": [{"target": "@Root/Child", "type": "SceneProbe", "handler": "PokeWith", "arg": 4}]}}],
+             "children": [{"name": "Child", "components": [{"type": "SceneProbe"}]},
+                          {"name": "Hidden", "active": false, "components": [{"type": "SceneProbe"}]}]},
+            {"prefab": "prefabs/Thing.json", "name": "Thing 2", "transform": {"position": [1, 2, 3]},
+             "overrides": {"#SceneProbe": {"count": 42}, "Part#SceneProbe": {"label": "overridden"}}}
+        ]})");
+        assets.Write("scenes/Second.json", R"({"objects": [{"name": "Other", "components": [{"type": "SceneProbe"}]}]})");
+        assets.Write("prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "SceneProbe", "fields": {"other": "@Part"}}],
+            "children": [{"name": "Part", "components": [{"type": "SceneProbe", "fields": {"peer": "@#SceneProbe"}}]}]})");
+        assets.Write("data/Probe.json", R"({"type": "SceneProbeData", "fields": {"numbers": [1, 2, 3], "spawn": "prefab:prefabs/Thing.json"}})");
+    }
+    void TearDown() override { SceneManager::Detach(); }
+
+    World world;
+    test::TempAssets assets;
+};
+
+TEST_F(SceneLoadTest, BuildsFieldsReferencesPrefabsAndAssets) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First", &error)) << error;
+    GameObject* root = world.Find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* probe = root->GetComponent<SceneProbe>();
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->speed, 1.0f);
+    EXPECT_EQ(probe->label, "hello");
+    EXPECT_EQ(probe->other.Get(), world.Find("Root/Child"));
+    EXPECT_EQ(probe->peer.Get(), world.Find("Root/Child")->GetComponent<SceneProbe>());
+    ASSERT_TRUE(probe->data);
+    EXPECT_EQ(probe->data->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(probe->data->spawn.path, "prefabs/Thing.json");
+
+    // References are resolved before the first Awake; inactive objects are not created.
+    EXPECT_EQ(Calls().front(), "Awake Root other=Child");
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Awake Hidden"), 0);
+
+    // Prefab instance: renamed, placed, overridden, its references relative to its own root.
+    GameObject* thing = world.Find("Thing 2");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(thing->GetComponent<SceneProbe>()->count, 42);
+    EXPECT_EQ(thing->GetComponent<SceneProbe>()->other.Get(), world.Find("Thing 2/Part"));
+    auto* part = world.Find("Thing 2/Part")->GetComponent<SceneProbe>();
+    EXPECT_EQ(part->label, "overridden");
+    EXPECT_EQ(part->peer.Get(), thing->GetComponent<SceneProbe>());
+
+    probe->onPoke.Invoke();
+    EXPECT_EQ(Calls().back(), "PokeWith 4");
+
+    // The registry writes references back as paths.
+    EXPECT_EQ(TypeInfoOf<SceneProbe>()->FindField("peer")->get(*probe), "@Root/Child#SceneProbe");
+}
+
+TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    GameObject* kept = world.CreateObject("Kept");
+    world.DontDestroyOnLoad(*kept);
+    Ref<GameObject> root(world.Find("Root"));
+    SceneManager::LoadScene("Second");
+    EXPECT_TRUE(root);  // not before the end of the frame
+    world.Tick(1.0 / 60);
+    EXPECT_FALSE(root);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
+    EXPECT_EQ(SceneManager::GetActiveSceneBuildIndex(), 1);
+    EXPECT_NE(world.Find("Kept"), nullptr);
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "OnDestroy Root"), Calls().end());
+
+    SceneManager::ReloadActiveScene();
+    Ref<GameObject> other(world.Find("Other"));
+    world.Tick(1.0 / 60);
+    EXPECT_FALSE(other);
+    EXPECT_NE(world.Find("Other"), nullptr);
+}
+
+TEST_F(SceneLoadTest, AsyncLoadRisesHoldsAtNinetyUntilAllowedThenCompletes) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    auto op = SceneManager::LoadSceneAsync(0);
+    op->allowSceneActivation = false;
+    float last = -1.0f;
+    bool rose = false;
+    for (int i = 0; i < 20; ++i) {
+        world.Tick(1.0 / 60);
+        EXPECT_GE(op->GetProgress(), last);
+        if (op->GetProgress() > last && last >= 0.0f) rose = true;
+        last = op->GetProgress();
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_EQ(op->GetProgress(), 0.9f);  // exactly
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
+    op->allowSceneActivation = true;
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(op->GetProgress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");
+    EXPECT_NE(world.Find("Thing 2/Part"), nullptr);
+}
+
+TEST_F(SceneLoadTest, InstantiatesAPrefabFromADataAsset) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    auto data = world.Find("Root")->GetComponent<SceneProbe>()->data;
+    GameObject* made = Instantiate(data->spawn, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Thing");
+    EXPECT_TRUE(made->IsActiveInHierarchy());
+    EXPECT_EQ(made->GetTransform().GetPosition().x, 5.0f);
+    EXPECT_EQ(made->GetComponent<SceneProbe>()->other.Get(), &made->GetTransform().Find("Part")->GetGameObject());
+}
+
+// Each kind of bad file is refused with one message naming the file, the object and the field,
+// and the scene that was loaded stays.
+TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {R"({"objects": [ {"name": "A",  ]})", {"scenes/Bad.json", "bad JSON"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", {"scenes/Bad.json", "A", "NoSuchType", "unknown component type"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"nope": 1}}]}]})", {"A", "SceneProbe.nope", "unknown field"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"count": "many"}}]}]})", {"A", "SceneProbe.count", "whole number"}},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "SceneProbe", "fields": {"other": "@Nowhere/X"}}]}]}]})", {"A/B", "SceneProbe.other", "@Nowhere/X", "leads to no object"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "Missing"}]}}]}]})", {"A", "SceneProbe.onPoke", "no handler 'Missing'"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "PokeWith", "arg": "x"}]}}]}]})", {"SceneProbe.onPoke", "takes an integer"}},
+        {R"({"objects": [{"prefab": "prefabs/Missing.json"}]})", {"prefabs/Missing.json", "no such file"}},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", {"A", "unknown key \"colour\""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Nope.json"}}]}]})", {"SceneProbe.data", "data/Nope.json"}},
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    for (const Case& c : cases) {
+        assets.Write("scenes/Bad.json", c.json);
+        std::string error;
+        Calls().clear();
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << c.json;
+        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error;
+        EXPECT_TRUE(Calls().empty()) << "a refused file ran life-cycle calls: " << c.json;
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
+        EXPECT_NE(world.Find("Other"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace cw
