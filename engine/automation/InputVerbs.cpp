@@ -1,0 +1,63 @@
+// The runner's input verb: holds axes, buttons and keys on a scripted source for some frames.
+#include "engine/automation/ScenarioRunner.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+
+#include <memory>
+
+namespace cw {
+namespace {
+
+std::shared_ptr<ScriptedInputSource> Source() {
+    // One scripted source for the process, added to Input once (Input::Reset clears sources).
+    static std::shared_ptr<ScriptedInputSource> source;
+    if (!source) source = std::make_shared<ScriptedInputSource>();
+    Input::RemoveSource(source.get());
+    Input::AddSource(source);
+    return source;
+}
+
+const bool kInputVerbs = [] {
+    ScenarioRunner::AddVerb("input", [](ScenarioRunner& r, const Json& step) -> Json {
+        const Json& in = step["input"];
+        if (!in.is_object()) throw RunnerError("input takes {\"axes\": {...}, \"buttons\": [...], \"keys\": [...]}");
+        ScriptedInput held;
+        if (in.contains("axes")) {
+            if (!in["axes"].is_object()) throw RunnerError("input.axes takes {\"Mouse X\": 0.5}");
+            for (auto it = in["axes"].begin(); it != in["axes"].end(); ++it) {
+                if (!it.value().is_number()) throw RunnerError("input.axes." + it.key() + " must be a number");
+                held.axes[it.key()] = it.value().get<float>();
+            }
+        }
+        if (in.contains("buttons")) {
+            if (!in["buttons"].is_array()) throw RunnerError("input.buttons takes an array of button names");
+            for (const auto& b : in["buttons"]) {
+                if (!b.is_string()) throw RunnerError("input.buttons takes button names, got " + b.dump());
+                held.buttons.push_back(b.get<std::string>());
+            }
+        }
+        if (in.contains("keys")) {
+            if (!in["keys"].is_array()) throw RunnerError("input.keys takes an array of key names");
+            for (const auto& k : in["keys"]) {
+                auto code = k.is_string() ? KeyCodeFromName(k.get<std::string>()) : std::nullopt;
+                if (!code) throw RunnerError("input.keys: unknown key " + k.dump());
+                held.keys.push_back(*code);
+            }
+        }
+        int frames = 1;
+        if (step.contains("frames")) {
+            if (!step["frames"].is_number_integer() || step["frames"].get<int>() < 1)
+                throw RunnerError("input's frames must be a whole number at or above 1");
+            frames = step["frames"].get<int>();
+        }
+        auto source = Source();
+        source->Clear();
+        source->Hold(std::move(held), frames);
+        r.AdvanceFrames(frames, r.GetDefaultStep());
+        return frames;
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,346 @@
+#include "engine/automation/ScenarioRunner.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/store/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace cw {
+namespace {
+
+std::map<std::string, ScenarioRunner::Verb>& Verbs() {
+    static std::map<std::string, ScenarioRunner::Verb> verbs;
+    return verbs;
+}
+
+// Resolves references at once against the live scenes (the runner's writes and arguments).
+class LiveContext : public LoadContext {
+public:
+    explicit LiveContext(ScenarioRunner& r) : runner(r) {}
+    void ResolveReference(const std::string& path, const TypeInfo* type,
+                          std::function<void(GameObject*, Component*)> assign) override {
+        std::string objectPart = path, typePart;
+        if (auto hash = path.find('#'); hash != std::string::npos) {
+            objectPart = path.substr(0, hash);
+            typePart = path.substr(hash + 1);
+        }
+        GameObject* o = runner.ResolvePath(objectPart);
+        Component* c = nullptr;
+        if (!typePart.empty()) {
+            c = o->GetComponent(typePart);
+            if (!c) throw FieldError("\"@" + path + "\": the object has no " + typePart);
+        } else if (type) {
+            for (auto& comp : o->GetAllComponents())
+                if (comp->GetType().IsA(*type)) c = comp.get();
+            if (!c) throw FieldError("\"@" + path + "\" has no " + type->name);
+        }
+        assign(o, c);
+    }
+    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override {
+        throw FieldError("assets cannot be set from a script");
+    }
+
+private:
+    ScenarioRunner& runner;
+};
+
+std::pair<std::string, std::string> SplitTypeMember(const std::string& s) {
+    const auto dot = s.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
+        throw RunnerError("'" + s + "' is not \"Type.name\"");
+    return {s.substr(0, dot), s.substr(dot + 1)};
+}
+
+int RequireInt(const Json& v, const char* what) {
+    if (!v.is_number_integer() || v.get<long long>() < 0) throw RunnerError(std::string(what) + " must be a whole number at or above 0");
+    return v.get<int>();
+}
+
+double RequirePositive(const Json& v, const char* what) {
+    if (!v.is_number() || !(v.get<double>() > 0.0) || !std::isfinite(v.get<double>()))
+        throw RunnerError(std::string(what) + " must be a number above 0");
+    return v.get<double>();
+}
+
+std::vector<std::string> StringList(const Json& v, const char* verb) {
+    if (!v.is_array()) throw RunnerError(std::string(verb) + " takes an array of texts");
+    std::vector<std::string> out;
+    for (const auto& e : v) {
+        if (!e.is_string()) throw RunnerError(std::string(verb) + " takes an array of texts, got " + e.dump());
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+Json PrefEntry(KeyValueStore& store, const std::string& key) {
+    switch (store.Kind(key)) {
+        case ValueKind::Int: return {{"kind", "int"}, {"value", store.GetInt(key)}};
+        case ValueKind::Float: return {{"kind", "float"}, {"value", store.GetFloat(key)}};
+        case ValueKind::Text: return {{"kind", "text"}, {"value", store.GetString(key)}};
+        case ValueKind::Missing: break;
+    }
+    return {{"kind", "missing"}, {"value", nullptr}};
+}
+
+// --- the engine's own verbs ----------------------------------------------------------------------
+
+const bool kCoreVerbs = [] {
+    ScenarioRunner::AddVerb("boot", [](ScenarioRunner& r, const Json&) -> Json {
+        std::string error;
+        if (!r.GetEngine().Boot(&error)) throw RunnerError(error);
+        return SceneManager::GetActiveSceneName();
+    });
+    ScenarioRunner::AddVerb("load", [](ScenarioRunner&, const Json& step) -> Json {
+        if (!step["load"].is_string()) throw RunnerError("load takes a scene name");
+        const std::string name = step["load"].get<std::string>();
+        std::string error;
+        if (!SceneManager::LoadSceneNow(name, &error)) throw RunnerError(error);
+        return name;
+    });
+    ScenarioRunner::AddVerb("frames", [](ScenarioRunner& r, const Json& step) -> Json {
+        const int n = RequireInt(step["frames"], "frames");
+        const double dt = step.contains("dt") ? RequirePositive(step["dt"], "dt") : r.GetDefaultStep();
+        r.AdvanceFrames(n, dt);
+        return n;
+    });
+    ScenarioRunner::AddVerb("seconds", [](ScenarioRunner& r, const Json& step) -> Json {
+        if (!step["seconds"].is_number() || step["seconds"].get<double>() < 0) throw RunnerError("seconds must be a number at or above 0");
+        const double target = World::Current().GetTime().realTime + step["seconds"].get<double>();
+        int frames = 0;
+        while (World::Current().GetTime().realTime < target - 1e-9 && !r.IsQuit()) {
+            r.AdvanceFrames(1, r.GetDefaultStep());
+            ++frames;
+        }
+        return frames;
+    });
+    ScenarioRunner::AddVerb("call", [](ScenarioRunner& r, const Json& step) -> Json {
+        if (!step["call"].is_string()) throw RunnerError("call takes \"Type.Handler\"");
+        auto [typeName, handler] = SplitTypeMember(step["call"].get<std::string>());
+        const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
+        Json args = step.value("args", Json::array());
+        if (!args.is_array() || args.size() > 1) throw RunnerError("args is an array of at most one argument");
+        auto overloads = type.FindHandlers(handler);
+        if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
+        Component* target = r.FindInstance(type, step.value("on", Json()));
+        LiveContext ctx(r);
+        HandlerArg arg;
+        std::string error;
+        const HandlerInfo* h = nullptr;
+        try {
+            h = MatchHandlerArgument(args.empty() ? Json() : args[0], overloads, ctx, arg, error);
+        } catch (const FieldError& e) {
+            throw RunnerError(e.what());
+        }
+        if (!h) throw RunnerError(error);
+        h->call(*target, arg);
+        return nullptr;
+    });
+    ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
+        Json value = Json::object();
+        for (const auto& name : StringList(step["get"], "get")) {
+            auto [typeName, field] = SplitTypeMember(name);
+            const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
+            if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
+                value[name] = sf->get();
+                continue;
+            }
+            const FieldInfo* f = type.FindField(field);
+            if (!f) throw RunnerError(typeName + " has no field '" + field + "'");
+            value[name] = f->get(*r.FindInstance(type, step.value("on", Json())));
+        }
+        return value;
+    });
+    ScenarioRunner::AddVerb("set", [](ScenarioRunner& r, const Json& step) -> Json {
+        if (!step["set"].is_object()) throw RunnerError("set takes {\"Type.field\": value}");
+        LiveContext ctx(r);
+        for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
+            auto [typeName, field] = SplitTypeMember(it.key());
+            const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
+            try {
+                if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
+                    sf->set(it.value(), ctx);
+                    continue;
+                }
+                const FieldInfo* f = type.FindField(field);
+                if (!f) throw RunnerError(typeName + " has no field '" + field + "'");
+                f->set(*r.FindInstance(type, step.value("on", Json())), it.value(), ctx);
+            } catch (const FieldError& e) {
+                throw RunnerError(it.key() + ": " + e.what());
+            }
+        }
+        return nullptr;
+    });
+    ScenarioRunner::AddVerb("prefs", [](ScenarioRunner& r, const Json& step) -> Json {
+        Json value = Json::object();
+        for (const auto& key : StringList(step["prefs"], "prefs")) value[key] = PrefEntry(r.GetEngine().GetStore(), key);
+        return value;
+    });
+    ScenarioRunner::AddVerb("set_prefs", [](ScenarioRunner& r, const Json& step) -> Json {
+        if (!step["set_prefs"].is_object()) throw RunnerError("set_prefs takes {\"Key\": value}");
+        KeyValueStore& store = r.GetEngine().GetStore();
+        for (auto it = step["set_prefs"].begin(); it != step["set_prefs"].end(); ++it) {
+            const Json& v = it.value();
+            bool ok = false;
+            if (v.is_number_integer()) {
+                const long long i = v.get<long long>();
+                if (i < INT32_MIN || i > INT32_MAX) throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit range");
+                ok = store.SetInt(it.key(), std::int32_t(i));
+            } else if (v.is_number()) {
+                ok = store.SetFloat(it.key(), v.get<float>());
+            } else if (v.is_string()) {
+                ok = store.SetString(it.key(), v.get<std::string>());
+            } else {
+                throw RunnerError(it.key() + ": a profile entry is an integer, a number or a text, not " + v.dump());
+            }
+            if (!ok) throw RunnerError(it.key() + ": the store refused the write");
+        }
+        return nullptr;
+    });
+    ScenarioRunner::AddVerb("delete_prefs", [](ScenarioRunner& r, const Json&) -> Json {
+        if (!r.GetEngine().GetStore().DeleteAll()) throw RunnerError("the store refused to delete its entries");
+        return nullptr;
+    });
+    ScenarioRunner::AddVerb("active", [](ScenarioRunner& r, const Json& step) -> Json {
+        Json value = Json::object();
+        for (const auto& path : StringList(step["active"], "active")) {
+            GameObject* o = r.ResolvePath(path, true);
+            value[path] = o ? Json{{"exists", true}, {"active", o->IsActiveInHierarchy()}}
+                            : Json{{"exists", false}, {"active", false}};
+        }
+        return value;
+    });
+    ScenarioRunner::AddVerb("state", [](ScenarioRunner&, const Json&) -> Json {
+        const TimeState& t = World::Current().GetTime();
+        return {{"scene", SceneManager::GetActiveSceneName()},
+                {"build_index", SceneManager::GetActiveSceneBuildIndex()},
+                {"time_scale", t.timeScale},
+                {"game_time", t.gameTime},
+                {"real_time", t.realTime},
+                {"frame", t.frameCount}};
+    });
+    ScenarioRunner::AddVerb("events", [](ScenarioRunner&, const Json&) -> Json {
+        Json list = Json::array();
+        for (const auto& e : AnalyticsService::Events()) list.push_back({{"name", e.name}, {"params", e.parameters}});
+        return list;
+    });
+    ScenarioRunner::AddVerb("log", [](ScenarioRunner&, const Json&) -> Json { return Log::TakeLines(); });
+    ScenarioRunner::AddVerb("quit", [](ScenarioRunner& r, const Json&) -> Json {
+        r.RequestQuit();
+        return nullptr;
+    });
+    return true;
+}();
+
+}  // namespace
+
+void ScenarioRunner::AddVerb(const std::string& name, Verb verb) { Verbs()[name] = std::move(verb); }
+
+ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, double defaultStep)
+    : engine(engine), out(out), defaultStep(defaultStep) {}
+
+void ScenarioRunner::AdvanceFrames(int frames, double step) {
+    for (int i = 0; i < frames && !quit; ++i) {
+        engine.Frame(step);
+        if (engine.IsQuitRequested()) quit = true;
+    }
+}
+
+const TypeInfo& ScenarioRunner::TypeNamed(const std::string& name) {
+    const TypeInfo* type = Registry::Get().Find(name);
+    if (!type) throw RunnerError("no registered type named '" + name + "'");
+    return *type;
+}
+
+Component* ScenarioRunner::FindInstance(const TypeInfo& type, const Json& onPath) {
+    if (!type.isComponent) throw RunnerError(type.name + " is not a component type");
+    if (!onPath.is_null()) {
+        if (!onPath.is_string()) throw RunnerError("\"on\" takes an object path");
+        GameObject* o = ResolvePath(onPath.get<std::string>());
+        Component* c = o->GetComponent(type.name);
+        if (!c) throw RunnerError("'" + onPath.get<std::string>() + "' has no " + type.name);
+        return c;
+    }
+    // The first live instance: active ones first, then inactive ones.
+    auto active = World::Current().FindComponentsOfType(type, false);
+    if (!active.empty()) return active.front();
+    auto all = World::Current().FindComponentsOfType(type, true);
+    if (!all.empty()) return all.front();
+    throw RunnerError("no live " + type.name + " in the loaded scenes");
+}
+
+GameObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMissing) {
+    if (path.empty()) throw RunnerError("an empty object path");
+    // "Type.field": follow a registered reference field.
+    if (const auto dot = path.find('.'); dot != std::string::npos && path.find('/') == std::string::npos) {
+        if (const TypeInfo* type = Registry::Get().Find(path.substr(0, dot)); type && type->isComponent) {
+            const std::string field = path.substr(dot + 1);
+            Json ref;
+            if (const StaticFieldInfo* sf = type->FindStaticField(field)) ref = sf->get();
+            else if (const FieldInfo* f = type->FindField(field)) ref = f->get(*FindInstance(*type, Json()));
+            else throw RunnerError(type->name + " has no field '" + field + "'");
+            if (ref.is_null()) {
+                if (allowMissing) return nullptr;
+                throw RunnerError(path + " is empty");
+            }
+            if (!ref.is_string() || ref.get<std::string>().rfind('@', 0) != 0) throw RunnerError(path + " is not a reference field");
+            std::string target = ref.get<std::string>().substr(1);
+            if (auto hash = target.find('#'); hash != std::string::npos) target = target.substr(0, hash);
+            return ResolvePath(target, allowMissing);
+        }
+    }
+    GameObject* o = World::Current().Find(path);
+    if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
+    return o;
+}
+
+Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {
+    if (!step.is_object()) throw RunnerError("a step is a JSON object with one verb");
+    const auto& verbs = Verbs();
+    std::vector<std::string> named;
+    for (auto it = step.begin(); it != step.end(); ++it)
+        if (verbs.count(it.key())) named.push_back(it.key());
+    // "frames" doubles as an option of other verbs ({"input": ..., "frames": N}).
+    if (named.size() == 2 && (named[0] == "frames" || named[1] == "frames"))
+        named.erase(std::find(named.begin(), named.end(), "frames"));
+    if (named.size() > 1) throw RunnerError("a step names one verb; this one names '" + named[0] + "' and '" + named[1] + "'");
+    const Verb* verb = named.empty() ? nullptr : &verbs.at(named[0]);
+    if (verb) verbName = named[0];
+    if (!verb) throw RunnerError("no known verb in " + step.dump());
+    return (*verb)(*this, step);
+}
+
+int ScenarioRunner::Run(const Json& steps) {
+    if (!steps.is_array()) {
+        out << Json{{"step", 0}, {"verb", ""}, {"ok", false}, {"error", "a script is a JSON array of steps"}}.dump() << std::endl;
+        return 2;
+    }
+    for (std::size_t i = 0; i < steps.size() && !quit; ++i) {
+        std::string verb;
+        Json line = {{"step", i}};
+        try {
+            Json value = RunStep(steps[i], verb);
+            line["verb"] = verb;
+            line["ok"] = true;
+            line["value"] = std::move(value);
+            out << line.dump() << std::endl;
+        } catch (const std::exception& e) {
+            line["verb"] = verb;
+            line["ok"] = false;
+            line["error"] = e.what();
+            out << line.dump() << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace cw

@@ -1,0 +1,45 @@
+// The input queries game code makes each frame (named axes and buttons, keys), answered from the
+// sample taken at the frame's beginning, so every component sees the same input within a frame.
+#pragma once
+
+#include "engine/input/InputSource.h"
+#include "engine/input/KeyCode.h"
+
+#include <memory>
+#include <string_view>
+
+namespace cw {
+
+class World;
+
+class Input {
+public:
+    // --- queries (this frame) ----------------------------------------------------------------
+    // "Mouse X", "Mouse Y", "Mouse ScrollWheel": this frame's motion as the sources report it.
+    // "Horizontal", "Vertical": the sources' amount plus the movement keys (A/D and the left/right
+    // arrows; S/W and the down/up arrows), within -1..1. An unknown name warns once and reads 0.
+    static float GetAxis(std::string_view axis);
+    // "Fire1" (also Mouse0, LeftControl), "Zoom" (also Mouse1), "Jump" (also Space).
+    // Down: went down this frame; held: down now; up: released this frame.
+    // An unknown name warns once and reads false.
+    static bool GetButtonDown(std::string_view button);
+    static bool GetButton(std::string_view button);
+    static bool GetButtonUp(std::string_view button);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // --- sources and sampling ----------------------------------------------------------------
+    // Sources are combined: axes add up, a button or key is held when any source holds it.
+    static void AddSource(std::shared_ptr<InputSource> source);
+    static void RemoveSource(const InputSource* source);
+    // Samples every source at each frame's beginning of `world`.
+    static void Attach(World& world);
+    static void Detach(World& world);
+    // Takes this frame's sample from the sources; Attach makes the world do this.
+    static void BeginFrame();
+    // Forgets sources, attachments, the current state and the names already warned about.
+    static void Reset();
+};
+
+}  // namespace cw

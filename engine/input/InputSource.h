@@ -1,0 +1,36 @@
+// Where input comes from: a device (the desktop source), a script (tests, the runner, the bot).
+// Input samples every source once at the beginning of each frame.
+#pragma once
+
+#include "engine/input/KeyCode.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace cw {
+
+// What one source saw during one frame. An event-driven source accumulates into this between
+// samples: add motion to `axes`, insert into `*Held` on press and erase on release, and insert into
+// `*Pressed` on press so a click that is released again before the sample still counts.
+struct InputSample {
+    // Named axes ("Mouse X", "Horizontal", ...): the amount of this frame.
+    std::map<std::string, float, std::less<>> axes;
+    // Named buttons ("Fire1", "Zoom", "Jump") held at the time of the sample.
+    std::set<std::string, std::less<>> buttonsHeld;
+    // Named buttons that went down since the previous sample (held or already released).
+    std::set<std::string, std::less<>> buttonsPressed;
+    std::set<KeyCode> keysHeld;
+    std::set<KeyCode> keysPressed;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Called once per frame, at its beginning, with an empty sample to fill. A source that
+    // accumulates between calls resets its per-frame amounts (axes, pressed) here.
+    virtual void Sample(InputSample& out) = 0;
+};
+
+}  // namespace cw

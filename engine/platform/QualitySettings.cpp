@@ -1,0 +1,47 @@
+#include "engine/platform/QualitySettings.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+
+namespace cw {
+namespace {
+
+struct QualityState {
+    int level = 2;
+    std::function<void(int, bool)> listener;
+};
+
+QualityState& State() {
+    static QualityState state;
+    return state;
+}
+
+}  // namespace
+
+const std::vector<std::string>& QualitySettings::GetNames() {
+    static const std::vector<std::string> names = {"Low", "Medium", "High"};
+    return names;
+}
+
+int QualitySettings::GetQualityLevel() { return State().level; }
+
+void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
+    const int highest = int(GetNames().size()) - 1;
+    const int clamped = std::clamp(level, 0, highest);
+    if (clamped != level)
+        Log::Warning("Quality level " + std::to_string(level) + " is out of range 0.." + std::to_string(highest) +
+                     "; using " + std::to_string(clamped));
+    State().level = clamped;
+    Log::Info("Quality level set to " + GetNames()[std::size_t(clamped)] + " (" + std::to_string(clamped) + ")" +
+              (applyExpensiveChanges ? "" : ", expensive changes deferred"));
+    if (State().listener) State().listener(clamped, applyExpensiveChanges);
+}
+
+void QualitySettings::SetChangeListener(std::function<void(int, bool)> listener) {
+    State().listener = std::move(listener);
+}
+
+void QualitySettings::Reset() { State() = QualityState{}; }
+
+}  // namespace cw

@@ -1,0 +1,24 @@
+// The graphics quality levels the player chooses between ("Low", "Medium", "High"), and the
+// current one; the renderer listens for changes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+class QualitySettings {
+public:
+    static const std::vector<std::string>& GetNames();
+    static int GetQualityLevel();
+    // Levels outside 0..count-1 are clamped (with a warning). `applyExpensiveChanges` is passed
+    // on to the listener: changes that cost a hitch (anti-aliasing, shadow maps) wait without it.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    // Called after every SetQualityLevel with the new level; one listener (the renderer).
+    static void SetChangeListener(std::function<void(int level, bool applyExpensiveChanges)> listener);
+    // Back to the highest level, no listener.
+    static void Reset();
+};
+
+}  // namespace cw

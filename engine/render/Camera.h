@@ -1,0 +1,50 @@
+// A point of view: where the scene is seen from and with what field of view. It looks along its
+// transform's +Z, with +Y up and +X right. Game code casts rays through the screen with it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Ray.h"
+
+#include <glm/glm.hpp>
+
+namespace cw {
+
+class Camera : public Component {
+public:
+    static void Register(TypeBuilder<Camera>& t);
+
+    // --- designer fields ---------------------------------------------------------------------
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+
+    // The first active, enabled camera whose object is tagged "MainCamera", else the first active,
+    // enabled camera; nullptr when there is none (or no World).
+    static Camera* Main();
+
+    // Width over height of the screen.
+    static float GetAspect();
+
+    // --- screen and world --------------------------------------------------------------------
+    // Viewport: (0,0) bottom-left to (1,1) top-right; z is ignored. The ray starts on the near
+    // plane and goes away from the camera through that point.
+    Ray ViewportPointToRay(const glm::vec3& viewport) const;
+    // Pixels from the bottom-left corner of the screen.
+    Ray ScreenPointToRay(const glm::vec3& pixels) const;
+    // x, y in viewport units, z the distance in front of the camera along its forward axis
+    // (negative behind it).
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    // For the renderer: world to camera space (+Z forward), and camera space to clip space.
+    glm::mat4 GetViewMatrix() const;
+    glm::mat4 GetProjectionMatrix() const;
+
+private:
+    // The point on the camera-space plane z = 1 that the viewport point maps to.
+    glm::vec3 ViewportToCameraDirection(const glm::vec3& viewport) const;
+};
+
+}  // namespace cw

@@ -1,0 +1,28 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/core/World.h"
+
+namespace cw {
+
+// Designer fields: ambientColor, fog (false), fogColor, fogDensity (0.01), skyTopColor,
+// skyHorizonColor, skyGroundColor (colours as [r,g,b,a]).
+void RenderSettings::Register(TypeBuilder<RenderSettings>& t) {
+    t.Field("ambientColor", &RenderSettings::ambientColor);
+    t.Field("fog", &RenderSettings::fog);
+    t.Field("fogColor", &RenderSettings::fogColor);
+    t.Field("fogDensity", &RenderSettings::fogDensity);
+    t.Field("skyTopColor", &RenderSettings::skyTopColor);
+    t.Field("skyHorizonColor", &RenderSettings::skyHorizonColor);
+    t.Field("skyGroundColor", &RenderSettings::skyGroundColor);
+}
+CW_REGISTER_TYPE(RenderSettings)
+
+RenderSettings* RenderSettings::Current() {
+    const World* world = World::TryCurrent();
+    if (!world) return nullptr;
+    for (RenderSettings* s : world->FindObjectsOfType<RenderSettings>())
+        if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+}  // namespace cw

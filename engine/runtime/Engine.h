@@ -1,0 +1,55 @@
+// The running engine: one World, the data folder with its log, store and analytics file, the
+// build list of scenes, and the frame. The window and the headless runner both drive it.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+struct EngineOptions {
+    std::string dataDir;           // empty: $CROSSWIND_DATA_DIR or the XDG data folder
+    bool headless = true;
+    std::optional<std::uint64_t> seed;
+    bool echoLog = true;           // log lines to stderr too
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    World& GetWorld() { return *world; }
+    KeyValueStore& GetStore() { return store; }
+    const std::filesystem::path& GetDataDir() const { return dataDir; }
+    bool IsHeadless() const { return headless; }
+
+    // Starts as the game does: scene 0 of the build list. False (logged) when it is refused.
+    bool Boot(std::string* error = nullptr);
+    // One frame of `realSeconds`.
+    void Frame(double realSeconds);
+    bool IsQuitRequested() const;
+
+    // Services that live as long as the engine add per-frame work here (ads, input, audio).
+    static void AddStartupHook(std::function<void(Engine&)> hook);
+
+private:
+    std::filesystem::path dataDir;
+    bool headless;
+    KeyValueStore store;
+    std::unique_ptr<World> world;
+};
+
+}  // namespace cw

@@ -1,0 +1,54 @@
+// A banner advert: a strip at a fixed place on screen that shows itself once loaded and stays until
+// hidden or destroyed. Events are raised on the ads service's worker thread.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "engine/services/AdEvent.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/Advert.h"
+
+namespace cw {
+
+// Create with std::make_shared.
+class BannerView : public Advert {
+public:
+    BannerView(std::string adUnitId, AdSize size, AdPosition position, AdsService& service = AdsService::Instance());
+
+    // Loading again replaces what it shows; each load is recorded as a request.
+    void LoadAd(const AdRequest& request);
+    void Show();
+    void Hide();
+    void SetPosition(AdPosition position);
+    void Destroy();
+
+    bool IsLoaded() const { return IsReady(); }
+    bool IsVisible() const { return visible.load() && !IsDestroyed(); }
+    AdPosition GetPosition() const { return position.load(); }
+    AdSize GetSize() const { return size; }
+
+    AdEvent<>& OnAdLoaded() { return onAdLoaded; }
+    AdEvent<const AdError&>& OnAdFailedToLoad() { return onAdFailedToLoad; }
+    // The player clicked it and its page opened over the game; closed when that page goes.
+    AdEvent<>& OnAdOpening() { return onAdOpening; }
+    AdEvent<>& OnAdClosed() { return onAdClosed; }
+    AdEvent<const AdValue&>& OnAdPaid() { return onAdPaid; }
+
+private:
+    void OnLoadFinished(const std::optional<AdError>& error) override;
+    void OnOpened() override { onAdOpening.Raise(); }
+    void OnClosed() override { onAdClosed.Raise(); }
+    void OnPaid(const AdValue& value) override { onAdPaid.Raise(value); }
+
+    const AdSize size;
+    std::atomic<AdPosition> position;
+    std::atomic<bool> visible{false};
+    AdEvent<> onAdLoaded;
+    AdEvent<const AdError&> onAdFailedToLoad;
+    AdEvent<> onAdOpening;
+    AdEvent<> onAdClosed;
+    AdEvent<const AdValue&> onAdPaid;
+};
+
+}  // namespace cw

@@ -1,0 +1,107 @@
+// The player's profile: the one gateway to the persistent store. Static operations only, each
+// reading or writing one named entry; nothing is cached, so every scene sees a write at once.
+// Flags are integers where 3 means yes; any other value, a missing entry included, means no.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cw {
+
+class PlayerPrefsManager {
+public:
+    // --- keys ---
+    static inline const std::string FirstRunPref = "FirstRun2";
+    static inline const std::string IsGDPRSetPref = "IsGDPRSet";
+    static inline const std::string GDPRValuePref = "GDPRValue";
+    static inline const std::string AmbientSoundPref = "AmbientSound";
+    static inline const std::string AmbientMusicPref = "AmbientMusic";
+    static inline const std::string QualityPref = "Quality";
+    static inline const std::string ResolutionPref = "Resolution";
+    static inline const std::string IsPlayerNameSetPref = "IsPlayerNameSet";
+    static inline const std::string PlayerNamePref = "PlayerName";
+    static inline const std::string CashPref = "Cash";
+    static inline const std::string TotalEnemyKilledPref = "TotalEnemyKilled";
+    static inline const std::string MapPref = "Map";
+    static inline const std::string GameDifficultyPref = "GameDifficulty";
+    static inline const std::string CurrentLevelOfStoryOnePref = "CurrentLevelOfStoryOne";
+    static inline const std::string CurrentLevelOfStoryTwoPref = "CurrentLevelOfStoryTwo";
+    static inline const std::string LevelsOfStory_OnePref = "LevelsOfStory_One";
+    static inline const std::string LevelsOfStory_TwoPref = "LevelsOfStory_Two";
+    static inline const std::string LevelsOfStory_ThreePref = "LevelsOfStory_Three";
+    static inline const std::string CurrentlySelectedGunPref = "CurrentlySelectedGun";
+    static inline const std::string CurrentlySelectedCharacterPref = "CurrentlySelectedPlayer";
+    static inline const std::string CurrentlySelectedSkinPref = "CurrentlySelectedSkin";
+    static inline const std::string RateGamePref = "RateGame";
+    static inline const std::string SensitivityPref = "Sensitivity";
+    static inline const std::string TutorialPref = "SwipeTut";
+    static inline const std::string NextPref = "Next";
+    static inline const std::string UnlockGunsPref = "UnlockGun";
+    static inline const std::string UnlockCharacterPref = "UnlockCharacter";
+    static constexpr int kYes = 3;
+
+    // --- entries ---
+    static int GetFirstRun();
+    static void SetFirstRun(int value);
+    static int GetIsGDPRSet();
+    static void SetIsGDPRSet(int value);
+    static void SetGDPRValue(int value);
+    static int GetAmbientSound();
+    static void SetAmbientSound(int value);
+    static int GetAmbientMusic();
+    static void SetAmbientMusic(int value);
+    static int GetQuality();
+    static void SetQuality(int value);
+    static int GetResolution();
+    static void SetResolution(int value);
+    static int GetIsPlayerNameSet();
+    static void SetIsPlayerNameSet(int value);
+    static std::string GetPlayerName();
+    static void SetPlayerName(const std::string& value);
+    static int GetCash();
+    static int GetTotalEnemyKilled();
+    static int GetMap();
+    static void SetSMap(int value);
+    static int GetGameDifficulty();
+    static void SetGameDifficulty(int value);
+    static int GetCurrentLevelOfStoryOne();
+    static void SetCurrentLevelOfStoryOne(int value);
+    static int GetCurrentLevelOfStoryTwo();
+    static void SetCurrentLevelOfStoryTwo(int value);
+    static int GetLevelsOfStory_One();
+    static void SetLevelsOfStory_One(int value);
+    static int GetLevelsOfStory_Two();
+    static void SetLevelsOfStory_Two(int value);
+    static int GetLevelsOfStory_Three();
+    static int GetCurrentlySelectedGun();
+    static void SetCurrentlySelectedGun(int value);
+    static int GetCurrentlySelectedCharacter();
+    static void SetCurrentlySelectedCharacter(int value);
+    static int GetCurrentlySelectedSkinPref();
+    static void SetCurrentlySelectedSkinPref(int value);
+    static int GetRateGame();
+    static void SetRateGame(int value);
+    static float GetSensitivity();
+    static void SetSensitivity(float value);
+    static int GetTutorials();
+    static void SetTutorials(int value);
+    static int GetNext();
+    static void SetNext(int value);
+
+    // Per-index flags: the key is the prefix followed by the index in decimal (UnlockGun12).
+    static int GetUnlockGun(int index);
+    static void SetUnlockGun(int index, int value);
+    static int GetUnlockCharacter(int index);
+    static void SetUnlockCharacter(int index, int value);
+
+    // Accumulating: SetCash and SetTotalEnemyKilled add to the stored value, DeductCash subtracts;
+    // a result beyond the 32-bit range stays at the range's end.
+    static void SetCash(int value);
+    static void DeductCash(int value);
+    static void SetTotalEnemyKilled(int value);
+
+    // Removes every entry of the store.
+    static void DeleteAllData();
+};
+
+}  // namespace cw

@@ -1,0 +1,128 @@
+#include "engine/automation/ScenarioRunner.h"
+#include "engine/runtime/Engine.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace cw {
+namespace {
+
+std::vector<Json> Lines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    int Run(const char* script) {
+        EngineOptions options;
+        options.dataDir = data.path.string();
+        options.echoLog = false;
+        Engine engine(options);
+        std::ostringstream out;
+        ScenarioRunner runner(engine, out);
+        const int code = runner.Run(Json::parse(script));
+        lines = Lines(out.str());
+        return code;
+    }
+    test::TempDir data;
+    std::vector<Json> lines;
+};
+
+TEST_F(ScenarioRunnerTest, DrivesTheDemoSceneThroughClicksFieldsAndState) {
+    ASSERT_EQ(Run(R"([
+        {"set_prefs": {"Cash": 5, "Sensitivity": 0.5, "PlayerName": "Bo"}},
+        {"load": "Demo"},
+        {"active": ["Canvas/Panel", "Canvas/Nothing"]},
+        {"text": ["Canvas/Title"]},
+        {"click": "Canvas/Show"},
+        {"click": "Canvas/Show"},
+        {"active": ["Canvas/Panel"]},
+        {"set": {"Button.interactable": false}, "on": "Canvas/Show"},
+        {"click": "Canvas/Show"},
+        {"get": ["Button.interactable"], "on": "Canvas/Show"},
+        {"get": ["Text.text"]},
+        {"prefs": ["Cash", "Sensitivity", "PlayerName", "Missing"]},
+        {"frames": 3, "dt": 0.5},
+        {"seconds": 1},
+        {"state": true},
+        {"delete_prefs": true},
+        {"prefs": ["Cash"]},
+        {"quit": true},
+        {"frames": 1}
+    ])"), 0);
+    ASSERT_EQ(lines.size(), 18u);  // nothing runs after quit
+    for (const auto& l : lines) EXPECT_TRUE(l["ok"].get<bool>()) << l.dump();
+    EXPECT_EQ(lines[2]["value"]["Canvas/Panel"], (Json{{"exists", true}, {"active", false}}));
+    EXPECT_EQ(lines[2]["value"]["Canvas/Nothing"]["exists"], false);
+    EXPECT_EQ(lines[3]["value"]["Canvas/Title"], "Crosswind demo");
+    EXPECT_EQ(lines[4]["value"], true);
+    EXPECT_EQ(lines[6]["value"]["Canvas/Panel"]["active"], true);
+    EXPECT_EQ(lines[8]["value"], false);  // a non-interactable button takes no click
+    EXPECT_EQ(lines[9]["value"]["Button.interactable"], false);
+    EXPECT_EQ(lines[10]["value"]["Text.text"], "Crosswind demo");
+    const Json prefs = lines[11]["value"];
+    EXPECT_EQ(prefs["Cash"], (Json{{"kind", "int"}, {"value", 5}}));
+    EXPECT_EQ(prefs["Sensitivity"]["kind"], "float");
+    EXPECT_FLOAT_EQ(prefs["Sensitivity"]["value"].get<float>(), 0.5f);
+    EXPECT_EQ(prefs["PlayerName"], (Json{{"kind", "text"}, {"value", "Bo"}}));
+    EXPECT_EQ(prefs["Missing"]["kind"], "missing");
+    EXPECT_EQ(lines[13]["value"], 60);
+    const Json state = lines[14]["value"];
+    EXPECT_EQ(state["scene"], "Demo");
+    EXPECT_DOUBLE_EQ(state["real_time"].get<double>(), 2.5);
+    EXPECT_NEAR(state["game_time"].get<double>(), 3 * (1.0 / 3.0) + 1.0, 1e-6);  // steps cap at 1/3 s
+    EXPECT_EQ(state["frame"], 63);
+    EXPECT_EQ(lines[16]["value"]["Cash"]["kind"], "missing");
+}
+
+TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([{"load": "NoSuchScene"}])", "NoSuchScene"},
+        {R"([{"load": "Demo"}, {"click": "Canvas/Missing"}])", "no object at 'Canvas/Missing'"},
+        {R"([{"load": "Demo"}, {"call": "Button.NoSuch"}])", "no handler 'NoSuch'"},
+        {R"([{"load": "Demo"}, {"get": ["Nope.field"]}])", "no registered type named 'Nope'"},
+        {R"([{"load": "Demo"}, {"get": ["Button.nope"]}])", "no field 'nope'"},
+        {R"([{"load": "Demo"}, {"set": {"Button.interactable": 3}}])", "true or false"},
+        {R"([{"frames": -1}])", "whole number"},
+        {R"([{"dance": true}])", "no known verb"},
+        {R"([{"set_prefs": {"Cash": [1]}}])", "integer, a number or a text"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Run(c.script), 0) << c.script;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_FALSE(lines.back()["ok"].get<bool>());
+        EXPECT_NE(lines.back()["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.script << " -> " << lines.back().dump();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, TheExecutableExitsNonZeroAfterAFailedStep) {
+    const auto script = data.path / "bad.json";
+    std::ofstream(script) << R"([{"load": "Demo"}, {"click": "Canvas/Missing"}, {"state": true}])";
+    const std::string command = std::string(CROSSWIND_BINARY) + " --headless --script " + script.string() +
+                                " --data-dir " + (data.path / "d").string() + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const auto printed = Lines(out);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(printed[0]["ok"].get<bool>());
+    EXPECT_FALSE(printed[1]["ok"].get<bool>());
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,170 @@
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace cw {
+namespace {
+
+// Saved bindings and scripts store these numbers.
+static_assert(int(KeyCode::LeftShift) == 304 && int(KeyCode::Space) == 32 && int(KeyCode::Escape) == 27);
+static_assert(int(KeyCode::F) == 102 && int(KeyCode::Z) == 122 && int(KeyCode::W) == 119 && int(KeyCode::A) == 97);
+static_assert(int(KeyCode::UpArrow) == 273 && int(KeyCode::LeftArrow) == 276);
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::AddSource(script);
+        Input::Attach(world);
+        Log::TakeLines();
+    }
+    void TearDown() override { Input::Reset(); }
+
+    void Frame() { world.Tick(1.0 / 60.0); }
+
+    World world;
+    std::shared_ptr<ScriptedInputSource> script = std::make_shared<ScriptedInputSource>();
+};
+
+struct EdgeRow {
+    bool down, held, up;
+};
+
+TEST_F(InputTest, AButtonGoesDownInTheFirstFrameIsHeldForTheStepAndComesUpAfter) {
+    script->Hold({.buttons = {"Fire1"}}, 3);
+    const EdgeRow expected[] = {{true, true, false}, {false, true, false}, {false, true, false},
+                                {false, false, true}, {false, false, false}};
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), expected[frame].down);
+        EXPECT_EQ(Input::GetButton("Fire1"), expected[frame].held);
+        EXPECT_EQ(Input::GetButtonUp("Fire1"), expected[frame].up);
+        EXPECT_FALSE(Input::GetButton("Zoom"));
+    }
+}
+
+TEST_F(InputTest, TwoStepsInARowPressTheButtonTwiceWithoutReleasingBetween) {
+    script->Hold({.buttons = {"Zoom"}}, 2);
+    script->Hold({.buttons = {"Zoom"}}, 1);
+    const EdgeRow expected[] = {{true, true, false}, {false, true, false}, {true, true, false}, {false, false, true}};
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Input::GetButtonDown("Zoom"), expected[frame].down);
+        EXPECT_EQ(Input::GetButton("Zoom"), expected[frame].held);
+        EXPECT_EQ(Input::GetButtonUp("Zoom"), expected[frame].up);
+    }
+}
+
+TEST_F(InputTest, KeysHaveTheSameEdgesAndDriveTheirButtons) {
+    script->Hold({.keys = {KeyCode::LeftShift, KeyCode::Space}}, 2);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));  // Space
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::LeftShift));
+}
+
+TEST_F(InputTest, AxesReadThisFramesAmountAddUpAcrossSourcesAndMovementKeysClamp) {
+    auto second = std::make_shared<ScriptedInputSource>();
+    Input::AddSource(second);
+    script->Hold({.axes = {{"Mouse X", 0.5f}, {"Mouse ScrollWheel", -0.1f}}}, 2);
+    second->Hold({.axes = {{"Mouse X", 0.25f}}}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.75f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.5f);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+
+    script->Hold({.axes = {{"Horizontal", 0.6f}}, .keys = {KeyCode::D, KeyCode::W}}, 1);
+    script->Hold({.keys = {KeyCode::A, KeyCode::DownArrow}}, 1);
+    script->Hold({.keys = {KeyCode::A, KeyCode::D}}, 1);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(InputTest, UnknownAxisOrButtonReadsNothingAndWarnsOnce) {
+    script->Hold({.axes = {{"Mouse Z", 3.0f}}, .buttons = {"Fire2"}}, 1);
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Input::GetAxis("Mouse Z"), 0.0f);
+        EXPECT_FALSE(Input::GetButton("Fire2"));
+        EXPECT_FALSE(Input::GetButtonDown("Fire2"));
+    }
+    const auto lines = Log::TakeLines();
+    const auto mentions = [&](const char* name) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("'Mouse Z'"), 1);
+    EXPECT_EQ(mentions("'Fire2'"), 1);
+}
+
+// A device source reports a click that was pressed and released between two samples.
+struct TapSource : InputSource {
+    bool tap = false;
+    void Sample(InputSample& out) override {
+        if (tap) out.buttonsPressed.insert("Fire1");
+        tap = false;
+    }
+};
+
+TEST_F(InputTest, AClickReleasedWithinOneFrameStillCountsOnceAndComesUpNextFrame) {
+    auto device = std::make_shared<TapSource>();
+    Input::AddSource(device);
+    device->tap = true;
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+}
+
+TEST_F(InputTest, DetachStopsSamplingAndANewWorldCanAttachAfterTheOldOneIsGone) {
+    script->Hold({.buttons = {"Jump"}}, 5);
+    Frame();
+    Input::Detach(world);
+    Frame();
+    EXPECT_EQ(script->GetPendingFrames(), 4);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));  // still the last sample
+
+    Input::Attach(world);
+    auto other = std::make_unique<World>();
+    Input::Attach(*other);
+    other.reset();  // gone without Detach; the next world likely takes its address
+    other = std::make_unique<World>();
+    Input::Attach(*other);
+    other->Tick(1.0 / 60.0);
+    EXPECT_EQ(script->GetPendingFrames(), 3);
+    other.reset();
+}
+
+}  // namespace
+}  // namespace cw
