@@ -9,7 +9,8 @@ CoroutineWait Timed(CoroutineWait::Kind kind, double until) {
     CoroutineWait w;
     w.kind = kind;
     w.until = until;
-    w.frame = World::Current().GetTime().frameCount;
+    const World& world = World::Current();
+    w.frame = world.GetTime().frameCount - (world.IsInFrame() ? 0 : 1);
     return w;
 }
 

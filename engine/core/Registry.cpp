@@ -36,10 +36,22 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
-    for (const TypeInfo* t = this; t; t = t->GetBase())
+    for (const auto& f : fields)
+        if (f.name == field) return &f;
+    for (const TypeInfo* t = GetBase(); t; t = t->GetBase())
         for (const auto& f : t->fields)
-            if (f.name == field) return &f;
+            if (f.name == field) return &Inherited(f);
     return nullptr;
+}
+
+const FieldInfo& TypeInfo::Inherited(const FieldInfo& baseField) const {
+    auto it = inheritedFields.find(baseField.name);
+    if (it == inheritedFields.end()) {
+        FieldInfo copy = baseField;
+        if (factory) copy.defaultValue = baseField.get(*factory());
+        it = inheritedFields.emplace(baseField.name, std::move(copy)).first;
+    }
+    return it->second;
 }
 
 const StaticFieldInfo* TypeInfo::FindStaticField(std::string_view field) const {

@@ -79,13 +79,18 @@ struct TypeInfo {
 
     const TypeInfo* GetBase() const;
     bool IsA(const TypeInfo& other) const;
-    // Searches this type, then its bases.
+    // Searches this type, then its bases. A base's field comes back with this type's default.
     const FieldInfo* FindField(std::string_view field) const;
     const StaticFieldInfo* FindStaticField(std::string_view field) const;
     // The overload taking `arg` (ArgKind::None for no argument); nullptr when none.
     const HandlerInfo* FindHandler(std::string_view handler, ArgKind arg) const;
     // Any overload of that name (for error messages and the runner's argument conversion).
     std::vector<const HandlerInfo*> FindHandlers(std::string_view handler) const;
+
+private:
+    // Base fields as this type sees them (a derived type may start with other values).
+    const FieldInfo& Inherited(const FieldInfo& baseField) const;
+    mutable std::map<std::string, FieldInfo, std::less<>> inheritedFields;
 };
 
 class Registry {

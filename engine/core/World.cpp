@@ -296,6 +296,7 @@ void World::OnComponentDisabled(Component& c) {
 
 void World::Tick(double realSeconds) {
     if (!(realSeconds >= 0.0)) realSeconds = 0.0;
+    inFrame = true;
     time.unscaledDeltaTime = float(realSeconds);
     time.realTime += realSeconds;
     time.deltaTime = float(std::min(realSeconds, double(kMaximumStep)) * double(time.timeScale));
@@ -327,6 +328,7 @@ void World::Tick(double realSeconds) {
     for (auto& task : tasks) task();
 
     ++time.frameCount;
+    inFrame = false;
 }
 
 void World::RunStartPass() {

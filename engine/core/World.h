@@ -35,6 +35,9 @@ public:
 
     // --- the frame ---------------------------------------------------------------------------
     void Tick(double realSeconds);
+    // True while Tick runs. A wait begun between frames (a test or the runner calling a handler)
+    // counts as begun in the frame that just ended, so NextFrame resumes in the coming one.
+    bool IsInFrame() const { return inFrame; }
     // Services hook in at the frame's begin or end; returns an id for RemoveFrameHook.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
@@ -138,6 +141,7 @@ private:
     TimeState time;
     double fixedAccumulator = 0.0;
     bool applicationPaused = false;
+    bool inFrame = false;
 
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;

@@ -1,0 +1,51 @@
+// A component that writes every life-cycle call it receives into one shared log, so the tests of
+// the engine core can check the order of a frame; optional actions let a test act from a hook.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cw::coretest {
+
+class CoreProbe : public Component {
+public:
+    static void Register(TypeBuilder<CoreProbe>& t);
+
+    // Every call of every probe since the last Clear, as "ObjectName.Hook".
+    static std::vector<std::string>& Calls();
+    // Only the calls whose hook is `hook` (e.g. the names of the objects that got "Start").
+    static std::vector<std::string> CallsOf(const std::string& hook);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    // A handler for delayed calls by name.
+    void Delayed();
+
+    void Record(const std::string& what) const;
+
+    std::function<void(CoreProbe&)> onStart, onUpdate, onEnable, onDelayed;
+    int updates = 0;
+    int fixedUpdates = 0;
+    std::vector<float> fixedDeltas;  // Time::DeltaTime() seen in each FixedUpdate
+};
+
+// A probe without per-frame hooks: the frame must never walk it.
+class CoreQuietProbe : public Component {
+public:
+    static void Register(TypeBuilder<CoreQuietProbe>&) {}
+};
+
+// True when some log line written since the last TakeLines contains `text` (consumes the lines).
+bool LoggedSince(const std::string& text);
+
+}  // namespace cw::coretest

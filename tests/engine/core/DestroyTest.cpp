@@ -1,0 +1,109 @@
+// Destroying is deferred to the end of the frame (or to a delay of game time); from then on a
+// reference reads empty, the children go with their parent, and OnDestroy is called.
+#include "tests/engine/core/CoreProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace cw::coretest {
+namespace {
+
+class Destroying : public ::testing::Test {
+protected:
+    void SetUp() override { CoreProbe::Calls().clear(); }
+    World world;
+};
+
+TEST_F(Destroying, AnObjectStaysForTheRestOfTheFrameThenGoesWithItsChildren) {
+    GameObject* parent = world.CreateObject("Parent");
+    GameObject* child = world.CreateObject("Child", parent);
+    GameObject* watcher = world.CreateObject("Watcher");
+    parent->AddComponent<CoreProbe>();
+    child->AddComponent<CoreProbe>();
+    auto* w = watcher->AddComponent<CoreProbe>();
+    const Ref<GameObject> parentRef(parent), childRef(child);
+    const Ref<CoreProbe> childProbe(child->GetComponent<CoreProbe>());
+    world.Tick(0.001);
+
+    bool seenAfterDestroy = false, destroyed = false;
+    w->onUpdate = [&](CoreProbe&) {
+        if (std::exchange(destroyed, true)) return;
+        Destroy(parent);
+        seenAfterDestroy = parentRef && world.Find("Parent/Child") != nullptr && parent->IsDestroyPending();
+    };
+    CoreProbe::Calls().clear();
+    world.Tick(0.001);
+
+    EXPECT_TRUE(seenAfterDestroy);
+    // The destroyed tree still ran its LateUpdate in that frame.
+    const auto late = CoreProbe::CallsOf("LateUpdate");
+    EXPECT_EQ(std::count(late.begin(), late.end(), "Parent"), 1);
+    const std::vector<std::string> ending{"Parent.OnDisable", "Child.OnDisable", "Child.OnDestroy", "Parent.OnDestroy"};
+    ASSERT_GE(CoreProbe::Calls().size(), ending.size());
+    EXPECT_EQ(std::vector<std::string>(CoreProbe::Calls().end() - 4, CoreProbe::Calls().end()), ending);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(world.Find("Parent"), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(true), w);
+
+    Destroy(watcher);
+    Destroy(watcher);  // twice: still one OnDestroy
+    world.Tick(0.001);
+    EXPECT_EQ(CoreProbe::CallsOf("OnDestroy"), (std::vector<std::string>{"Child", "Parent", "Watcher"}));
+}
+
+TEST_F(Destroying, AComponentAloneCanGoWhileItsObjectStays) {
+    GameObject* o = world.CreateObject("O");
+    auto* p = o->AddComponent<CoreProbe>();
+    o->AddComponent<CoreQuietProbe>();
+    const Ref<CoreProbe> ref(p);
+    world.Tick(0.001);
+    world.Destroy(p);
+    EXPECT_TRUE(p->IsDestroyPending());
+    EXPECT_EQ(o->GetComponent<CoreProbe>(), p);
+    world.Tick(0.001);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->GetComponent<CoreProbe>(), nullptr);
+    EXPECT_NE(o->GetComponent<CoreQuietProbe>(), nullptr);
+    EXPECT_TRUE(o->IsActiveInHierarchy());
+    EXPECT_EQ(CoreProbe::CallsOf("OnDestroy"), std::vector<std::string>{"O"});
+}
+
+TEST_F(Destroying, AComponentThatNeverAwokeGetsNoOnDestroy) {
+    GameObject* o = world.CreateObject("Hidden");
+    o->SetActive(false);
+    o->AddComponent<CoreProbe>();
+    const Ref<GameObject> ref(o);
+    world.Destroy(o);
+    world.Tick(0.001);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(CoreProbe::Calls(), std::vector<std::string>{});
+}
+
+TEST_F(Destroying, ADelayedDestroyWaitsForThatMuchGameTimeAndNeverComesWhilePaused) {
+    GameObject* o = world.CreateObject("O");
+    o->AddComponent<CoreProbe>();
+    const Ref<GameObject> ref(o);
+    world.Destroy(o, 0.5f);
+    EXPECT_FALSE(o->IsDestroyPending());
+    for (int i = 0; i < 4; ++i) world.Tick(0.1);
+    EXPECT_TRUE(ref);
+    world.Tick(0.1);
+    EXPECT_FALSE(ref);
+
+    GameObject* paused = world.CreateObject("Paused");
+    const Ref<GameObject> pausedRef(paused);
+    world.Destroy(paused, 0.5f);
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 1000; ++i) world.Tick(0.1);
+    EXPECT_TRUE(pausedRef);
+    Time::SetTimeScale(1.0f);
+    for (int i = 0; i < 5; ++i) world.Tick(0.1);
+    EXPECT_FALSE(pausedRef);
+}
+
+}  // namespace
+}  // namespace cw::coretest

@@ -1,0 +1,150 @@
+// Delayed calls by handler name: on the game clock, in order of due time, repeating, cancelled by
+// name or all at once and with the component's destruction; a name with no handler is logged.
+#include "tests/engine/core/CoreProbe.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+
+namespace cw::coretest {
+namespace {
+
+using Trail = std::vector<std::string>;
+
+class CoreInvokeTarget : public Component {
+public:
+    static void Register(TypeBuilder<CoreInvokeTarget>& t) {
+        t.Handler("Ping", &CoreInvokeTarget::Ping);
+        t.Handler("Pong", &CoreInvokeTarget::Pong);
+        t.Handler("Take", &CoreInvokeTarget::Take);
+    }
+    void Ping() { trail.push_back("Ping"); }
+    void Pong() { trail.push_back("Pong"); }
+    void Take(int) { trail.push_back("Take"); }
+    Trail trail;
+};
+CW_REGISTER_TYPE(CoreInvokeTarget)
+
+class Invoking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::TakeLines();
+        target = world.CreateObject("Target")->AddComponent<CoreInvokeTarget>();
+    }
+    void Frames(int n, double seconds = 0.1) {
+        for (int i = 0; i < n; ++i) world.Tick(seconds);
+    }
+    World world;
+    CoreInvokeTarget* target = nullptr;
+};
+
+TEST_F(Invoking, ACallComesWhenItsGameTimeHasPassed) {
+    target->Invoke("Ping", 0.5f);
+    EXPECT_TRUE(target->IsInvoking("Ping"));
+    EXPECT_FALSE(target->IsInvoking("Pong"));
+    Frames(4);
+    EXPECT_EQ(target->trail, Trail{});
+    Frames(1);
+    EXPECT_EQ(target->trail, Trail{"Ping"});
+    EXPECT_FALSE(target->IsInvoking("Ping"));
+    Frames(10);
+    EXPECT_EQ(target->trail, Trail{"Ping"});
+}
+
+TEST_F(Invoking, TheGameClockHoldsCallsWhilePausedOrSlowed) {
+    for (const float scale : {0.0f, 0.0000001f}) {
+        SCOPED_TRACE(scale);
+        target->trail.clear();
+        target->Invoke("Ping", 0.5f);
+        Time::SetTimeScale(scale);
+        Frames(1000);
+        EXPECT_EQ(target->trail, Trail{});
+        EXPECT_TRUE(target->IsInvoking("Ping"));
+        Time::SetTimeScale(1.0f);
+        Frames(6);
+        EXPECT_EQ(target->trail, Trail{"Ping"});
+    }
+}
+
+TEST_F(Invoking, CallsDueInOneFrameRunInOrderOfDueTime) {
+    target->Invoke("Pong", 0.2f);
+    target->Invoke("Ping", 0.1f);
+    target->Invoke("Pong", 0.1f);
+    Frames(1, 0.3);
+    EXPECT_EQ(target->trail, (Trail{"Ping", "Pong", "Pong"}));
+}
+
+TEST_F(Invoking, ARepeatingCallComesBackEveryPeriodUntilCancelled) {
+    target->InvokeRepeating("Ping", 0.1f, 0.2f);
+    Frames(10);  // at 0.1, 0.3, 0.5, 0.7 and 0.9 s
+    EXPECT_EQ(target->trail.size(), 5u);
+    EXPECT_TRUE(target->IsInvoking("Ping"));
+    target->CancelInvoke("Ping");
+    EXPECT_FALSE(target->IsInvoking("Ping"));
+    Frames(10);
+    EXPECT_EQ(target->trail.size(), 5u);
+}
+
+TEST_F(Invoking, CancelByNameLeavesTheOthersAndCancelWithoutANameStopsAll) {
+    auto* other = world.CreateObject("Other")->AddComponent<CoreInvokeTarget>();
+    target->Invoke("Ping", 0.1f);
+    target->Invoke("Pong", 0.1f);
+    other->Invoke("Ping", 0.1f);
+    target->CancelInvoke("Ping");
+    EXPECT_FALSE(target->IsInvoking("Ping"));
+    EXPECT_TRUE(target->IsInvoking("Pong"));
+    EXPECT_TRUE(other->IsInvoking("Ping"));
+    Frames(2);
+    EXPECT_EQ(target->trail, Trail{"Pong"});
+    EXPECT_EQ(other->trail, Trail{"Ping"});
+
+    target->Invoke("Ping", 0.1f);
+    target->InvokeRepeating("Pong", 0.1f, 0.1f);
+    other->Invoke("Pong", 0.1f);
+    target->CancelInvoke();
+    EXPECT_FALSE(target->IsInvoking("Ping") || target->IsInvoking("Pong"));
+    Frames(3);
+    EXPECT_EQ(target->trail, Trail{"Pong"});
+    EXPECT_EQ(other->trail, (Trail{"Ping", "Pong"}));
+}
+
+TEST_F(Invoking, DestroyingTheComponentOrItsObjectCancelsItsCalls) {
+    auto* other = world.CreateObject("Other")->AddComponent<CoreInvokeTarget>();
+    target->Invoke("Ping", 0.3f);
+    other->InvokeRepeating("Ping", 0.3f, 0.1f);
+    world.Destroy(&target->GetGameObject());
+    world.Destroy(other);
+    EXPECT_TRUE(target->IsInvoking("Ping"));  // still there until the end of the frame
+    Frames(1);
+    // Each is gone: a fresh one must not see their calls, and nothing fires into freed memory.
+    auto* fresh = world.CreateObject("Fresh")->AddComponent<CoreInvokeTarget>();
+    EXPECT_FALSE(fresh->IsInvoking("Ping"));
+    Frames(10);
+    EXPECT_EQ(fresh->trail, Trail{});
+}
+
+TEST_F(Invoking, AHandlerThatDoesNotExistOrNeedsAnArgumentIsRefusedWithALogLine) {
+    target->Invoke("Nope", 0.1f);
+    EXPECT_TRUE(LoggedSince("Nope"));
+    EXPECT_FALSE(target->IsInvoking("Nope"));
+    target->Invoke("Take", 0.1f);
+    EXPECT_TRUE(LoggedSince("Take"));
+    EXPECT_FALSE(target->IsInvoking("Take"));
+    Frames(3);
+    EXPECT_EQ(target->trail, Trail{});
+}
+
+TEST_F(Invoking, AHandlerMayScheduleItselfAgain) {
+    auto* p = world.CreateObject("P")->AddComponent<CoreProbe>();
+    int calls = 0;
+    p->onDelayed = [&](CoreProbe& self) {
+        if (++calls < 3) self.Invoke("Delayed", 0.1f);
+    };
+    p->Invoke("Delayed", 0.1f);
+    Frames(10);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(p->IsInvoking("Delayed"));
+}
+
+}  // namespace
+}  // namespace cw::coretest
