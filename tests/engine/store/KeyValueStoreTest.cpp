@@ -1,0 +1,379 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold '/'
+        folder = fs::temp_directory_path() / ("crosswind-store-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(folder);
+        file = folder / "saves" / "store.db";  // a folder that does not exist yet
+        Log::TakeLines();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    // Files in the store's folder whose name starts with `prefix`.
+    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// ---- Values ---------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, EachKindReadsBackExactly) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    const std::int32_t ints[] = {0, -1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    const float floats[] = {0.5f, -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::quiet_NaN(), 123456.789f};
+    for (std::size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(store.SetInt("int" + std::to_string(i), ints[i]));
+    for (std::size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store.SetFloat("float" + std::to_string(i), floats[i]));
+    ASSERT_TRUE(store.SetString("text", "Crosswind"));
+
+    // Read back after reopening too: what matters is what the file holds.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "same session" : "after reopen");
+        for (std::size_t i = 0; i < std::size(ints); ++i) {
+            EXPECT_EQ(store.GetInt("int" + std::to_string(i)), ints[i]);
+            EXPECT_EQ(store.Kind("int" + std::to_string(i)), ValueKind::Int);
+        }
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            EXPECT_TRUE(SameBits(store.GetFloat("float" + std::to_string(i)), floats[i])) << floats[i];
+            EXPECT_EQ(store.Kind("float" + std::to_string(i)), ValueKind::Float);
+        }
+        EXPECT_EQ(store.GetString("text"), "Crosswind");
+        EXPECT_EQ(store.Kind("text"), ValueKind::Text);
+        store.Close();
+        ASSERT_TRUE(store.Open(file));
+    }
+}
+
+TEST_F(KeyValueStoreTest, MissingAndOtherKindReadAsDefaults) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("i", 7));
+    ASSERT_TRUE(store.SetFloat("f", 2.5f));
+    ASSERT_TRUE(store.SetString("t", "seven"));
+
+    struct Case { const char* key; bool readsInt, readsFloat, readsText; };
+    const Case cases[] = {
+        {"i", true, false, false}, {"f", false, true, false}, {"t", false, false, true}, {"nothing", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetInt(c.key), c.readsInt ? 7 : 0);
+        EXPECT_EQ(store.GetFloat(c.key), c.readsFloat ? 2.5f : 0.0f);
+        EXPECT_EQ(store.GetString(c.key), c.readsText ? "seven" : "");
+        EXPECT_EQ(store.Has(c.key), c.readsInt || c.readsFloat || c.readsText);
+    }
+    EXPECT_EQ(store.Kind("nothing"), ValueKind::Missing);
+}
+
+TEST_F(KeyValueStoreTest, SettingAnotherKindReplacesTheEntry) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("Level", 12));
+    ASSERT_TRUE(store.SetString("Level", "twelve"));
+    EXPECT_EQ(store.Kind("Level"), ValueKind::Text);
+    EXPECT_EQ(store.GetInt("Level"), 0);
+    ASSERT_TRUE(store.SetFloat("Level", 1.25f));
+    EXPECT_EQ(store.Kind("Level"), ValueKind::Float);
+    EXPECT_EQ(store.GetString("Level"), "");
+    EXPECT_EQ(store.GetFloat("Level"), 1.25f);
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"Level"});
+}
+
+TEST_F(KeyValueStoreTest, EveryByteOfKeysAndTextsSurvives) {
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += char(b);
+    const std::vector<std::string> samples = {
+        "",
+        "it's \"quoted\"; DROP TABLE entries; --",
+        "?1 :name @x $y %s \\ '",
+        std::string(10000, 'x') + "end",
+        everyByte,
+        std::string("before\0after", 12),
+        "Zoë — 狙撃手 🎯",
+        "\xff\xfe not utf-8 \xc3",
+    };
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        ASSERT_TRUE(store.SetString(samples[i], samples[(i + 1) % samples.size()]));
+        ASSERT_TRUE(store.SetString("value" + std::to_string(i), samples[i]));
+    }
+    store.Close();
+    ASSERT_TRUE(store.Open(file));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.GetString(samples[i]), samples[(i + 1) % samples.size()]);
+        EXPECT_EQ(store.GetString("value" + std::to_string(i)), samples[i]);
+    }
+    // Keys are told apart by every byte: a prefix or a NUL-cut copy is another key.
+    EXPECT_FALSE(store.Has("before"));
+    EXPECT_FALSE(store.Has(std::string(10000, 'x')));
+    std::vector<std::string> keys = store.Keys();
+    for (const std::string& sample : samples) EXPECT_EQ(std::count(keys.begin(), keys.end(), sample), 1);
+    EXPECT_EQ(keys.size(), samples.size() * 2);
+}
+
+TEST_F(KeyValueStoreTest, DeleteRemovesOneOrAllAndLastsAcrossReopen) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("b", 2));
+    ASSERT_TRUE(store.SetInt("a", 1));
+    ASSERT_TRUE(store.SetString("c", "3"));
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"a", "b", "c"}));
+
+    ASSERT_TRUE(store.Delete("b"));
+    EXPECT_TRUE(store.Delete("never there"));
+    EXPECT_FALSE(store.Has("b"));
+    EXPECT_EQ(store.GetInt("b"), 0);
+    store.Close();
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"a", "c"}));
+
+    ASSERT_TRUE(store.DeleteAll());
+    EXPECT_TRUE(store.Keys().empty());
+    ASSERT_TRUE(store.SetInt("a", 9));  // still usable afterwards
+    store.Close();
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"a"});
+    EXPECT_EQ(store.GetInt("a"), 9);
+}
+
+TEST_F(KeyValueStoreTest, StoreThatCannotOpenRefusesWritesAndReadsDefaults) {
+    // The folder would have to be made under a plain file.
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(folder / "blocker" / "store.db"));
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.SetInt("a", 1));
+    EXPECT_FALSE(store.SetString("a", "x"));
+    EXPECT_FALSE(store.Delete("a"));
+    EXPECT_FALSE(store.DeleteAll());
+    EXPECT_EQ(store.GetInt("a"), 0);
+    EXPECT_EQ(store.Kind("a"), ValueKind::Missing);
+    EXPECT_TRUE(store.Keys().empty());
+}
+
+// ---- Checkpoints ------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, LogIsCheckpointedInTheBackgroundAndReused) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetCheckpointPages(50);
+    // Each write adds a page to the log. Once a background checkpoint has copied the whole log,
+    // the next write starts it again from its head, so a burst of writes then leaves the file's
+    // size as it was; without checkpoints it only grows. Bursts are separated by pauses, as a
+    // game's are; the pauses lengthen in case the disk is slow.
+    const fs::path wal = file.string() + "-wal";
+    constexpr int kBurst = 100;
+    bool reused = false;
+    std::uintmax_t before = 0;
+    int written = 0;
+    for (int pauseMs = 10, sleptMs = 0; !reused && sleptMs < 20000; sleptMs += pauseMs, pauseMs = std::min(2 * pauseMs, 1000)) {
+        for (int n = 0; n < kBurst; ++n, ++written) ASSERT_TRUE(store.SetInt("k" + std::to_string(written % 200), written));
+        const std::uintmax_t size = fs::file_size(wal);
+        reused = size == before;
+        before = size;
+        usleep(useconds_t(pauseMs) * 1000);
+    }
+    EXPECT_TRUE(reused) << "the log grew through " << written << " writes to " << before << " bytes";
+    EXPECT_EQ(store.GetInt("k" + std::to_string((written - 1) % 200)), written - 1);
+}
+
+// ---- Surviving a killed process ----------------------------------------------------------------
+
+// Writes k<round>_<i> for i = 0, 1, ... until killed, sending each index down `ackFd` after the write
+// returned. Only returns through _exit.
+[[noreturn]] void WriteUntilKilled(const fs::path& file, int round, int ackFd) {
+    KeyValueStore store;
+    if (!store.Open(file)) _exit(2);
+    store.SetCheckpointPages(40);  // checkpoints are often under way when the kill lands
+    for (std::uint32_t i = 0;; ++i) {
+        const std::string key = "k" + std::to_string(round) + "_" + std::to_string(i);
+        const bool ok = (i % 2) ? store.SetString(key, std::string(i % 300, 'v') + std::to_string(i))
+                                : store.SetInt(key, std::int32_t(i * 7 + 3));
+        if (!ok) _exit(3);
+        if (write(ackFd, &i, sizeof i) != ssize_t(sizeof i)) _exit(4);
+    }
+}
+
+std::string IntegrityOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(KeyValueStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
+    // How many acknowledgements to wait for before each kill: at once (likely inside Open), after
+    // a few checkpoints, and after many.
+    const int killAfter[] = {0, 700, 4000};
+    std::vector<std::vector<std::uint32_t>> acknowledged;
+    for (int round = 0; round < int(std::size(killAfter)); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteUntilKilled(file, round, fds[1]);
+        }
+        close(fds[1]);
+        std::vector<std::uint32_t> acks;
+        std::uint32_t index = 0;
+        while (int(acks.size()) < killAfter[round] && read(fds[0], &index, sizeof index) == ssize_t(sizeof index))
+            acks.push_back(index);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with status " << WEXITSTATUS(status);
+        // Everything already in the pipe was acknowledged before the kill.
+        while (read(fds[0], &index, sizeof index) == ssize_t(sizeof index)) acks.push_back(index);
+        close(fds[0]);
+        acknowledged.push_back(std::move(acks));
+
+        if (fs::exists(file)) {
+            EXPECT_EQ(IntegrityOf(file), "ok");
+        }
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_TRUE(FilesStartingWith("store.db.corrupt").empty()) << "the killed writer left a damaged file";
+        for (int r = 0; r <= round; ++r) {
+            for (const std::uint32_t i : acknowledged[r]) {
+                const std::string key = "k" + std::to_string(r) + "_" + std::to_string(i);
+                if (i % 2) {
+                    ASSERT_EQ(store.GetString(key), std::string(i % 300, 'v') + std::to_string(i)) << key;
+                } else {
+                    ASSERT_EQ(store.GetInt(key), std::int32_t(i * 7 + 3)) << key;
+                }
+            }
+        }
+    }
+    EXPECT_GE(acknowledged.back().size(), 4000u);
+}
+
+// ---- Damaged files -------------------------------------------------------------------------------
+
+struct Damage {
+    const char* name;
+    bool startFromRealStore;
+    // Overwrites `bytes` bytes from `offset` with garbage; offset 0 and no real store: the file
+    // is nothing but garbage.
+    std::uintmax_t offset;
+    std::size_t bytes;
+    bool garbageLogFiles;
+};
+
+class DamagedStoreTest : public KeyValueStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+void WriteGarbage(const fs::path& path, std::uintmax_t offset, std::size_t bytes) {
+    std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!out) out.open(path, std::ios::out | std::ios::binary);
+    out.seekp(std::streamoff(offset));
+    std::uint32_t noise = 0x9e3779b9u;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        out.put(char(noise >> 24));
+    }
+}
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsFresh) {
+    const Damage& damage = GetParam();
+    fs::create_directories(file.parent_path());
+    if (damage.startFromRealStore) {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        for (int i = 0; i < 500; ++i) ASSERT_TRUE(store.SetString("old" + std::to_string(i), std::string(100, 'o')));
+    }
+    WriteGarbage(file, damage.offset, damage.bytes);
+    if (damage.garbageLogFiles) {
+        WriteGarbage(file.string() + "-wal", 0, 5000);
+        WriteGarbage(file.string() + "-shm", 0, 32768);
+    }
+    const auto damagedSize = fs::file_size(file);
+    Log::TakeLines();
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_TRUE(store.Keys().empty());
+    ASSERT_TRUE(store.SetInt("fresh", 1));
+
+    const std::vector<fs::path> aside = FilesStartingWith("store.db.corrupt-");
+    // store.db.corrupt-YYYYmmdd-HHMMSS, the main file (the others end in -wal and -shm).
+    const auto main = std::find_if(aside.begin(), aside.end(), [&](const fs::path& p) {
+        const std::string stamp = p.filename().string().substr(std::string("store.db.corrupt-").size());
+        return stamp.size() == 15 && stamp[8] == '-' &&
+               std::all_of(stamp.begin(), stamp.end(), [](char c) { return c == '-' || std::isdigit((unsigned char)c); });
+    });
+    ASSERT_NE(main, aside.end());
+    EXPECT_EQ(fs::file_size(*main), damagedSize) << "the damaged file is kept as it was";
+    if (damage.garbageLogFiles) {
+        EXPECT_TRUE(fs::exists(main->string() + "-wal"));
+        EXPECT_TRUE(fs::exists(main->string() + "-shm"));
+    }
+    const std::vector<std::string> lines = Log::TakeLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("moved aside") != std::string::npos && line.find(main->filename().string()) != std::string::npos;
+    })) << "no log line tells where the damaged file went";
+
+    // The fresh file is healthy: it reopens with its data and nothing more is moved aside.
+    store.Close();
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetInt("fresh"), 1);
+    EXPECT_EQ(FilesStartingWith("store.db.corrupt-").size(), aside.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,
+                         ::testing::Values(Damage{"NotADatabaseAtAll", false, 0, 3000, false},
+                                           Damage{"GarbageOverEverything", true, 0, 64 * 1024, true},
+                                           Damage{"OneDamagedPageInside", true, 4096, 4096, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cw
