@@ -450,6 +450,8 @@ bool World::StepRoutine(RoutineEntry& e) {
         e.running = true;
         h.resume();
         e.running = false;
+        // A wait begun just now is never over in the same step (only a nested routine starts at once).
+        if (!h.done() && h.promise().wait.kind != CoroutineWait::Kind::Child) return e.stopped;
     }
     return true;
 }

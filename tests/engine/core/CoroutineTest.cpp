@@ -202,8 +202,8 @@ TEST_F(Coroutines, StopCoroutineStopsOnlyThatRoutineOfThatComponent) {
     probe->StopCoroutine({});
     world.Tick(0.001);
     world.Tick(0.001);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 3);
+    EXPECT_EQ(a, 2);  // begun between frames: resumed in each of the two frames before the stop
+    EXPECT_EQ(b, 4);
     EXPECT_EQ(freed, 1);
     EXPECT_EQ(world.RunningCoroutineCount(), 1u);
 }
@@ -217,7 +217,7 @@ TEST_F(Coroutines, StopAllCoroutinesLeavesOtherComponentsRoutinesRunning) {
     EXPECT_EQ(freed, 2);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(a + b, 0);
-    EXPECT_EQ(c, 2);
+    EXPECT_EQ(c, 3);
 }
 
 TEST_F(Coroutines, DeactivatingTheObjectOrAParentStopsRoutinesForGoodButDisablingTheComponentDoesNot) {
@@ -231,16 +231,16 @@ TEST_F(Coroutines, DeactivatingTheObjectOrAParentStopsRoutinesForGoodButDisablin
     probe->SetEnabled(false);
     world.Tick(0.001);
     world.Tick(0.001);
-    EXPECT_EQ(own, 1);
-    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(own, 2);
+    EXPECT_EQ(nested, 2);
 
     owner->SetActive(false);
     EXPECT_EQ(freed, 2);
     owner->SetActive(true);
     probe->SetEnabled(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
-    EXPECT_EQ(own, 1);
-    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(own, 2);
+    EXPECT_EQ(nested, 2);
     EXPECT_EQ(world.RunningCoroutineCount(), 0u);
 }
 
@@ -250,10 +250,10 @@ TEST_F(Coroutines, DestroyingTheObjectStopsItsRoutinesAtTheEndOfTheFrame) {
     world.Tick(0.001);
     world.Destroy(owner);
     world.Tick(0.001);  // still resumes in the frame of the Destroy call
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(freed, 1);
     world.Tick(0.001);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(world.RunningCoroutineCount(), 0u);
 }
 
