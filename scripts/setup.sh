@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
+  libpng-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth)
 

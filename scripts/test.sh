@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Builds and runs the whole suite twice: a normal build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what the build needs first (scripts/setup.sh).
+# UndefinedBehaviorSanitizer. Installs what the build needs first (scripts/setup.sh). The window
+# and drawing tests run on a virtual display (Xvfb) with Mesa's software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs=$(nproc)
 scripts/setup.sh build
-(cd build && ctest --output-on-failure -j"$(nproc)")
-
 scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+
+display=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+export LIBGL_ALWAYS_SOFTWARE=1 CROSSWIND_NO_LAUNCH=1
+
+echo "== tests =="
+(cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 "${display[@]}" ctest --output-on-failure -j"$jobs")

@@ -1,0 +1,500 @@
+#!/usr/bin/env python3
+"""Writes the two story scenes, assets/scenes/StoryOne_Levels.json and StoryTwo_Levels.json,
+from the per-level table assets/data/LevelSettings.json.
+
+Each scene holds: the ten environments (simple primitives, so a window has something to draw),
+one level root per level ("Level 1" ...) with its LevelManager and spawn marker, the level loader,
+the level controller with its sound sources, and the canvas with every screen of a level run,
+laid out for 1280x720. Run it again after editing the table; the output is deterministic.
+
+    python3 scripts/make_story_scenes.py [--assets DIR]
+"""
+
+import argparse
+import json
+import pathlib
+
+ENVIRONMENTS = ["Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space",
+                "HotWheelRace", "City"]
+
+STORIES = [("StoryOne", "StoryOne_Levels"), ("StoryTwo", "StoryTwo_Levels")]
+
+CONTROLLER = "LevelController"
+GSM = "@" + CONTROLLER + "#GameStateManager"
+
+
+# =============================================================================================
+# Scene objects
+# =============================================================================================
+
+def obj(name, components=None, children=None, active=True, transform=None, tag=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    if transform:
+        o["transform"] = transform
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def call(handler, target=GSM, type_name="GameStateManager", arg=None):
+    """One binding of a widget event to a handler of a component ("@Path#Type" target)."""
+    path = target.split("#")[0]
+    b = {"target": path, "type": type_name, "handler": handler}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def hide(path):
+    return {"target": path, "type": "GameObject", "handler": "SetActive", "arg": False}
+
+
+# =============================================================================================
+# Environments
+# =============================================================================================
+
+def prop(name, mesh, position, scale, color, rotation=None):
+    t = {"position": position, "scale": scale}
+    if rotation:
+        t["rotation"] = rotation
+    return obj(name, [comp("MeshRenderer", mesh=mesh, color=color)], transform=t)
+
+
+def ground(color):
+    # A wide plane under every vantage point and target area.
+    return prop("Ground", "Plane", [0, 0, 0], [250, 1, 250], color)
+
+
+# Each environment: its ground colour and a few shapes in its own colours.
+SCENERY = {
+    "Airport": (
+        [0.45, 0.45, 0.47, 1],
+        [("Terminal", "Cube", [0, 6, 0], [60, 12, 18], [0.70, 0.78, 0.85, 1], None),
+         ("ControlTower", "Cylinder", [35, 15, -10], [5, 15, 5], [0.92, 0.92, 0.92, 1], None),
+         ("Jet", "Capsule", [-20, 3, -30], [4, 14, 4], [0.95, 0.95, 0.98, 1], [90, 0, 0]),
+         ("Runway", "Cube", [0, 0.05, -50], [200, 0.1, 20], [0.20, 0.20, 0.22, 1], None)]),
+    "Train": (
+        [0.42, 0.35, 0.28, 1],
+        [("Platform", "Cube", [0, 1, 0], [14, 2, 120], [0.60, 0.60, 0.60, 1], None),
+         ("Carriage1", "Cube", [10, 2.5, -20], [4, 5, 24], [0.75, 0.12, 0.12, 1], None),
+         ("Carriage2", "Cube", [10, 2.5, 6], [4, 5, 24], [0.75, 0.12, 0.12, 1], None),
+         ("Locomotive", "Cube", [10, 3, 32], [4, 6, 16], [0.15, 0.25, 0.55, 1], None)]),
+    "Stadium": (
+        [0.20, 0.55, 0.22, 1],
+        [("StandNorth", "Cube", [0, 8, 60], [120, 16, 12], [0.15, 0.30, 0.70, 1], None),
+         ("StandSouth", "Cube", [0, 8, -60], [120, 16, 12], [0.15, 0.30, 0.70, 1], None),
+         ("StandEast", "Cube", [70, 8, 0], [12, 16, 100], [0.85, 0.85, 0.20, 1], None),
+         ("Floodlight", "Cylinder", [-70, 20, 55], [1.5, 20, 1.5], [0.85, 0.85, 0.85, 1], None)]),
+    "Port": (
+        [0.55, 0.55, 0.52, 1],
+        [("Sea", "Plane", [0, 0.1, 80], [250, 1, 60], [0.10, 0.30, 0.55, 1], None),
+         ("ContainerOrange", "Cube", [-10, 1.5, 10], [12, 3, 3], [0.90, 0.45, 0.10, 1], None),
+         ("ContainerGreen", "Cube", [-10, 4.5, 10], [12, 3, 3], [0.15, 0.55, 0.25, 1], None),
+         ("ContainerRed", "Cube", [8, 1.5, 14], [12, 3, 3], [0.70, 0.15, 0.12, 1], None),
+         ("Crane", "Cylinder", [25, 18, 40], [2, 18, 2], [0.95, 0.80, 0.10, 1], None)]),
+    "CircularRace": (
+        [0.30, 0.50, 0.25, 1],
+        [("Track", "Cylinder", [0, 0.05, 0], [120, 0.05, 120], [0.18, 0.18, 0.20, 1], None),
+         ("Infield", "Cylinder", [0, 0.1, 0], [90, 0.05, 90], [0.25, 0.60, 0.25, 1], None),
+         ("Grandstand", "Cube", [0, 6, -75], [60, 12, 10], [0.80, 0.20, 0.25, 1], None)]),
+    "Military": (
+        [0.38, 0.42, 0.25, 1],
+        [("Bunker1", "Cube", [-15, 2, 0], [14, 4, 10], [0.55, 0.52, 0.38, 1], None),
+         ("Bunker2", "Cube", [15, 2, 12], [14, 4, 10], [0.55, 0.52, 0.38, 1], None),
+         ("WaterTower", "Cylinder", [0, 10, 30], [4, 10, 4], [0.45, 0.48, 0.42, 1], None),
+         ("Hangar", "Cube", [0, 6, -35], [40, 12, 24], [0.35, 0.38, 0.30, 1], None)]),
+    "F1RaceTrack": (
+        [0.28, 0.52, 0.25, 1],
+        [("Straight", "Cube", [0, 0.05, 0], [16, 0.1, 200], [0.18, 0.18, 0.20, 1], None),
+         ("PitBuilding", "Cube", [-22, 5, 0], [10, 10, 80], [0.92, 0.92, 0.92, 1], None),
+         ("KerbRed", "Cube", [8.5, 0.15, 0], [1, 0.3, 200], [0.85, 0.10, 0.10, 1], None),
+         ("Podium", "Cube", [-22, 11, 30], [6, 2, 6], [0.95, 0.75, 0.15, 1], None)]),
+    "Space": (
+        [0.12, 0.12, 0.16, 1],
+        [("ModuleA", "Cylinder", [0, 3, 0], [6, 15, 6], [0.90, 0.90, 0.92, 1], [90, 0, 0]),
+         ("ModuleB", "Cylinder", [0, 3, 0], [5, 12, 5], [0.85, 0.85, 0.88, 1], [0, 0, 90]),
+         ("SolarPanelLeft", "Cube", [-25, 3, 0], [20, 0.3, 8], [0.15, 0.25, 0.75, 1], None),
+         ("SolarPanelRight", "Cube", [25, 3, 0], [20, 0.3, 8], [0.15, 0.25, 0.75, 1], None)]),
+    "HotWheelRace": (
+        [0.50, 0.70, 0.90, 1],
+        [("Ramp", "Cube", [0, 4, 0], [8, 0.5, 40], [0.95, 0.50, 0.05, 1], [-12, 0, 0]),
+         ("Loop", "Cylinder", [0, 10, 30], [18, 1, 18], [0.95, 0.50, 0.05, 1], [90, 0, 0]),
+         ("TrackBase", "Cube", [0, 0.5, -30], [8, 1, 40], [0.95, 0.50, 0.05, 1], None),
+         ("StuntCar", "Cube", [0, 1.5, -30], [2, 1, 4], [0.85, 0.10, 0.55, 1], None)]),
+    "City": (
+        [0.35, 0.35, 0.37, 1],
+        [("TowerA", "Cube", [-20, 20, 0], [14, 40, 14], [0.55, 0.60, 0.68, 1], None),
+         ("TowerB", "Cube", [10, 14, 10], [12, 28, 12], [0.70, 0.62, 0.50, 1], None),
+         ("Bank", "Cube", [5, 6, -25], [24, 12, 14], [0.85, 0.82, 0.75, 1], None),
+         ("Street", "Cube", [0, 0.05, 0], [10, 0.1, 200], [0.18, 0.18, 0.20, 1], None)]),
+}
+
+
+def environment(name, vantage_points):
+    ground_color, shapes = SCENERY[name]
+    children = [ground(ground_color)]
+    children += [prop(n, m, p, s, c, r) for (n, m, p, s, c, r) in shapes]
+    # A stand under each spawn point of the levels set here, so the rig has something under it.
+    for i, (x, y, z) in enumerate(vantage_points):
+        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], [0.50, 0.47, 0.44, 1]))
+    return obj(name, children=children)
+
+
+# =============================================================================================
+# Levels
+# =============================================================================================
+
+def level_root(level):
+    n = level["level"]
+    name = "Level %d" % n
+    env = level["levelEnvironment"]
+    manager = comp("LevelManager",
+                   useTime=level["useTime"], seconds=level["seconds"], minutes=level["minutes"],
+                   useMinimap=level["useMinimap"],
+                   levelEnvironment=ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else env,
+                   environments=["@Environments/" + e for e in ENVIRONMENTS],
+                   playerInsPos="@%s/SpawnPoint" % name,
+                   windSpeed=level["windSpeed"], distance=level["distance"])
+    spawn = obj("SpawnPoint", active=False,
+                transform={"position": level["spawn"], "rotation": [0, level["spawnYaw"], 0]})
+    return obj(name, [manager], [spawn], active=False)
+
+
+# =============================================================================================
+# Canvas layout helpers (1280x720 reference)
+# =============================================================================================
+
+def stretch(left=0, bottom=0, right=0, top=0):
+    """Fills the parent less the given margins."""
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                anchoredPosition=[(left - right) / 2.0, (bottom - top) / 2.0],
+                sizeDelta=[-(left + right), -(bottom + top)])
+
+
+def pin(anchor, position, size, pivot=None):
+    """A fixed-size element pinned at `anchor` of its parent (pivot at the same point by default)."""
+    return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor,
+                anchoredPosition=position, sizeDelta=size)
+
+
+def image(color, sprite=None):
+    fields = {"color": color}
+    if sprite:
+        fields["sprite"] = sprite
+    return comp("Image", **fields)
+
+
+MIDDLE_CENTER = 4
+UPPER_LEFT = 0
+UPPER_CENTER = 1
+
+
+def text(value, size=24, color=None, alignment=MIDDLE_CENTER, bold=False):
+    fields = {"text": value, "fontSize": size, "alignment": alignment, "raycastTarget": False}
+    if color:
+        fields["color"] = color
+    if bold:
+        fields["font"] = "DejaVuSans-Bold"
+    return comp("Text", **fields)
+
+
+def label(value, size=26):
+    return obj("Label", [stretch(), text(value, size, bold=True)])
+
+
+def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=True):
+    return obj(name, [rect, image(list(color)), comp("Button", onClick=on_click)], [label(caption)], active=active)
+
+
+def backdrop(alpha=0.75):
+    return image([0, 0, 0, alpha])
+
+
+def panel(size, children, color=(0.10, 0.12, 0.16, 0.95)):
+    return obj("Panel", [pin([0.5, 0.5], [0, 0], size), image(list(color))], children)
+
+
+def toggle(name, position, on_name, off_name, handler, caption):
+    # Bound without "dynamic": the handlers read the toggle's state themselves.
+    pictures = [
+        obj(on_name, [stretch(6, 6, 6, 6), image([0.20, 0.70, 0.30, 1], "circle")],
+            [obj("Caption", [stretch(), text(caption, 18, bold=True)])]),
+        obj(off_name, [stretch(6, 6, 6, 6), image([0.75, 0.20, 0.20, 1], "circle")],
+            [obj("Caption", [stretch(), text(caption + " off", 14, bold=True)])], active=False),
+    ]
+    return obj(name, [pin([1, 1], position, [90, 90]), image([0, 0, 0, 0.35], "circle"),
+                      comp("Toggle", isOn=True, onValueChanged=[call(handler)])], pictures)
+
+
+WHITE = [1, 1, 1, 1]
+GOLD = [1.0, 0.84, 0.25, 1]
+RED = [1.0, 0.35, 0.30, 1]
+
+
+# =============================================================================================
+# Screens
+# =============================================================================================
+
+def gameplay_screen():
+    return obj("GameplayScreen", [stretch()], [
+        obj("SniperScope", [pin([0.5, 0.5], [0, 0], [640, 640]), image([0, 0, 0, 0.9], "ring")], active=False),
+        obj("TimeBar", [pin([0.5, 1], [0, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
+            [obj("TimeText", [stretch(), text("00:00", 36, WHITE, bold=True)])]),
+        button("PauseButton", pin([1, 1], [-20, -20], [90, 90]), "II", [call("PauseGame")]),
+        toggle("SoundToggle", [-130, -20], "SoundOn", "SoundOff", "OnValueChangeSound", "SFX"),
+        toggle("MusicToggle", [-240, -20], "MusicOn", "MusicOff", "OnValueChangeMusic", "Music"),
+        obj("InfoPanel", [pin([0.5, 0], [0, 20], [440, 54]), image([0, 0, 0, 0.55], "rounded")],
+            [obj("InfoGameText", [stretch(), text("", 26, WHITE, bold=True)])]),
+        obj("LevelInfoText", [pin([0.5, 1], [0, -100], [1000, 80]), text("", 24, WHITE)], active=False),
+        obj("InfoText", [pin([0.5, 1], [0, -190], [900, 50]), text("", 22, GOLD)], active=False),
+        obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
+        obj("MiniMap", [pin([0, 1], [20, -20], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
+    ], active=False)
+
+
+def objective_screen():
+    return obj("ObjectiveScreen", [stretch(), backdrop(0.6)], [
+        panel([900, 520], [
+            obj("Title", [pin([0.5, 1], [0, -20], [820, 60]), text("MISSION BRIEFING", 36, GOLD, bold=True)]),
+            obj("Objective", [pin([0.5, 1], [0, -100], [820, 220]), text("", 28, WHITE, UPPER_LEFT)]),
+            obj("Hint", [pin([0.5, 0], [0, 130], [820, 70]), text("", 22, [0.75, 0.85, 1.0, 1], UPPER_LEFT)]),
+            button("OkButton", pin([0.5, 0], [0, 30], [240, 80]), "OK", [call("OkButton")]),
+        ]),
+    ], active=False)
+
+
+def pause_screen():
+    return obj("PauseScreen", [stretch(), backdrop(0.7)], [
+        panel([600, 420], [
+            obj("Title", [pin([0.5, 1], [0, -30], [520, 70]), text("PAUSED", 44, WHITE, bold=True)]),
+            button("ResumeButton", pin([0.5, 0.5], [0, 20], [320, 80]), "Resume", [call("ResumeGame")]),
+            button("WatchAdButton", pin([0.5, 0.5], [0, -90], [320, 80]), "Watch Ad", [call("DisplayAds")],
+                   color=(0.55, 0.35, 0.80, 1)),
+        ]),
+    ], active=False)
+
+
+# The outcome screens' navigation and reward buttons get their bindings with the outcome handlers.
+def completed_screen():
+    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75)], [
+        panel([760, 520], [
+            obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
+            obj("CurrentEarnedCash", [pin([0.5, 1], [0, -120], [700, 60]), text("Cash earned : 0", 30, WHITE)]),
+            button("DoubleRewardBtn", pin([0.5, 0.5], [0, 10], [360, 80]), "Double Reward", [],
+                   color=(0.85, 0.55, 0.10, 1)),
+            button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", []),
+            button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", []),
+            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", []),
+        ]),
+    ], active=False)
+
+
+def fail_screen():
+    return obj("LevelFailScreen", [stretch(), backdrop(0.75)], [
+        panel([760, 520], [
+            obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL FAILED", 44, RED, bold=True)]),
+            obj("TimesUpText", [pin([0.5, 1], [0, -120], [700, 60]), text("Time Over.", 32, WHITE)], active=False),
+            button("SkipLevelButton", pin([0.5, 0.5], [0, 10], [360, 80]), "Skip Level", [],
+                   color=(0.85, 0.55, 0.10, 1)),
+            button("RetryButton", pin([0.5, 0], [230, 40], [200, 80]), "Retry", []),
+            button("LevelsButton", pin([0.5, 0], [0, 40], [200, 80]), "Levels", []),
+            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", []),
+        ]),
+    ], active=False)
+
+
+def rate_screen():
+    return obj("GameRateScreen", [stretch(), backdrop(0.6)], [
+        panel([640, 360], [
+            obj("Message", [pin([0.5, 1], [0, -40], [560, 120]), text("Enjoying the game? Rate it!", 32, WHITE)]),
+            button("RateButton", pin([0.5, 0], [-150, 40], [240, 80]), "Rate", []),
+            button("LaterButton", pin([0.5, 0], [150, 40], [240, 80]), "Later", [hide("@Canvas/GameRateScreen")]),
+        ]),
+    ], active=False)
+
+
+def offer(name, message):
+    return obj(name, [stretch(), backdrop(0.6)], [
+        panel([640, 360], [
+            obj("Message", [pin([0.5, 1], [0, -40], [560, 120]), text(message, 28, WHITE)]),
+            button("WatchButton", pin([0.5, 0], [-150, 40], [240, 80]), "Watch Video", []),
+            button("CloseButton", pin([0.5, 0], [150, 40], [240, 80]), "Close", [hide("@Canvas/" + name)]),
+        ]),
+    ], active=False)
+
+
+def view_ad_menu():
+    return obj("ViewAdMenu", [stretch(), backdrop(0.85)], [
+        obj("CountdownText", [pin([0.5, 0.5], [0, 0], [900, 80]), text("", 36, WHITE, bold=True)]),
+    ], active=False)
+
+
+def loading_overlay():
+    return obj("Loading", [stretch(), image([0, 0, 0, 1])], [
+        obj("Caption", [pin([0.5, 0.5], [0, 0], [600, 80]), text("Loading...", 40, WHITE, bold=True)]),
+    ], active=False)
+
+
+def info_dialog():
+    # The holder stays active (its component is reached at any time); its Menu is the dialog.
+    return obj("InfoDialoge", [stretch(),
+                               comp("InfoDialoge", infoText="@Canvas/InfoDialoge/Menu/Panel/Message#Text",
+                                    infoDialogeMenu="@Canvas/InfoDialoge/Menu")], [
+        obj("Menu", [stretch(), backdrop(0.6)], [
+            panel([640, 320], [
+                obj("Message", [pin([0.5, 1], [0, -30], [580, 150]), text("", 28, WHITE)]),
+                button("CloseButton", pin([0.5, 0], [0, 30], [220, 80]), "OK",
+                       [call("HideDialoges", "@Canvas/InfoDialoge#InfoDialoge", "InfoDialoge")]),
+            ]),
+        ], active=False),
+    ])
+
+
+def canvas():
+    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
+        gameplay_screen(),
+        objective_screen(),
+        pause_screen(),
+        completed_screen(),
+        fail_screen(),
+        rate_screen(),
+        offer("DoubleReward", "Watch a video to double the reward?"),
+        offer("SkipLevel", "Watch a video to skip this level?"),
+        view_ad_menu(),
+        loading_overlay(),
+        info_dialog(),
+    ])
+
+
+# =============================================================================================
+# The level controller and the loader
+# =============================================================================================
+
+def controller():
+    c = "@Canvas/"
+    play = c + "GameplayScreen/"
+    gsm = comp("GameStateManager",
+               buttonAudioSource="@%s/ButtonAudio#AudioSource" % CONTROLLER,
+               bgMusicAudioSource="@%s/Music#AudioSource" % CONTROLLER,
+               gameData="asset:data/GameData.json",
+               gameObjectiveScreen=c + "ObjectiveScreen",
+               objectiveTextTyperwithOutCutScene=c + "ObjectiveScreen/Panel/Objective#TextTyper",
+               hintText=c + "ObjectiveScreen/Panel/Hint#Text",
+               pauseButton=play + "PauseButton",
+               timeBar=play + "TimeBar",
+               gameplayScreen=c + "GameplayScreen",
+               sniperScope=play + "SniperScope",
+               infoGameText=play + "InfoPanel/InfoGameText#Text",
+               levelInfoText=play + "LevelInfoText",
+               timeText=play + "TimeBar/TimeText#Text",
+               infoText=play + "InfoText#Text",
+               killingInfoText=play + "KillingInfoText#Text",
+               winEffect="clip:win", loseEffect="clip:lose", alarm="clip:alarm",
+               gamePauseScreen=c + "PauseScreen",
+               ambientSound=play + "SoundToggle#Toggle",
+               ambientMusic=play + "MusicToggle#Toggle",
+               soundOn=play + "SoundToggle/SoundOn", soundOff=play + "SoundToggle/SoundOff",
+               musicOn=play + "MusicToggle/MusicOn", musicOff=play + "MusicToggle/MusicOff",
+               levelCompletedScreen=c + "LevelCompletedScreen",
+               gameRateScreen=c + "GameRateScreen",
+               currentEarnedCash=c + "LevelCompletedScreen/Panel/CurrentEarnedCash#Text",
+               doubleRewardBtn=c + "LevelCompletedScreen/Panel/DoubleRewardBtn",
+               levelFailScreen=c + "LevelFailScreen",
+               timesUpText=c + "LevelFailScreen/Panel/TimesUpText#Text",
+               miniMap=play + "MiniMap",
+               skipLevel=c + "SkipLevel",
+               doubleReward=c + "DoubleReward",
+               infoDialoge=c + "InfoDialoge#InfoDialoge",
+               canvasSceneName="Menus",
+               loading=c + "Loading",
+               viewAdMenu=c + "ViewAdMenu",
+               countdownText=c + "ViewAdMenu/CountdownText#Text",
+               countdownDuration=3)
+    return obj(CONTROLLER, [gsm, comp("AudioSource")], [
+        obj("ButtonAudio", [comp("AudioSource", clip="clip:click")]),
+        obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnAwake=True, volume=0.5)]),
+        obj("TypingAudio", [comp("AudioSource", volume=0.6)]),
+    ])
+
+
+def typer():
+    # The briefing's typewriter sits on the objective text itself.
+    return comp("TextTyper", textt="@Canvas/ObjectiveScreen/Panel/Objective#Text", letterPause=0.04,
+                audioSource="@%s/TypingAudio#AudioSource" % CONTROLLER, typingSound="clip:typing")
+
+
+def add_typer(canvas_obj):
+    screen = next(o for o in canvas_obj["children"] if o["name"] == "ObjectiveScreen")
+    panel_obj = screen["children"][0]
+    objective = next(o for o in panel_obj["children"] if o["name"] == "Objective")
+    objective["components"].append(typer())
+
+
+def scene(story, levels):
+    vantage = {e: [] for e in ENVIRONMENTS}
+    for level in levels:
+        env = level["levelEnvironment"]
+        if 0 <= env < len(ENVIRONMENTS):
+            x, y, z = level["spawn"]
+            vantage[ENVIRONMENTS[env]].append((x, y, z))
+    ui = canvas()
+    add_typer(ui)
+    objects = [
+        obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
+        obj("Environments", children=[environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]),
+    ]
+    objects += [level_root(level) for level in levels]
+    objects += [
+        obj("LevelLoader", [comp("LevelLoader", levels=["@Level %d" % l["level"] for l in levels])]),
+        controller(),
+        ui,
+    ]
+    return {"comment": "Generated by scripts/make_story_scenes.py from data/LevelSettings.json (%s); edit the "
+                       "script or the table, not this file." % story,
+            "objects": objects}
+
+
+def dump(value, indent=0):
+    """JSON with every short object or array on one line, so the scene reads like a hand-written one."""
+    flat = json.dumps(value)
+    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)):
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 1)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(v, indent + 1) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
+    args = parser.parse_args()
+    assets = pathlib.Path(args.assets)
+    table = json.loads((assets / "data" / "LevelSettings.json").read_text())
+    for story, scene_name in STORIES:
+        levels = sorted(table[story], key=lambda l: l["level"])
+        numbers = [l["level"] for l in levels]
+        if numbers != list(range(1, len(levels) + 1)):
+            raise SystemExit("%s: levels must be numbered 1..%d without gaps, got %s" % (story, len(levels), numbers))
+        out = assets / "scenes" / (scene_name + ".json")
+        out.write_text(dump(scene(story, levels)) + "\n")
+        print("wrote %s (%d levels)" % (out, len(levels)))
+
+
+if __name__ == "__main__":
+    main()
