@@ -1,0 +1,20 @@
+#include "game/level/AnalyticsScript.h"
+
+#include "engine/core/World.h"
+#include "engine/services/AnalyticsService.h"
+
+namespace cw {
+
+// Designer fields: none. Class-wide: instance.
+void AnalyticsScript::Register(TypeBuilder<AnalyticsScript>& t) { t.StaticField("instance", &AnalyticsScript::instance); }
+CW_REGISTER_TYPE(AnalyticsScript)
+
+void AnalyticsScript::Awake() { instance = this; }
+
+void AnalyticsScript::Start() { World::Current().DontDestroyOnLoad(GetGameObject()); }
+
+void AnalyticsScript::AddAnalyticsEvent(const std::string& EventName, const std::map<std::string, std::string>& dictionary) {
+    AnalyticsService::CustomEvent(EventName, dictionary);
+}
+
+}  // namespace cw

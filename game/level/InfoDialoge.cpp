@@ -1,0 +1,49 @@
+#include "game/level/InfoDialoge.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace cw {
+
+// Designer fields: infoText, infoDialogeMenu; kept with the scene: extraDialogeToHide (none),
+// extraDialogesToHide ([]). Only the one-argument form can be bound: the others take two.
+void InfoDialoge::Register(TypeBuilder<InfoDialoge>& t) {
+    t.Field("infoText", &InfoDialoge::infoText);
+    t.Field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu);
+    t.Field("extraDialogeToHide", &InfoDialoge::extraDialogeToHide);
+    t.Field("extraDialogesToHide", &InfoDialoge::sceneDialogesToHide);
+    t.Handler("ShowInformation", static_cast<void (InfoDialoge::*)(const std::string&)>(&InfoDialoge::ShowInformation));
+    t.Handler("HideDialoges", &InfoDialoge::HideDialoges);
+}
+CW_REGISTER_TYPE(InfoDialoge)
+
+void InfoDialoge::ShowMessage(const std::string& msg) {
+    if (Text* line = infoText.Get()) line->text = msg;
+    if (GameObject* panel = infoDialogeMenu.Get()) panel->SetActive(true);
+}
+
+void InfoDialoge::ShowInformation(const std::string& msg) { ShowMessage(msg); }
+
+void InfoDialoge::ShowInformation(const std::string& msg, GameObject* extraObj) {
+    ShowMessage(msg);
+    extraDialogeToHide.Reset(extraObj);
+}
+
+void InfoDialoge::ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs) {
+    ShowMessage(msg);
+    extraDialogesToHide = &extraObjs;
+}
+
+void InfoDialoge::HideDialoges() {
+    if (GameObject* panel = infoDialogeMenu.Get()) panel->SetActive(false);
+    if (GameObject* extra = extraDialogeToHide.Get()) extra->SetActive(false);
+    // A copy: hiding runs OnDisable code that might hand the dialog a list again. Objects
+    // destroyed since the dialog opened read empty and are skipped.
+    const std::vector<Ref<GameObject>> targets = *extraDialogesToHide;
+    for (const Ref<GameObject>& o : targets)
+        if (GameObject* target = o.Get()) target->SetActive(false);
+    extraDialogeToHide.Reset();
+    extraDialogesToHide->clear();
+}
+
+}  // namespace cw

@@ -1,0 +1,44 @@
+// The information dialog every screen uses for its messages: one line of text in a modal panel.
+// Closing it also hides the screens or offers the caller named when it opened the dialog.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace cw {
+
+class GameObject;
+class Text;
+
+class InfoDialoge : public Component {
+public:
+    static void Register(TypeBuilder<InfoDialoge>& t);
+
+    Ref<Text> infoText;
+    Ref<GameObject> infoDialogeMenu;
+
+    // Shows `msg`; the objects to hide at the close stay as they are.
+    void ShowInformation(const std::string& msg);
+    // Shows `msg` and hides `extraObj` at the close (replacing an earlier single object).
+    void ShowInformation(const std::string& msg, GameObject* extraObj);
+    // Shows `msg` and hides every object of `extraObjs` at the close. The list is held, not
+    // copied, and emptied at the close, so the caller sees it empty afterwards; it must outlive
+    // the open dialog (callers keep it as a field of a screen of the same scene).
+    void ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs);
+    // Closes the dialog and hides the objects named while it was open, then forgets them.
+    void HideDialoges();
+
+private:
+    void ShowMessage(const std::string& msg);
+
+    Ref<GameObject> extraDialogeToHide;
+    // The scene's own list, empty from the start; the held list until a caller hands over its own.
+    std::vector<Ref<GameObject>> sceneDialogesToHide;
+    std::vector<Ref<GameObject>>* extraDialogesToHide = &sceneDialogesToHide;
+};
+
+}  // namespace cw

@@ -1,0 +1,181 @@
+#include "game/profile/Splash.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <cstdlib>
+
+namespace cw {
+
+namespace {
+
+// Application identifiers are plain, but one from the environment may hold anything; keep the
+// query well formed whatever it holds.
+std::string EncodeQueryValue(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : value) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+// Designer fields: deleteAllWhenStart (false), startDelay (3), startingScore (100), ads (the ad
+// manager's prefab), gdprPanel, loadingScreen, loadingRadial, loadingText, storeBaseAddress
+// ("https://play.example.com").
+void Splash::Register(TypeBuilder<Splash>& t) {
+    t.Field("deleteAllWhenStart", &Splash::deleteAllWhenStart);
+    t.Field("startDelay", &Splash::startDelay);
+    t.Field("startingScore", &Splash::startingScore);
+    t.Field("ads", &Splash::ads);
+    t.Field("gdprPanel", &Splash::gdprPanel);
+    t.Field("loadingScreen", &Splash::loadingScreen);
+    t.Field("loadingRadial", &Splash::loadingRadial);
+    t.Field("loadingText", &Splash::loadingText);
+    t.Field("storeBaseAddress", &Splash::storeBaseAddress);
+    t.Handler("SeeReleventAds", &Splash::SeeReleventAds);
+    t.Handler("SeeLessReleventAds", &Splash::SeeLessReleventAds);
+    t.Handler("GDPRDone", &Splash::GDPRDone);
+    t.Handler("GameLink", &Splash::GameLink);
+    t.Handler("GameQuit", &Splash::GameQuit);
+}
+CW_REGISTER_TYPE(Splash)
+
+// --- boot ---------------------------------------------------------------------------------------
+
+void Splash::Awake() {
+    Time::SetTimeScale(1.0f);
+    if (deleteAllWhenStart) PlayerPrefsManager::DeleteAllData();
+    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+
+    // Only the marker decides: a profile with the marker but missing entries is left alone.
+    if (PlayerPrefsManager::GetFirstRun() == 0) WriteFirstRunValues();
+
+    if (PlayerPrefsManager::GetIsGDPRSet() == PlayerPrefsManager::kYes) {
+        GDPRDone();
+    } else {
+        SetShown(gdprPanel, true);
+        SetShown(loadingScreen, false);
+    }
+
+    PlayerPrefsManager::SetNext(0);
+}
+
+void Splash::WriteFirstRunValues() const {
+    PlayerPrefsManager::DeleteAllData();
+    PlayerPrefsManager::SetFirstRun(3);
+    PlayerPrefsManager::SetIsGDPRSet(0);
+    PlayerPrefsManager::SetAmbientSound(3);
+    PlayerPrefsManager::SetAmbientMusic(3);
+    PlayerPrefsManager::SetGameDifficulty(1);
+    PlayerPrefsManager::SetResolution(2);
+    PlayerPrefsManager::SetQuality(0);
+    QualitySettings::SetQualityLevel(0, false);
+    PlayerPrefsManager::SetTotalEnemyKilled(0);
+    PlayerPrefsManager::SetPlayerName("Agent");
+    PlayerPrefsManager::SetIsPlayerNameSet(3);
+    PlayerPrefsManager::SetLevelsOfStory_One(1);
+    PlayerPrefsManager::SetLevelsOfStory_Two(1);
+    PlayerPrefsManager::SetTutorials(0);
+    PlayerPrefsManager::SetSMap(1);
+    PlayerPrefsManager::SetUnlockGun(0, 3);
+    PlayerPrefsManager::SetUnlockCharacter(0, 3);
+    PlayerPrefsManager::SetUnlockCharacter(4, 3);
+    PlayerPrefsManager::SetCurrentlySelectedGun(0);
+    PlayerPrefsManager::SetCurrentlySelectedCharacter(0);
+    PlayerPrefsManager::SetSensitivity(0.4f);
+    PlayerPrefsManager::SetCash(startingScore);
+}
+
+// --- consent --------------------------------------------------------------------------------------
+
+void Splash::SeeReleventAds() {
+    PlayerPrefsManager::SetGDPRValue(0);
+    PlayerPrefsManager::SetIsGDPRSet(3);
+    GDPRDone();
+}
+
+void Splash::SeeLessReleventAds() {
+    PlayerPrefsManager::SetGDPRValue(1);
+    PlayerPrefsManager::SetIsGDPRSet(3);
+    GDPRDone();
+}
+
+void Splash::GDPRDone() {
+    SetShown(gdprPanel, false);
+    // The ad manager keeps itself across loads and starts the advertising service on its own.
+    if (ads.IsValid()) Instantiate(ads);
+    else Log::Warning("Splash: no ad manager template is set; the game runs without adverts");
+    SetShown(loadingScreen, true);
+    StartCoroutine(Method());
+}
+
+// --- loading --------------------------------------------------------------------------------------
+
+void Splash::ShowProgress(float progress, const std::string& shown) const {
+    if (Image* ring = loadingRadial.Get()) ring->SetFillAmount(progress);
+    if (Text* number = loadingText.Get()) number->text = shown;
+}
+
+Coroutine Splash::Method() {
+    ShowProgress(0.0f, "");
+    SetShown(loadingScreen, true);
+    co_await WaitForSeconds{float(startDelay)};
+    // The menu scene comes directly after the boot scene in the build list.
+    co_await LoadTheLevel(SceneManager::GetActiveSceneBuildIndex() + 1);
+}
+
+Coroutine Splash::LoadTheLevel(int a) {
+    ao = SceneManager::LoadSceneAsync(a);
+    // Held at 0.9 until the ring has shown its end; then the loaded scene may take over.
+    ao->allowSceneActivation = false;
+    while (!ao->IsDone()) {
+        const float progress = ao->GetProgress();
+        // No percent sign here, unlike the game's other loading screens.
+        ShowProgress(progress, std::to_string(int(progress * 100.0f)));
+        if (progress == 0.9f) {
+            ShowProgress(1.0f, "100");
+            ao->allowSceneActivation = true;
+        }
+        co_await NextFrame{};
+    }
+    if (!ao->GetError().empty()) Log::Error("Splash: the menu scene could not be loaded: " + ao->GetError());
+}
+
+// --- links ----------------------------------------------------------------------------------------
+
+std::string Splash::StoreDetailsAddress() const {
+    std::string base = storeBaseAddress;
+    if (const char* fromEnvironment = std::getenv("CROSSWIND_STORE_BASE"); fromEnvironment && *fromEnvironment)
+        base = fromEnvironment;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/store/apps/details?id=" + EncodeQueryValue(Platform::GetApplicationIdentifier());
+}
+
+void Splash::GameLink() { Platform::OpenURL(StoreDetailsAddress()); }
+
+void Splash::GameQuit() { Platform::Quit(); }
+
+}  // namespace cw

@@ -1,0 +1,118 @@
+// The information dialog: its message, and the objects it hides when it closes.
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/level/InfoDialoge.h"
+
+#include <gtest/gtest.h>
+
+namespace cw {
+namespace {
+
+class InfoDialogeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* root = world.CreateObject("Canvas");
+        panel = world.CreateObject("InfoDialoge", root);
+        text = world.CreateObject("Message", panel)->AddComponent<Text>();
+        dialog = root->AddComponent<InfoDialoge>();
+        dialog->infoText = text;
+        dialog->infoDialogeMenu = panel;
+        panel->SetActive(false);
+    }
+    GameObject* Screen(const std::string& name) { return world.CreateObject(name); }
+
+    World world;
+    GameObject* panel = nullptr;
+    Text* text = nullptr;
+    InfoDialoge* dialog = nullptr;
+};
+
+TEST_F(InfoDialogeTest, SingleExtraObjectIsHiddenOnceAtTheClose) {
+    GameObject* offer = Screen("DoubleRewardOffer");
+    dialog->ShowInformation("Doubled the reward", offer);
+    EXPECT_TRUE(panel->IsActiveSelf());
+    EXPECT_EQ(text->text, "Doubled the reward");
+
+    dialog->HideDialoges();
+    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_FALSE(offer->IsActiveSelf());
+
+    offer->SetActive(true);
+    dialog->ShowInformation("No video found! Try again later.");
+    dialog->HideDialoges();
+    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_TRUE(offer->IsActiveSelf()) << "the close forgot the offer";
+}
+
+TEST_F(InfoDialogeTest, LaterMessageKeepsTheObjectNamedEarlier) {
+    GameObject* offer = Screen("Offer");
+    dialog->ShowInformation("first", offer);
+    dialog->ShowInformation("second");
+    EXPECT_EQ(text->text, "second");
+    dialog->HideDialoges();
+    EXPECT_FALSE(offer->IsActiveSelf());
+}
+
+TEST_F(InfoDialogeTest, ListIsHiddenInFullAndTheCallersListIsEmptied) {
+    std::vector<Ref<GameObject>> screens;
+    for (const char* name : {"Complete", "Rewards", "Buttons", "Rating"}) screens.emplace_back(Screen(name));
+    std::vector<GameObject*> kept;
+    for (auto& s : screens) kept.push_back(s.Get());
+    world.Destroy(kept[2]);
+    world.Tick(1.0 / 60);
+
+    dialog->ShowInformation("Level Completed !", screens);
+    dialog->HideDialoges();
+    EXPECT_FALSE(kept[0]->IsActiveSelf());
+    EXPECT_FALSE(kept[1]->IsActiveSelf());
+    EXPECT_FALSE(kept[3]->IsActiveSelf());
+    EXPECT_TRUE(screens.empty()) << "the dialog holds the caller's list itself";
+}
+
+TEST_F(InfoDialogeTest, NewListReplacesTheOldOneWithoutEmptyingIt) {
+    std::vector<Ref<GameObject>> first{Ref<GameObject>(Screen("A"))};
+    std::vector<Ref<GameObject>> second{Ref<GameObject>(Screen("B"))};
+    dialog->ShowInformation("one", first);
+    dialog->ShowInformation("two", second);
+    dialog->HideDialoges();
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0]->IsActiveSelf());
+    EXPECT_FALSE(world.Find("B")->IsActiveSelf());
+    EXPECT_TRUE(second.empty());
+}
+
+// Scenes bind the one-argument form and the close; the scene keeps the two extra-object fields,
+// empty at first, and a list set there is hidden at the close too.
+TEST_F(InfoDialogeTest, RegistryOffersTheBindableFormsAndTheKeptFields) {
+    const TypeInfo& type = *Registry::Get().Find("InfoDialoge");
+    const HandlerInfo* show = type.FindHandler("ShowInformation", ArgKind::Text);
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(type.FindHandler("HideDialoges", ArgKind::None), nullptr);
+    EXPECT_EQ(type.FindField("extraDialogeToHide")->defaultValue, Json(nullptr));
+    EXPECT_EQ(type.FindField("extraDialogesToHide")->defaultValue, Json::array());
+
+    HandlerArg arg;
+    arg.kind = ArgKind::Text;
+    arg.s = "Not enough cash";
+    show->call(*dialog, arg);
+    EXPECT_EQ(text->text, "Not enough cash");
+
+    GameObject* kept = Screen("KeptWithScene");
+    struct NoContext : LoadContext {
+        void ResolveReference(const std::string&, const TypeInfo*, std::function<void(GameObject*, Component*)> assign) override {
+            assign(target, nullptr);
+        }
+        std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
+        GameObject* target = nullptr;
+    } ctx;
+    ctx.target = kept;
+    type.FindField("extraDialogesToHide")->set(*dialog, Json::array({"@KeptWithScene"}), ctx);
+    type.FindHandler("HideDialoges", ArgKind::None)->call(*dialog, {});
+    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_FALSE(kept->IsActiveSelf());
+    EXPECT_EQ(type.FindField("extraDialogesToHide")->get(*dialog), Json::array());
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,157 @@
+// The profile's storage format: key names, read defaults, per-index keys and the accumulating
+// operations, checked against the store itself.
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace cw {
+namespace {
+
+class ProfileStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.Open(dir.path / "profile.db");
+        PlayerPrefs::Use(&store);
+    }
+    void TearDown() override { PlayerPrefs::Use(nullptr); }
+
+    test::TempDir dir;
+    KeyValueStore store;
+};
+
+TEST_F(ProfileStore, EmptyStoreReadsMissingValues) {
+    EXPECT_EQ(PlayerPrefsManager::GetCash(), 0);
+    EXPECT_EQ(PlayerPrefsManager::GetPlayerName(), "");
+    EXPECT_EQ(PlayerPrefsManager::GetSensitivity(), 0.0f);
+    EXPECT_EQ(PlayerPrefsManager::GetFirstRun(), 0);
+    EXPECT_NE(PlayerPrefsManager::GetIsGDPRSet(), PlayerPrefsManager::kYes);
+    EXPECT_NE(PlayerPrefsManager::GetUnlockGun(0), PlayerPrefsManager::kYes);
+    EXPECT_TRUE(store.Keys().empty()) << "reads must not create entries";
+}
+
+// Every integer entry is written under the key of the key table, and read back from it.
+TEST_F(ProfileStore, IntegerEntriesUseTheirKeys) {
+    struct Row {
+        const char* key;
+        std::function<void(int)> set;
+        std::function<int()> get;
+    };
+    using P = PlayerPrefsManager;
+    const std::vector<Row> rows = {
+        {"FirstRun2", P::SetFirstRun, P::GetFirstRun},
+        {"IsGDPRSet", P::SetIsGDPRSet, P::GetIsGDPRSet},
+        {"AmbientSound", P::SetAmbientSound, P::GetAmbientSound},
+        {"AmbientMusic", P::SetAmbientMusic, P::GetAmbientMusic},
+        {"Quality", P::SetQuality, P::GetQuality},
+        {"Resolution", P::SetResolution, P::GetResolution},
+        {"IsPlayerNameSet", P::SetIsPlayerNameSet, P::GetIsPlayerNameSet},
+        {"Map", P::SetSMap, P::GetMap},
+        {"GameDifficulty", P::SetGameDifficulty, P::GetGameDifficulty},
+        {"CurrentLevelOfStoryOne", P::SetCurrentLevelOfStoryOne, P::GetCurrentLevelOfStoryOne},
+        {"CurrentLevelOfStoryTwo", P::SetCurrentLevelOfStoryTwo, P::GetCurrentLevelOfStoryTwo},
+        {"LevelsOfStory_One", P::SetLevelsOfStory_One, P::GetLevelsOfStory_One},
+        {"LevelsOfStory_Two", P::SetLevelsOfStory_Two, P::GetLevelsOfStory_Two},
+        {"CurrentlySelectedGun", P::SetCurrentlySelectedGun, P::GetCurrentlySelectedGun},
+        {"CurrentlySelectedPlayer", P::SetCurrentlySelectedCharacter, P::GetCurrentlySelectedCharacter},
+        {"CurrentlySelectedSkin", P::SetCurrentlySelectedSkinPref, P::GetCurrentlySelectedSkinPref},
+        {"RateGame", P::SetRateGame, P::GetRateGame},
+        {"SwipeTut", P::SetTutorials, P::GetTutorials},
+        {"Next", P::SetNext, P::GetNext},
+        {"GDPRValue", P::SetGDPRValue, nullptr},
+        {"LevelsOfStory_Three", nullptr, P::GetLevelsOfStory_Three},
+    };
+    int value = 11;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        ++value;
+        if (row.set) {
+            row.set(value);
+            EXPECT_EQ(store.Kind(row.key), ValueKind::Int);
+            EXPECT_EQ(store.GetInt(row.key), value);
+        } else {
+            store.SetInt(row.key, value);
+        }
+        if (row.get) {
+            EXPECT_EQ(row.get(), value);
+        }
+    }
+    EXPECT_EQ(store.Keys().size(), rows.size()) << "each operation touches its own key only";
+
+    PlayerPrefsManager::SetPlayerName("  Agent 47  ");
+    EXPECT_EQ(store.GetString("PlayerName"), "  Agent 47  ");
+    PlayerPrefsManager::SetSensitivity(0.4f);
+    EXPECT_EQ(store.Kind("Sensitivity"), ValueKind::Float);
+    EXPECT_FLOAT_EQ(PlayerPrefsManager::GetSensitivity(), 0.4f);
+}
+
+TEST_F(ProfileStore, PerIndexKeysAppendTheDecimalIndex) {
+    PlayerPrefsManager::SetUnlockGun(12, 3);
+    EXPECT_EQ(store.GetInt("UnlockGun12"), 3);
+    EXPECT_FALSE(store.Has("UnlockGun1"));
+    EXPECT_FALSE(store.Has("UnlockGun2"));
+    EXPECT_EQ(PlayerPrefsManager::GetUnlockGun(12), 3);
+    EXPECT_EQ(PlayerPrefsManager::GetUnlockGun(1), 0);
+
+    PlayerPrefsManager::SetUnlockCharacter(4, 3);
+    EXPECT_EQ(store.GetInt("UnlockCharacter4"), 3);
+    EXPECT_EQ(store.Keys().size(), 2u);
+}
+
+TEST_F(ProfileStore, CashAndKillsAccumulate) {
+    store.SetInt("Cash", 100);
+    PlayerPrefsManager::SetCash(25);
+    EXPECT_EQ(PlayerPrefsManager::GetCash(), 125);
+    PlayerPrefsManager::SetCash(0);
+    EXPECT_EQ(PlayerPrefsManager::GetCash(), 125);
+    PlayerPrefsManager::DeductCash(175);
+    EXPECT_EQ(PlayerPrefsManager::GetCash(), -50) << "no floor at zero";
+
+    PlayerPrefsManager::SetTotalEnemyKilled(0);
+    EXPECT_EQ(store.Kind("TotalEnemyKilled"), ValueKind::Int) << "adding 0 creates the entry";
+    PlayerPrefsManager::SetTotalEnemyKilled(1);
+    PlayerPrefsManager::SetTotalEnemyKilled(1);
+    EXPECT_EQ(PlayerPrefsManager::GetTotalEnemyKilled(), 2);
+}
+
+// Sums beyond the 32-bit range stay at the range's end rather than wrapping to the other sign.
+TEST_F(ProfileStore, AccumulatingSaturatesAtThe32BitRange) {
+    struct Case {
+        const char* what;
+        const char* key;
+        int stored;
+        std::function<void()> op;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"cash over the top", "Cash", INT_MAX - 5, [] { PlayerPrefsManager::SetCash(10); }, INT_MAX},
+        {"cash under the bottom", "Cash", INT_MIN + 5, [] { PlayerPrefsManager::DeductCash(10); }, INT_MIN},
+        {"deducting the most negative amount", "Cash", 0, [] { PlayerPrefsManager::DeductCash(INT_MIN); }, INT_MAX},
+        {"adding a negative amount", "Cash", INT_MIN + 1, [] { PlayerPrefsManager::SetCash(-2); }, INT_MIN},
+        {"kills over the top", "TotalEnemyKilled", INT_MAX, [] { PlayerPrefsManager::SetTotalEnemyKilled(1); }, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.SetInt(c.key, c.stored);
+        c.op();
+        EXPECT_EQ(store.GetInt(c.key), c.expected);
+    }
+}
+
+TEST_F(ProfileStore, DeleteAllDataRemovesEveryEntry) {
+    PlayerPrefsManager::SetFirstRun(3);
+    PlayerPrefsManager::SetPlayerName("Agent");
+    PlayerPrefsManager::SetSensitivity(0.4f);
+    PlayerPrefsManager::SetUnlockGun(0, 3);
+    PlayerPrefsManager::DeleteAllData();
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_EQ(PlayerPrefsManager::GetFirstRun(), 0);
+}
+
+}  // namespace
+}  // namespace cw
