@@ -1,0 +1,35 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace cw {
+
+// Designer fields: center ([0, 0, 0]), isTrigger (false); enabled as every component.
+void Collider::Register(TypeBuilder<Collider>& t) {
+    t.Field("center", &Collider::center);
+    t.Field("isTrigger", &Collider::isTrigger);
+}
+CW_REGISTER_TYPE(Collider)
+
+Collider::Pose Collider::GetWorldPose() const {
+    const Transform& t = GetTransform();
+    return {t.TransformPoint(center), t.GetRotation(), t.GetLossyScale()};
+}
+
+void Collider::OnEnable() {
+    if (!home) home = World::TryCurrent();
+    if (home) PhysicsSystem::OnColliderEnabled(*home, *this);
+}
+
+void Collider::OnDisable() {
+    if (home) PhysicsSystem::OnColliderDisabled(*home, *this);
+}
+
+void Collider::OnDestroy() {
+    if (home) PhysicsSystem::OnColliderDestroyed(*home, *this);
+    home = nullptr;
+}
+
+}  // namespace cw

@@ -1,0 +1,74 @@
+// Base of the components that give a scene object a shape in the physics world: rays, lines
+// and sweeps hit it, and a hit names it. The shape follows the object's transform and layer;
+// a hidden object or a disabled collider is left out of every query.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/ColliderId.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace cw {
+
+class World;
+struct ColliderSync;
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+public:
+    static void Register(TypeBuilder<Collider>& t);
+
+    glm::vec3 center{0.0f};  // the shape's centre in the object's own space
+    bool isTrigger = false;  // queries see triggers unless told to ignore them; characters pass through
+
+    // The collider in the physics world; invalid until first enabled and after destruction.
+    ColliderId GetId() const { return id; }
+
+    // OnEnable puts the shape into the physics world (first time) or back into it; OnDisable
+    // takes it out of every query; OnDestroy removes it.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // What the physics world should hold for this collider (read by PhysicsSystem).
+    struct ShapeSpec {
+        ColliderShape shape = ColliderShape::Box;
+        glm::vec3 size{1.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = height
+        Axis axis = Axis::Y;
+        bool operator==(const ShapeSpec&) const = default;
+    };
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    virtual ShapeSpec GetShapeSpec() const = 0;
+    // The centre placed by the transform, turned and scaled with it.
+    virtual Pose GetWorldPose() const;
+
+protected:
+    Collider() = default;
+
+private:
+    friend struct ColliderSync;  // PhysicsSystem's bookkeeping
+    // What was last given to the physics world, so a sync only touches what changed.
+    struct Synced {
+        bool valid = false;
+        glm::mat4 matrix{1.0f};
+        glm::vec3 center{0.0f};
+        ShapeSpec spec;
+        int layer = -1;
+        bool trigger = false;
+    };
+
+    ColliderId id;
+    World* home = nullptr;  // the world whose physics holds `id`
+    int enabledSlot = -1;   // index in PhysicsSystem's list of enabled colliders
+    Synced synced;
+};
+
+}  // namespace cw

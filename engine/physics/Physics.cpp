@@ -1,0 +1,123 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace cw {
+
+namespace {
+
+// The current world's physics, up to date; nullptr when the world has no colliders at all.
+PhysicsWorld* CurrentPhysics(World*& world) {
+    world = World::TryCurrent();
+    return world ? PhysicsSystem::FindPhysicsWorld(*world) : nullptr;
+}
+
+QueryFilter FilterOf(int layerMask, TriggerInteraction triggers) {
+    return QueryFilter(std::uint32_t(layerMask), triggers);
+}
+
+RaycastHitInfo ToInfo(World& world, const RaycastHit& hit) {
+    RaycastHitInfo info;
+    info.point = hit.point;
+    info.normal = hit.normal;
+    info.distance = hit.distance;
+    info.collider = PhysicsSystem::FindCollider(world, hit.collider);
+    if (info.collider) {
+        info.gameObject = &info.collider->GetGameObject();
+        info.transform = &info.gameObject->GetTransform();
+    }
+    return info;
+}
+
+bool Report(World& world, const std::optional<RaycastHit>& hit, RaycastHitInfo* out) {
+    if (!hit) return false;
+    if (out) *out = ToInfo(world, *hit);
+    return true;
+}
+
+bool RayQuery(const glm::vec3& origin, const glm::vec3& direction, RaycastHitInfo* hit, float maxDistance,
+              int layerMask, TriggerInteraction triggers) {
+    World* world = nullptr;
+    const PhysicsWorld* physics = CurrentPhysics(world);
+    if (!physics) return false;
+    return Report(*world, physics->Raycast(origin, direction, maxDistance, FilterOf(layerMask, triggers)), hit);
+}
+
+bool LineQuery(const glm::vec3& from, const glm::vec3& to, RaycastHitInfo* hit, int layerMask,
+               TriggerInteraction triggers) {
+    World* world = nullptr;
+    const PhysicsWorld* physics = CurrentPhysics(world);
+    if (!physics) return false;
+    return Report(*world, physics->LineCast(from, to, FilterOf(layerMask, triggers)), hit);
+}
+
+}  // namespace
+
+// ============================================================================================
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                      TriggerInteraction triggers) {
+    return RayQuery(origin, direction, nullptr, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHitInfo& hit, float maxDistance,
+                      int layerMask, TriggerInteraction triggers) {
+    return RayQuery(origin, direction, &hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, TriggerInteraction triggers) {
+    return RayQuery(ray.origin, ray.direction, nullptr, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHitInfo& hit, float maxDistance, int layerMask,
+                      TriggerInteraction triggers) {
+    return RayQuery(ray.origin, ray.direction, &hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHitInfo> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, int layerMask, TriggerInteraction triggers) {
+    std::vector<RaycastHitInfo> out;
+    World* world = nullptr;
+    const PhysicsWorld* physics = CurrentPhysics(world);
+    if (!physics) return out;
+    for (const RaycastHit& h : physics->RaycastAll(origin, direction, maxDistance, FilterOf(layerMask, triggers)))
+        out.push_back(ToInfo(*world, h));
+    return out;
+}
+
+bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask, TriggerInteraction triggers) {
+    return LineQuery(from, to, nullptr, layerMask, triggers);
+}
+
+bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHitInfo& hit, int layerMask,
+                       TriggerInteraction triggers) {
+    return LineQuery(from, to, &hit, layerMask, triggers);
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
+                         float maxDistance, int layerMask, TriggerInteraction triggers) {
+    World* world = nullptr;
+    const PhysicsWorld* physics = CurrentPhysics(world);
+    if (!physics) return false;
+    return Report(*world, physics->SphereCast(origin, radius, direction, maxDistance, FilterOf(layerMask, triggers)),
+                  &hit);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                              TriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    World* world = nullptr;
+    const PhysicsWorld* physics = CurrentPhysics(world);
+    if (!physics) return out;
+    for (const ColliderOverlap& o : physics->OverlapSphere(center, radius, FilterOf(layerMask, triggers)))
+        if (Collider* c = PhysicsSystem::FindCollider(*world, o.collider)) out.push_back(c);
+    return out;
+}
+
+}  // namespace cw

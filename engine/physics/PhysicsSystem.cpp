@@ -1,0 +1,210 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/runtime/Engine.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace cw {
+
+namespace {
+
+struct WorldPhysics {
+    PhysicsWorld physics;
+    std::unordered_map<ColliderId, Collider*> owners;
+    std::vector<Collider*> enabled;
+};
+
+struct PhysicsState {
+    std::map<World*, std::unique_ptr<WorldPhysics>> worlds;
+    // Attached worlds and the generation of their hook. A frame hook cannot be removed once its
+    // world may be gone, so an old hook checks its generation here instead; an entry left by a
+    // world that died attached is harmless, its hook having died with it.
+    std::map<World*, std::uint64_t> attachments;
+    std::uint64_t nextGeneration = 1;
+};
+
+PhysicsState& State() {
+    static PhysicsState state;
+    return state;
+}
+
+WorldPhysics* Find(World& world) {
+    auto& worlds = State().worlds;
+    const auto it = worlds.find(&world);
+    return it == worlds.end() ? nullptr : it->second.get();
+}
+
+WorldPhysics& Obtain(World& world) {
+    auto& slot = State().worlds[&world];
+    if (!slot) slot = std::make_unique<WorldPhysics>();
+    return *slot;
+}
+
+// A world's physics goes with its last collider, so a dead world leaves nothing behind that a
+// later world at the same address could inherit.
+void DropIfUnused(World& world, WorldPhysics& wp) {
+    if (wp.physics.GetColliderCount() == 0) State().worlds.erase(&world);
+}
+
+ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeSpec& spec, std::uint64_t userData) {
+    switch (spec.shape) {
+    case ColliderShape::Box: return physics.AddBox(spec.size, userData);
+    case ColliderShape::Sphere: return physics.AddSphere(spec.size.x, userData);
+    case ColliderShape::Capsule: return physics.AddCapsule(spec.size.x, spec.size.y, spec.axis, userData);
+    }
+    return {};
+}
+
+// The object's layer, kept in range so a bad value costs one warning rather than one per sync.
+int LayerOf(const GameObject& object) {
+    const int layer = object.GetLayer();
+    return (layer >= 0 && layer < LayerMask::kLayerCount) ? layer : LayerMask::kDefaultLayer;
+}
+
+}  // namespace
+
+// Keeping a collider in step reads and writes its last-synced state; Collider itself only tells
+// the system when it is switched on and off.
+struct ColliderSync {
+    static void Sync(WorldPhysics& wp, Collider& c) {
+        Collider::Synced& s = c.synced;
+        const Collider::ShapeSpec spec = c.GetShapeSpec();
+        if (!wp.physics.IsValid(c.id) || !s.valid || spec != s.spec) Rebuild(wp, c, spec);
+
+        const glm::mat4 matrix = c.GetTransform().GetLocalToWorldMatrix();
+        if (!s.valid || matrix != s.matrix || c.center != s.center) {
+            const Collider::Pose pose = c.GetWorldPose();
+            wp.physics.SetPose(c.id, pose.position, pose.rotation, pose.scale);
+            s.matrix = matrix;
+            s.center = c.center;
+        }
+        const int layer = LayerOf(c.GetGameObject());
+        if (!s.valid || layer != s.layer) {
+            wp.physics.SetLayer(c.id, layer);
+            s.layer = layer;
+        }
+        if (!s.valid || c.isTrigger != s.trigger) {
+            wp.physics.SetTrigger(c.id, c.isTrigger);
+            s.trigger = c.isTrigger;
+        }
+        s.valid = true;
+    }
+
+    // A new size or shape is a new Bullet collider; the component keeps owning it.
+    static void Rebuild(WorldPhysics& wp, Collider& c, const Collider::ShapeSpec& spec) {
+        if (wp.physics.IsValid(c.id)) {
+            wp.owners.erase(c.id);
+            wp.physics.Remove(c.id);
+        }
+        c.id = AddShape(wp.physics, spec, std::uint64_t(reinterpret_cast<std::uintptr_t>(&c)));
+        wp.owners[c.id] = &c;
+        c.synced = {};
+        c.synced.spec = spec;
+    }
+
+    static void Enable(WorldPhysics& wp, Collider& c) {
+        if (c.enabledSlot < 0) {
+            c.enabledSlot = int(wp.enabled.size());
+            wp.enabled.push_back(&c);
+        }
+        if (wp.physics.IsValid(c.id)) wp.physics.SetEnabled(c.id, true);
+        Sync(wp, c);
+    }
+
+    static void Disable(WorldPhysics& wp, Collider& c) {
+        if (c.enabledSlot >= 0) {
+            Collider* last = wp.enabled.back();
+            wp.enabled[std::size_t(c.enabledSlot)] = last;
+            last->enabledSlot = c.enabledSlot;
+            wp.enabled.pop_back();
+            c.enabledSlot = -1;
+        }
+        wp.physics.SetEnabled(c.id, false);
+    }
+
+    static void Remove(WorldPhysics& wp, Collider& c) {
+        Disable(wp, c);
+        wp.owners.erase(c.id);
+        wp.physics.Remove(c.id);
+        c.id = {};
+        c.synced = {};
+    }
+};
+
+namespace {
+
+void SyncAll(WorldPhysics& wp) {
+    for (Collider* c : wp.enabled) ColliderSync::Sync(wp, *c);
+}
+
+[[maybe_unused]] const bool kStartupHookAdded = [] {
+    Engine::AddStartupHook([](Engine& engine) { PhysicsSystem::Attach(engine.GetWorld()); });
+    return true;
+}();
+
+}  // namespace
+
+// ============================================================================================
+
+PhysicsWorld& PhysicsSystem::GetPhysicsWorld(World& world) {
+    WorldPhysics& wp = Obtain(world);
+    SyncAll(wp);
+    return wp.physics;
+}
+
+PhysicsWorld* PhysicsSystem::FindPhysicsWorld(World& world) {
+    WorldPhysics* wp = Find(world);
+    if (!wp) return nullptr;
+    SyncAll(*wp);
+    return &wp->physics;
+}
+
+void PhysicsSystem::Attach(World& world) {
+    PhysicsState& state = State();
+    const std::uint64_t generation = state.nextGeneration++;
+    state.attachments[&world] = generation;
+    World* target = &world;
+    world.AddFrameHook(FramePhase::End, [target, generation] {
+        const auto& attachments = State().attachments;
+        const auto it = attachments.find(target);
+        if (it != attachments.end() && it->second == generation) PhysicsSystem::SyncColliders(*target);
+    });
+}
+
+void PhysicsSystem::Detach(World& world) { State().attachments.erase(&world); }
+
+void PhysicsSystem::SyncColliders(World& world) {
+    if (WorldPhysics* wp = Find(world)) SyncAll(*wp);
+}
+
+Collider* PhysicsSystem::FindCollider(World& world, ColliderId id) {
+    WorldPhysics* wp = Find(world);
+    if (!wp) return nullptr;
+    const auto it = wp->owners.find(id);
+    return it == wp->owners.end() ? nullptr : it->second;
+}
+
+void PhysicsSystem::OnColliderEnabled(World& world, Collider& collider) {
+    ColliderSync::Enable(Obtain(world), collider);
+}
+
+void PhysicsSystem::OnColliderDisabled(World& world, Collider& collider) {
+    if (WorldPhysics* wp = Find(world)) ColliderSync::Disable(*wp, collider);
+}
+
+void PhysicsSystem::OnColliderDestroyed(World& world, Collider& collider) {
+    WorldPhysics* wp = Find(world);
+    if (!wp) return;
+    ColliderSync::Remove(*wp, collider);
+    DropIfUnused(world, *wp);
+}
+
+}  // namespace cw

@@ -1,0 +1,16 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace cw {
+
+// Designer fields: radius (0.5), and those of Collider.
+void SphereCollider::Register(TypeBuilder<SphereCollider>& t) {
+    t.Base<Collider>();
+    t.Field("radius", &SphereCollider::radius);
+}
+CW_REGISTER_TYPE(SphereCollider)
+
+Collider::ShapeSpec SphereCollider::GetShapeSpec() const {
+    return {ColliderShape::Sphere, glm::vec3(radius, 0.0f, 0.0f), Axis::Y};
+}
+
+}  // namespace cw
