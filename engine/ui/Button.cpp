@@ -1,0 +1,21 @@
+#include "engine/ui/Button.h"
+
+namespace cw {
+
+// Designer fields: interactable (true), onClick (no bindings).
+void Button::Register(TypeBuilder<Button>& t) {
+    t.Field<bool>("interactable", &Button::interactable);
+    t.Field("onClick", &Button::onClick);
+    t.Handler("Press", &Button::Press);
+}
+CW_REGISTER_TYPE(Button)
+
+void Button::Press() { OnPointerClick(); }
+
+bool Button::OnPointerClick() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+}  // namespace cw

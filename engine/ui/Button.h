@@ -1,0 +1,22 @@
+// A push button: a click (press and release on it) fires onClick, unless it is not interactable.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Selectable.h"
+
+namespace cw {
+
+class Button : public Selectable {
+public:
+    static void Register(TypeBuilder<Button>& t);
+
+    Event onClick;
+
+    // A person's click on the button, also the designer's "Press" handler: fires onClick when
+    // the button is interactable.
+    void Press();
+    bool OnPointerClick() override;
+};
+
+}  // namespace cw

@@ -1,0 +1,61 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+// Designer fields: referenceResolution ([1280, 720]), scaleMode (ScaleWithScreenSize),
+// matchWidthOrHeight (0.5), scaleFactor (1), sortOrder (0).
+void Canvas::Register(TypeBuilder<Canvas>& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("scaleMode", &Canvas::scaleMode);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("scaleFactor", &Canvas::scaleFactor);
+    t.Field("sortOrder", &Canvas::sortOrder);
+}
+CW_REGISTER_TYPE(Canvas)
+
+Canvas::~Canvas() { Forget(this); }
+
+std::vector<Canvas*>& Canvas::EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+void Canvas::OnEnable() {
+    Forget(this);
+    EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() { Forget(this); }
+
+void Canvas::Forget(Canvas* canvas) {
+    std::erase(EnabledList(), canvas);
+}
+
+float Canvas::GetScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    const glm::vec2 screen = UiSystem::GetScreenSize();
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Rect Canvas::GetScreenRect() const { return Rect{{0.0f, 0.0f}, UiSystem::GetScreenSize()}; }
+
+glm::vec2 Canvas::GetCanvasSize() const { return UiSystem::GetScreenSize() / GetScaleFactor(); }
+
+bool Canvas::IsRootCanvas() const {
+    for (const GameObject* p = GetGameObject().GetParent(); p; p = p->GetParent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+}  // namespace cw

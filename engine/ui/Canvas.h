@@ -1,0 +1,54 @@
+// The root of a screen-space UI: lays its tree out over the whole screen, scaled from the
+// designer's reference resolution, and orders itself against other canvases by sort order.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace cw {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+public:
+    static void Register(TypeBuilder<Canvas>& t);
+    ~Canvas() override;
+
+    // The screen size the layout was designed at; the canvas scales to fit the real one.
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    // 0 follows the screen's width, 1 its height, between blends them (logarithmically, so
+    // doubling one side and halving the other cancels out).
+    float matchWidthOrHeight = 0.5f;
+    // The scale used in ConstantPixelSize mode.
+    float scaleFactor = 1.0f;
+    // Higher draws later, so on top (and is hit first).
+    int sortOrder = 0;
+
+    // Canvas units to screen pixels at the current screen size (UiSystem::GetScreenSize).
+    float GetScaleFactor() const;
+    // The whole screen, in pixels.
+    Rect GetScreenRect() const;
+    // The screen measured in canvas units (the reference resolution when the aspect matches).
+    glm::vec2 GetCanvasSize() const;
+    // A canvas with no Canvas above it; nested canvases lay out like any element.
+    bool IsRootCanvas() const;
+
+    // Every active and enabled canvas of any World, in the order they were enabled (scene order
+    // for a freshly loaded scene). Kept here so the pointer need not search the whole scene.
+    static const std::vector<Canvas*>& GetEnabledCanvases() { return EnabledList(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<Canvas*>& EnabledList();
+    static void Forget(Canvas* canvas);
+};
+
+}  // namespace cw

@@ -1,0 +1,26 @@
+// Switches a whole subtree of the UI at once: fades it (alpha), stops it reacting (interactable),
+// or lets the pointer pass through it (blocksRaycasts).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/UnitFloat.h"
+
+namespace cw {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+public:
+    static void Register(TypeBuilder<CanvasGroup>& t);
+
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Multiplies the opacity of everything below; kept within 0..1.
+    UnitFloat alpha{1.0f};
+
+    // Whether every enabled group at or above `object` lets its widgets react.
+    static bool AllowsInteraction(const GameObject& object);
+};
+
+}  // namespace cw

@@ -1,0 +1,39 @@
+// A tinted rectangle, optionally showing a generated sprite ("ring", "circle", "rounded"), and
+// optionally filled only in part (health bars, radial timers).
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UnitFloat.h"
+
+#include <string>
+
+namespace cw {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    static void Register(TypeBuilder<Image>& t);
+
+    // Name of a generated sprite; empty draws a plain rectangle.
+    std::string sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    // Radial fills only: the direction the filled part grows from the origin.
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // How much of a Filled image shows, always within 0..1.
+    float GetFillAmount() const { return fillAmount; }
+    void SetFillAmount(float value) { fillAmount = value; }
+
+private:
+    UnitFloat fillAmount{1.0f};
+};
+
+}  // namespace cw

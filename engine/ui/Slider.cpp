@@ -1,0 +1,104 @@
+#include "engine/ui/Slider.h"
+
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+Slider::Slider() { onValueChanged.valueKind = ArgKind::Float; }
+
+// Designer fields: interactable (true), minValue (0), maxValue (1), wholeNumbers (false),
+// value (0, kept in range), direction (LeftToRight), onValueChanged (no bindings; dynamic
+// bindings receive the value), fillRect (none), handleRect (none).
+void Slider::Register(TypeBuilder<Slider>& t) {
+    t.Field<bool>("interactable", &Slider::interactable);
+    t.Field("minValue", &Slider::minValue);
+    t.Field("maxValue", &Slider::maxValue);
+    t.Field("wholeNumbers", &Slider::wholeNumbers);
+    t.Field("value", &Slider::value);
+    t.Field("direction", &Slider::direction);
+    t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("fillRect", &Slider::fillRect);
+    t.Field("handleRect", &Slider::handleRect);
+    t.Handler("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+}
+CW_REGISTER_TYPE(Slider)
+
+float Slider::Conform(float v) const {
+    const float lo = std::min(minValue, maxValue);
+    const float hi = std::max(minValue, maxValue);
+    if (std::isnan(v)) return lo;
+    v = std::clamp(v, lo, hi);
+    // Clamp again: with fractional bounds rounding may step outside the range.
+    if (wholeNumbers) v = std::clamp(std::round(v), lo, hi);
+    return v;
+}
+
+float Slider::GetValue() const { return Conform(value.raw); }
+
+void Slider::SetValueWithoutNotify(float v) {
+    value.raw = Conform(v);
+    UpdateVisuals();
+}
+
+float Slider::GetNormalizedValue() const {
+    const float span = maxValue - minValue;
+    if (span == 0.0f) return 0.0f;
+    return std::clamp((GetValue() - minValue) / span, 0.0f, 1.0f);
+}
+
+void Slider::SetNormalizedValue(float fraction) {
+    SetValueWithoutNotify(minValue + (maxValue - minValue) * std::clamp(fraction, 0.0f, 1.0f));
+}
+
+bool Slider::SetValueFromInput(float v) {
+    if (!IsInteractable()) return false;
+    const float before = GetValue();
+    SetValueWithoutNotify(v);
+    const float after = GetValue();
+    if (after == before) return false;
+    HandlerArg moved;
+    moved.kind = ArgKind::Float;
+    moved.f = after;
+    onValueChanged.Invoke(moved);
+    return true;
+}
+
+float Slider::FractionAt(const glm::vec2& screenPoint) const {
+    const Rect r = RectTransform::ScreenRectOf(GetGameObject());
+    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    if (r.size[axis] <= 0.0f) return GetNormalizedValue();
+    const float f = std::clamp((screenPoint[axis] - r.min[axis]) / r.size[axis], 0.0f, 1.0f);
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    return reversed ? 1.0f - f : f;
+}
+
+void Slider::OnPointerDown(const glm::vec2& screenPoint) {
+    SetValueFromInput(minValue + (maxValue - minValue) * FractionAt(screenPoint));
+}
+
+void Slider::OnDrag(const glm::vec2& screenPoint) { OnPointerDown(screenPoint); }
+
+void Slider::Awake() {
+    value.raw = GetValue();
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    const float n = GetNormalizedValue();
+    if (RectTransform* fill = fillRect.Get()) {
+        fill->anchorMin[axis] = reversed ? 1.0f - n : 0.0f;
+        fill->anchorMax[axis] = reversed ? 1.0f : n;
+    }
+    if (RectTransform* handle = handleRect.Get()) {
+        handle->anchorMin[axis] = handle->anchorMax[axis] = reversed ? 1.0f - n : n;
+    }
+}
+
+}  // namespace cw

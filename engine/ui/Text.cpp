@@ -1,0 +1,25 @@
+#include "engine/ui/Text.h"
+
+namespace cw {
+
+Text::Text() {
+    // Labels sit on buttons; catching the pointer would only hide the button's own graphic.
+    raycastTarget = false;
+    color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f);
+}
+
+// Designer fields: text (""), font ("DejaVuSans"), fontSize (14), fontStyle (Normal),
+// alignment (UpperLeft), wrap (true), color ([0.196, 0.196, 0.196, 1]), raycastTarget (false).
+void Text::Register(TypeBuilder<Text>& t) {
+    t.Field("text", &Text::text);
+    t.Field("font", &Text::font);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("fontStyle", &Text::fontStyle);
+    t.Field("alignment", &Text::alignment);
+    t.Field("wrap", &Text::wrap);
+    t.Field<glm::vec4>("color", &Text::color);
+    t.Field<bool>("raycastTarget", &Text::raycastTarget);
+}
+CW_REGISTER_TYPE(Text)
+
+}  // namespace cw

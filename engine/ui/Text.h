@@ -1,0 +1,39 @@
+// A line or block of text drawn in its rectangle with a named font, size, colour and alignment.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace cw {
+
+// Where the text sits in its rectangle: vertical (upper, middle, lower) x horizontal.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+class Text : public Graphic {
+public:
+    static void Register(TypeBuilder<Text>& t);
+    Text();
+
+    std::string text;
+    // A font family installed with the game (e.g. "DejaVuSans", "DejaVuSans-Bold").
+    std::string font = "DejaVuSans";
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // Lines longer than the rectangle wrap at word boundaries; off, they run past its edge.
+    bool wrap = true;
+
+    // 0 left, 1 centre, 2 right; and 0 upper, 1 middle, 2 lower.
+    static int HorizontalOf(TextAnchor a) { return static_cast<int>(a) % 3; }
+    static int VerticalOf(TextAnchor a) { return static_cast<int>(a) / 3; }
+};
+
+}  // namespace cw

@@ -1,0 +1,76 @@
+// The pointer's way into the UI of the current World: finds the element under a screen point,
+// turns presses and releases into clicks and drags, and offers the scenario runner the same
+// path (click by object, type into a field, read a shown text).
+//
+// Screen points are pixels with the origin at the bottom-left and y up, as the UI lays out;
+// the platform flips its top-left mouse coordinates before calling in. Main thread only.
+#pragma once
+
+#include "engine/ui/Rect.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace cw {
+
+class GameObject;
+class Graphic;
+class Selectable;
+
+class UiSystem {
+public:
+    // --- screen ------------------------------------------------------------------------------
+    // Set by the platform when the window opens or resizes (1280x720 until then).
+    static void SetScreenSize(float width, float height);
+    static glm::vec2 GetScreenSize();
+
+    // --- layout and order --------------------------------------------------------------------
+    // Topmost active raycast target under the point (later canvases by sort order, later
+    // siblings over earlier ones, children over parents); nullptr when none. Subtrees under a
+    // CanvasGroup that does not block raycasts are passed through.
+    static GameObject* HitTest(const glm::vec2& screenPoint);
+    // Every active, enabled graphic of the current World in draw order (back to front), with its
+    // screen rectangle and the product of the CanvasGroup alphas above it. The visitor must not
+    // add, remove or reparent objects.
+    static void ForEachGraphicInDrawOrder(const std::function<void(Graphic&, const Rect&, float alpha)>& visit);
+    // The widget that receives the pointer for `element`: the nearest active, enabled
+    // Selectable at or above it (a label inside a button belongs to the button).
+    static Selectable* HandlerOf(const GameObject& element);
+
+    // --- a person's pointer ------------------------------------------------------------------
+    // A click is a press and a release over the same widget; a drag is a move while pressed.
+    // Pressing anywhere else ends the edit of the field being edited.
+    static void PointerDown(const glm::vec2& screenPoint);
+    static void PointerMove(const glm::vec2& screenPoint);
+    static void PointerUp(const glm::vec2& screenPoint);
+    // Keyboard input for the field being edited (the platform's text events, Backspace, Enter).
+    static void TextInput(const std::string& typed);
+    static void Backspace();
+    static void Submit();
+    // The widget last pressed or clicked, while it still holds the selection.
+    static Selectable* GetSelected();
+
+    // --- the scenario runner's verbs -----------------------------------------------------------
+    // Clicks `element` as a person would, found by path rather than by position: only an
+    // element active in the hierarchy whose widget is interactable (CanvasGroups included)
+    // reacts. Returns whether a widget reacted (Button fired, Toggle flipped, InputField began
+    // an edit; a Slider takes no click without a position).
+    static bool Click(GameObject& element);
+    // Replaces the text of the InputField at `element` as a person typing would (character
+    // limit applied) and ends the edit, firing onValueChanged and onEndEdit. False when there
+    // is no such field or it cannot be edited now.
+    static bool TypeInto(GameObject& element, const std::string& text);
+    // The text shown at `element`: an InputField's text, else a Text's; nothing otherwise.
+    static std::optional<std::string> DisplayedText(const GameObject& element);
+
+    // Forgets the press and selection and restores the default screen size (between tests).
+    static void Reset();
+
+private:
+    static void Select(Selectable* widget);
+};
+
+}  // namespace cw

@@ -1,0 +1,18 @@
+// UTF-8 helpers for text the player types: limits are counted in characters (code points),
+// never in bytes, and cuts never split a character.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cw::Utf8 {
+
+// Code points in `text`; a stray continuation byte counts as nothing, a truncated sequence as one.
+std::size_t CountCodePoints(std::string_view text);
+// The byte length of the first `count` code points (the whole text when it has fewer).
+std::size_t PrefixBytes(std::string_view text, std::size_t count);
+// `text` without its last code point.
+std::string DropLast(std::string_view text);
+
+}  // namespace cw::Utf8

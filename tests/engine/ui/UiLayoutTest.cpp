@@ -1,0 +1,166 @@
+#include "UiTestScene.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <vector>
+
+namespace cw::test {
+namespace {
+
+void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 size, const std::string& what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(r.size.x, size.x, 1e-3f) << what;
+    EXPECT_NEAR(r.size.y, size.y, 1e-3f) << what;
+}
+
+using UiLayoutTest = UiTestScene;
+
+// One layout, read at the reference size and at twice that: everything scales with the screen,
+// corners stay glued to their anchors, and children follow their parent's rectangle and pivot.
+TEST_F(UiLayoutTest, AnchorsAndPivotsHoldAtAnyScreenSize) {
+    GameObject* corner = Element("Corner", nullptr, {1, 1}, {-10, -20}, {100, 50}, {1, 1});
+    GameObject* bar = Element("Bar", nullptr, {0, 0}, {0, 0}, {-20, -10});
+    bar->GetComponent<RectTransform>()->anchorMax = {1.0f, 0.5f};
+    GameObject* box = Element("Box", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
+    GameObject* dot = Element("Dot", box, {0.5f, 0.5f}, {10, 0}, {20, 20});
+    GameObject* bare = world.CreateObject("Bare", box);  // no RectTransform: fills its parent
+
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 cornerMin, cornerSize, barMin, barSize, boxMin, boxSize, dotMin, dotSize;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1170, 650}, {100, 50}, {10, 5}, {1260, 350}, {640, 360}, {200, 100}, {740, 400}, {20, 20}},
+        {{2560, 1440}, {2340, 1300}, {200, 100}, {20, 10}, {2520, 700}, {1280, 720}, {400, 200}, {1480, 800}, {40, 40}},
+    };
+    for (const Case& c : cases) {
+        UiSystem::SetScreenSize(c.screen.x, c.screen.y);
+        const std::string at = " at " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+        ExpectRect(corner->GetComponent<RectTransform>()->GetScreenRect(), c.cornerMin, c.cornerSize, "corner" + at);
+        ExpectRect(bar->GetComponent<RectTransform>()->GetScreenRect(), c.barMin, c.barSize, "stretched bar" + at);
+        ExpectRect(RectTransform::ScreenRectOf(*dot), c.dotMin, c.dotSize, "child of a pivoted box" + at);
+        ExpectRect(RectTransform::ScreenRectOf(*bare), c.boxMin, c.boxSize, "object without RectTransform" + at);
+        ExpectRect(RectTransform::ScreenRectOf(*canvasObject), {0, 0}, c.screen, "canvas" + at);
+    }
+}
+
+TEST_F(UiLayoutTest, ScaleFollowsWidthHeightOrBlendAtOtherAspects) {
+    UiSystem::SetScreenSize(1920, 720);  // 1.5x as wide, same height
+    struct Case {
+        float match;
+        float scale;
+    } const cases[] = {{0.0f, 1.5f}, {1.0f, 1.0f}, {0.5f, std::sqrt(1.5f)}};
+    for (const Case& c : cases) {
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f) << "match " << c.match;
+    }
+    canvas->matchWidthOrHeight = 0.5f;
+    UiSystem::SetScreenSize(2560, 360);  // twice as wide, half as high: cancels out
+    EXPECT_NEAR(canvas->GetScaleFactor(), 1.0f, 1e-4f);
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas->scaleFactor = 2.0f;
+    EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 2.0f);
+}
+
+TEST_F(UiLayoutTest, EdgeOffsetsRoundTripThroughPositionAndSize) {
+    auto* rt = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {0.25f, 0.75f})->GetComponent<RectTransform>();
+    rt->anchorMax = {1, 1};
+    rt->SetOffsetMin({10, 20});
+    rt->SetOffsetMax({-30, -40});
+    EXPECT_NEAR(rt->GetOffsetMin().x, 10, 1e-4f);
+    EXPECT_NEAR(rt->GetOffsetMin().y, 20, 1e-4f);
+    EXPECT_NEAR(rt->GetOffsetMax().x, -30, 1e-4f);
+    EXPECT_NEAR(rt->GetOffsetMax().y, -40, 1e-4f);
+    ExpectRect(rt->GetScreenRect(), {10, 20}, {1280 - 40, 720 - 60}, "inset by its offsets");
+}
+
+// Reverse draw order: a later sibling covers an earlier one's whole subtree; a child covers its
+// parent; a later canvas by sort order covers an earlier one.
+class UiHitTest : public UiTestScene {
+protected:
+    void SetUp() override {
+        UiTestScene::SetUp();
+        back = Panel("Back", nullptr, {0, 0}, {400, 400});
+        backChild = Panel("Child", back, {300, 300}, {200, 200});  // pokes out of Back into Front
+        front = Panel("Front", nullptr, {350, 350}, {400, 400});
+    }
+    GameObject* back = nullptr;
+    GameObject* backChild = nullptr;
+    GameObject* front = nullptr;
+};
+
+TEST_F(UiHitTest, TopmostTargetWins) {
+    struct Case {
+        glm::vec2 point;
+        GameObject* expected;
+        const char* what;
+    } const cases[] = {
+        {{10, 10}, back, "parent alone"},
+        {{320, 320}, backChild, "child over its parent"},
+        {{360, 360}, front, "later sibling over an earlier sibling's child"},
+        {{700, 700}, front, "later sibling alone"},
+        {{1000, 100}, nullptr, "nothing there"},
+        {{400, 10}, nullptr, "right edge is outside"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UiSystem::HitTest(c.point), c.expected) << c.what;
+}
+
+TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
+    const glm::vec2 p{360, 360};
+    // A label on top does not catch the pointer unless asked to.
+    GameObject* label = Element("Label", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+    auto* text = label->AddComponent<Text>();
+    EXPECT_EQ(UiSystem::HitTest(p), front);
+    text->raycastTarget = true;
+    EXPECT_EQ(UiSystem::HitTest(p), label);
+    label->SetActive(false);
+    EXPECT_EQ(UiSystem::HitTest(p), front);
+
+    front->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(UiSystem::HitTest(p), backChild) << "a disabled image is no target";
+    front->GetComponent<Image>()->SetEnabled(true);
+
+    auto* group = front->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(UiSystem::HitTest(p), backChild) << "a non-blocking group lets the pointer through";
+    group->SetEnabled(false);
+    EXPECT_EQ(UiSystem::HitTest(p), front) << "a disabled group has no say";
+}
+
+TEST_F(UiHitTest, LaterCanvasBySortOrderIsOnTop) {
+    GameObject* overlayObject = world.CreateObject("Overlay");
+    auto* overlay = overlayObject->AddComponent<Canvas>();
+    GameObject* cover = Panel("Cover", overlayObject, {0, 0}, {1280, 720});
+    overlay->sortOrder = -1;
+    EXPECT_EQ(UiSystem::HitTest({10, 10}), back);
+    overlay->sortOrder = 1;
+    EXPECT_EQ(UiSystem::HitTest({10, 10}), cover);
+    overlay->sortOrder = 0;
+    EXPECT_EQ(UiSystem::HitTest({10, 10}), cover) << "equal sort order: the later canvas in the scene";
+    overlayObject->SetActive(false);
+    EXPECT_EQ(UiSystem::HitTest({10, 10}), back);
+}
+
+TEST_F(UiHitTest, HitsFollowTheScreenSize) {
+    UiSystem::SetScreenSize(2560, 1440);
+    EXPECT_EQ(UiSystem::HitTest({620, 620}), backChild);
+    EXPECT_EQ(UiSystem::HitTest({710, 710}), front);
+    EXPECT_EQ(UiSystem::HitTest({1450, 1450}), front);
+}
+
+TEST_F(UiHitTest, DrawOrderIsBackToFrontWithGroupAlpha) {
+    auto* group = back->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    std::vector<std::pair<std::string, float>> seen;
+    UiSystem::ForEachGraphicInDrawOrder([&](Graphic& g, const Rect&, float alpha) {
+        seen.emplace_back(g.GetGameObject().GetName(), alpha);
+    });
+    const std::vector<std::pair<std::string, float>> expected{{"Back", 0.5f}, {"Child", 0.5f}, {"Front", 1.0f}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+}  // namespace cw::test

@@ -1,0 +1,74 @@
+// A World with one screen-space canvas (1280x720 reference, 1280x720 screen) and helpers that
+// place elements in it, shared by the UI tests.
+#pragma once
+
+#include "engine/core/LoadContext.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cw::test {
+
+// Resolves "@Path" at once against the current World, as the runner's live field writes do.
+class LiveContext : public LoadContext {
+public:
+    void ResolveReference(const std::string& path, const TypeInfo*, std::function<void(GameObject*, Component*)> assign) override {
+        const auto hash = path.find('#');
+        GameObject* o = World::Current().Find(path.substr(0, hash));
+        if (!o) throw FieldError("no object at " + path);
+        assign(o, hash == std::string::npos ? nullptr : o->GetComponent(path.substr(hash + 1)));
+    }
+    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
+};
+
+class UiTestScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UiSystem::Reset();
+        canvasObject = world.CreateObject("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    void TearDown() override { UiSystem::Reset(); }
+
+    // An element pinned at `anchor` with its pivot there too, of `size`, offset by `position`.
+    GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                        glm::vec2 pivot = {0.5f, 0.5f}) {
+        GameObject* o = world.CreateObject(name, parent ? parent : canvasObject);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->pivot = pivot;
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return o;
+    }
+    // The same, with an Image so the pointer stops on it; placed by its bottom-left corner.
+    GameObject* Panel(const std::string& name, GameObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
+        GameObject* o = Element(name, parent, {0.0f, 0.0f}, bottomLeft, size, {0.0f, 0.0f});
+        o->AddComponent<Image>();
+        return o;
+    }
+    // Writes a designer field through the registry, as a scene file or the runner would.
+    static void WriteField(Component& c, const std::string& field, const Json& value) {
+        const FieldInfo* f = c.GetType().FindField(field);
+        ASSERT_NE(f, nullptr) << field;
+        LiveContext ctx;
+        f->set(c, value, ctx);
+    }
+    static Json ReadField(const Component& c, const std::string& field) {
+        const FieldInfo* f = c.GetType().FindField(field);
+        return f ? f->get(c) : Json();
+    }
+
+    World world;
+    GameObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+}  // namespace cw::test

@@ -1,0 +1,408 @@
+#include "UiTestScene.h"
+
+#include "engine/core/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace cw::test {
+
+// Records every handler call that a widget's bindings make.
+class UiTestProbe : public Component {
+public:
+    static void Register(TypeBuilder<UiTestProbe>& t) {
+        t.Handler("OnClicked", &UiTestProbe::OnClicked);
+        t.Handler("Add", &UiTestProbe::Add);
+        t.Handler("SetFlag", &UiTestProbe::SetFlag);
+        t.Handler("SetVolume", &UiTestProbe::SetVolume);
+        t.Handler("SetName", &UiTestProbe::SetName);
+    }
+    void OnClicked() { calls.push_back("OnClicked"); }
+    void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
+    void SetFlag(bool on) { calls.push_back(on ? "SetFlag true" : "SetFlag false"); }
+    void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(v)); }
+    void SetName(std::string name) { calls.push_back("SetName " + name); }
+
+    std::vector<std::string> calls;
+};
+CW_REGISTER_TYPE(UiTestProbe)
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+HandlerArg IntArg(int n) {
+    HandlerArg a;
+    a.kind = ArgKind::Int;
+    a.i = n;
+    return a;
+}
+
+class UiWidgetTest : public UiTestScene {
+protected:
+    void SetUp() override {
+        UiTestScene::SetUp();
+        probeObject = world.CreateObject("Probe");
+        probe = probeObject->AddComponent<UiTestProbe>();
+    }
+    // A binding made in code, as a scene file's would be once read.
+    EventBinding Bind(const std::string& handler, bool dynamic = false, HandlerArg fixed = {}) const {
+        EventBinding b;
+        b.target = probeObject;
+        b.type = "UiTestProbe";
+        b.handler = handler;
+        b.dynamic = dynamic;
+        b.resolvedArg = fixed;
+        return b;
+    }
+    static glm::vec2 CenterOf(const GameObject& o) { return RectTransform::ScreenRectOf(o).Center(); }
+    static void PersonClick(glm::vec2 p) {
+        UiSystem::PointerDown(p);
+        UiSystem::PointerUp(p);
+    }
+    Calls TakeCalls() { return std::exchange(probe->calls, {}); }
+
+    GameObject* probeObject = nullptr;
+    UiTestProbe* probe = nullptr;
+};
+
+TEST(UiRegistry, WidgetTypesAreRegisteredUnderTheirNames) {
+    for (const char* name : {"Canvas", "RectTransform", "Text", "Image", "Button", "Toggle", "Slider", "InputField", "CanvasGroup"}) {
+        const TypeInfo* t = Registry::Get().Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->isComponent) << name;
+    }
+    EXPECT_EQ(Registry::Get().Find("Text")->FindField("raycastTarget")->defaultValue, Json(false));
+    EXPECT_EQ(Registry::Get().Find("Image")->FindField("raycastTarget")->defaultValue, Json(true));
+    EXPECT_EQ(Registry::Get().Find("Text")->FindField("font")->defaultValue, Json("DejaVuSans"));
+}
+
+// --- clicks ------------------------------------------------------------------------------------
+
+// The runner's click and a person's click agree on who may react.
+TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& group, GameObject& button, GameObject& label)> arrange;
+        bool reacts;
+        bool clickLabel = false;
+    };
+    const Case cases[] = {
+        {"plain button", [](GameObject&, GameObject&, GameObject&) {}, true},
+        {"its label passes the click to it", [](GameObject&, GameObject&, GameObject&) {}, true, true},
+        {"interactable off", [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Button>()->interactable = false; }, false},
+        {"hidden parent", [](GameObject& g, GameObject&, GameObject&) { g.SetActive(false); }, false},
+        {"hidden itself", [](GameObject&, GameObject& b, GameObject&) { b.SetActive(false); }, false},
+        {"button component disabled", [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Button>()->SetEnabled(false); }, false},
+        {"group not interactable", [](GameObject& g, GameObject&, GameObject&) { g.AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"disabled group has no say",
+         [](GameObject& g, GameObject&, GameObject&) {
+             auto* cg = g.AddComponent<CanvasGroup>();
+             cg->interactable = false;
+             cg->SetEnabled(false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        GameObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+        GameObject* button = Panel("Button", group, {100, 100}, {200, 60});
+        button->AddComponent<Button>()->onClick.bindings.push_back(Bind("OnClicked"));
+        GameObject* label = Element("Label", button, {0.5f, 0.5f}, {0, 0}, {100, 20});
+        label->AddComponent<Text>()->text = "Play";
+        c.arrange(*group, *button, *label);
+        GameObject& target = c.clickLabel ? *label : *button;
+        const Calls expected = c.reacts ? Calls{"OnClicked"} : Calls{};
+
+        EXPECT_EQ(UiSystem::Click(target), c.reacts) << c.what;
+        EXPECT_EQ(TakeCalls(), expected) << "runner: " << c.what;
+        PersonClick({150, 120});
+        EXPECT_EQ(TakeCalls(), expected) << "person: " << c.what;
+        world.DestroyImmediate(group);
+    }
+}
+
+TEST_F(UiWidgetTest, PersonClickNeedsPressAndReleaseOnTheSameUncoveredWidget) {
+    GameObject* a = Panel("A", nullptr, {0, 0}, {100, 100});
+    GameObject* b = Panel("B", nullptr, {200, 0}, {100, 100});
+    a->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(1)));
+    b->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(2)));
+
+    UiSystem::PointerDown({50, 50});
+    EXPECT_TRUE(a->GetComponent<Button>()->IsPressed());
+    UiSystem::PointerMove({250, 50});
+    UiSystem::PointerUp({250, 50});
+    EXPECT_EQ(TakeCalls(), Calls{}) << "pressed on A, released on B";
+    EXPECT_FALSE(a->GetComponent<Button>()->IsPressed());
+
+    UiSystem::PointerDown({50, 50});
+    UiSystem::PointerMove({250, 50});
+    UiSystem::PointerUp({60, 60});
+    EXPECT_EQ(TakeCalls(), Calls{"Add 1"}) << "wandered off and came back";
+
+    Panel("Cover", nullptr, {0, 0}, {100, 100});  // an image drawn over A
+    PersonClick({50, 50});
+    EXPECT_EQ(TakeCalls(), Calls{});
+    EXPECT_TRUE(UiSystem::Click(*a)) << "the runner clicks by path, covered or not";
+    EXPECT_EQ(TakeCalls(), Calls{"Add 1"});
+}
+
+// --- values from code fire nothing, a person's input does ------------------------------------
+
+TEST_F(UiWidgetTest, ToggleFiresOnlyForAPersonsClick) {
+    GameObject* o = Panel("Toggle", nullptr, {0, 0}, {50, 50});
+    auto* toggle = o->AddComponent<Toggle>();
+    GameObject* check = Panel("Check", o, {10, 10}, {30, 30});
+    check->GetComponent<Image>()->raycastTarget = false;
+    toggle->graphic = check->GetComponent<Image>();
+    toggle->onValueChanged.bindings.push_back(Bind("SetFlag", true));
+    std::vector<bool> heard;
+    toggle->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
+
+    toggle->isOn = false;
+    toggle->SetIsOnWithoutNotify(true);
+    WriteField(*toggle, "isOn", false);
+    EXPECT_FALSE(toggle->isOn);
+    world.Tick(1.0 / 60);
+    EXPECT_FALSE(check->GetComponent<Image>()->IsEnabled()) << "the check mark follows isOn";
+    EXPECT_EQ(TakeCalls(), Calls{});
+
+    EXPECT_TRUE(UiSystem::Click(*o));
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_TRUE(check->GetComponent<Image>()->IsEnabled());
+    PersonClick({5, 5});
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetFlag true", "SetFlag false"}));
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+class UiSliderTest : public UiWidgetTest {
+protected:
+    void SetUp() override {
+        UiWidgetTest::SetUp();
+        sliderObject = Panel("Slider", nullptr, {100, 100}, {200, 20});  // x from 100 to 300
+        slider = sliderObject->AddComponent<Slider>();
+        slider->maxValue = 10.0f;
+        slider->onValueChanged.bindings.push_back(Bind("SetVolume", true));
+    }
+    GameObject* sliderObject = nullptr;
+    Slider* slider = nullptr;
+};
+
+TEST_F(UiSliderTest, ValueStaysInRangeAndWholeWhenAsked) {
+    struct Case {
+        float set;
+        bool whole;
+        float expected;
+    } const cases[] = {
+        {5.0f, false, 5.0f},   {20.0f, false, 10.0f}, {-3.0f, false, 0.0f}, {3.6f, false, 3.6f},
+        {3.6f, true, 4.0f},    {3.4f, true, 3.0f},    {9.7f, true, 10.0f},  {std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        slider->wholeNumbers = c.whole;
+        slider->SetValue(c.set);
+        EXPECT_FLOAT_EQ(slider->GetValue(), c.expected) << c.set << (c.whole ? " whole" : "");
+    }
+    EXPECT_EQ(TakeCalls(), Calls{}) << "values from code fire nothing";
+}
+
+TEST_F(UiSliderTest, DesignerFieldMayComeBeforeTheRange) {
+    Slider* fresh = world.CreateObject("Fresh")->AddComponent<Slider>();
+    WriteField(*fresh, "value", 7.0);
+    WriteField(*fresh, "maxValue", 10.0);
+    EXPECT_FLOAT_EQ(fresh->GetValue(), 7.0f);
+    WriteField(*fresh, "value", 70.0);
+    EXPECT_EQ(ReadField(*fresh, "value"), Json(10.0));
+    EXPECT_TRUE(probe->calls.empty());
+}
+
+TEST_F(UiSliderTest, PersonDragSetsValueAlongTheSliderAndFires) {
+    auto* fill = Element("Fill", sliderObject, {0, 0}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
+    slider->fillRect = fill;
+    slider->wholeNumbers = false;
+
+    UiSystem::PointerDown({250, 110});  // three quarters along
+    EXPECT_FLOAT_EQ(slider->GetValue(), 7.5f);
+    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.75f);
+    UiSystem::PointerMove({150, 500});  // dragging keeps going off the slider, by x only
+    EXPECT_FLOAT_EQ(slider->GetValue(), 2.5f);
+    UiSystem::PointerMove({150, 500});  // no change, no event
+    UiSystem::PointerMove({900, 500});  // clamped at the end
+    UiSystem::PointerUp({900, 500});
+    UiSystem::PointerMove({100, 110});  // released: moving does nothing
+    EXPECT_FLOAT_EQ(slider->GetValue(), 10.0f);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetVolume " + std::to_string(7.5f), "SetVolume " + std::to_string(2.5f),
+                                  "SetVolume " + std::to_string(10.0f)}));
+
+    slider->wholeNumbers = true;
+    UiSystem::PointerDown({213, 110});  // 5.65 rounds to 6
+    UiSystem::PointerUp({213, 110});
+    EXPECT_FLOAT_EQ(slider->GetValue(), 6.0f);
+    EXPECT_EQ(TakeCalls(), Calls{"SetVolume " + std::to_string(6.0f)});
+
+    slider->interactable = false;
+    UiSystem::PointerDown({120, 110});
+    UiSystem::PointerMove({130, 110});
+    EXPECT_FLOAT_EQ(slider->GetValue(), 6.0f);
+    EXPECT_FALSE(UiSystem::Click(*sliderObject));
+    EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+class UiInputFieldTest : public UiWidgetTest {
+protected:
+    void SetUp() override {
+        UiWidgetTest::SetUp();
+        fieldObject = Panel("Name", nullptr, {100, 100}, {300, 40});
+        field = fieldObject->AddComponent<InputField>();
+        GameObject* shown = Element("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
+        GameObject* hint = Element("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
+        field->textComponent = shown->AddComponent<Text>();
+        field->placeholder = hint->AddComponent<Text>();
+        field->placeholder->text = "Enter name...";
+        field->onValueChanged.bindings.push_back(Bind("SetName", true));
+        field->onEndEdit.bindings.push_back(Bind("Add", false, IntArg(0)));
+    }
+    GameObject* fieldObject = nullptr;
+    InputField* field = nullptr;
+};
+
+TEST_F(UiInputFieldTest, TextFromCodeFiresNothingButIsShown) {
+    field->text = "Ghost";
+    WriteField(*field, "text", "Echo");
+    field->EndEdit();  // no edit begun: nothing to end
+    EXPECT_EQ(TakeCalls(), Calls{});
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(field->textComponent->text, "Echo");
+    EXPECT_FALSE(field->placeholder->IsEnabled());
+    EXPECT_EQ(UiSystem::DisplayedText(*fieldObject), std::optional<std::string>("Echo"));
+    EXPECT_EQ(UiSystem::DisplayedText(*field->placeholder->GetGameObject().GetParent()), std::optional<std::string>("Echo"));
+    EXPECT_EQ(UiSystem::DisplayedText(field->placeholder->GetGameObject()), std::optional<std::string>("Enter name..."));
+    EXPECT_EQ(UiSystem::DisplayedText(*probeObject), std::nullopt);
+    field->text.clear();
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(field->placeholder->IsEnabled());
+}
+
+TEST_F(UiInputFieldTest, TypingFiresChangesAndEndingFiresEndEdit) {
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+    field->TypeText("Jo");
+    field->Backspace();
+    field->TypeText("ane\n");
+    field->EndEdit();
+    field->EndEdit();
+    EXPECT_EQ(field->text, "Jane");
+    EXPECT_EQ(field->textComponent->text, "Jane");
+    EXPECT_EQ(TakeCalls(), (Calls{"SetName Jo", "SetName J", "SetName Jane", "Add 0"}));
+    EXPECT_EQ(ended, std::vector<std::string>{"Jane"});
+
+    // The runner's verb replaces the whole text.
+    EXPECT_TRUE(UiSystem::TypeInto(*fieldObject, "Kim"));
+    EXPECT_EQ(field->text, "Kim");
+    EXPECT_EQ(TakeCalls(), (Calls{"SetName Kim", "Add 0"}));
+
+    // A person: click the field, type, then press elsewhere to end the edit.
+    PersonClick(CenterOf(*fieldObject));
+    UiSystem::TextInput("!");
+    EXPECT_EQ(TakeCalls(), Calls{"SetName Kim!"});
+    PersonClick({1000, 600});
+    EXPECT_EQ(TakeCalls(), Calls{"Add 0"});
+    UiSystem::TextInput("?");
+    EXPECT_EQ(field->text, "Kim!") << "typing reaches only the field being edited";
+
+    field->interactable = false;
+    EXPECT_FALSE(UiSystem::TypeInto(*fieldObject, "Lee"));
+    field->TypeText("x");
+    EXPECT_EQ(field->text, "Kim!");
+    EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+TEST_F(UiInputFieldTest, CharacterLimitCountsCharactersNotBytes) {
+    struct Case {
+        std::string before, typed, after;
+    } const cases[] = {
+        {"", "héllo", "hél"},
+        {"", "日本語テキスト", "日本語"},
+        {"", "😀😀😀😀", "😀😀😀"},
+        {"ab", "éé", "abé"},
+        {"abc", "d", "abc"},
+        {"", "ab", "ab"},
+    };
+    field->characterLimit = 3;
+    for (const Case& c : cases) {
+        field->text = c.before;
+        field->TypeText(c.typed);
+        EXPECT_EQ(field->text, c.after) << c.before << " + " << c.typed;
+        field->EndEdit();
+    }
+    field->text = "é😀";
+    field->Backspace();
+    EXPECT_EQ(field->text, "é") << "backspace takes a whole character";
+    field->characterLimit = 0;
+    EXPECT_TRUE(UiSystem::TypeInto(*fieldObject, "a longer name than three"));
+    EXPECT_EQ(field->text, "a longer name than three");
+}
+
+// --- bindings ----------------------------------------------------------------------------------
+
+TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
+    auto* toggle = world.CreateObject("T")->AddComponent<Toggle>();
+    auto* slider = world.CreateObject("S")->AddComponent<Slider>();
+    auto* input = world.CreateObject("I")->AddComponent<InputField>();
+    auto dynamicTo = [](const char* handler) {
+        return Json::array({{{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", handler}, {"dynamic", true}}});
+    };
+    struct Case {
+        Component* widget;
+        const char* field;
+        const char* handler;
+        bool accepted;
+    } const cases[] = {
+        {toggle, "onValueChanged", "SetFlag", true},  {toggle, "onValueChanged", "SetName", false},
+        {slider, "onValueChanged", "SetVolume", true}, {slider, "onValueChanged", "SetFlag", false},
+        {input, "onEndEdit", "SetName", true},         {input, "onValueChanged", "SetVolume", false},
+    };
+    for (const Case& c : cases) {
+        const FieldInfo* f = c.widget->GetType().FindField(c.field);
+        ASSERT_NE(f, nullptr);
+        LiveContext ctx;
+        if (c.accepted) EXPECT_NO_THROW(f->set(*c.widget, dynamicTo(c.handler), ctx)) << c.handler;
+        else EXPECT_THROW(f->set(*c.widget, dynamicTo(c.handler), ctx), FieldError) << c.handler;
+    }
+    // A fixed argument written by the designer reaches the handler on a click.
+    GameObject* b = Panel("B", nullptr, {0, 0}, {10, 10});
+    WriteField(*b->AddComponent<Button>(), "onClick",
+               Json::array({{{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", "Add"}, {"arg", 3}}}));
+    EXPECT_TRUE(UiSystem::Click(*b));
+    EXPECT_EQ(TakeCalls(), Calls{"Add 3"});
+}
+
+// --- image fill --------------------------------------------------------------------------------
+
+TEST_F(UiWidgetTest, FillAmountIsAlwaysWithinZeroAndOne) {
+    auto* image = world.CreateObject("Bar")->AddComponent<Image>();
+    struct Case {
+        double set;
+        float expected;
+    } const cases[] = {{0.3, 0.3f}, {1.5, 1.0f}, {-0.2, 0.0f}, {1.0, 1.0f}, {std::numeric_limits<double>::quiet_NaN(), 0.0f}};
+    for (const Case& c : cases) {
+        image->SetFillAmount(float(c.set));
+        EXPECT_FLOAT_EQ(image->GetFillAmount(), c.expected) << "SetFillAmount " << c.set;
+        image->SetFillAmount(0.5f);
+        if (!std::isnan(c.set)) {
+            WriteField(*image, "fillAmount", c.set);
+            EXPECT_FLOAT_EQ(image->GetFillAmount(), c.expected) << "field " << c.set;
+            EXPECT_FLOAT_EQ(ReadField(*image, "fillAmount").get<float>(), c.expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cw::test
