@@ -1,0 +1,363 @@
+#include "game/ads/AdsManager.h"
+
+#include <charconv>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/AppOpenAd.h"
+#include "engine/services/BannerView.h"
+#include "engine/services/InterstitialAd.h"
+#include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/RewardedAd.h"
+#include "engine/services/RewardedInterstitialAd.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+namespace cw {
+namespace {
+
+constexpr float kReloadDelaySeconds = 2.0f;
+
+// Runs `step` on the main thread during the next frame, if the manager is still there then.
+void PostTo(const Ref<AdsManager>& manager, std::function<void(AdsManager&)> step) {
+    MainThreadDispatcher::Instance().Post([manager, step = std::move(step)] {
+        if (AdsManager* m = manager.Get()) step(*m);
+    });
+}
+
+void PostLog(std::string line) {
+    MainThreadDispatcher::Instance().Post([line = std::move(line)] { Log::Info(line); });
+}
+
+// A double as the log writes it: the shortest text that reads back the same ("10", "2.5").
+std::string NumberText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+Ref<AdsManager> AdsManager::instance;
+
+// Designer fields: adMode (TestMode), androidBannerId, androidInterstitialId,
+// androidRewardInterstitialId, androidRewardVideoId, iosBannerId, iosInterstitialId,
+// iosRewardInterstitialId, iosRewardVideoId (all empty), the six event lists OnAdLoadedEvent,
+// OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
+// OnAdClosedEvent. Read back at run time: instance, rewardedSuccess, rewardedVideoType (None),
+// testMode, isShowingAppOpenAd, isAdapterReady (false).
+void AdsManager::Register(TypeBuilder<AdsManager>& t) {
+    t.StaticField("instance", &AdsManager::instance);
+    t.Field("rewardedSuccess", &AdsManager::rewardedSuccess);
+    t.Field("rewardedVideoType", &AdsManager::_rewardedVideoType);
+    t.Field("adMode", &AdsManager::adMode);
+    t.Field("testMode", &AdsManager::testMode);
+    t.Field("androidBannerId", &AdsManager::androidBannerId);
+    t.Field("androidInterstitialId", &AdsManager::androidInterstitialId);
+    t.Field("androidRewardInterstitialId", &AdsManager::androidRewardInterstitialId);
+    t.Field("androidRewardVideoId", &AdsManager::androidRewardVideoId);
+    t.Field("iosBannerId", &AdsManager::iosBannerId);
+    t.Field("iosInterstitialId", &AdsManager::iosInterstitialId);
+    t.Field("iosRewardInterstitialId", &AdsManager::iosRewardInterstitialId);
+    t.Field("iosRewardVideoId", &AdsManager::iosRewardVideoId);
+    t.Field("isShowingAppOpenAd", &AdsManager::isShowingAppOpenAd);
+    t.Field("OnAdLoadedEvent", &AdsManager::OnAdLoadedEvent);
+    t.Field("OnAdFailedToLoadEvent", &AdsManager::OnAdFailedToLoadEvent);
+    t.Field("OnAdOpeningEvent", &AdsManager::OnAdOpeningEvent);
+    t.Field("OnAdFailedToShowEvent", &AdsManager::OnAdFailedToShowEvent);
+    t.Field("OnUserEarnedRewardEvent", &AdsManager::OnUserEarnedRewardEvent);
+    t.Field("OnAdClosedEvent", &AdsManager::OnAdClosedEvent);
+    t.Field("isAdapterReady", &AdsManager::isAdapterReady);
+
+    t.Handler("OnUserEarnedReward", &AdsManager::OnUserEarnedReward);
+    t.Handler("ShowBanner", &AdsManager::ShowBanner);
+    t.Handler("RequestBannerAd", &AdsManager::RequestBannerAd);
+    t.Handler("DestroyBannerAd", &AdsManager::DestroyBannerAd);
+    t.Handler("HideBannerAd", &AdsManager::HideBannerAd);
+    t.Handler("RequestAndLoadInterstitialAd", &AdsManager::RequestAndLoadInterstitialAd);
+    t.Handler("ShowInterstitialAd", &AdsManager::ShowInterstitialAd);
+    t.Handler("DestroyInterstitialAd", &AdsManager::DestroyInterstitialAd);
+    t.Handler("RequestAndLoadRewardedAd", &AdsManager::RequestAndLoadRewardedAd);
+    t.Handler("ShowRewardedAd", &AdsManager::ShowRewardedAd);
+    t.Handler("RequestAndLoadRewardedInterstitialAd", &AdsManager::RequestAndLoadRewardedInterstitialAd);
+    t.Handler("ShowRewardedInterstitialAd", &AdsManager::ShowRewardedInterstitialAd);
+    t.Handler("RequestAndLoadAppOpenAd", &AdsManager::RequestAndLoadAppOpenAd);
+    t.Handler("ShowAppOpenAd", &AdsManager::ShowAppOpenAd);
+    t.Handler("OpenAdInspector", &AdsManager::OpenAdInspector);
+    t.Handler("ShowMediationTestSuite", &AdsManager::ShowMediationTestSuite);
+    t.Handler("HandleMediationTestSuiteDismissed",
+              static_cast<void (AdsManager::*)()>(&AdsManager::HandleMediationTestSuiteDismissed));
+}
+
+AdsManager::AdsManager() : link(std::make_shared<WorkerLink>()) { link->manager = this; }
+
+AdsManager::~AdsManager() {
+    std::lock_guard lock(link->mutex);
+    link->manager = nullptr;
+}
+
+template <class F>
+void AdsManager::AtOnce(const std::shared_ptr<WorkerLink>& link, F&& step) {
+    std::lock_guard lock(link->mutex);
+    if (link->manager) step(*link->manager);
+}
+
+template <class... Args>
+void AdsManager::Forward(AdEvent<Args...>& source, Event AdsManager::*target) {
+    source += [manager = link->self, target](Args...) {
+        PostTo(manager, [target](AdsManager& m) { (m.*target).Invoke(); });
+    };
+}
+
+// ==== life cycle ============================================================================
+
+void AdsManager::Awake() {
+    World& world = World::Current();
+    link->self = Ref<AdsManager>(this);
+    AdsManager* registered = instance.Get();
+    if (registered && registered != this && !RewardedSuccessList::IsGone(registered)) world.Destroy(&GetGameObject());
+    else instance = Ref<AdsManager>(this);
+    testMode = adMode == AdMode::TestMode;
+    world.DontDestroyOnLoad(GetGameObject());
+}
+
+void AdsManager::OnEnable() {
+    OnUserEarnedRewardEvent.AddListener([this](const HandlerArg&) { OnUserEarnedReward(); });
+}
+
+void AdsManager::Start() {
+    // A second manager is on its way out: it must not start the service a second time.
+    if (instance.Get() != this) return;
+    AdsService& service = AdsService::Instance();
+    service.SetPauseOnBackground(true);
+    const std::vector<std::string> testDevices{kSimulatorDevice, kTestDeviceId};
+    RequestConfiguration configuration;
+    configuration.tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
+    configuration.testDeviceIds = testDevices;
+    service.SetRequestConfiguration(std::move(configuration));
+    service.Initialize([link = link](const InitializationStatus& status) {
+        AtOnce(link, [&status](AdsManager& m) { m.HandleInitCompleteAction(status); });
+    });
+}
+
+void AdsManager::HandleInitCompleteAction(const InitializationStatus& status) {
+    for (const auto& [name, adapter] : status.GetAdapterStatusMap()) {
+        isAdapterReady = false;
+        if (adapter.initializationState == AdapterState::NotReady) Log::Info("Adapter: " + name + " not ready.");
+        if (adapter.initializationState == AdapterState::Ready) {
+            Log::Info("Adapter: " + name + " is initialized.");
+            isAdapterReady = true;
+        }
+    }
+    PostTo(link->self, [](AdsManager& m) {
+        Log::Info("Initialization complete");
+        m.RequestAndLoadInterstitialAd();
+        m.RequestAndLoadRewardedAd();
+    });
+}
+
+void AdsManager::OnApplicationPause(bool paused) {
+    if (!paused) ShowAppOpenAd();
+}
+
+AdRequest AdsManager::CreateAdRequest() const {
+    AdRequest request;
+    request.keywords = {kRequestKeyword};
+    // The player's consent answer: 1 asks for less relevant adverts.
+    request.nonPersonalizedAds = PlayerPrefs::GetInt(PlayerPrefsManager::GDPRValuePref) == 1;
+    return request;
+}
+
+// ==== the reward ============================================================================
+
+void AdsManager::OnUserEarnedReward() { rewardedSuccess.RunAll(); }
+
+// ==== banner ================================================================================
+
+void AdsManager::RequestBannerAd() {
+    Log::Info("Requesting Banner Ad");
+    if (bannerView) bannerView->Destroy();
+    bannerView = std::make_shared<BannerView>(androidBannerId, AdSize::Banner(), AdPosition::TopRight);
+    Forward(bannerView->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
+    Forward(bannerView->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
+    Forward(bannerView->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
+    Forward(bannerView->OnAdClosed(), &AdsManager::OnAdClosedEvent);
+    bannerView->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::ShowBanner() {
+    if (!bannerView) return;
+    bannerView->Show();
+    bannerView->SetPosition(AdPosition::TopRight);
+}
+
+void AdsManager::HideBannerAd() {
+    if (bannerView) bannerView->Hide();
+}
+
+void AdsManager::DestroyBannerAd() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
+
+// ==== interstitial ==========================================================================
+
+void AdsManager::RequestAndLoadInterstitialAd() {
+    Log::Info("Requesting Interstitial Ad");
+    if (interstitialAd) interstitialAd->Destroy();
+    interstitialAd = std::make_shared<InterstitialAd>(androidInterstitialId);
+    Forward(interstitialAd->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
+    Forward(interstitialAd->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
+    Forward(interstitialAd->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
+    Forward(interstitialAd->OnAdClosed(), &AdsManager::OnAdClosedEvent);
+    interstitialAd->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::ShowInterstitialAd() {
+    if (interstitialAd && interstitialAd->IsLoaded()) interstitialAd->Show();
+    else Log::Info("Interstitial ad is not ready yet");
+    // Game clock: an interstitial shown from the pause screen is replaced only after play resumes.
+    Invoke("RequestAndLoadInterstitialAd", kReloadDelaySeconds);
+}
+
+void AdsManager::DestroyInterstitialAd() {
+    if (!interstitialAd) return;
+    interstitialAd->Destroy();
+    interstitialAd.reset();
+}
+
+// ==== rewarded video ========================================================================
+
+void AdsManager::RequestAndLoadRewardedAd() {
+    Log::Info("Requesting Rewarded Ad");
+    // The previous video is let go without being destroyed: one still playing keeps reporting,
+    // its earned reward included.
+    rewardedAd = std::make_shared<RewardedAd>(androidRewardVideoId);
+    Forward(rewardedAd->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
+    Forward(rewardedAd->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
+    Forward(rewardedAd->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
+    Forward(rewardedAd->OnAdFailedToShow(), &AdsManager::OnAdFailedToShowEvent);
+    Forward(rewardedAd->OnAdClosed(), &AdsManager::OnAdClosedEvent);
+    Forward(rewardedAd->OnUserEarnedReward(), &AdsManager::OnUserEarnedRewardEvent);
+    rewardedAd->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::ShowRewardedAd() {
+    // Whether it has finished loading is the service's to judge (it reports failed-to-show).
+    if (rewardedAd) rewardedAd->Show();
+    else Log::Info("Rewarded ad is not ready yet");
+    Invoke("RequestAndLoadRewardedAd", kReloadDelaySeconds);
+}
+
+// ==== rewarded interstitial =================================================================
+
+void AdsManager::RequestAndLoadRewardedInterstitialAd() {
+    Log::Info("Requesting Rewarded Interstitial Ad");
+    RewardedInterstitialAd::Load(
+        androidRewardInterstitialId, CreateAdRequest(),
+        [link = link](std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
+            if (error) {
+                PostLog("RewardedInterstitialAd load failed, error: " + error->ToString());
+                return;
+            }
+            // Attached before the advert is stored, so a show cannot miss its first report.
+            ad->OnAdPresented() += [] { PostLog("Rewarded Interstitial presented."); };
+            ad->OnAdDismissed() += [link] {
+                PostLog("Rewarded Interstitial dismissed.");
+                AtOnce(link, [](AdsManager& m) { m.rewardedInterstitialAd.Reset(); });
+            };
+            ad->OnAdFailedToPresent() += [link](const AdError&) {
+                PostLog("Rewarded Interstitial failed to present.");
+                AtOnce(link, [](AdsManager& m) { m.rewardedInterstitialAd.Reset(); });
+            };
+            AtOnce(link, [&ad](AdsManager& m) { m.rewardedInterstitialAd.Set(ad); });
+            PostLog("RewardedInterstitialAd loaded.");
+        });
+}
+
+void AdsManager::ShowRewardedInterstitialAd() {
+    const auto ad = rewardedInterstitialAd.Get();
+    if (!ad) {
+        Log::Info("Rewarded ad is not ready yet.");
+        return;
+    }
+    ad->Show([](const Reward& reward) { PostLog("User Rewarded: " + NumberText(reward.amount)); });
+}
+
+// ==== app-open advert =======================================================================
+
+void AdsManager::RequestAndLoadAppOpenAd() {
+    Log::Info("Requesting App Open Ad.");
+    AppOpenAd::Load(kAppOpenAdUnitId, ScreenOrientation::Portrait, CreateAdRequest(),
+                    [link = link](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
+                        if (error) {
+                            PostLog("AppOpenAd load failed, error: " + error->ToString());
+                            return;
+                        }
+                        PostLog("AppOpenAd loaded. Please background the app and return.");
+                        AtOnce(link, [&ad](AdsManager& m) { m.appOpenAd.Set(ad); });
+                    });
+}
+
+void AdsManager::ShowAppOpenAd() {
+    if (isShowingAppOpenAd) return;
+    const auto ad = appOpenAd.Get();
+    if (!ad) return;
+    const auto dropHeld = [](AdsManager& m) {
+        if (auto held = m.appOpenAd.Take()) held->Destroy();
+    };
+    const Ref<AdsManager> manager = link->self;
+    ad->OnAdDismissed() += [link = link, manager, dropHeld] {
+        AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = false; });
+        PostTo(manager, [dropHeld](AdsManager& m) {
+            Log::Info("AppOpenAd dismissed.");
+            dropHeld(m);
+        });
+    };
+    ad->OnAdFailedToPresent() += [link = link, manager, dropHeld](const AdError& error) {
+        AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = false; });
+        PostTo(manager, [dropHeld, message = error.GetMessage()](AdsManager& m) {
+            Log::Info("AppOpenAd present failed, error:" + message);
+            dropHeld(m);
+        });
+    };
+    ad->OnAdPresented() += [link = link] {
+        AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = true; });
+        PostLog("AppOpenAd presented.");
+    };
+    ad->OnAdImpressionRecorded() += [] { PostLog("AppOpenAd recorded an impression."); };
+    ad->OnAdPaid() += [](const AdValue& value) {
+        // The format's closing parenthesis is missing, and so it stays.
+        PostLog(std::string("AppOpenAd received a paid event.") + " (currency: " + value.currencyCode +
+                ", value: " + std::to_string(value.value));
+    };
+    ad->Show();
+}
+
+// ==== ad inspector and mediation test suite =================================================
+
+void AdsManager::OpenAdInspector() {
+    Log::Info("Open Ad Inspector.");
+    AdsService::Instance().OpenAdInspector([](const std::optional<AdError>& error) {
+        if (error) PostLog("Ad Inspector failed to open, error: " + error->GetMessage());
+        else PostLog("Ad Inspector closed.");
+    });
+}
+
+void AdsManager::ShowMediationTestSuite() {}
+
+void AdsManager::HandleMediationTestSuiteDismissed(const Object*, const std::any&) {
+    Log::Info("HandleMediationTestSuiteDismissed event received");
+}
+
+void AdsManager::HandleMediationTestSuiteDismissed() { HandleMediationTestSuiteDismissed(nullptr, {}); }
+
+CW_REGISTER_TYPE(AdsManager)
+
+}  // namespace cw

@@ -1,0 +1,17 @@
+// Why a rewarded video was asked for. Shared by the ad manager and the screens that offer videos;
+// the reward itself is routed through the manager's success actions, not through this value.
+#pragma once
+
+namespace cw {
+
+enum class RewardedVideoType {
+    None = 0,
+    ForCashLevelSelect = 1,
+    ForCashMainMenu = 2,
+    ForCashDoubleReward = 3,
+    FOrSkipLevel = 4,
+    ForGrenade = 5,
+    ForHealthKit = 6,
+};
+
+}  // namespace cw

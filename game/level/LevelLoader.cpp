@@ -1,0 +1,70 @@
+#include "game/level/LevelLoader.h"
+
+#include "engine/platform/Log.h"
+#include "game/level/AnalyticsScript.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <string>
+
+namespace cw {
+
+// Designer fields: levels (empty), testingGame (false), levelNumber (1).
+void LevelLoader::Register(TypeBuilder<LevelLoader>& t) {
+    t.Field("levels", &LevelLoader::levels);
+    t.Field("testingGame", &LevelLoader::testingGame);
+    t.Field("levelNumber", &LevelLoader::levelNumber);
+}
+CW_REGISTER_TYPE(LevelLoader)
+
+void LevelLoader::Awake() {
+    for (const auto& level : levels)
+        if (level) level->SetActive(false);
+}
+
+void LevelLoader::Start() {
+    const int story = PlayerPrefsManager::GetMap();
+    const int storedLevel = story == 1   ? PlayerPrefsManager::GetCurrentLevelOfStoryOne()
+                            : story == 2 ? PlayerPrefsManager::GetCurrentLevelOfStoryTwo()
+                                         : 0;
+    if (testingGame) {
+        ShowLevel(levelNumber, "levelNumber (testing mode)");
+    } else if (story == 1 || story == 2) {
+        const int shown = ShowLevel(storedLevel, story == 1 ? "CurrentLevelOfStoryOne" : "CurrentLevelOfStoryTwo");
+        // The briefing, the unlocking at completion and "next level" all read the stored number:
+        // once a bad one has been replaced on screen, the profile must name the level played.
+        if (shown != 0 && shown != storedLevel) {
+            if (story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(shown);
+            else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(shown);
+        }
+    }
+    // The event reports what the profile asked for, even when another level had to be shown.
+    if (story == 1 || story == 2) SendLevelStartEvent(story, storedLevel);
+}
+
+int LevelLoader::ShowLevel(int number, const char* source) {
+    if (levels.empty()) {
+        Log::Warning("LevelLoader on " + GetGameObject().GetPath() + ": the scene lists no levels");
+        return 0;
+    }
+    int shown = number;
+    if (number < 1 || number > static_cast<int>(levels.size())) {
+        Log::Warning("LevelLoader: " + std::string(source) + " is " + std::to_string(number) + ", outside the levels 1 to " +
+                     std::to_string(levels.size()) + " of this scene; showing level 1 instead");
+        shown = 1;
+    }
+    GameObject* root = levels[static_cast<std::size_t>(shown - 1)].Get();
+    if (!root) {
+        Log::Warning("LevelLoader: level " + std::to_string(shown) + " has no level root set");
+        return 0;
+    }
+    root->SetActive(true);
+    return shown;
+}
+
+void LevelLoader::SendLevelStartEvent(int story, int storedLevel) const {
+    AnalyticsScript* forwarder = AnalyticsScript::instance.Get();
+    if (!forwarder) return;  // no forwarder is normal (a scene started on its own)
+    forwarder->AddAnalyticsEvent(story == 1 ? "level_start_1" : "level_start_2", {{"level_index", std::to_string(storedLevel)}});
+}
+
+}  // namespace cw
