@@ -8,6 +8,7 @@
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -31,6 +32,7 @@ struct AudioState {
     // so it cannot be removed safely); it checks this before doing anything.
     std::uint64_t attachGeneration = 0;
     bool attached = false;
+    std::atomic<bool> deviceDriven = false;
 };
 
 AudioState& State() {
@@ -53,12 +55,10 @@ void FollowAssetsRoot(AudioState& s) {
     s.refused.clear();
 }
 
-// Every Engine gets the silent mixer's clock unless it has a real device (the window opens one
-// and drives the mixer through Mix instead).
+// Every Engine gets the silent mixer's clock, windowed ones too: a window whose audio device
+// cannot be opened still needs sounds to end. An open device switches the hook off (SetDeviceDriven).
 [[maybe_unused]] const bool kStartupHookAdded = [] {
-    Engine::AddStartupHook([](Engine& engine) {
-        if (engine.IsHeadless()) AudioSystem::Attach(engine.GetWorld());
-    });
+    Engine::AddStartupHook([](Engine& engine) { AudioSystem::Attach(engine.GetWorld()); });
     return true;
 }();
 
@@ -77,7 +77,7 @@ void AudioSystem::Attach(World& world) {
     World* target = &world;
     world.AddFrameHook(FramePhase::End, [generation, target] {
         AudioState& st = State();
-        if (st.attachGeneration != generation) return;
+        if (st.attachGeneration != generation || st.deviceDriven) return;
         st.mixer.Advance(double(target->GetTime().unscaledDeltaTime));
     });
 }
@@ -89,6 +89,10 @@ void AudioSystem::Detach() {
 }
 
 bool AudioSystem::IsAttached() { return State().attached; }
+
+void AudioSystem::SetDeviceDriven(bool driven) { State().deviceDriven = driven; }
+
+bool AudioSystem::IsDeviceDriven() { return State().deviceDriven; }
 
 void AudioSystem::Reset() {
     AudioState& s = State();

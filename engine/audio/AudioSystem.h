@@ -24,11 +24,15 @@ public:
 
     // Without a device nothing calls Mix, so the mixer's clock is moved at the end of every frame
     // of `world` by the frame's real step: "is playing" follows real time, not the time scale.
-    // Every headless Engine is attached by itself; a later Attach replaces the earlier one.
+    // Every Engine is attached by itself; a later Attach replaces the earlier one.
     static void Attach(World& world);
     // Stops advancing the clock (the attached world's hook becomes a no-op).
     static void Detach();
     static bool IsAttached();
+    // While an audio device pulls the mix, its Mix calls are the clock, so the frame hook must
+    // not move the voices as well; AudioOutput turns this on when it opens and off when it closes.
+    static void SetDeviceDriven(bool driven);
+    static bool IsDeviceDriven();
 
     // ----- clips ----------------------------------------------------------------------------
     // The clip defined by assets/sounds/<name>.json (under the current Assets::Root()), built on

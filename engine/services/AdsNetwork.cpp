@@ -278,6 +278,12 @@ std::string AdsNetwork::OnScreen() const {
     return onScreen ? std::string(AdKindName(onScreen->kind)) : std::string();
 }
 
+std::optional<double> AdsNetwork::OnScreenSecondsLeft() const {
+    std::lock_guard lock(mutex);
+    if (!onScreen) return std::nullopt;
+    return std::max(0.0, onScreen->expiry.first - now);
+}
+
 std::string AdsNetwork::EndAdvert(bool earned) {
     std::optional<Presentation> shown;  // released after the lock
     std::lock_guard lock(mutex);

@@ -62,6 +62,8 @@ public:
 
     // ---- controls and records for tests and the scenario runner ----
     std::string OnScreen() const;
+    // Seconds of the service's clock until the advert on screen ends by itself; none when none is.
+    std::optional<double> OnScreenSecondsLeft() const;
     std::string EndAdvert(bool earned);
     bool ClickBanner();
     std::string ClickAdvert();

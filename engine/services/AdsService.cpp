@@ -54,6 +54,7 @@ void AdsService::Flush() { Current()->Flush(); }
 std::thread::id AdsService::WorkerThreadId() const { return Current()->WorkerThreadId(); }
 
 std::string AdsService::OnScreen() const { return Current()->OnScreen(); }
+std::optional<double> AdsService::OnScreenSecondsLeft() const { return Current()->OnScreenSecondsLeft(); }
 std::string AdsService::EndAdvert(bool earned) { return Current()->EndAdvert(earned); }
 bool AdsService::ClickBanner() { return Current()->ClickBanner(); }
 std::string AdsService::ClickAdvert() { return Current()->ClickAdvert(); }

@@ -76,6 +76,8 @@ public:
     // The full-screen thing on screen: AdKindName of it ("interstitial", "rewarded", ...,
     // "banner" for a clicked banner's page, "ad_inspector"), or "" for none.
     std::string OnScreen() const;
+    // Seconds until the advert on screen ends by itself (its configured length); none when none is.
+    std::optional<double> OnScreenSecondsLeft() const;
     // Ends what is on screen. earned=true lets it run to its end (a rewarded format reports its
     // reward, then closes); false closes it before the reward. Returns what was on screen, or "".
     std::string EndAdvert(bool earned);

@@ -1,0 +1,213 @@
+// Drawing cost on the software renderer at 1280x720: frames per second of a story level (the
+// story scene as loaded, seen from a player's eye height) and of a heavier synthetic level (300
+// meshes, a play screen of 40 widgets), and the time from creating the renderer to its first
+// drawn frame. Needs a display: run under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace cw;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// One hidden window and OpenGL 3.3 core context for the whole run.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string error;
+
+    GlWindow() {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            error = "no display: run under xvfb-run";
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (!context) error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        else SDL_GL_SetSwapInterval(0);
+    }
+    ~GlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    static GlWindow& Get() {
+        static GlWindow w;
+        return w;
+    }
+};
+
+std::filesystem::path TempDataDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("crosswind-bench-render-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A stand-in of comparable size: 300 meshes spread over a level and a play screen of 40 widgets.
+void BuildSyntheticLevel(World& world) {
+    GameObject* sun = world.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    GameObject* ground = world.CreateObject("Ground");
+    ground->GetTransform().SetLocalScale({250, 1, 250});
+    ground->AddComponent<MeshRenderer>()->mesh = MeshShape::Plane;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = world.CreateObject("Prop" + std::to_string(i));
+        o->GetTransform().SetPosition({float(i % 20) * 6.0f - 60.0f, 1.0f, float(i / 20) * 8.0f});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = static_cast<MeshShape>(i % 4);
+        r->color = {0.3f + 0.002f * float(i), 0.5f, 0.7f, 1.0f};
+        if (i % 7 == 0) r->texture = "concrete";
+    }
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        GameObject* b = world.CreateObject("Button" + std::to_string(i), canvas);
+        auto* rt = b->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {20.0f + float(i % 5) * 250.0f, 20.0f + float(i / 5) * 90.0f};
+        rt->sizeDelta = {220, 70};
+        b->AddComponent<Image>()->sprite = "rounded";
+        b->AddComponent<Button>();
+        GameObject* label = world.CreateObject("Text", b);
+        label->AddComponent<RectTransform>()->sizeDelta = {220, 70};
+        auto* t = label->AddComponent<Text>();
+        t->text = "Button " + std::to_string(i);
+        t->fontSize = 24;
+        t->alignment = TextAnchor::MiddleCenter;
+    }
+}
+
+// What the level's rig would show when the story scene holds no camera of its own yet.
+void EnsureCamera(World& world) {
+    if (Camera::Main()) return;
+    GameObject* eye = world.CreateObject("BenchCamera");
+    eye->SetTag("MainCamera");
+    eye->GetTransform().SetPosition({0.0f, 1.6f, -70.0f});
+    eye->GetTransform().LookAt({0.0f, 4.0f, 0.0f});
+    auto* c = eye->AddComponent<Camera>();
+    c->farClipPlane = 1500.0f;
+}
+
+// Frames of the engine and the renderer together, as the window's loop runs them.
+void RunFrames(benchmark::State& state, bool story) {
+    GlWindow& gl = GlWindow::Get();
+    if (!gl.error.empty()) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    if (story && !std::filesystem::exists(Assets::Root() / "scenes" / "StoryOne_Levels.json")) {
+        state.SkipWithError("assets/scenes/StoryOne_Levels.json is not there");
+        return;
+    }
+    const auto dataDir = TempDataDir();
+    EngineOptions options;
+    options.dataDir = dataDir.string();
+    options.echoLog = false;
+    auto engine = std::make_unique<Engine>(options);
+    Screen::SetSize(kWidth, kHeight);
+    UiSystem::SetScreenSize(kWidth, kHeight);
+    std::string error;
+    if (story && !SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
+        state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
+        return;
+    }
+    if (!story) BuildSyntheticLevel(engine->GetWorld());
+    EnsureCamera(engine->GetWorld());
+    for (int i = 0; i < 5; ++i) engine->Frame(1.0 / 60.0);
+
+    Renderer renderer;
+    renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+    glFinish();
+    int graphics = 0;
+    UiSystem::ForEachGraphicInDrawOrder([&](Graphic&, const Rect&, float) { ++graphics; });
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        engine->Frame(1.0 / 60.0);
+        renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+        SDL_GL_SwapWindow(gl.window);
+        glFinish();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double fps = double(state.iterations()) / seconds;
+    state.counters["fps"] = fps;
+    state.counters["meshes_drawn"] = renderer.GetDrawnMeshCount();
+    state.counters["ui_graphics"] = graphics;
+    std::printf("%s at %dx%d: %.1f frames per second (%d meshes drawn, %d UI graphics; target 60)\n",
+                story ? "StoryOne_Levels" : "synthetic level", kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), graphics);
+    engine.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+void BM_StoryLevelFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_SyntheticLevelFrame(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_SyntheticLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoryLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RendererToFirstFrame(benchmark::State& state) {
+    GlWindow& gl = GlWindow::Get();
+    if (!gl.error.empty()) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    World world;
+    BuildSyntheticLevel(world);
+    EnsureCamera(world);
+    Screen::SetSize(kWidth, kHeight);
+    UiSystem::SetScreenSize(kWidth, kHeight);
+    world.Tick(1.0 / 60.0);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Renderer renderer;
+        renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+        glFinish();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::printf("renderer created to first frame drawn: %.1f ms\n", total / double(state.iterations()));
+}
+BENCHMARK(BM_RendererToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+#include "engine/audio/AudioOutput.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <string>
+
+namespace cw {
+
+namespace {
+
+constexpr int kWantedRate = 44100;
+constexpr Uint16 kWantedFrames = 1024;  // ~23 ms: short enough for shots to feel immediate
+constexpr int kChannels = 2;
+
+struct Device {
+    Device() {
+        // Builds the audio system (and its mixer) first, so it is destroyed after this: a device
+        // still open at exit is closed while the mixer its thread reads still exists.
+        AudioSystem::GetMixer();
+    }
+    ~Device() {
+        if (id != 0) SDL_CloseAudioDevice(id);
+    }
+
+    SDL_AudioDeviceID id = 0;
+    // Read by the device thread; SDL's own hand-over is invisible to race checkers, this is not.
+    std::atomic<int> rate = 0;
+    bool paused = false;
+};
+
+Device& GetDevice() {
+    static Device device;
+    return device;
+}
+
+// Runs on the device's thread.
+void SDLCALL FillBuffer(void* userdata, Uint8* stream, int length) {
+    const int rate = static_cast<const std::atomic<int>*>(userdata)->load(std::memory_order_acquire);
+    if (rate <= 0) {
+        SDL_memset(stream, 0, static_cast<std::size_t>(length));
+        return;
+    }
+    const int frames = length / static_cast<int>(kChannels * sizeof(float));
+    AudioSystem::GetMixer().Mix(reinterpret_cast<float*>(stream), frames, rate);
+}
+
+void SoundOff(const std::string& why) {
+    Log::Info("Audio: sound is off, no audio device could be opened (" + why + "); playing silently");
+}
+
+}  // namespace
+
+bool AudioOutput::Open() {
+    Device& d = GetDevice();
+    if (d.id != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SoundOff(SDL_GetError());
+        return false;
+    }
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = kWantedRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kChannels;
+    wanted.samples = kWantedFrames;
+    wanted.callback = FillBuffer;
+    wanted.userdata = &d.rate;
+    SDL_AudioSpec obtained{};
+    // Format and channels stay ours (SDL converts if the hardware differs); the rate and buffer
+    // size may be the device's, since the mixer resamples anyway.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+        nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (id == 0) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SoundOff(why);
+        return false;
+    }
+
+    // The device starts paused, so nothing is mixed before the rate is known.
+    d.rate.store(obtained.freq, std::memory_order_release);
+    d.id = id;
+    AudioSystem::SetDeviceDriven(true);
+    SDL_PauseAudioDevice(id, d.paused ? 1 : 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info("Audio: sound on (" + std::string(driver ? driver : "?") + ", " + std::to_string(obtained.freq) +
+              " Hz, " + std::to_string(obtained.samples) + " frames a buffer)");
+    return true;
+}
+
+void AudioOutput::Close() {
+    Device& d = GetDevice();
+    if (d.id == 0) return;
+    // Waits for a buffer being mixed and stops the thread: no mix call comes after this.
+    SDL_CloseAudioDevice(d.id);
+    d.id = 0;
+    d.rate.store(0, std::memory_order_release);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    AudioSystem::SetDeviceDriven(false);
+}
+
+bool AudioOutput::IsOpen() { return GetDevice().id != 0; }
+
+void AudioOutput::SetPaused(bool paused) {
+    Device& d = GetDevice();
+    d.paused = paused;
+    // Takes the device's lock, so a buffer being mixed finishes first and no other starts.
+    if (d.id != 0) SDL_PauseAudioDevice(d.id, paused ? 1 : 0);
+}
+
+bool AudioOutput::IsPaused() { return GetDevice().paused; }
+
+void AudioOutput::SetMasterVolume(float volume) { AudioSystem::GetMixer().SetMasterVolume(volume); }
+
+float AudioOutput::GetMasterVolume() { return AudioSystem::GetMixer().GetMasterVolume(); }
+
+int AudioOutput::GetSampleRate() { return GetDevice().rate.load(std::memory_order_acquire); }
+
+}  // namespace cw

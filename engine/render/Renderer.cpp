@@ -1,0 +1,112 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ScenePass.h"
+#include "engine/render/gl/UiPass.h"
+#include "engine/ui/AdsOverlay.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace cw {
+
+struct Renderer::Impl {
+    gl::RenderTarget target;
+    gl::ScenePass scene;
+    gl::UiPass ui;
+    std::optional<glm::vec2> pointer;
+    bool drawn = false;
+    bool reportedGlError = false;
+
+    void DrawAdvert(int width, int height);
+};
+
+namespace {
+
+void RequireCoreContext() {
+    const int version = epoxy_gl_version();
+    if (version < 33)
+        throw std::runtime_error("the renderer needs OpenGL 3.3 core; the current context offers " +
+                                 (version > 0 ? std::to_string(version / 10) + "." + std::to_string(version % 10) : std::string("none")));
+}
+
+}  // namespace
+
+Renderer::Renderer() : impl((RequireCoreContext(), std::make_unique<Impl>())) {
+    const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("Renderer: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              (vendor ? vendor : "an unknown device"));
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetPointer(std::optional<glm::vec2> point) { impl->pointer = point; }
+
+int Renderer::GetDrawnMeshCount() const { return impl->scene.GetDrawnCount(); }
+
+void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight) {
+    Impl& d = *impl;
+    d.target.Resize(renderWidth, renderHeight);
+    d.target.Bind();
+    const int width = d.target.GetWidth(), height = d.target.GetHeight();
+    if (World* world = World::TryCurrent()) {
+        d.scene.Draw(*world, width, height);
+        d.ui.Begin(width, height);
+        d.ui.DrawCanvases(d.pointer);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        d.ui.Begin(width, height);
+    }
+    d.DrawAdvert(width, height);
+    d.ui.End();
+    d.drawn = true;
+    if (windowWidth > 0 && windowHeight > 0) d.target.BlitToWindow(windowWidth, windowHeight);
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !d.reportedGlError) {
+        d.reportedGlError = true;
+        Log::Error("Renderer: OpenGL reported error " + std::to_string(error) + " while drawing a frame");
+    }
+}
+
+void Renderer::Impl::DrawAdvert(int width, int height) {
+    const auto view = AdsOverlay::GetView({float(width), float(height)});
+    if (!view) return;
+    const float h = float(height);
+    const auto pixels = [h](float fraction) { return std::max(8, int(std::lround(fraction * h))); };
+    ui.DrawShape(view->panel, {0.03f, 0.04f, 0.06f, 0.96f}, {});
+    const glm::vec2 centre = view->panel.Center();
+    const glm::vec2 cardSize{std::min(view->panel.size.x * 0.6f, h * 1.1f), h * 0.42f};
+    const Rect card{centre - cardSize * 0.5f, cardSize};
+    ui.DrawShape(card, {0.14f, 0.18f, 0.26f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, h * 0.03f);
+    const Rect upper{{card.min.x, card.min.y + card.size.y * 0.5f}, {card.size.x, card.size.y * 0.5f}};
+    const Rect lower{card.min, {card.size.x, card.size.y * 0.5f}};
+    ui.DrawText(view->title, "DejaVuSans-Bold", FontStyle::Bold, pixels(0.075f), upper, TextAnchor::MiddleCenter, false,
+                {1, 1, 1, 1});
+    const std::string countdown = "Ends in " + std::to_string(view->secondsLeft) + " s";
+    ui.DrawText(countdown, "DejaVuSans", FontStyle::Normal, pixels(0.05f), lower, TextAnchor::MiddleCenter, false,
+                {0.85f, 0.88f, 0.95f, 1});
+    ui.DrawText("Advertisement", "DejaVuSans", FontStyle::Normal, pixels(0.03f),
+                {{card.min.x, card.Max().y}, {card.size.x, h * 0.06f}}, TextAnchor::LowerCenter, false, {0.6f, 0.65f, 0.75f, 1});
+    ui.DrawShape(view->closeBox, {0.92f, 0.92f, 0.94f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, view->closeBox.size.x * 0.2f);
+    ui.DrawText("X", "DejaVuSans-Bold", FontStyle::Bold, std::max(8, int(view->closeBox.size.y * 0.6f)), view->closeBox,
+                TextAnchor::MiddleCenter, false, {0.1f, 0.1f, 0.12f, 1});
+}
+
+std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) {
+    if (!impl->drawn) {
+        width = height = 0;
+        return {};
+    }
+    width = impl->target.GetWidth();
+    height = impl->target.GetHeight();
+    return impl->target.Read();
+}
+
+}  // namespace cw

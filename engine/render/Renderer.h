@@ -1,0 +1,44 @@
+// Draws the current World with OpenGL 3.3 core: the 3D scene through the main camera, every
+// canvas, then the ads stand-in's advert panel, into an offscreen drawing of a chosen size that
+// is then scaled onto the window. Screenshots read that drawing back.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cw {
+
+class Renderer {
+public:
+    // Needs a current OpenGL 3.3 core context (throws std::runtime_error naming what is missing
+    // when the context is older or a shader does not build). GPU resources are made on first use.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the current World: 3D through Camera::Main(), every Canvas, then the advert overlay,
+    // into a drawing of renderWidth x renderHeight (an offscreen framebuffer), scaled onto the
+    // window's drawable of windowWidth x windowHeight (stretched: keep their aspects equal; 0 or
+    // less skips the copy, for offscreen use). The UI is laid out by UiSystem at its screen size
+    // and mapped onto the drawing, so set UiSystem's screen size to the drawing size for pointer
+    // input to line up. Leaves the window's framebuffer bound.
+    void DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight);
+    // The last frame at drawing size, RGBA, top row first (empty, 0 x 0, before the first frame).
+    std::vector<unsigned char> ReadPixels(int& width, int& height);
+
+    // Where the mouse hovers, in UI screen points (origin bottom-left), for button highlights;
+    // nothing when it is outside the window or on a touch screen.
+    void SetPointer(std::optional<glm::vec2> point);
+    // Mesh renderers the last frame sent to the GPU (after culling).
+    int GetDrawnMeshCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace cw

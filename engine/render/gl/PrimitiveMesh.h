@@ -1,0 +1,32 @@
+// The built-in meshes generated in code, with normals and texture coordinates. Sizes follow the
+// scene files: Cube 1 m on a side, Sphere 1 m across, Capsule and Cylinder 1 m across and 2 m
+// tall, Plane 1 x 1 m in XZ facing +Y, Quad 1 x 1 m in XY facing -Z; all centred on the origin.
+#pragma once
+
+#include "engine/render/MeshShape.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace cw::gl {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, wound so their geometric normal is the outward one
+    bool doubleSided = false;            // flat shapes are seen from both sides
+};
+
+class PrimitiveMesh {
+public:
+    static MeshData Build(MeshShape shape);
+};
+
+}  // namespace cw::gl

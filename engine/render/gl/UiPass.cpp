@@ -1,0 +1,268 @@
+#include "engine/render/gl/UiPass.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace cw::gl {
+namespace {
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uProjection;
+uniform vec4 uRect;   // x, y, width, height in pixels
+out vec2 vLocal;
+void main() {
+    vLocal = aCorner;
+    gl_Position = uProjection * vec4(uRect.xy + aCorner * uRect.zw, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vLocal;
+uniform vec4 uColor;
+uniform vec2 uSize;
+uniform int uShape;
+uniform float uCorner;
+uniform vec2 uDirection;
+uniform sampler2D uTexture;
+uniform int uFillMode;        // 0 none, 1 horizontal, 2 vertical, 3 radial
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uFillClockwise;
+out vec4 fragColor;
+
+float cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: signed pixels, negative inside
+
+void main() {
+    if (uFillMode == 1) {
+        float x = uFillOrigin == 1 ? 1.0 - vLocal.x : vLocal.x;
+        if (x > uFillAmount) discard;
+    } else if (uFillMode == 2) {
+        float y = uFillOrigin == 1 ? 1.0 - vLocal.y : vLocal.y;
+        if (y > uFillAmount) discard;
+    } else if (uFillMode == 3) {
+        if (uFillAmount <= 0.0) discard;
+        vec2 d = vLocal - 0.5;
+        float a = atan(d.y, d.x);
+        float origin = uFillOrigin == 0 ? -1.5707963 : uFillOrigin == 1 ? 0.0 : uFillOrigin == 2 ? 1.5707963 : 3.1415927;
+        float t = mod(uFillClockwise != 0 ? origin - a : a - origin, 6.2831853) / 6.2831853;
+        if (uFillAmount < 1.0 && t > uFillAmount) discard;
+    }
+    vec2 p = (vLocal - 0.5) * uSize;          // pixels from the centre
+    vec2 q = (vLocal - 0.5) * 2.0;            // -1..1 across the rectangle
+    float halfSide = 0.5 * min(uSize.x, uSize.y);  // pixels per unit of q on the short side
+    vec3 rgb = vec3(1.0);
+    float alpha = 1.0;
+    if (uShape == 1) {
+        vec2 e = abs(p) - (0.5 * uSize - vec2(uCorner));
+        alpha = cover(length(max(e, 0.0)) + min(max(e.x, e.y), 0.0) - uCorner);
+    } else if (uShape == 2) {
+        alpha = cover((length(q) - 1.0) * halfSide);
+    } else if (uShape == 3) {
+        alpha = cover((abs(length(q) - 0.84) - 0.16) * halfSide);
+    } else if (uShape == 4) {
+        // The round view: see-through inside with a thin cross, black outside and a soft rim.
+        float r = length(p);
+        float outside = clamp(r - halfSide + 0.5, 0.0, 1.0);
+        float rim = smoothstep(0.86 * halfSide, halfSide, r) * 0.7;
+        float thin = max(cover(abs(p.x) - 0.6), cover(abs(p.y) - 0.6));
+        float postWidth = max(1.5, halfSide * 0.012);
+        float posts = max(cover(abs(p.y) - postWidth) * step(0.55 * halfSide, abs(p.x)),
+                          cover(abs(p.x) - postWidth) * step(0.55 * halfSide, -p.y));
+        rgb = vec3(0.0);
+        alpha = max(max(outside, rim), max(thin, posts));
+    } else if (uShape == 5) {
+        float r = length(p);
+        float gap = 0.18 * halfSide;
+        float h = cover(abs(p.y) - 0.75) * step(gap, abs(p.x)) * step(abs(p.x), halfSide);
+        float v = cover(abs(p.x) - 0.75) * step(gap, abs(p.y)) * step(abs(p.y), halfSide);
+        float ring = cover(abs(r - 0.55 * halfSide) - 0.75);
+        float centreDot = cover(r - 1.5);
+        alpha = max(max(h, v), max(ring, centreDot));
+    } else if (uShape == 6) {
+        vec2 dir = normalize(uDirection);
+        float a = dot(q, dir);
+        float b = dot(q, vec2(-dir.y, dir.x));
+        float shaft = max(max(-0.9 - a, a - 0.15), abs(b) - 0.2);
+        float head = max(0.1 - a, abs(b) - (0.9 - a) * 0.85);
+        alpha = cover(min(shaft, head) * halfSide);
+    } else if (uShape == 7) {
+        vec4 t = texture(uTexture, vec2(vLocal.x, 1.0 - vLocal.y));
+        rgb = t.rgb;
+        alpha = t.a;
+    }
+    fragColor = vec4(rgb, alpha) * uColor;
+    if (fragColor.a <= 0.0) discard;
+}
+)";
+
+// Unity-like tints a widget's own graphic takes in its states.
+constexpr glm::vec4 kHoverTint{0.96f, 0.96f, 0.96f, 1.0f};
+constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+int FillModeOf(FillMethod m) {
+    switch (m) {
+        case FillMethod::Horizontal: return 1;
+        case FillMethod::Vertical: return 2;
+        case FillMethod::Radial360: return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+UiPass::UiPass() : program("ui", kUiVertex, kUiFragment), quadArray(MakeVertexArray()), quadBuffer(MakeBuffer()) {
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glBindVertexArray(quadArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.Get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+SpriteLook UiPass::LookOf(const std::string& sprite) {
+    struct Named {
+        const char* name;
+        SpriteLook look;
+    };
+    static const Named table[] = {
+        {"", {SpriteShape::Plain}},
+        {"rounded", {SpriteShape::Rounded}},
+        {"circle", {SpriteShape::Circle}},
+        {"ring", {SpriteShape::Ring}},
+        {"scope", {SpriteShape::Scope}},
+        {"reticle", {SpriteShape::Reticle}},
+        {"arrow", {SpriteShape::Arrow, {1, 0}}},
+        {"arrow_right", {SpriteShape::Arrow, {1, 0}}},
+        {"arrow_left", {SpriteShape::Arrow, {-1, 0}}},
+        {"arrow_up", {SpriteShape::Arrow, {0, 1}}},
+        {"arrow_down", {SpriteShape::Arrow, {0, -1}}},
+    };
+    for (const Named& n : table)
+        if (sprite == n.name) return n.look;
+    if (unknownSprites.insert(sprite).second)
+        Log::Warning("Renderer: no generated sprite named \"" + sprite +
+                     "\" (known: rounded, circle, ring, scope, reticle, arrow, arrow_left, arrow_up, arrow_down); drawing a plain rectangle");
+    return {};
+}
+
+void UiPass::Begin(int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Colour blends over; alpha accumulates towards opaque, so read-back pixels stay opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.Use();
+    program.Set("uProjection", glm::ortho(0.0f, float(width), 0.0f, float(height)));
+    program.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadArray.Get());
+    const glm::vec2 screen = UiSystem::GetScreenSize();
+    scale = {float(width) / std::max(screen.x, 1.0f), float(height) / std::max(screen.y, 1.0f)};
+}
+
+void UiPass::End() {
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    texts.EndFrame();
+}
+
+void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook look, const std::optional<Fill>& fill, float cornerRadius) {
+    if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || colour.a <= 0.0f) return;
+    program.Set("uRect", glm::vec4(rect.min, rect.size));
+    program.Set("uSize", rect.size);
+    program.Set("uColor", colour);
+    program.Set("uShape", int(look.shape));
+    program.Set("uDirection", look.direction);
+    program.Set("uCorner", std::min(cornerRadius, 0.5f * std::min(rect.size.x, rect.size.y)));
+    program.Set("uFillMode", fill ? FillModeOf(fill->method) : 0);
+    if (fill) {
+        program.Set("uFillAmount", fill->amount);
+        program.Set("uFillOrigin", fill->origin);
+        program.Set("uFillClockwise", fill->clockwise ? 1 : 0);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
+                      TextAnchor alignment, bool wrap, const glm::vec4& colour) {
+    const int horizontal = Text::HorizontalOf(alignment), vertical = Text::VerticalOf(alignment);
+    const TextImage& image = texts.Get(text, font, style, pixelSize, wrap ? int(std::floor(rect.size.x)) : 0, horizontal);
+    const glm::vec2 size = image.texture ? glm::vec2(float(image.width), float(image.height)) : glm::vec2(0.0f, float(image.lineHeight));
+    glm::vec2 at;
+    at.x = horizontal == 0 ? rect.min.x : horizontal == 1 ? rect.min.x + (rect.size.x - size.x) * 0.5f : rect.Max().x - size.x;
+    at.y = vertical == 0 ? rect.Max().y - size.y : vertical == 1 ? rect.min.y + (rect.size.y - size.y) * 0.5f : rect.min.y;
+    // Whole pixels keep glyphs as sharp as SDL2_ttf drew them.
+    const Rect placed{glm::round(at), size};
+    if (image.texture && colour.a > 0.0f) {
+        glBindTexture(GL_TEXTURE_2D, image.texture);
+        DrawShape(placed, colour, {SpriteShape::TextImage});
+    }
+    return placed;
+}
+
+void UiPass::DrawCanvases(const std::optional<glm::vec2>& pointer) {
+    hovered = nullptr;
+    if (pointer)
+        if (GameObject* hit = UiSystem::HitTest(*pointer))
+            if (Selectable* s = UiSystem::HandlerOf(*hit)) hovered = s;
+    caretText = nullptr;
+    if (auto* field = dynamic_cast<InputField*>(UiSystem::GetSelected()); field && field->IsEditing()) {
+        caretText = field->textComponent.Get();
+        using namespace std::chrono;
+        const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        caretOn = (ms / 530) % 2 == 0;
+    }
+    UiSystem::ForEachGraphicInDrawOrder([this](Graphic& g, const Rect& r, float alpha) { DrawGraphic(g, r, alpha); });
+}
+
+void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
+    Rect rect{uiRect.min * scale, uiRect.size * scale};
+    glm::vec4 colour = graphic.color;
+    colour.a *= alpha;
+    const GameObject& object = graphic.GetGameObject();
+    if (const auto* widget = object.GetComponent<Selectable>()) {
+        if (!widget->IsInteractable()) colour *= kDisabledTint;
+        else if (widget->IsPressed()) colour *= kPressedTint;
+        else if (widget == hovered) colour *= kHoverTint;
+    }
+
+    if (auto* image = dynamic_cast<Image*>(&graphic)) {
+        if (image->preserveAspect) {
+            const float side = std::min(rect.size.x, rect.size.y);
+            rect = {rect.Center() - glm::vec2(side * 0.5f), glm::vec2(side)};
+        }
+        std::optional<Fill> fill;
+        if (image->type == ImageType::Filled)
+            fill = Fill{image->fillMethod, image->GetFillAmount(), image->fillOrigin, image->fillClockwise};
+        const Canvas* canvas = RectTransform::RootCanvasOf(object);
+        const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
+        DrawShape(rect, colour, LookOf(image->sprite), fill, 12.0f * unit);
+        return;
+    }
+    if (auto* text = dynamic_cast<Text*>(&graphic)) {
+        const Canvas* canvas = RectTransform::RootCanvasOf(object);
+        const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
+        const int pixels = std::max(1, int(std::lround(float(text->fontSize) * unit)));
+        const Rect placed = DrawText(text->text, text->font, text->fontStyle, pixels, rect, text->alignment, text->wrap, colour);
+        if (caretText == text && caretOn) {
+            const float width = std::max(1.0f, std::round(1.5f * unit));
+            DrawShape({{placed.Max().x + 1.0f, placed.min.y}, {width, placed.size.y}}, glm::vec4(glm::vec3(colour), 1.0f), {});
+        }
+    }
+}
+
+}  // namespace cw::gl

@@ -1,0 +1,74 @@
+// The 2D part of a frame: every visible graphic of every canvas in draw order (images with their
+// generated sprites and fill, text, widget tints, the caret of the field being edited), drawn in
+// the drawing size's pixels. Also the primitives the advert overlay is drawn with.
+#pragma once
+
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace cw::gl {
+
+// The shapes of the generated sprites, drawn analytically so edges stay sharp at any size.
+enum class SpriteShape { Plain, Rounded, Circle, Ring, Scope, Reticle, Arrow, TextImage };
+
+struct SpriteLook {
+    SpriteShape shape = SpriteShape::Plain;
+    glm::vec2 direction{1.0f, 0.0f};  // arrows
+};
+
+struct Fill {
+    FillMethod method = FillMethod::Horizontal;
+    float amount = 1.0f;
+    int origin = 0;
+    bool clockwise = true;
+};
+
+class UiPass {
+public:
+    UiPass();
+
+    // The look of a sprite name; unknown names draw a plain rectangle (reported once).
+    SpriteLook LookOf(const std::string& sprite);
+
+    // Sets up drawing into the bound target of `width` x `height` pixels.
+    void Begin(int width, int height);
+    // Every visible graphic of the current World. `pointer`, in UI screen points, is where the
+    // mouse hovers (for button highlights), when known.
+    void DrawCanvases(const std::optional<glm::vec2>& pointer);
+    void End();
+
+    // --- primitives, in drawing-size pixels (origin bottom-left) -----------------------------------
+    void DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook look, const std::optional<Fill>& fill = std::nullopt,
+                   float cornerRadius = 0.0f);
+    // Returns the rectangle the text block took (its size 0 x line height when the text is empty).
+    Rect DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
+                  TextAnchor alignment, bool wrap, const glm::vec4& colour);
+
+    TextCache& GetTextCache() { return texts; }
+
+private:
+    void DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha);
+
+    ShaderProgram program;
+    GlVertexArray quadArray;
+    GlBuffer quadBuffer;
+    TextCache texts;
+    std::unordered_set<std::string> unknownSprites;
+
+    // Per frame.
+    glm::vec2 scale{1.0f};  // UI screen points to drawing pixels
+    const void* hovered = nullptr;
+    const void* caretText = nullptr;  // the Text of the field being edited
+    bool caretOn = false;
+};
+
+}  // namespace cw::gl

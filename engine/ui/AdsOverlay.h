@@ -1,0 +1,41 @@
+// The desktop stand-in's advert on screen: while the ads service shows a full-screen advert, a
+// dark panel over everything with the advert's kind, the seconds it has left and a close box.
+// The renderer draws it from GetView; the window hands it presses before the UI sees them.
+//
+// Points and rectangles are drawing-size pixels with the origin at the bottom-left and y up,
+// the same points the window hands to UiSystem::PointerDown. Main thread only.
+#pragma once
+
+#include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+
+namespace cw {
+
+class AdsOverlay {
+public:
+    struct View {
+        std::string kind;       // as the service names it: "interstitial", "rewarded", ...
+        std::string title;      // as a person reads it: "Interstitial", "Rewarded video", ...
+        int secondsLeft = 0;    // whole seconds until the advert ends by itself, rounded up
+        Rect panel;             // the whole drawing
+        Rect closeBox;          // the "X" in the top-right corner
+    };
+
+    // An advert of the ads stand-in is on screen (AdsService::Instance().OnScreen() != "").
+    static bool IsVisible();
+    // True when the advert panel took the press: on the close box it ends the advert before its
+    // reward (EndAdvert(false)); anywhere else on the panel the press is swallowed. False when
+    // no advert is on screen. Laid out at the size of the last GetView (the UI screen size before).
+    static bool HandlePointerDown(glm::vec2 renderPoint);
+
+    // The panel laid out at `drawingSize`; nothing while no advert is on screen.
+    static std::optional<View> GetView(glm::vec2 drawingSize);
+    // "Interstitial", "Rewarded video", ... for a kind name of the service; the name itself otherwise.
+    static std::string TitleOf(const std::string& kind);
+};
+
+}  // namespace cw

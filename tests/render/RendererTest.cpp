@@ -1,0 +1,296 @@
+// Draws small scenes offscreen and checks regions of the read-back drawing: the 3D scene, the
+// sky, text, a radial fill, hidden objects and the advert panel.
+#include "engine/render/Renderer.h"
+
+#include "engine/render/PngWriter.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/InterstitialAd.h"
+#include "engine/ui/AdsOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/render/GlTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cw {
+namespace {
+
+using test::GlTestContext;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A drawing read back, addressed bottom-up like the UI's screen points.
+struct Drawing {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    Pixel At(int x, int y) const {
+        const std::size_t i = (std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    Pixel At(glm::vec2 p) const { return At(int(p.x), int(p.y)); }
+};
+
+int Distance(Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+std::string Show(Pixel p) { return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")"; }
+
+constexpr Pixel kSky{204, 51, 230};  // the test scene's sky, top and horizon alike
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        skipReason = GlTestContext::Open();
+        if (skipReason.empty()) renderer = std::make_unique<Renderer>();
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        GlTestContext::Close();
+    }
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        UiSystem::Reset();
+    }
+    void TearDown() override {
+        UiSystem::Reset();
+        Screen::Reset();
+    }
+
+    // A camera looking at a red cube on a green plane under a magenta sky, and a canvas with a
+    // "HELLO" label at the top-left and a quarter-filled radial at the bottom-right.
+    void BuildScene() {
+        GameObject* cameraObject = world.CreateObject("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetPosition({0.0f, 1.5f, -5.0f});
+        cameraObject->GetTransform().LookAt({0.0f, 0.5f, 0.0f});
+        camera = cameraObject->AddComponent<Camera>();
+
+        auto* settings = world.CreateObject("Look")->AddComponent<RenderSettings>();
+        settings->skyTopColor = settings->skyHorizonColor = {0.8f, 0.2f, 0.9f, 1.0f};
+        GameObject* sun = world.CreateObject("Sun");
+        sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+        sun->AddComponent<Light>();
+
+        cube = Mesh("Cube", MeshShape::Cube, {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+        Mesh("Ground", MeshShape::Plane, {0.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 20.0f}, {0.1f, 0.7f, 0.1f, 1.0f});
+
+        GameObject* canvasObject = world.CreateObject("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<Canvas>();
+        GameObject* label = Element("Label", canvasObject, {0.0f, 1.0f}, {40.0f, -30.0f}, {420.0f, 110.0f});
+        text = label->AddComponent<Text>();
+        text->text = "HELLO";
+        text->fontSize = 72;
+        text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        GameObject* ring = Element("Radial", canvasObject, {1.0f, 0.0f}, {-40.0f, 40.0f}, {200.0f, 200.0f});
+        radial = ring->AddComponent<Image>();
+        radial->color = {0.0f, 0.0f, 1.0f, 1.0f};
+        radial->type = ImageType::Filled;
+        radial->fillMethod = FillMethod::Radial360;
+        radial->SetFillAmount(0.25f);
+    }
+
+    MeshRenderer* Mesh(const std::string& name, MeshShape shape, glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
+        GameObject* o = world.CreateObject(name);
+        o->GetTransform().SetPosition(position);
+        o->GetTransform().SetLocalScale(scale);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = shape;
+        r->color = colour;
+        return r;
+    }
+
+    // Pinned at `anchor` with its pivot there too (canvas units of the 1280x720 reference).
+    GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        GameObject* o = world.CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return o;
+    }
+
+    // Draws at `width` x `height` with the UI laid out at `uiSize` (the drawing size by default).
+    Drawing Draw(int width, int height, glm::vec2 uiSize = {0.0f, 0.0f}) {
+        Screen::SetSize(width, height);
+        UiSystem::SetScreenSize(uiSize.x > 0.0f ? uiSize.x : float(width), uiSize.y > 0.0f ? uiSize.y : float(height));
+        renderer->DrawFrame(width, height, width, height);
+        Drawing d;
+        d.rgba = renderer->ReadPixels(d.width, d.height);
+        // Set to a folder to look at what the tests saw.
+        if (const char* folder = std::getenv("CROSSWIND_RENDER_TEST_SHOTS")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(shots++) + ".png";
+            std::replace(name.begin(), name.end(), '/', '_');
+            WritePng(std::filesystem::path(folder) / name, d.width, d.height, d.rgba);
+        }
+        return d;
+    }
+
+    // Where a world point lands in the drawing, in pixels from the bottom-left.
+    glm::vec2 PixelOf(const Drawing& d, glm::vec3 world) const {
+        const glm::vec3 v = camera->WorldToViewportPoint(world);
+        return {v.x * float(d.width), v.y * float(d.height)};
+    }
+    // A UI rectangle in drawing pixels.
+    static Rect InDrawing(const Drawing& d, const Graphic& g) {
+        const Rect r = RectTransform::ScreenRectOf(g.GetGameObject());
+        const glm::vec2 k = glm::vec2(float(d.width), float(d.height)) / UiSystem::GetScreenSize();
+        return {r.min * k, r.size * k};
+    }
+
+    static inline std::string skipReason;
+    static inline std::unique_ptr<Renderer> renderer;
+
+    World world;
+    Camera* camera = nullptr;
+    MeshRenderer* cube = nullptr;
+    Text* text = nullptr;
+    Image* radial = nullptr;
+    int shots = 0;
+};
+
+// The same scene at its own UI size and at a drawing half the size of the UI's screen.
+class RendererSceneTest : public RendererTest, public ::testing::WithParamInterface<std::pair<int, float>> {};
+
+TEST_P(RendererSceneTest, DrawsTheSceneTheSkyTheTextAndTheRadialFill) {
+    BuildScene();
+    const auto [width, uiWidth] = GetParam();
+    const int height = width * 9 / 16;
+    const Drawing d = Draw(width, height, {uiWidth, uiWidth * 9.0f / 16.0f});
+    ASSERT_EQ(d.width, width);
+    ASSERT_EQ(d.height, height);
+    ASSERT_EQ(d.rgba.size(), std::size_t(width * height * 4));
+
+    const Pixel centre = d.At(PixelOf(d, {0.0f, 0.5f, 0.0f}));
+    EXPECT_GT(centre.r, 100) << Show(centre);
+    EXPECT_GT(centre.r, 2 * centre.g) << Show(centre);
+    EXPECT_GT(centre.r, 2 * centre.b) << Show(centre);
+
+    const Pixel ground = d.At(PixelOf(d, {2.5f, 0.0f, -2.0f}));
+    EXPECT_GT(ground.g, 2 * ground.r) << Show(ground);
+
+    // The top middle is sky, away from the label on the left.
+    for (int x : {width / 2, width * 3 / 4}) EXPECT_LE(Distance(d.At(x, height - 2), kSky), 6) << Show(d.At(x, height - 2));
+
+    // Legible text: glyph pixels make a good share of the label's rectangle, not all of it.
+    const Rect label = InDrawing(d, *text);
+    int glyph = 0, total = 0;
+    for (int y = int(label.min.y); y < int(label.Max().y); ++y)
+        for (int x = int(label.min.x); x < int(label.Max().x); ++x, ++total)
+            if (Distance(d.At(x, y), kSky) > 120) ++glyph;
+    EXPECT_GT(glyph, total / 20) << glyph << " of " << total;
+    EXPECT_LT(glyph, total / 2) << glyph << " of " << total;
+
+    // A quarter from the bottom going clockwise: the bottom-left quarter, not the top-right one.
+    const Rect ring = InDrawing(d, *radial);
+    const Pixel filled = d.At(ring.min + ring.size * 0.25f);
+    const Pixel empty = d.At(ring.min + ring.size * 0.75f);
+    EXPECT_GT(filled.b, 200) << Show(filled);
+    EXPECT_LT(filled.r + filled.g, 30) << Show(filled);
+    EXPECT_LT(empty.b, 200) << Show(empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RendererSceneTest, ::testing::Values(std::pair{320, 320.0f}, std::pair{640, 1280.0f}));
+
+TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
+    BuildScene();
+    MeshRenderer* marker = Mesh("Marker", MeshShape::Sphere, {-2.0f, 1.2f, 0.0f}, glm::vec3(1.0f), {1.0f, 1.0f, 0.0f, 1.0f});
+    const auto yellow = [](Pixel p) { return p.r > 120 && p.g > 120 && p.b < 60; };
+    Drawing d = Draw(320, 180);
+    const glm::vec2 at = PixelOf(d, {-2.0f, 1.2f, 0.0f});
+    ASSERT_TRUE(yellow(d.At(at))) << "the marker is not where the test expects it: " << Show(d.At(at));
+
+    marker->GetGameObject().SetActive(false);
+    d = Draw(320, 180);
+    EXPECT_FALSE(yellow(d.At(at))) << "inactive object drawn: " << Show(d.At(at));
+
+    marker->GetGameObject().SetActive(true);
+    marker->SetEnabled(false);
+    d = Draw(320, 180);
+    EXPECT_FALSE(yellow(d.At(at))) << "disabled renderer drawn: " << Show(d.At(at));
+}
+
+TEST_F(RendererTest, ARendererTextureChangedAtRunTimeIsDrawn) {
+    BuildScene();
+    cube->color = glm::vec4(1.0f);
+    cube->GetGameObject().GetTransform().SetLocalScale(glm::vec3(2.0f));
+    const auto spread = [&](const Drawing& d) {
+        // The cube's face around its centre: plain colour varies little, a checker a lot.
+        const glm::vec2 c = PixelOf(d, {0.0f, 0.5f, -1.0f});
+        int low = 1000, high = 0;
+        for (int dy = -12; dy <= 12; dy += 3)
+            for (int dx = -12; dx <= 12; dx += 3) {
+                const Pixel p = d.At(int(c.x) + dx, int(c.y) + dy);
+                low = std::min(low, p.r + p.g + p.b);
+                high = std::max(high, p.r + p.g + p.b);
+            }
+        return high - low;
+    };
+    EXPECT_LT(spread(Draw(320, 180)), 60);
+    cube->SetTexture("checker");
+    EXPECT_GT(spread(Draw(320, 180)), 150);
+}
+
+TEST_F(RendererTest, TheAdvertPanelCoversTheScreenAndItsCloseBoxEndsTheAdvert) {
+    AdsConfig config;
+    config.loadDelay = 0.1;
+    config.videoLength = 5.0;
+    AdsService& ads = AdsService::Instance();
+    ads.Reset(config);
+    BuildScene();
+    auto ad = std::make_shared<InterstitialAd>("render-test");
+    ad->LoadAd(AdRequest{});
+    ads.AdvanceTime(0.2);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    ASSERT_EQ(ads.OnScreen(), "interstitial");
+
+    const Drawing d = Draw(320, 180);
+    const auto view = AdsOverlay::GetView({320.0f, 180.0f});
+    ASSERT_TRUE(view);
+    const Pixel sky = d.At(160, 178);
+    EXPECT_LT(sky.r + sky.g + sky.b, 90) << "the panel does not cover the sky: " << Show(sky);
+    const Pixel cubeCentre = d.At(PixelOf(d, {0.0f, 0.5f, 0.0f}));
+    EXPECT_LT(cubeCentre.r, 100) << Show(cubeCentre);
+    // The close box is light with a dark "X" across its middle.
+    const Pixel boxCorner = d.At(view->closeBox.min + view->closeBox.size * glm::vec2(0.15f, 0.5f));
+    EXPECT_GT(boxCorner.r + boxCorner.g + boxCorner.b, 600) << Show(boxCorner);
+    int dark = 0;
+    for (int x = int(view->closeBox.min.x); x < int(view->closeBox.Max().x); ++x)
+        if (const Pixel p = d.At(x, int(view->closeBox.Center().y)); p.r + p.g + p.b < 200) ++dark;
+    EXPECT_GT(dark, 0);
+
+    EXPECT_TRUE(AdsOverlay::HandlePointerDown({40.0f, 40.0f}));
+    EXPECT_EQ(ads.OnScreen(), "interstitial") << "a press beside the close box ended the advert";
+    EXPECT_TRUE(AdsOverlay::HandlePointerDown(view->closeBox.Center()));
+    EXPECT_EQ(ads.OnScreen(), "");
+    EXPECT_FALSE(AdsOverlay::IsVisible());
+
+    const Drawing after = Draw(320, 180);
+    EXPECT_LE(Distance(after.At(160, 178), kSky), 6) << Show(after.At(160, 178));
+    ads.Reset(AdsConfig{});
+}
+
+}  // namespace
+}  // namespace cw
