@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 scripts/setup.sh build
 scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+scripts/setup.sh build-tsan -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF
 
 display=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
@@ -21,3 +22,9 @@ echo "== tests =="
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 "${display[@]}" ctest --output-on-failure -j"$jobs")
+
+# The code that meets other threads (the ads service's worker, the store's checkpointer, the sound
+# device's callback) again under ThreadSanitizer.
+echo "== threaded tests under ThreadSanitizer =="
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${display[@]}" \
+  ctest --output-on-failure -j"$jobs" -R 'Ads|MainThreadDispatcher|RewardedSuccess|KeyValueStore|DamagedStore|AudioOutput|Mixer')
