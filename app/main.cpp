@@ -1,13 +1,17 @@
-// crosswind: the game. Headless with --headless (a scripted session with --script), or in a window.
+// crosswind: the game. In a window by default; headless with --headless (a scripted session with
+// --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/GameLoop.h"
 #include "engine/scene/Assets.h"
 
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -32,20 +36,67 @@ int RunScript(const std::string& file, const cw::EngineOptions& options, double 
     return runner.Run(steps);
 }
 
+int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions) {
+    std::string error;
+    const auto window = cw::Window::Open(windowOptions, &error);
+    if (!window) {
+        std::cerr << "crosswind: " << error << "\n"
+                  << "crosswind: no window can be opened here; to play without one, run with --headless "
+                     "(and --script FILE for a scripted session)\n";
+        return 3;
+    }
+    options.headless = false;
+    cw::Engine engine(options);
+    std::unique_ptr<cw::GameLoop> loop;
+    try {
+        loop = std::make_unique<cw::GameLoop>(engine, *window);
+    } catch (const std::exception& e) {
+        std::cerr << "crosswind: cannot draw in the window: " << e.what() << "\n";
+        return 3;
+    }
+    if (!engine.Boot(&error)) {
+        std::cerr << "crosswind: the game cannot start: " << error << "\n";
+        return 2;
+    }
+    return loop->Run(loopOptions);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Crosswind, a first-person sniper game"};
+    CLI::App app{"Crosswind, a first-person sniper game. Opens a window unless --headless is given."};
     bool headless = false;
     std::string script;
     std::string dataDir;
     std::uint64_t seed = 0;
     double step = 1.0 / 60.0;
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps)")->check(CLI::ExistingFile);
+    bool fullscreen = false;
+    std::string size;
+    std::string screenshot;
+    int frames = 0;
+    auto* headlessOption = app.add_flag("--headless", headless, "Run without a window (plays the demo script unless --script is given)");
+    auto* scriptOption = app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps), headless")
+                             ->check(CLI::ExistingFile);
     app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
-    app.add_option("--dt", step, "Real seconds per frame of a headless run")->check(CLI::PositiveNumber);
+    auto* dtOption = app.add_option("--dt", step, "Real seconds given to each frame (default: 1/60 headless and with --screenshot, measured in a window)")
+                         ->check(CLI::PositiveNumber);
+    auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles it)");
+    auto* sizeOption = app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 1280x720)")
+                           ->check([](const std::string& text) {
+                               int w = 0;
+                               int h = 0;
+                               std::string why;
+                               return cw::Window::ParseSize(text, w, h, &why) ? std::string() : why;
+                           });
+    auto* screenshotOption = app.add_option("--screenshot", screenshot, "Save the last frame drawn as a PNG in FILE, then exit");
+    auto* framesOption = app.add_option("--frames", frames, "Frames to draw before exiting (with --screenshot: default 1)")
+                             ->check(CLI::PositiveNumber);
+    for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption}) {
+        windowOnly->excludes(headlessOption);
+        windowOnly->excludes(scriptOption);
+    }
+    (void)dtOption;
     CLI11_PARSE(app, argc, argv);
 
     cw::EngineOptions options;
@@ -55,10 +106,24 @@ int main(int argc, char** argv) {
     if (seedOption->count()) options.seed = seed;
 
     if (!script.empty()) return RunScript(script, options, step);
+    if (headless) {
+        const auto demo = (cw::Assets::Root() / "scripts" / "demo.json").string();
+        std::cerr << "crosswind: playing the headless demo (" << demo << ")\n";
+        return RunScript(demo, options, step);
+    }
 
-    // No window yet: play the short demonstration script headless and say so.
-    if (!headless) std::cerr << "crosswind: the window is not available in this build; running headless.\n";
-    const auto demo = (cw::Assets::Root() / "scripts" / "demo.json").string();
-    std::cerr << "crosswind: playing the headless demo (" << demo << ")\n";
-    return RunScript(demo, options, step);
+    cw::WindowOptions windowOptions;
+    windowOptions.fullscreen = fullscreen;
+    if (!size.empty()) cw::Window::ParseSize(size, windowOptions.width, windowOptions.height);
+    cw::GameLoopOptions loopOptions;
+    loopOptions.frames = frames;
+    if (!screenshot.empty()) {
+        loopOptions.screenshot = screenshot;
+        if (frames == 0) loopOptions.frames = 1;
+        // The same frames every time: a screenshot is compared with the last one.
+        loopOptions.fixedStep = step;
+    } else if (dtOption->count()) {
+        loopOptions.fixedStep = step;
+    }
+    return RunWindow(windowOptions, options, loopOptions);
 }

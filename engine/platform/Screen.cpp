@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace cw {
@@ -11,12 +12,27 @@ namespace {
 struct ScreenState {
     int width = 1280;
     int height = 720;
+    int drawableWidth = 1280;
+    int drawableHeight = 720;
+    int renderHeight = 0;
     int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 ScreenState& State() {
     static ScreenState state;
     return state;
+}
+
+void UpdateDrawingSize() {
+    ScreenState& s = State();
+    if (s.renderHeight == 0) {
+        s.width = s.drawableWidth;
+        s.height = s.drawableHeight;
+        return;
+    }
+    const double aspect = double(s.drawableWidth) / double(s.drawableHeight);
+    s.height = s.renderHeight;
+    s.width = std::max(1, int(std::lround(aspect * s.renderHeight)));
 }
 
 }  // namespace
@@ -37,6 +53,24 @@ void Screen::SetSize(int width, int height) {
     SetWidth(width);
     SetHeight(height);
 }
+
+void Screen::SetRenderHeight(int pixels) {
+    const int height = std::max(0, pixels);
+    if (height != State().renderHeight)
+        Log::Info(height == 0 ? std::string("Screen: drawing at the window's size")
+                              : "Screen: drawing at a height of " + std::to_string(height) + " pixels");
+    State().renderHeight = height;
+    UpdateDrawingSize();
+}
+int Screen::GetRenderHeight() { return State().renderHeight; }
+
+void Screen::SetDrawableSize(int width, int height) {
+    State().drawableWidth = std::max(1, width);
+    State().drawableHeight = std::max(1, height);
+    UpdateDrawingSize();
+}
+int Screen::GetDrawableWidth() { return State().drawableWidth; }
+int Screen::GetDrawableHeight() { return State().drawableHeight; }
 
 void Screen::Reset() { State() = ScreenState{}; }
 

@@ -1,5 +1,5 @@
-// The screen the game draws on: its size in pixels (the window keeps it current) and whether the
-// device may dim and sleep while the game runs.
+// The screen the game draws on: the drawing size in pixels (what the camera and the UI lay out
+// in), the window's drawable it is scaled onto, and whether the device may dim and sleep.
 #pragma once
 
 namespace cw {
@@ -16,14 +16,29 @@ public:
     static void SetSleepTimeout(int timeout);
     static int GetSleepTimeout();
 
+    // --- the drawing size ---------------------------------------------------------------------
+    // The size the game draws at; the camera's aspect and the UI's layout follow it.
     static int GetWidth();
     static int GetHeight();
     // Sizes below 1 pixel count as 1 (a minimised window must not make the aspect infinite).
+    // Sets the drawing size directly (headless runs, tests); the next SetDrawableSize replaces it.
     static void SetWidth(int pixels);
     static void SetHeight(int pixels);
     static void SetSize(int width, int height);
 
-    // 1280 x 720, the system's sleep setting.
+    // The height the game draws at (480, 720, 1080, ...), its width following the window's
+    // aspect; 0 draws at the window's own drawable height. Negative values count as 0.
+    static void SetRenderHeight(int pixels);
+    static int GetRenderHeight();
+
+    // --- the window ---------------------------------------------------------------------------
+    // The window's drawable in pixels (high-DPI pixels, not window points), kept current by the
+    // window each frame; recomputes the drawing size from it and the render height.
+    static void SetDrawableSize(int width, int height);
+    static int GetDrawableWidth();
+    static int GetDrawableHeight();
+
+    // 1280 x 720 drawn at the window's height, the system's sleep setting.
     static void Reset();
 };
 

@@ -1,6 +1,7 @@
 #include "game/profile/PlayerPrefsManager.h"
 
 #include "engine/store/PlayerPrefs.h"
+#include "game/profile/ResolutionStep.h"
 
 #include <limits>
 
@@ -30,7 +31,10 @@ void PlayerPrefsManager::SetAmbientMusic(int value) { PlayerPrefs::SetInt(Ambien
 int PlayerPrefsManager::GetQuality() { return PlayerPrefs::GetInt(QualityPref); }
 void PlayerPrefsManager::SetQuality(int value) { PlayerPrefs::SetInt(QualityPref, value); }
 int PlayerPrefsManager::GetResolution() { return PlayerPrefs::GetInt(ResolutionPref); }
-void PlayerPrefsManager::SetResolution(int value) { PlayerPrefs::SetInt(ResolutionPref, value); }
+void PlayerPrefsManager::SetResolution(int value) {
+    PlayerPrefs::SetInt(ResolutionPref, value);
+    ResolutionStep::Apply(value);  // a desktop player expects the setting to change the drawing size
+}
 int PlayerPrefsManager::GetIsPlayerNameSet() { return PlayerPrefs::GetInt(IsPlayerNameSetPref); }
 void PlayerPrefsManager::SetIsPlayerNameSet(int value) { PlayerPrefs::SetInt(IsPlayerNameSetPref, value); }
 std::string PlayerPrefsManager::GetPlayerName() { return PlayerPrefs::GetString(PlayerNamePref); }

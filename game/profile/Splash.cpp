@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/profile/PlayerPrefsManager.h"
+#include "game/profile/ResolutionStep.h"
 
 #include <cstdlib>
 
@@ -72,6 +73,8 @@ void Splash::Awake() {
 
     // Only the marker decides: a profile with the marker but missing entries is left alone.
     if (PlayerPrefsManager::GetFirstRun() == 0) WriteFirstRunValues();
+    // The desktop draws at the stored resolution step from the start.
+    ResolutionStep::Apply(PlayerPrefsManager::GetResolution());
 
     if (PlayerPrefsManager::GetIsGDPRSet() == PlayerPrefsManager::kYes) {
         GDPRDone();

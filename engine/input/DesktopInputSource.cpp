@@ -1,0 +1,323 @@
+#include "engine/input/DesktopInputSource.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/AdsOverlay.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+namespace {
+
+// Keys by their place on the keyboard (scancodes), so W A S D sit where they always do whatever
+// the layout; the names are those of a US keyboard, as game code writes them.
+std::optional<KeyCode> KeyOf(int scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return KeyCode(int(KeyCode::A) + (scancode - SDL_SCANCODE_A));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return KeyCode(int(KeyCode::Alpha1) + (scancode - SDL_SCANCODE_1));
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return KeyCode(int(KeyCode::F1) + (scancode - SDL_SCANCODE_F1));
+    switch (scancode) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        default: return std::nullopt;
+    }
+}
+
+// Keys that stand for a named button besides those Input already knows (Space, Mouse0, ...).
+constexpr struct {
+    KeyCode key;
+    const char* button;
+} kKeyButtons[] = {{KeyCode::F, "Fire1"}, {KeyCode::Z, "Zoom"}};
+
+// Gamepad buttons and triggers as named buttons; Start and Back act as Escape (pause, go back).
+constexpr struct {
+    int button;
+    const char* name;
+} kPadButtons[] = {{SDL_CONTROLLER_BUTTON_A, "Jump"}};
+constexpr struct {
+    int axis;
+    const char* name;
+} kPadTriggers[] = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Fire1"}, {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "Zoom"}};
+
+float DeadZoned(float v) {
+    const float magnitude = std::fabs(v);
+    if (magnitude < DesktopInputSource::StickDeadZone) return 0.0f;
+    return std::copysign(std::min(1.0f, (magnitude - DesktopInputSource::StickDeadZone) / (1.0f - DesktopInputSource::StickDeadZone)), v);
+}
+
+}  // namespace
+
+void DesktopInputSource::ControllerCloser::operator()(_SDL_GameController* c) const { SDL_GameControllerClose(c); }
+
+DesktopInputSource::DesktopInputSource() {
+    std::weak_ptr<std::atomic<int>> wanted = rumblesWanted;
+    Platform::SetVibrationHandler([wanted] {
+        if (auto w = wanted.lock()) ++*w;
+    });
+}
+
+// The handler stays behind: it holds only a weak reference, and clearing it here could remove
+// the handler of a newer source.
+DesktopInputSource::~DesktopInputSource() = default;
+
+void DesktopInputSource::SetPointerSpace(int windowWidth, int windowHeight, int drawingWidth, int drawingHeight) {
+    windowSize = {float(std::max(1, windowWidth)), float(std::max(1, windowHeight))};
+    drawingSize = {float(std::max(1, drawingWidth)), float(std::max(1, drawingHeight))};
+}
+
+glm::vec2 DesktopInputSource::ToDrawing(float windowX, float windowY) const {
+    // Window points run from the top-left, y down; the UI's points from the bottom-left, y up.
+    return {windowX * drawingSize.x / windowSize.x, drawingSize.y - windowY * drawingSize.y / windowSize.y};
+}
+
+void DesktopInputSource::SetFrameSeconds(double seconds) { frameSeconds = std::max(0.0, seconds); }
+
+// --- events ------------------------------------------------------------------------------------
+
+bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // the finger events have it
+            const glm::vec2 at{float(e.button.x), float(e.button.y)};
+            hover = at;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                if (down) PointerDown(std::nullopt, at, e.button.timestamp);
+                else PointerUp(std::nullopt, at, e.button.timestamp);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                mouseZoomHeld = down;
+                if (down) PressButton("Zoom");
+            } else {
+                return false;
+            }
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            hover = glm::vec2(float(e.motion.x), float(e.motion.y));
+            PointerMove(std::nullopt, {float(e.motion.x), float(e.motion.y)}, {float(e.motion.xrel), float(e.motion.yrel)});
+            return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            scroll += notches * ScrollPerNotch;
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const glm::vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
+            const std::int64_t finger = e.tfinger.fingerId;
+            hover.reset();
+            if (e.type == SDL_FINGERDOWN) PointerDown(finger, at, e.tfinger.timestamp);
+            else if (e.type == SDL_FINGERUP) PointerUp(finger, at, e.tfinger.timestamp);
+            else PointerMove(finger, at, {e.tfinger.dx * windowSize.x, e.tfinger.dy * windowSize.y});
+            return true;
+        }
+        case SDL_KEYDOWN:
+            KeyDown(e.key.keysym.scancode, e.key.repeat != 0);
+            return true;
+        case SDL_KEYUP:
+            KeyUp(e.key.keysym.scancode);
+            return true;
+        case SDL_TEXTINPUT:
+            UiSystem::TextInput(e.text.text);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED: {
+            std::unique_ptr<_SDL_GameController, ControllerCloser> pad(SDL_GameControllerOpen(e.cdevice.which));
+            if (!pad) {
+                Log::Warning(std::string("Input: cannot open the gamepad: ") + SDL_GetError());
+                return true;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get()));
+            const char* name = SDL_GameControllerName(pad.get());
+            Log::Info(std::string("Input: gamepad connected: ") + (name ? name : "(unnamed)"));
+            controllers[id] = std::move(pad);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Log::Info("Input: gamepad disconnected");
+            controllers.erase(e.cdevice.which);
+            pads.erase(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            PadAxis(e.caxis.which, e.caxis.axis, std::max(-1.0f, e.caxis.value / 32767.0f));
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DesktopInputSource::ReleaseAll() {
+    if (press && press->owner == PointerOwner::Ui) UiSystem::PointerUp({-1.0f, -1.0f});  // released off every widget
+    press.reset();
+    mouseZoomHeld = false;
+    keysHeld.clear();
+    for (auto& [id, pad] : pads) pad = Pad{};
+}
+
+std::optional<glm::vec2> DesktopInputSource::GetHoverPoint() const {
+    if (!hover) return std::nullopt;
+    return ToDrawing(hover->x, hover->y);
+}
+
+// --- the pointer: a mouse's left button or one finger ------------------------------------------
+
+void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms) {
+    if (press) return;  // one pointer at a time: a second finger or the mouse during a touch is ignored
+    const glm::vec2 drawing = ToDrawing(window.x, window.y);
+    PointerOwner owner = PointerOwner::Look;
+    // An advert on screen covers everything: it takes the press before the UI or the view.
+    if (AdsOverlay::HandlePointerDown(drawing)) {
+        owner = PointerOwner::Advert;
+    } else if (UiSystem::HitTest(drawing)) {
+        owner = PointerOwner::Ui;
+        UiSystem::PointerDown(drawing);
+    }
+    press = Press{owner, finger, window, ms};
+}
+
+void DesktopInputSource::PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta) {
+    if (!press || press->finger != finger) return;
+    switch (press->owner) {
+        case PointerOwner::Ui: UiSystem::PointerMove(ToDrawing(window.x, window.y)); break;
+        case PointerOwner::Look:
+            // Dragging right turns right, dragging up looks up (window y grows downwards).
+            look += glm::vec2(delta.x, -delta.y) * DragLookPerPoint;
+            if (glm::length(window - press->start) > ClickDistance) press->dragged = true;
+            break;
+        case PointerOwner::Advert: break;
+    }
+}
+
+void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms) {
+    if (!press || press->finger != finger) return;
+    const Press ended = *press;
+    press.reset();
+    if (ended.owner == PointerOwner::Ui) {
+        UiSystem::PointerUp(ToDrawing(window.x, window.y));
+    } else if (ended.owner == PointerOwner::Look) {
+        const bool still = !ended.dragged && glm::length(window - ended.start) <= ClickDistance;
+        if (still && ms - ended.startMs <= ClickMilliseconds) PressButton("Fire1");
+    }
+}
+
+// --- keyboard ------------------------------------------------------------------------------------
+
+void DesktopInputSource::KeyDown(int scancode, bool repeat) {
+    // The field being edited takes deletions (repeated while held) and the Enter key.
+    if (scancode == SDL_SCANCODE_BACKSPACE) UiSystem::Backspace();
+    if (repeat) return;
+    if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) UiSystem::Submit();
+    const auto key = KeyOf(scancode);
+    if (!key) return;
+    keysHeld.insert(*key);
+    keysPressed.insert(*key);
+    for (const auto& kb : kKeyButtons)
+        if (kb.key == *key) PressButton(kb.button);
+}
+
+void DesktopInputSource::KeyUp(int scancode) {
+    if (const auto key = KeyOf(scancode)) keysHeld.erase(*key);
+}
+
+// --- gamepad -------------------------------------------------------------------------------------
+
+void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
+    if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+    Pad& pad = pads[id];
+    for (const auto& t : kPadTriggers)
+        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold) PressButton(t.name);
+    pad.axes[axis] = value;
+}
+
+void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
+    Pad& pad = pads[id];
+    if (!down) {
+        pad.buttons.erase(button);
+        return;
+    }
+    if (!pad.buttons.insert(button).second) return;
+    for (const auto& b : kPadButtons)
+        if (b.button == button) PressButton(b.name);
+    if (button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK) keysPressed.insert(KeyCode::Escape);
+}
+
+void DesktopInputSource::PlayRumble() {
+    for (const auto& [id, controller] : controllers) SDL_GameControllerRumble(controller.get(), 0xC000, 0xFFFF, 400);
+}
+
+// --- the sample ----------------------------------------------------------------------------------
+
+void DesktopInputSource::Sample(InputSample& out) {
+    if (rumblesWanted->exchange(0) > 0) PlayRumble();
+
+    glm::vec2 lookNow = look;
+    glm::vec2 walk{0.0f};
+    std::set<std::string, std::less<>> held;
+    for (const auto& [id, pad] : pads) {
+        const float dt = float(frameSeconds);
+        lookNow.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX]) * StickLookPerSecond * dt;
+        lookNow.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]) * StickLookPerSecond * dt;  // stick up looks up
+        walk.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTX]);
+        walk.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTY]);
+        for (const auto& t : kPadTriggers)
+            if (pad.axes[t.axis] >= TriggerThreshold) held.insert(t.name);
+        for (const auto& b : kPadButtons)
+            if (pad.buttons.count(b.button)) held.insert(b.name);
+        // Held Start/Back keep Escape held, so it comes up when they are released.
+        if (pad.buttons.count(SDL_CONTROLLER_BUTTON_START) || pad.buttons.count(SDL_CONTROLLER_BUTTON_BACK))
+            out.keysHeld.insert(KeyCode::Escape);
+    }
+    if (mouseZoomHeld) held.insert("Zoom");
+    for (const auto& kb : kKeyButtons)
+        if (keysHeld.count(kb.key)) held.insert(kb.button);
+
+    const auto put = [&](const char* axis, float amount) {
+        if (amount != 0.0f) out.axes[axis] = amount;
+    };
+    put("Mouse X", lookNow.x);
+    put("Mouse Y", lookNow.y);
+    put("Mouse ScrollWheel", scroll);
+    put("Horizontal", std::clamp(walk.x, -1.0f, 1.0f));
+    put("Vertical", std::clamp(walk.y, -1.0f, 1.0f));
+    out.buttonsHeld = std::move(held);
+    out.buttonsPressed = std::move(buttonsPressed);
+    out.keysHeld.insert(keysHeld.begin(), keysHeld.end());
+    out.keysPressed = std::move(keysPressed);
+
+    look = glm::vec2(0.0f);
+    scroll = 0.0f;
+    buttonsPressed.clear();
+    keysPressed.clear();
+}
+
+}  // namespace cw

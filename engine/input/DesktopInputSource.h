@@ -1,0 +1,110 @@
+// Input from a desktop: mouse, keyboard, touch and gamepad, turned into the named axes, buttons
+// and keys the game reads, with presses on the UI (and on an advert) sent there instead.
+//
+// Looking works as a touch-drag control: dragging with the left button or a finger gives
+// "Mouse X"/"Mouse Y" per frame; a short press that hardly moves is a click, which fires.
+// Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
+#pragma once
+
+#include "engine/input/InputSource.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace cw {
+
+class DesktopInputSource : public InputSource {
+public:
+    // Look amount per window point dragged (a finger's or the mouse's).
+    static constexpr float DragLookPerPoint = 0.1f;
+    // A press that moves less than this many window points and lasts less than ClickMilliseconds
+    // is a click (it fires); anything longer or farther is a look drag.
+    static constexpr float ClickDistance = 8.0f;
+    static constexpr std::uint32_t ClickMilliseconds = 350;
+    // "Mouse ScrollWheel" per notch of the wheel.
+    static constexpr float ScrollPerNotch = 0.1f;
+    // Look amount per second at full deflection of the right stick.
+    static constexpr float StickLookPerSecond = 120.0f;
+    static constexpr float StickDeadZone = 0.2f;
+    static constexpr float TriggerThreshold = 0.5f;
+
+    // Plays Platform::Vibrate as a gamepad rumble while it lives (the newest source does).
+    DesktopInputSource();
+    ~DesktopInputSource() override;
+    DesktopInputSource(const DesktopInputSource&) = delete;
+    DesktopInputSource& operator=(const DesktopInputSource&) = delete;
+
+    // How window points (mouse events) map to drawing pixels (the UI's bottom-left, y-up
+    // points). The window loop sets it each frame; 1280x720 onto 1280x720 until then.
+    void SetPointerSpace(int windowWidth, int windowHeight, int drawingWidth, int drawingHeight);
+    glm::vec2 ToDrawing(float windowX, float windowY) const;
+    // The real length of the coming frame, which the right stick's look is scaled by.
+    void SetFrameSeconds(double seconds);
+
+    // Takes one event: input events are used, others ignored. Returns whether it was used.
+    bool HandleEvent(const SDL_Event& event);
+    // Lets go of everything held (the window lost the focus: the releases will not arrive).
+    void ReleaseAll();
+    // Where the mouse rests, in drawing points, for hover highlights; nothing after a touch or
+    // once the mouse has left the window (ClearHover).
+    std::optional<glm::vec2> GetHoverPoint() const;
+    void ClearHover() { hover.reset(); }
+
+    void Sample(InputSample& out) override;
+
+private:
+    enum class PointerOwner { Advert, Ui, Look };
+    struct Press {
+        PointerOwner owner;
+        std::optional<std::int64_t> finger;  // none: the mouse
+        glm::vec2 start;                     // window points
+        std::uint32_t startMs;
+        bool dragged = false;
+    };
+    struct Pad {
+        float axes[6] = {};                  // SDL's axis order, -1..1 (triggers 0..1)
+        std::set<int> buttons;               // SDL_GameControllerButton values held
+    };
+    struct ControllerCloser {
+        void operator()(_SDL_GameController* c) const;
+    };
+
+    void PointerDown(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms);
+    void PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta);
+    void PointerUp(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms);
+    void KeyDown(int scancode, bool repeat);
+    void KeyUp(int scancode);
+    void PadAxis(std::int32_t pad, int axis, float value);
+    void PadButton(std::int32_t pad, int button, bool down);
+    void PressButton(const std::string& name) { buttonsPressed.insert(name); }
+    void PlayRumble();
+
+    glm::vec2 windowSize{1280.0f, 720.0f};
+    glm::vec2 drawingSize{1280.0f, 720.0f};
+    double frameSeconds = 1.0 / 60.0;
+
+    std::optional<Press> press;
+    std::optional<glm::vec2> hover;  // window points
+    glm::vec2 look{0.0f};
+    float scroll = 0.0f;
+    bool mouseZoomHeld = false;
+    std::set<KeyCode> keysHeld;
+    std::set<KeyCode> keysPressed;
+    std::set<std::string, std::less<>> buttonsPressed;
+    std::map<std::int32_t, Pad> pads;
+    std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
+    // Platform::Vibrate may be called from a service thread; the rumble plays on the main thread.
+    std::shared_ptr<std::atomic<int>> rumblesWanted = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace cw

@@ -1,0 +1,73 @@
+// The windowed game's main loop: takes the window's events, runs the engine's frame on the real
+// time that passed, draws it and shows it; pauses the application while the window is in the
+// background. The fixed game step stays the World's own, apart from the drawing rate.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+union SDL_Event;
+
+namespace cw {
+
+class DesktopInputSource;
+class Engine;
+class Renderer;
+class Window;
+
+struct GameLoopOptions {
+    // Frames to run before stopping; 0 runs until the game quits.
+    int frames = 0;
+    // Real seconds given to each frame instead of the measured time (repeatable runs).
+    std::optional<double> fixedStep;
+    // Written as a PNG of the last frame drawn, when set.
+    std::filesystem::path screenshot;
+};
+
+class GameLoop {
+public:
+    // Longest real step one frame is given: a stall (a dragged window, a breakpoint) must not
+    // turn into a burst of catch-up steps.
+    static constexpr double MaxFrameSeconds = 0.25;
+
+    // Makes the renderer (the window's context must be current; throws std::runtime_error when
+    // it cannot draw there) and adds the desktop input source to Input.
+    GameLoop(Engine& engine, Window& window);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Runs until the game quits (or for `options.frames` frames). Returns the exit status: 0, or
+    // 1 when the screenshot could not be written.
+    int Run(const GameLoopOptions& options);
+
+    // --- one frame, for tests ------------------------------------------------------------------
+    // Takes the pending events, then runs and draws one frame of `realSeconds` unless the
+    // application is paused (`evenWhenPaused` runs it anyway). False once the game has quit.
+    bool Step(double realSeconds, bool evenWhenPaused = false);
+    // Takes one event: the window's own (close, focus, size), F11, then the input source's.
+    void HandleEvent(const SDL_Event& event);
+    // Writes the last frame drawn to `file`; false (logged) when it cannot.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    DesktopInputSource& GetInput() { return *input; }
+    Renderer& GetRenderer() { return *renderer; }
+
+private:
+    void UpdateSizes();
+    void Draw();
+    void SetPausedState();
+
+    Engine& engine;
+    Window& window;
+    std::shared_ptr<DesktopInputSource> input;
+    std::unique_ptr<Renderer> renderer;
+    bool focused = true;
+    bool minimised = false;
+    bool paused = false;
+    bool needsRedraw = true;
+    int sleepTimeout;
+};
+
+}  // namespace cw

@@ -1,0 +1,31 @@
+#include "engine/platform/Screen.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "game/profile/ResolutionStep.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+namespace cw {
+namespace {
+
+// The stored step sets the drawing height: 1 "480p", 2 "720p", 3 "1080p"; anything else draws at
+// the window's own height.
+TEST(ResolutionStep, StoringAStepSetsTheDrawingHeight) {
+    test::TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir.path / "profile.db"));
+    PlayerPrefs::Use(&store);
+    const std::pair<int, int> cases[] = {{1, 480}, {2, 720}, {3, 1080}, {0, 0}, {7, 0}};
+    for (auto [step, height] : cases) {
+        PlayerPrefsManager::SetResolution(step);
+        EXPECT_EQ(PlayerPrefsManager::GetResolution(), step);
+        EXPECT_EQ(Screen::GetRenderHeight(), height) << "step " << step;
+    }
+    PlayerPrefs::Use(nullptr);
+    Screen::SetRenderHeight(0);
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,325 @@
+// The desktop source fed SDL events directly (no window needed), read back through Input as the
+// game reads it.
+#include "engine/input/DesktopInputSource.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cw {
+namespace {
+
+SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 ms, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.timestamp = ms;
+    e.button.which = which;
+    return e;
+}
+SDL_Event MouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    e.motion.which = which;
+    return e;
+}
+SDL_Event Wheel(float notches, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = int(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+SDL_Event Finger(Uint32 type, float x, float y, float dx = 0, float dy = 0, Uint32 ms = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.dx = dx;
+    e.tfinger.dy = dy;
+    e.tfinger.timestamp = ms;
+    return e;
+}
+SDL_Event PadAxis(SDL_GameControllerAxis axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 3;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = Sint16(value * 32767.0f);
+    return e;
+}
+SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 3;
+    e.cbutton.button = Uint8(button);
+    return e;
+}
+
+class DesktopInputSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::AddSource(source);
+        Log::TakeLines();
+    }
+    void TearDown() override {
+        Input::Reset();
+        UiSystem::Reset();
+    }
+    void Feed(const std::vector<SDL_Event>& events) {
+        for (const auto& e : events) source->HandleEvent(e);
+    }
+    void Frame() { Input::BeginFrame(); }
+
+    std::shared_ptr<DesktopInputSource> source = std::make_shared<DesktopInputSource>();
+};
+
+// Each row: the events of one frame, and what the game reads in that frame.
+struct KeyRow {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::function<bool()> reads;
+};
+
+TEST_F(DesktopInputSourceTest, KeysDriveTheNamedAxesButtonsAndKeys) {
+    const KeyRow rows[] = {
+        {"W walks forward", {Key(SDL_KEYDOWN, SDL_SCANCODE_W)}, [] { return Input::GetAxis("Vertical") == 1.0f; }},
+        {"S and Up cancel out", {Key(SDL_KEYDOWN, SDL_SCANCODE_S), Key(SDL_KEYDOWN, SDL_SCANCODE_UP)},
+         [] { return Input::GetAxis("Vertical") == 0.0f; }},
+        {"A walks left", {Key(SDL_KEYDOWN, SDL_SCANCODE_A)}, [] { return Input::GetAxis("Horizontal") == -1.0f; }},
+        {"Right arrow walks right", {Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)}, [] { return Input::GetAxis("Horizontal") == 1.0f; }},
+        {"Space jumps", {Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)}, [] { return Input::GetButtonDown("Jump"); }},
+        {"F fires", {Key(SDL_KEYDOWN, SDL_SCANCODE_F)}, [] { return Input::GetButtonDown("Fire1") && Input::GetButton("Fire1"); }},
+        {"Z zooms", {Key(SDL_KEYDOWN, SDL_SCANCODE_Z)}, [] { return Input::GetButtonDown("Zoom"); }},
+        {"left Shift is held", {Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)}, [] { return Input::GetKey(KeyCode::LeftShift); }},
+        {"Escape is a key", {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)}, [] { return Input::GetKeyDown(KeyCode::Escape); }},
+        {"F tapped between two frames still fires", {Key(SDL_KEYDOWN, SDL_SCANCODE_F), Key(SDL_KEYUP, SDL_SCANCODE_F)},
+         [] { return Input::GetButtonDown("Fire1"); }},
+        {"a key repeat is no new press", {Key(SDL_KEYDOWN, SDL_SCANCODE_F, true)}, [] { return !Input::GetButton("Fire1"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Input::Reset();
+        Input::AddSource(source = std::make_shared<DesktopInputSource>());
+        Feed(row.events);
+        Frame();
+        EXPECT_TRUE(row.reads());
+    }
+}
+
+TEST_F(DesktopInputSourceTest, AHeldKeyComesUpInTheFrameAfterItsRelease) {
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_Z)});
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Zoom"));
+    EXPECT_FALSE(Input::GetButtonDown("Zoom"));
+    Feed({Key(SDL_KEYUP, SDL_SCANCODE_Z)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonUp("Zoom"));
+    EXPECT_FALSE(Input::GetButton("Zoom"));
+}
+
+TEST_F(DesktopInputSourceTest, DraggingLooksPerFrameAndDoesNotFire) {
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, 1000), MouseMotion(430, 280, 30, -20),
+          MouseMotion(450, 280, 20, 0)});
+    Frame();
+    // Right and up, at a tenth of a look unit per point.
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2.0f);
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f) << "the amount is this frame's, not a total";
+    Feed({MouseMotion(451, 281, 1, 1), MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 451, 281, 1100)});
+    Frame();
+    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "a drag that ends quickly is still a drag";
+    // Moving with no button held is no look.
+    Feed({MouseMotion(500, 300, 49, 19)});
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(DesktopInputSourceTest, AShortStillPressFiresButALongOrMovedOneDoesNot) {
+    struct Row {
+        const char* what;
+        int moveTo;
+        Uint32 releaseMs;
+        bool fires;
+    };
+    const Row rows[] = {{"a click", 402, 1200, true},
+                        {"held too long", 400, 1000 + DesktopInputSource::ClickMilliseconds + 50, false},
+                        {"moved too far", 420, 1100, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, 1000),
+              MouseMotion(row.moveTo, 300, row.moveTo - 400, 0),
+              MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, row.releaseMs)});
+        Frame();
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.fires);
+        Frame();
+        EXPECT_EQ(Input::GetButtonUp("Fire1"), row.fires);
+    }
+}
+
+TEST_F(DesktopInputSourceTest, RightButtonZoomsWhileHeldAndTheWheelScrolls) {
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), Wheel(2.0f)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    Feed({Wheel(1.0f, true)});
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Zoom"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
+    Feed({MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 10, 50)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonUp("Zoom"));
+}
+
+TEST_F(DesktopInputSourceTest, AFingerDragsAndTapsLikeTheMouseAndItsMouseCopyIsIgnored) {
+    source->SetPointerSpace(1000, 500, 1000, 500);
+    // Finger positions are fractions of the window.
+    Feed({Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, 0, 100), Finger(SDL_FINGERMOTION, 0.55f, 0.5f, 0.05f, -0.02f),
+          // What SDL makes of the same touch for mouse-only programs.
+          MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 250, 100, SDL_TOUCH_MOUSEID),
+          MouseMotion(550, 250, 50, -10, SDL_TOUCH_MOUSEID)});
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.0f);
+    Feed({Finger(SDL_FINGERUP, 0.55f, 0.5f, 0, 0, 200)});
+    Frame();
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    Feed({Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 0, 0, 300), Finger(SDL_FINGERUP, 0.2f, 0.2f, 0, 0, 380)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+}
+
+TEST_F(DesktopInputSourceTest, AGamepadLooksWalksFiresZoomsJumpsAndPauses) {
+    source->SetFrameSeconds(0.5);
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f), PadAxis(SDL_CONTROLLER_AXIS_RIGHTY, -1.0f),
+          PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0.1f),  // inside the dead zone
+          PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
+    Frame();
+    // The right stick looks by time, not by events: full right and up for half a second.
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetButton("Zoom"));
+
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.8f)});
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "a trigger held down is one press";
+    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
+
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f), PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+}
+
+TEST_F(DesktopInputSourceTest, ReleaseAllLetsGoOfHeldKeysAndStopsALookDrag) {
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_W), MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, 0)});
+    Frame();
+    source->ReleaseAll();
+    Feed({MouseMotion(60, 10, 50, 0)});
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+}
+
+// --- the pointer and the UI ---------------------------------------------------------------------
+
+TEST_F(DesktopInputSourceTest, WindowPointsMapOntoTheDrawingWithYUp) {
+    source->SetPointerSpace(1280, 720, 854, 480);
+    const glm::vec2 topLeft = source->ToDrawing(0, 0);
+    const glm::vec2 bottomRight = source->ToDrawing(1280, 720);
+    EXPECT_FLOAT_EQ(topLeft.x, 0.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 480.0f);
+    EXPECT_FLOAT_EQ(bottomRight.x, 854.0f);
+    EXPECT_FLOAT_EQ(bottomRight.y, 0.0f);
+    Feed({MouseMotion(640, 180, 0, 0)});
+    ASSERT_TRUE(source->GetHoverPoint());
+    EXPECT_FLOAT_EQ(source->GetHoverPoint()->x, 427.0f);
+    EXPECT_FLOAT_EQ(source->GetHoverPoint()->y, 360.0f);
+    Feed({Finger(SDL_FINGERDOWN, 0.5f, 0.5f)});
+    EXPECT_FALSE(source->GetHoverPoint()) << "a touch screen has no hover";
+}
+
+class DesktopInputUiTest : public DesktopInputSourceTest {
+protected:
+    void SetUp() override {
+        DesktopInputSourceTest::SetUp();
+        auto* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* button = world.CreateObject("Button", canvas);
+        auto* rect = button->AddComponent<RectTransform>();
+        // 200 x 100 at the bottom-left corner of the reference layout.
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
+        rect->sizeDelta = {200.0f, 100.0f};
+        button->AddComponent<Image>();
+        button->AddComponent<Button>()->onClick.AddListener([this](const HandlerArg&) { ++clicks; });
+        world.Tick(1.0 / 60.0);
+        UiSystem::SetScreenSize(1280, 720);
+        // A window of half the drawing's size: window point (50, 330) is drawing point (100, 60).
+        source->SetPointerSpace(640, 360, 1280, 720);
+    }
+    World world;
+    int clicks = 0;
+};
+
+TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 330, 0), MouseMotion(60, 330, 10, 0),
+          MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 330, 50)});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+
+    // The same press above the button (drawing y 200) is the game's: it fires, no click.
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 260, 100),
+          MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 260, 150)});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+
+    // A look drag that ends over the button does not click it.
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 260, 200), MouseMotion(50, 330, 0, 70),
+          MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 330, 250)});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace cw
