@@ -1,5 +1,6 @@
 #include "engine/runtime/GameLoop.h"
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/input/DesktopInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -29,9 +30,14 @@ GameLoop::GameLoop(Engine& engine, Window& window)
       sleepTimeout(std::numeric_limits<int>::min()) {
     Input::AddSource(input);
     UpdateSizes();
+    // Without a sound device the game plays on the silent mixer, which still keeps time.
+    AudioOutput::Open();
 }
 
-GameLoop::~GameLoop() { Input::RemoveSource(input.get()); }
+GameLoop::~GameLoop() {
+    AudioOutput::Close();
+    Input::RemoveSource(input.get());
+}
 
 // --- events --------------------------------------------------------------------------------------
 
@@ -82,6 +88,7 @@ void GameLoop::SetPausedState() {
     paused = shouldPause;
     Log::Info(paused ? "Window: in the background, the game pauses" : "Window: back in front, the game resumes");
     Application::SetPaused(paused);
+    AudioOutput::SetPaused(paused);
 }
 
 // --- sizes ---------------------------------------------------------------------------------------

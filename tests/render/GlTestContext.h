@@ -38,7 +38,8 @@ public:
         GlTestContext& c = Instance();
         if (c.context) SDL_GL_DeleteContext(c.context);
         if (c.window) SDL_DestroyWindow(c.window);
-        if (c.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up: quitting it unloads the GL driver, whose leftovers could then no
+        // longer be told apart from our own leaks (the window never quits it either).
         c.context = nullptr;
         c.window = nullptr;
     }
