@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Prefab.h"
 #include "game/ads/AdsManager.h"
@@ -157,6 +158,15 @@ void GameStateManager::Start() {
 
 void GameStateManager::Update() {
     if (useTimeLimit) TimeDown();
+    HandleEscape();
+}
+
+// On the desktop, Escape (or a gamepad's Start) pauses play and, on the pause screen, resumes it.
+// Only in the playing and paused states: the briefing and the end screens ignore it.
+void GameStateManager::HandleEscape() {
+    if (!Input::GetKeyDown(KeyCode::Escape) || !timeCheck) return;
+    if (isGameRunning) PauseGame();
+    else if (gamePauseScreen && gamePauseScreen->IsActiveSelf()) ResumeGame();
 }
 
 // =============================================================================================

@@ -142,6 +142,7 @@ private:
     void SpawnPlayer();
     void AnnounceWindOrDistance();
     Coroutine AdvertCountdown();
+    void HandleEscape();
     Coroutine ShowKillingTextNextFrame(std::string s);
 };
 
