@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace cw {
 namespace {
@@ -51,7 +53,7 @@ constexpr struct {
     const char* button;
 } kKeyButtons[] = {{KeyCode::F, "Fire1"}, {KeyCode::Z, "Zoom"}};
 
-// Gamepad buttons and triggers as named buttons; Start and Back act as Escape (pause, go back).
+// Gamepad buttons and triggers as named buttons; Start, Back and B act as Escape (pause, go back).
 constexpr struct {
     int button;
     const char* name;
@@ -60,6 +62,10 @@ constexpr struct {
     int axis;
     const char* name;
 } kPadTriggers[] = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Fire1"}, {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "Zoom"}};
+
+bool IsEscapeOnPad(int button) {
+    return button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK || button == SDL_CONTROLLER_BUTTON_B;
+}
 
 float DeadZoned(float v) {
     const float magnitude = std::fabs(v);
@@ -139,12 +145,14 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYDOWN:
-            KeyDown(e.key.keysym.scancode, e.key.repeat != 0);
+            swallowSpaceText = false;
+            KeyDown(e.key.keysym.scancode, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             return true;
         case SDL_KEYUP:
             KeyUp(e.key.keysym.scancode);
             return true;
         case SDL_TEXTINPUT:
+            if (std::exchange(swallowSpaceText, false) && std::string_view(e.text.text) == " ") return true;
             UiSystem::TextInput(e.text.text);
             return true;
         case SDL_CONTROLLERDEVICEADDED: {
@@ -201,6 +209,9 @@ void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::ve
     } else if (UiSystem::HitTest(drawing)) {
         owner = PointerOwner::Ui;
         UiSystem::PointerDown(drawing);
+    } else {
+        // Aiming at the view lets go of the UI's focus, so the arrows walk again.
+        UiSystem::ClearFocus();
     }
     press = Press{owner, finger, window, ms};
 }
@@ -232,9 +243,10 @@ void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2
 
 // --- keyboard ------------------------------------------------------------------------------------
 
-void DesktopInputSource::KeyDown(int scancode, bool repeat) {
+void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
     // The field being edited takes deletions (repeated while held) and the Enter key.
     if (scancode == SDL_SCANCODE_BACKSPACE) UiSystem::Backspace();
+    if (KeyToUi(scancode, repeat, shift || keysHeld.count(KeyCode::LeftShift) || keysHeld.count(KeyCode::RightShift))) return;
     if (repeat) return;
     if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) UiSystem::Submit();
     const auto key = KeyOf(scancode);
@@ -243,6 +255,36 @@ void DesktopInputSource::KeyDown(int scancode, bool repeat) {
     keysPressed.insert(*key);
     for (const auto& kb : kKeyButtons)
         if (kb.key == *key) PressButton(kb.button);
+}
+
+bool DesktopInputSource::KeyToUi(int scancode, bool repeat, bool shift) {
+    if (AdsOverlay::IsVisible()) return false;  // the advert covers the UI
+    switch (scancode) {
+        case SDL_SCANCODE_TAB:
+            UiSystem::FocusNext(shift);
+            return false;  // still the Tab key for whoever reads it
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            // While a field is edited Enter ends the edit and Space is typed (as text input).
+            if (UiSystem::IsEditingText() || !UiSystem::GetFocused()) return false;
+            if (!repeat && UiSystem::ActivateFocused()) swallowSpaceText = scancode == SDL_SCANCODE_SPACE;
+            return true;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT: {
+            if (!UiSystem::GetFocused()) return false;  // the arrows walk
+            const glm::vec2 direction = scancode == SDL_SCANCODE_UP     ? glm::vec2(0, 1)
+                                        : scancode == SDL_SCANCODE_DOWN ? glm::vec2(0, -1)
+                                        : scancode == SDL_SCANCODE_LEFT ? glm::vec2(-1, 0)
+                                                                        : glm::vec2(1, 0);
+            UiSystem::MoveFocus(direction);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void DesktopInputSource::KeyUp(int scancode) {
@@ -263,12 +305,34 @@ void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
     Pad& pad = pads[id];
     if (!down) {
         pad.buttons.erase(button);
+        pad.toUi.erase(button);
         return;
     }
     if (!pad.buttons.insert(button).second) return;
+    if (PadButtonToUi(button)) {
+        pad.toUi.insert(button);
+        return;
+    }
     for (const auto& b : kPadButtons)
         if (b.button == button) PressButton(b.name);
-    if (button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK) keysPressed.insert(KeyCode::Escape);
+    if (IsEscapeOnPad(button)) keysPressed.insert(KeyCode::Escape);
+}
+
+bool DesktopInputSource::PadButtonToUi(int button) {
+    if (AdsOverlay::IsVisible()) return false;
+    switch (button) {
+        // The D-pad only ever moves the focus; with nothing focused it focuses the first widget.
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: UiSystem::MoveFocus({0, 1}); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: UiSystem::MoveFocus({0, -1}); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: UiSystem::MoveFocus({-1, 0}); return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: UiSystem::MoveFocus({1, 0}); return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (!UiSystem::GetFocused()) return false;  // it jumps
+            UiSystem::ActivateFocused();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void DesktopInputSource::PlayRumble() {
@@ -292,10 +356,9 @@ void DesktopInputSource::Sample(InputSample& out) {
         for (const auto& t : kPadTriggers)
             if (pad.axes[t.axis] >= TriggerThreshold) held.insert(t.name);
         for (const auto& b : kPadButtons)
-            if (pad.buttons.count(b.button)) held.insert(b.name);
-        // Held Start/Back keep Escape held, so it comes up when they are released.
-        if (pad.buttons.count(SDL_CONTROLLER_BUTTON_START) || pad.buttons.count(SDL_CONTROLLER_BUTTON_BACK))
-            out.keysHeld.insert(KeyCode::Escape);
+            if (pad.buttons.count(b.button) && !pad.toUi.count(b.button)) held.insert(b.name);
+        // Held Start/Back/B keep Escape held, so it comes up when they are released.
+        if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
     }
     if (mouseZoomHeld) held.insert("Zoom");
     for (const auto& kb : kKeyButtons)

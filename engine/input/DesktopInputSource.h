@@ -3,6 +3,10 @@
 //
 // Looking works as a touch-drag control: dragging with the left button or a finger gives
 // "Mouse X"/"Mouse Y" per frame; a short press that hardly moves is a click, which fires.
+// Without a pointer the UI is worked by its focus: Tab and Shift+Tab step through the widgets,
+// the arrows move between them while one has the focus (they walk otherwise), Enter or Space
+// presses it; on a gamepad the D-pad moves the focus, A presses it (jumps when nothing has the
+// focus) and B goes back as Escape does.
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
 
@@ -74,6 +78,7 @@ private:
     struct Pad {
         float axes[6] = {};                  // SDL's axis order, -1..1 (triggers 0..1)
         std::set<int> buttons;               // SDL_GameControllerButton values held
+        std::set<int> toUi;                  // of those, the ones whose press the UI took
     };
     struct ControllerCloser {
         void operator()(_SDL_GameController* c) const;
@@ -82,7 +87,10 @@ private:
     void PointerDown(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms);
     void PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta);
     void PointerUp(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms);
-    void KeyDown(int scancode, bool repeat);
+    void KeyDown(int scancode, bool repeat, bool shift);
+    // The focus keys: true when the UI took the key, which then goes no further.
+    bool KeyToUi(int scancode, bool repeat, bool shift);
+    bool PadButtonToUi(int button);
     void KeyUp(int scancode);
     void PadAxis(std::int32_t pad, int axis, float value);
     void PadButton(std::int32_t pad, int button, bool down);
@@ -94,6 +102,9 @@ private:
     double frameSeconds = 1.0 / 60.0;
 
     std::optional<Press> press;
+    // Space that pressed a widget: the text event SDL sends after it is no typing (an InputField
+    // it opened would otherwise start with a space).
+    bool swallowSpaceText = false;
     std::optional<glm::vec2> hover;  // window points
     glm::vec2 look{0.0f};
     float scroll = 0.0f;

@@ -9,9 +9,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace cw {
@@ -24,6 +27,7 @@ struct PointerState {
     glm::vec2 screen = kDefaultScreen;
     Ref<Selectable> pressed;
     Ref<Selectable> selected;
+    Ref<Selectable> focused;
 };
 
 PointerState& State() {
@@ -104,6 +108,95 @@ void DrawNode(GameObject& o, const Rect& parentRect, float scale, float alpha, b
     for (const auto& child : o.GetChildren()) DrawNode(*child, rect, scale, alpha, false, visit);
 }
 
+
+// --- focus -------------------------------------------------------------------------------------
+
+struct FocusCandidate {
+    Selectable* widget;
+    Rect rect;
+};
+
+bool IsGoing(const Selectable& s) {
+    return s.IsDestroyed() || s.IsDestroyPending() || s.GetGameObject().IsDestroyPending();
+}
+
+// Whether the pointer pressing the middle of `rect` would land on `widget`: nothing drawn over it
+// catches the press first (a dialog's backdrop, a pause screen, a higher canvas).
+bool Reachable(const Selectable& widget, const Rect& rect) {
+    GameObject* hit = UiSystem::HitTest(rect.Center());
+    return hit && UiSystem::HandlerOf(*hit) == &widget;
+}
+
+bool CanTakeFocus(const Selectable& s, const Rect& rect) { return !IsGoing(s) && s.IsInteractable() && Reachable(s, rect); }
+
+// The widgets of one canvas that can take the focus, in draw order; stops at the first when
+// `firstOnly` (to learn whether the canvas has any).
+void GatherNode(GameObject& o, const Rect& parentRect, float scale, bool isCanvasRoot, bool firstOnly,
+                std::vector<FocusCandidate>& out) {
+    if (!o.IsActiveInHierarchy()) return;
+    const NodeParts parts = PartsOf(o);
+    const Rect rect = isCanvasRoot || !parts.rect ? parentRect : parts.rect->LayoutIn(parentRect, scale);
+    for (const auto& c : o.GetAllComponents()) {
+        if (firstOnly && !out.empty()) return;
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && CanTakeFocus(*s, rect)) out.push_back({s, rect});
+    }
+    for (const auto& child : o.GetChildren()) {
+        if (firstOnly && !out.empty()) return;
+        GatherNode(*child, rect, scale, false, firstOnly, out);
+    }
+}
+
+std::vector<FocusCandidate> CandidatesOf(Canvas& c, bool firstOnly = false) {
+    std::vector<FocusCandidate> out;
+    GatherNode(c.GetGameObject(), c.GetScreenRect(), c.GetScaleFactor(), true, firstOnly, out);
+    return out;
+}
+
+// The canvas whose widgets take the focus: the topmost one that has any.
+Canvas* FocusCanvas() {
+    const auto canvases = RootCanvasesBackToFront();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (!CandidatesOf(**it, true).empty()) return *it;
+    return nullptr;
+}
+
+std::vector<FocusCandidate> FocusCandidates() {
+    Canvas* c = FocusCanvas();
+    return c ? CandidatesOf(*c) : std::vector<FocusCandidate>{};
+}
+
+// Top to bottom in rows, left to right within a row. A row is every element whose middle lies
+// within the height of the row's first (highest) element, so slightly uneven rows read as one.
+void SortInReadingOrder(std::vector<FocusCandidate>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const FocusCandidate& a, const FocusCandidate& b) { return a.rect.Center().y > b.rect.Center().y; });
+    for (std::size_t rowStart = 0; rowStart < list.size();) {
+        const Rect& first = list[rowStart].rect;
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < list.size() && list[rowEnd].rect.Center().y >= first.min.y) ++rowEnd;
+        std::stable_sort(list.begin() + std::ptrdiff_t(rowStart), list.begin() + std::ptrdiff_t(rowEnd),
+                         [](const FocusCandidate& a, const FocusCandidate& b) { return a.rect.Center().x < b.rect.Center().x; });
+        rowStart = rowEnd;
+    }
+}
+
+// How far `r` reaches along the unit direction `d` (its corners projected onto d).
+float FarReach(const Rect& r, glm::vec2 d) {
+    const glm::vec2 lo = r.min, hi = r.Max();
+    return std::max(lo.x * d.x, hi.x * d.x) + std::max(lo.y * d.y, hi.y * d.y);
+}
+
+// The steps of a Slider along `direction`: +1 towards its maximum, -1 towards its minimum, 0
+// when the move runs across the slider (so it moves the focus instead).
+int SliderStepsFor(const Slider& slider, glm::vec2 direction) {
+    const bool vertical = slider.direction == SliderDirection::BottomToTop || slider.direction == SliderDirection::TopToBottom;
+    const bool reversed = slider.direction == SliderDirection::RightToLeft || slider.direction == SliderDirection::TopToBottom;
+    const float along = vertical ? direction.y : direction.x;
+    const float across = vertical ? direction.x : direction.y;
+    if (std::fabs(along) <= std::fabs(across)) return 0;
+    return (along > 0.0f) != reversed ? 1 : -1;
+}
+
 }  // namespace
 
 // --- screen ----------------------------------------------------------------------------------
@@ -160,9 +253,11 @@ void UiSystem::PointerDown(const glm::vec2& screenPoint) {
     Selectable* widget = hit ? HandlerOf(*hit) : nullptr;
     if (!widget || !widget->IsInteractable()) {
         Select(nullptr);
+        s.focused.Reset();
         return;
     }
     Select(widget);
+    s.focused.Reset(widget);
     s.pressed.Reset(widget);
     widget->pressed = true;
     widget->OnPointerDown(screenPoint);
@@ -202,15 +297,127 @@ void UiSystem::Submit() {
 
 Selectable* UiSystem::GetSelected() { return State().selected.Get(); }
 
+bool UiSystem::IsEditingText() {
+    const auto* field = dynamic_cast<InputField*>(GetSelected());
+    return field && field->IsEditing();
+}
+
+// --- keyboard and gamepad focus ----------------------------------------------------------------
+
+Selectable* UiSystem::GetFocused() {
+    PointerState& s = State();
+    Selectable* f = s.focused.Get();
+    if (!f) return nullptr;
+    // Checked on every use: scenes hide, disable and destroy widgets without telling the UI.
+    bool keeps = CanTakeFocus(*f, RectTransform::ScreenRectOf(f->GetGameObject()));
+    if (keeps) {
+        Canvas* own = RectTransform::RootCanvasOf(f->GetGameObject());
+        keeps = own && FocusCanvas() == own;
+    }
+    if (!keeps) {
+        s.focused.Reset();
+        return nullptr;
+    }
+    return f;
+}
+
+void UiSystem::SetFocusTo(Selectable* widget) {
+    PointerState& s = State();
+    s.focused.Reset(widget);
+    // Leaving a field ends its edit, as pressing elsewhere does.
+    if (Selectable* selected = s.selected.Get(); selected && selected != widget) Select(nullptr);
+}
+
+bool UiSystem::Focus(Selectable* widget) {
+    if (!widget) {
+        ClearFocus();
+        return true;
+    }
+    for (const FocusCandidate& c : FocusCandidates())
+        if (c.widget == widget) {
+            SetFocusTo(widget);
+            return true;
+        }
+    return false;
+}
+
+void UiSystem::ClearFocus() { State().focused.Reset(); }
+
+bool UiSystem::MoveFocus(glm::vec2 direction) {
+    if (!(glm::length(direction) > 0.0f)) return false;
+    const glm::vec2 d = glm::normalize(direction);
+    Selectable* from = GetFocused();
+    if (auto* slider = dynamic_cast<Slider*>(from)) {
+        if (const int steps = SliderStepsFor(*slider, d)) {
+            const float step = slider->wholeNumbers ? 1.0f : 0.1f * std::fabs(slider->maxValue - slider->minValue);
+            const float towardsMax = slider->maxValue >= slider->minValue ? 1.0f : -1.0f;
+            return slider->SetValueFromInput(slider->GetValue() + float(steps) * towardsMax * step);
+        }
+    }
+    std::vector<FocusCandidate> candidates = FocusCandidates();
+    if (candidates.empty()) return false;
+    if (!from) {
+        SortInReadingOrder(candidates);
+        SetFocusTo(candidates.front().widget);
+        return true;
+    }
+    const Rect fromRect = RectTransform::ScreenRectOf(from->GetGameObject());
+    const glm::vec2 origin = fromRect.Center();
+    const float edge = FarReach(fromRect, d);
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (const FocusCandidate& c : candidates) {
+        if (c.widget == from) continue;
+        const glm::vec2 offset = c.rect.Center() - origin;
+        // Beyond the focused widget's edge: the buttons of the same column are not "to the right".
+        if (glm::dot(c.rect.Center(), d) <= edge) continue;
+        const float along = glm::dot(offset, d);
+        const float across = std::fabs(offset.x * d.y - offset.y * d.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c.widget;
+        }
+    }
+    if (!best) return false;
+    SetFocusTo(best);
+    return true;
+}
+
+bool UiSystem::FocusNext(bool backwards) {
+    std::vector<FocusCandidate> candidates = FocusCandidates();
+    if (candidates.empty()) return false;
+    SortInReadingOrder(candidates);
+    const Selectable* from = GetFocused();
+    const auto at = std::find_if(candidates.begin(), candidates.end(), [from](const FocusCandidate& c) { return c.widget == from; });
+    const std::ptrdiff_t n = std::ptrdiff_t(candidates.size());
+    std::ptrdiff_t next = 0;
+    if (at == candidates.end()) next = backwards ? n - 1 : 0;
+    else next = ((at - candidates.begin()) + (backwards ? n - 1 : 1)) % n;
+    Selectable* target = candidates[std::size_t(next)].widget;
+    if (target == from) return false;
+    SetFocusTo(target);
+    return true;
+}
+
+bool UiSystem::ActivateFocused() {
+    Selectable* f = GetFocused();
+    return f && Press(*f);
+}
+
+bool UiSystem::Press(Selectable& widget) {
+    const Ref<Selectable> keep(&widget);
+    Select(&widget);
+    return keep && widget.OnPointerClick();
+}
+
 // --- the scenario runner's verbs ---------------------------------------------------------------
 
 bool UiSystem::Click(GameObject& element) {
     if (!element.IsActiveInHierarchy()) return false;
     Selectable* widget = HandlerOf(element);
     if (!widget || !widget->IsInteractable()) return false;
-    const Ref<Selectable> keep(widget);
-    Select(widget);
-    return keep && widget->OnPointerClick();
+    return Press(*widget);
 }
 
 bool UiSystem::TypeInto(GameObject& element, const std::string& text) {

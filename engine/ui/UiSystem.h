@@ -1,6 +1,7 @@
 // The pointer's way into the UI of the current World: finds the element under a screen point,
 // turns presses and releases into clicks and drags, and offers the scenario runner the same
-// path (click by object, type into a field, read a shown text).
+// path (click by object, type into a field, read a shown text). Keyboard and gamepad reach the
+// same widgets through a focus that moves between them by direction or in reading order.
 //
 // Screen points are pixels with the origin at the bottom-left and y up, as the UI lays out;
 // the platform flips its top-left mouse coordinates before calling in. Main thread only.
@@ -52,6 +53,34 @@ public:
     static void Submit();
     // The widget last pressed or clicked, while it still holds the selection.
     static Selectable* GetSelected();
+    // An InputField is being edited: typing, Backspace and Enter go to it.
+    static bool IsEditingText();
+
+    // --- keyboard and gamepad focus ---------------------------------------------------------
+    // Only widgets a person could click right now take the focus: active, interactable (their
+    // CanvasGroups too), and the pointer reaching them at their centre, so a dialog or pause
+    // screen drawn over a screen hides the buttons under it. Of those, only the ones of the
+    // topmost canvas (by sort order) that has any count.
+    //
+    // The focused widget, while it can still take the focus; the focus is dropped for good once
+    // it is hidden, stops being interactable, is covered or is destroyed.
+    static Selectable* GetFocused();
+    // Focuses `widget` when it can take the focus (false otherwise, the focus then unchanged).
+    static bool Focus(Selectable* widget);
+    static void ClearFocus();
+    // Moves the focus to the nearest widget in `direction` (screen axes, y up) by the distance
+    // between centres, off-axis distance counting double; only widgets lying beyond the focused
+    // one's edge count. A focused Slider takes moves along its own axis as a step of its value
+    // (a tenth of the range, 1 for whole numbers) as a person's input, firing onValueChanged.
+    // With nothing focused the first widget in reading order takes the focus. Returns whether
+    // the focus moved or a value changed.
+    static bool MoveFocus(glm::vec2 direction);
+    // Tab and Shift+Tab: the next (or previous) widget in reading order, top to bottom and left
+    // to right, wrapping around; the first (or last) one with nothing focused.
+    static bool FocusNext(bool backwards = false);
+    // Presses the focused widget as a person's click does (Button fires onClick, Toggle flips,
+    // InputField begins an edit). Returns whether a widget reacted.
+    static bool ActivateFocused();
 
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an
@@ -66,11 +95,13 @@ public:
     // The text shown at `element`: an InputField's text, else a Text's; nothing otherwise.
     static std::optional<std::string> DisplayedText(const GameObject& element);
 
-    // Forgets the press and selection and restores the default screen size (between tests).
+    // Forgets the press, selection and focus and restores the default screen size (between tests).
     static void Reset();
 
 private:
     static void Select(Selectable* widget);
+    static void SetFocusTo(Selectable* widget);
+    static bool Press(Selectable& widget);
 };
 
 }  // namespace cw

@@ -8,14 +8,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cw {
@@ -26,6 +29,17 @@ SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
     e.type = type;
     e.key.keysym.scancode = code;
     e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event ShiftKey(SDL_Scancode code) {
+    SDL_Event e = Key(SDL_KEYDOWN, code);
+    e.key.keysym.mod = KMOD_LSHIFT;
+    return e;
+}
+SDL_Event Typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
     return e;
 }
 SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 ms, Uint32 which = 0) {
@@ -319,6 +333,118 @@ TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
           MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 330, 250)});
     Frame();
     EXPECT_EQ(clicks, 1);
+}
+
+// --- without a pointer: the focus -----------------------------------------------------------------
+
+// A menu of two buttons side by side and a name field above them, in a 1280x720 drawing.
+class DesktopInputFocusTest : public DesktopInputSourceTest {
+protected:
+    void SetUp() override {
+        DesktopInputSourceTest::SetUp();
+        UiSystem::Reset();
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        play = AddWidget("Play", {300, 200});
+        quit = AddWidget("Quit", {700, 200});
+        for (GameObject* b : {play, quit})
+            b->AddComponent<Button>()->onClick.AddListener([this, b](const HandlerArg&) { clicks.push_back(b->GetName()); });
+        field = AddWidget("Name", {500, 500})->AddComponent<InputField>();
+        world.Tick(1.0 / 60.0);
+    }
+    GameObject* AddWidget(const char* name, glm::vec2 bottomLeft) {
+        auto* o = world.CreateObject(name, canvas);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
+        rect->anchoredPosition = bottomLeft;
+        rect->sizeDelta = {200.0f, 80.0f};
+        o->AddComponent<Image>();
+        return o;
+    }
+    static std::string Focused() {
+        const Selectable* f = UiSystem::GetFocused();
+        return f ? f->GetGameObject().GetName() : "(none)";
+    }
+    World world;
+    GameObject* canvas = nullptr;
+    GameObject* play = nullptr;
+    GameObject* quit = nullptr;
+    InputField* field = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(DesktopInputFocusTest, TabArrowsAndEnterWorkTheMenuAndTheArrowsWalkOtherwise) {
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)});
+    Frame();
+    EXPECT_EQ(Focused(), "(none)") << "with nothing focused the arrows are the game's";
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    Feed({Key(SDL_KEYUP, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
+    EXPECT_EQ(Focused(), "Name");
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
+    EXPECT_EQ(Focused(), "Play");
+
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, true)});
+    Frame();
+    EXPECT_EQ(Focused(), "Quit");
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "an arrow that moved the focus does not walk";
+    Feed({Key(SDL_KEYUP, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYUP, SDL_SCANCODE_RETURN),
+          Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true), Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Quit"})) << "Enter and Space press it, a held key only once";
+    EXPECT_FALSE(Input::GetButtonDown("Jump")) << "the Space that pressed a button does not jump";
+
+    Feed({ShiftKey(SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
+    EXPECT_EQ(Focused(), "Play");
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_UP), Key(SDL_KEYUP, SDL_SCANCODE_UP)});
+    EXPECT_EQ(Focused(), "Name");
+
+    // Aiming at the view (a press on no widget) lets go of the focus: the arrows walk again.
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1200, 50, 1000),
+          MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1200, 50, 1050), Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)});
+    Frame();
+    EXPECT_EQ(Focused(), "(none)");
+    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+}
+
+TEST_F(DesktopInputFocusTest, EnterAndSpaceLeaveAnEditedFieldTheirUsualMeaning) {
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+    ASSERT_TRUE(UiSystem::Focus(field));
+    // Space opens the field; the text event SDL sends for that Space is not typed.
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Typed(" "), Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_EQ(field->text, "");
+    Feed({Typed("A"), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Typed(" "), Key(SDL_KEYUP, SDL_SCANCODE_SPACE), Typed("B")});
+    EXPECT_EQ(field->text, "A B") << "while editing Space types a space";
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYUP, SDL_SCANCODE_RETURN)});
+    EXPECT_FALSE(field->IsEditing()) << "Enter ends the edit and does not open it again";
+    EXPECT_EQ(ended, std::vector<std::string>{"A B"});
+    EXPECT_EQ(Focused(), "Name");
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER)});
+    EXPECT_TRUE(field->IsEditing()) << "Enter on the focused field, not editing, opens it";
+}
+
+TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackWithB) {
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump")) << "nothing focused: A jumps";
+    Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
+    EXPECT_EQ(Focused(), "Name") << "the first D-pad move focuses the first widget";
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+          PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)});
+    EXPECT_EQ(Focused(), "Quit");
+
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    Frame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
+    EXPECT_FALSE(Input::GetButton("Jump")) << "the A that pressed a button is no jump, held or not";
+    Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)});
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }
 
 }  // namespace

@@ -226,7 +226,23 @@ void UiPass::DrawCanvases(const std::optional<glm::vec2>& pointer) {
         const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
         caretOn = (ms / 530) % 2 == 0;
     }
+    focused = UiSystem::GetFocused();
     UiSystem::ForEachGraphicInDrawOrder([this](Graphic& g, const Rect& r, float alpha) { DrawGraphic(g, r, alpha); });
+    DrawFocusOutline();
+}
+
+// The keyboard or gamepad focus: the hover tint is too faint to see, so an outline marks it.
+void UiPass::DrawFocusOutline() {
+    const auto* widget = static_cast<const Selectable*>(focused);
+    if (!widget) return;
+    const Rect r = RectTransform::ScreenRectOf(widget->GetGameObject());
+    const Rect p{r.min * scale, r.size * scale};
+    const float w = std::max(2.0f, std::round(3.0f * scale.y));
+    const glm::vec4 c{1.0f, 0.82f, 0.25f, 1.0f};
+    DrawShape({{p.min.x - w, p.min.y - w}, {p.size.x + 2 * w, w}}, c, {});
+    DrawShape({{p.min.x - w, p.Max().y}, {p.size.x + 2 * w, w}}, c, {});
+    DrawShape({{p.min.x - w, p.min.y}, {w, p.size.y}}, c, {});
+    DrawShape({{p.Max().x, p.min.y}, {w, p.size.y}}, c, {});
 }
 
 void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
@@ -237,7 +253,7 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
     if (const auto* widget = object.GetComponent<Selectable>()) {
         if (!widget->IsInteractable()) colour *= kDisabledTint;
         else if (widget->IsPressed()) colour *= kPressedTint;
-        else if (widget == hovered) colour *= kHoverTint;
+        else if (widget == hovered || widget == focused) colour *= kHoverTint;
     }
 
     if (auto* image = dynamic_cast<Image*>(&graphic)) {

@@ -57,6 +57,7 @@ public:
 
 private:
     void DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha);
+    void DrawFocusOutline();
 
     ShaderProgram program;
     GlVertexArray quadArray;
@@ -67,6 +68,7 @@ private:
     // Per frame.
     glm::vec2 scale{1.0f};  // UI screen points to drawing pixels
     const void* hovered = nullptr;
+    const void* focused = nullptr;
     const void* caretText = nullptr;  // the Text of the field being edited
     bool caretOn = false;
 };

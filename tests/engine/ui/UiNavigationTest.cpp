@@ -1,0 +1,312 @@
+// Working the UI without a pointer: the focus moving by direction and in reading order, which
+// widgets may take it, pressing the focused one, and when the focus lets go.
+#include "UiTestScene.h"
+
+#include "engine/core/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cw::test {
+namespace {
+
+class UiNavigationTest : public UiTestScene {
+protected:
+    // A clickable button (an Image under it catches the pointer), placed by its bottom-left corner.
+    Button* AddButton(const std::string& name, glm::vec2 bottomLeft, glm::vec2 size = {200, 60}, GameObject* parent = nullptr) {
+        GameObject* o = Panel(name, parent, bottomLeft, size);
+        auto* b = o->AddComponent<Button>();
+        b->onClick.AddListener([this, name](const HandlerArg&) { clicked.push_back(name); });
+        buttons[name] = b;
+        return b;
+    }
+    std::string FocusedName() const {
+        const Selectable* f = UiSystem::GetFocused();
+        return f ? f->GetGameObject().GetName() : "(none)";
+    }
+    // Focuses `name` and moves once, returning where the focus went.
+    std::string MoveFrom(const std::string& name, glm::vec2 direction) {
+        EXPECT_TRUE(UiSystem::Focus(buttons.at(name))) << name;
+        UiSystem::MoveFocus(direction);
+        return FocusedName();
+    }
+
+    std::map<std::string, Button*> buttons;
+    std::vector<std::string> clicked;
+};
+
+constexpr glm::vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
+
+struct MoveCase {
+    const char* from;
+    glm::vec2 direction;
+    const char* to;
+};
+
+TEST_F(UiNavigationTest, MovesToTheNeighbourInAGrid) {
+    AddButton("TopLeft", {100, 400});
+    AddButton("TopRight", {500, 400});
+    AddButton("BottomLeft", {100, 200});
+    AddButton("BottomRight", {500, 200});
+    // Wide and low enough to sit under both columns: Down from either side reaches it.
+    AddButton("Back", {250, 50}, {300, 60});
+
+    const MoveCase cases[] = {
+        {"TopLeft", kRight, "TopRight"},       {"TopLeft", kDown, "BottomLeft"},     {"TopRight", kLeft, "TopLeft"},
+        {"TopRight", kDown, "BottomRight"},    {"BottomRight", kUp, "TopRight"},     {"BottomRight", kLeft, "BottomLeft"},
+        {"BottomLeft", kDown, "Back"},         {"BottomRight", kDown, "Back"},       {"Back", kUp, "BottomLeft"},
+        {"TopLeft", kLeft, "TopLeft"},  // nothing there: the focus stays
+        {"TopLeft", kUp, "TopLeft"},
+    };
+    for (const MoveCase& c : cases) EXPECT_EQ(MoveFrom(c.from, c.direction), c.to) << c.from << " moved " << c.direction.x << "," << c.direction.y;
+}
+
+TEST_F(UiNavigationTest, MovesAlongAColumnAndNotSidewaysIntoIt) {
+    // A column whose buttons are a few pixels out of line, as laid-out menus often are.
+    AddButton("Play", {100, 500});
+    AddButton("Levels", {103, 400});
+    AddButton("Options", {98, 300});
+    const MoveCase cases[] = {
+        {"Play", kDown, "Levels"}, {"Levels", kDown, "Options"}, {"Options", kUp, "Levels"},
+        {"Play", kRight, "Play"},  // Levels lies a little to the right, but below, not beside
+        {"Options", kDown, "Options"},
+    };
+    for (const MoveCase& c : cases) EXPECT_EQ(MoveFrom(c.from, c.direction), c.to) << c.from << " moved " << c.direction.x << "," << c.direction.y;
+}
+
+TEST_F(UiNavigationTest, TheFirstMoveAndTabFollowReadingOrder) {
+    // Made out of order; the right-hand button of the top row sits a little higher.
+    AddButton("C", {100, 300});
+    AddButton("B", {500, 510});
+    AddButton("A", {100, 500});
+    AddButton("D", {500, 300});
+
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr);
+    EXPECT_TRUE(UiSystem::MoveFocus(kDown));
+    EXPECT_EQ(FocusedName(), "A") << "with nothing focused any move focuses the top-left widget";
+
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) {
+        UiSystem::FocusNext();
+        order.push_back(FocusedName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "C", "D", "A", "B"}));
+    UiSystem::FocusNext(true);
+    UiSystem::FocusNext(true);
+    EXPECT_EQ(FocusedName(), "D");
+
+    UiSystem::ClearFocus();
+    UiSystem::FocusNext(true);
+    EXPECT_EQ(FocusedName(), "D") << "Shift+Tab from nothing starts at the end";
+}
+
+TEST_F(UiNavigationTest, SkipsWidgetsAPersonCouldNotPress) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& middle)> arrange;
+        bool middleTakesFocus;
+    };
+    const Case cases[] = {
+        {"nothing done", [](GameObject&) {}, true},
+        {"hidden", [](GameObject& m) { m.SetActive(false); }, false},
+        {"not interactable", [](GameObject& m) { m.GetComponent<Button>()->interactable = false; }, false},
+        {"its button disabled", [](GameObject& m) { m.GetComponent<Button>()->SetEnabled(false); }, false},
+        {"in a group that is not interactable", [](GameObject& m) { m.GetParent()->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"in a group the pointer passes through", [](GameObject& m) { m.GetParent()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false},
+        {"covered by an image drawn after it", [this](GameObject&) { Panel("Cover", nullptr, {380, 380}, {240, 100}); }, false},
+        {"its own label over it", [this](GameObject& m) { Panel("Label", &m, {0, 0}, {200, 60}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiSystem::Reset();
+        buttons.clear();
+        for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
+        AddButton("Left", {100, 400});
+        GameObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+        AddButton("Middle", {400, 400}, {200, 60}, group);
+        AddButton("Right", {700, 400});
+        c.arrange(buttons.at("Middle")->GetGameObject());
+
+        EXPECT_EQ(MoveFrom("Left", kRight), c.middleTakesFocus ? "Middle" : "Right");
+        EXPECT_EQ(UiSystem::Focus(buttons.at("Middle")), c.middleTakesFocus);
+        UiSystem::ClearFocus();
+        std::vector<std::string> tabbed;
+        for (int i = 0; i < 3; ++i) {
+            UiSystem::FocusNext();
+            tabbed.push_back(FocusedName());
+        }
+        const std::vector<std::string> expected =
+            c.middleTakesFocus ? std::vector<std::string>{"Left", "Middle", "Right"} : std::vector<std::string>{"Left", "Right", "Left"};
+        EXPECT_EQ(tabbed, expected);
+    }
+}
+
+TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
+    AddButton("Pause", {100, 600});
+    AddButton("Sound", {900, 600});
+    // The pause screen: a backdrop over the whole screen with its own button.
+    GameObject* pauseScreen = Panel("PauseScreen", nullptr, {0, 0}, {1280, 720});
+    AddButton("Resume", {540, 300}, {200, 60}, pauseScreen);
+    pauseScreen->SetActive(false);
+
+    ASSERT_TRUE(UiSystem::Focus(buttons.at("Pause")));
+    pauseScreen->SetActive(true);
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "the focused button is covered now";
+    UiSystem::FocusNext();
+    EXPECT_EQ(FocusedName(), "Resume");
+    for (glm::vec2 d : {kUp, kDown, kLeft, kRight}) EXPECT_FALSE(UiSystem::MoveFocus(d)) << "nothing under the backdrop is reachable";
+    EXPECT_FALSE(UiSystem::Focus(buttons.at("Sound")));
+
+    pauseScreen->SetActive(false);
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr);
+    UiSystem::FocusNext();
+    EXPECT_EQ(FocusedName(), "Pause");
+
+    // A dialog on a canvas of its own, drawn above, takes the focus even where it covers nothing.
+    GameObject* dialogCanvas = world.CreateObject("DialogCanvas");
+    dialogCanvas->AddComponent<RectTransform>();
+    dialogCanvas->AddComponent<Canvas>()->sortOrder = 5;
+    GameObject* close = Panel("Close", dialogCanvas, {540, 100}, {200, 60});
+    close->AddComponent<Button>();
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr);
+    UiSystem::MoveFocus(kUp);
+    EXPECT_EQ(FocusedName(), "Close");
+    EXPECT_FALSE(UiSystem::MoveFocus(kUp)) << "Pause and Sound are on the canvas below";
+}
+
+TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
+    // A designer binding: the button hides the briefing it sits on.
+    GameObject* briefing = Element("Briefing", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+    Button* ok = AddButton("Ok", {540, 100}, {200, 60}, briefing);
+    EventBinding hide;
+    hide.target = briefing;
+    hide.type = "GameObject";
+    hide.handler = "SetActive";
+    hide.resolvedArg.kind = ArgKind::Bool;
+    hide.resolvedArg.b = false;
+    ok->onClick.bindings.push_back(hide);
+
+    GameObject* toggleObject = Panel("Music", nullptr, {100, 600}, {60, 60});
+    auto* toggle = toggleObject->AddComponent<Toggle>();
+    std::vector<bool> heard;
+    toggle->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
+
+    GameObject* fieldObject = Panel("Name", nullptr, {400, 600}, {300, 60});
+    auto* field = fieldObject->AddComponent<InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+
+    EXPECT_FALSE(UiSystem::ActivateFocused()) << "nothing focused";
+    ASSERT_TRUE(UiSystem::Focus(toggle));
+    EXPECT_TRUE(UiSystem::ActivateFocused());
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+
+    ASSERT_TRUE(UiSystem::Focus(field));
+    EXPECT_TRUE(UiSystem::ActivateFocused());
+    EXPECT_TRUE(UiSystem::IsEditingText());
+    UiSystem::TextInput("Ace");
+    EXPECT_EQ(field->text, "Ace");
+    // Moving on leaves the field, ending its edit as pressing elsewhere does.
+    UiSystem::MoveFocus(kDown);
+    EXPECT_EQ(FocusedName(), "Ok");
+    EXPECT_FALSE(UiSystem::IsEditingText());
+    EXPECT_EQ(ended, std::vector<std::string>{"Ace"});
+
+    EXPECT_TRUE(UiSystem::ActivateFocused());
+    EXPECT_EQ(clicked, std::vector<std::string>{"Ok"});
+    EXPECT_FALSE(briefing->IsActiveSelf()) << "the bound handler ran";
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "the focus let go of the hidden button";
+    EXPECT_FALSE(UiSystem::ActivateFocused());
+    EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
+    struct Case {
+        const char* what;
+        SliderDirection direction;
+        bool wholeNumbers;
+        glm::vec2 move;
+        float expected;  // from 50 in 0..100; 50 when the move goes to another widget
+    };
+    const Case cases[] = {
+        {"right raises by a tenth of the range", SliderDirection::LeftToRight, false, kRight, 60.0f},
+        {"left lowers", SliderDirection::LeftToRight, false, kLeft, 40.0f},
+        {"whole numbers step by one", SliderDirection::LeftToRight, true, kRight, 51.0f},
+        {"a right-to-left slider rises to the left", SliderDirection::RightToLeft, false, kLeft, 60.0f},
+        {"a vertical slider rises upwards", SliderDirection::BottomToTop, false, kUp, 60.0f},
+        {"across a vertical slider the focus moves", SliderDirection::BottomToTop, false, kRight, 50.0f},
+        {"across a horizontal one too", SliderDirection::LeftToRight, false, kDown, 50.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiSystem::Reset();
+        for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
+        GameObject* o = Panel("Volume", nullptr, {400, 400}, {200, 200});
+        auto* slider = o->AddComponent<Slider>();
+        slider->maxValue = 100.0f;
+        slider->wholeNumbers = c.wholeNumbers;
+        slider->direction = c.direction;
+        slider->SetValue(50.0f);
+        std::vector<float> heard;
+        slider->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.f); });
+        Panel("Right", nullptr, {800, 400}, {100, 100})->AddComponent<Button>();
+        Panel("Below", nullptr, {400, 100}, {100, 100})->AddComponent<Button>();
+
+        ASSERT_TRUE(UiSystem::Focus(slider));
+        EXPECT_FALSE(UiSystem::ActivateFocused()) << "a slider takes no click without a position";
+        EXPECT_TRUE(UiSystem::MoveFocus(c.move));
+        EXPECT_FLOAT_EQ(slider->GetValue(), c.expected);
+        const bool stepped = c.expected != 50.0f;
+        EXPECT_EQ(heard, stepped ? std::vector<float>{c.expected} : std::vector<float>{}) << "a step is a person's input";
+        EXPECT_EQ(UiSystem::GetFocused() == slider, stepped);
+    }
+}
+
+TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
+    Button* a = AddButton("A", {100, 400});
+    Button* b = AddButton("B", {500, 400});
+    GameObject& ao = a->GetGameObject();
+
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+        std::function<void()> restore;
+    };
+    const Case cases[] = {
+        {"hidden", [&] { ao.SetActive(false); }, [&] { ao.SetActive(true); }},
+        {"not interactable", [&] { a->interactable = false; }, [&] { a->interactable = true; }},
+        {"its group not interactable", [&] { ao.AddComponent<CanvasGroup>()->interactable = false; },
+         [&] { ao.GetComponent<CanvasGroup>()->interactable = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(UiSystem::Focus(a));
+        c.lose();
+        EXPECT_EQ(UiSystem::GetFocused(), nullptr);
+        c.restore();
+        EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "dropped, not only hidden from view";
+    }
+
+    UiSystem::PointerDown({550, 420});
+    UiSystem::PointerUp({550, 420});
+    EXPECT_EQ(UiSystem::GetFocused(), b) << "a press moves the focus to what it pressed";
+    UiSystem::PointerDown({1000, 100});
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "a press on nothing clears it";
+
+    ASSERT_TRUE(UiSystem::Focus(b));
+    world.DestroyImmediate(&b->GetGameObject());
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr);
+    EXPECT_FALSE(UiSystem::ActivateFocused());
+}
+
+}  // namespace
+}  // namespace cw::test
