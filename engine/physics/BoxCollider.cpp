@@ -11,7 +11,7 @@ void BoxCollider::Register(TypeBuilder<BoxCollider>& t) {
 }
 CW_REGISTER_TYPE(BoxCollider)
 
-Collider::ShapeSpec BoxCollider::GetShapeSpec() const {
+Collider::ShapeParams BoxCollider::GetShapeParams() const {
     return {ColliderShape::Box, 0.5f * glm::abs(size), Axis::Y};
 }
 

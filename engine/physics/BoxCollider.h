@@ -11,7 +11,7 @@ public:
 
     glm::vec3 size{1.0f};  // whole edge lengths in the object's own space
 
-    ShapeSpec GetShapeSpec() const override;
+    ShapeParams GetShapeParams() const override;
 };
 
 }  // namespace cw

@@ -11,7 +11,7 @@ void CapsuleCollider::Register(TypeBuilder<CapsuleCollider>& t) {
 }
 CW_REGISTER_TYPE(CapsuleCollider)
 
-Collider::ShapeSpec CapsuleCollider::GetShapeSpec() const {
+Collider::ShapeParams CapsuleCollider::GetShapeParams() const {
     // Any other value is read as Y, the usual upright capsule.
     const Axis axis = direction == 0 ? Axis::X : direction == 2 ? Axis::Z : Axis::Y;
     return {ColliderShape::Capsule, glm::vec3(radius, height, 0.0f), axis};

@@ -13,7 +13,7 @@ public:
     float height = 2.0f;  // whole length, caps included; below 2 x radius it is a sphere
     int direction = 1;    // the axis it lies along in the object's own space: 0 = X, 1 = Y, 2 = Z
 
-    ShapeSpec GetShapeSpec() const override;
+    ShapeParams GetShapeParams() const override;
 };
 
 }  // namespace cw

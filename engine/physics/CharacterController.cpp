@@ -23,7 +23,7 @@ CW_REGISTER_TYPE(CharacterController)
 
 CharacterController::CharacterController() { center = glm::vec3(0.0f, 1.0f, 0.0f); }
 
-Collider::ShapeSpec CharacterController::GetShapeSpec() const {
+Collider::ShapeParams CharacterController::GetShapeParams() const {
     return {ColliderShape::Capsule, glm::vec3(radius, height, 0.0f), Axis::Y};
 }
 

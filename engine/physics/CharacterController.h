@@ -34,7 +34,7 @@ public:
     // How far the last Move actually went, per second of game time (zero before any move).
     glm::vec3 GetVelocity() const { return velocity; }
 
-    ShapeSpec GetShapeSpec() const override;
+    ShapeParams GetShapeParams() const override;
     Pose GetWorldPose() const override;
 
 private:

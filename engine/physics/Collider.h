@@ -35,18 +35,18 @@ public:
     void OnDestroy() override;
 
     // What the physics world should hold for this collider (read by PhysicsSystem).
-    struct ShapeSpec {
+    struct ShapeParams {
         ColliderShape shape = ColliderShape::Box;
         glm::vec3 size{1.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = height
         Axis axis = Axis::Y;
-        bool operator==(const ShapeSpec&) const = default;
+        bool operator==(const ShapeParams&) const = default;
     };
     struct Pose {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
     };
-    virtual ShapeSpec GetShapeSpec() const = 0;
+    virtual ShapeParams GetShapeParams() const = 0;
     // The centre placed by the transform, turned and scaled with it.
     virtual Pose GetWorldPose() const;
 
@@ -60,7 +60,7 @@ private:
         bool valid = false;
         glm::mat4 matrix{1.0f};
         glm::vec3 center{0.0f};
-        ShapeSpec spec;
+        ShapeParams params;
         int layer = -1;
         bool trigger = false;
     };

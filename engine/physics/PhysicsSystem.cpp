@@ -54,11 +54,11 @@ void DropIfUnused(World& world, WorldPhysics& wp) {
     if (wp.physics.GetColliderCount() == 0) State().worlds.erase(&world);
 }
 
-ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeSpec& spec, std::uint64_t userData) {
-    switch (spec.shape) {
-    case ColliderShape::Box: return physics.AddBox(spec.size, userData);
-    case ColliderShape::Sphere: return physics.AddSphere(spec.size.x, userData);
-    case ColliderShape::Capsule: return physics.AddCapsule(spec.size.x, spec.size.y, spec.axis, userData);
+ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeParams& params, std::uint64_t userData) {
+    switch (params.shape) {
+    case ColliderShape::Box: return physics.AddBox(params.size, userData);
+    case ColliderShape::Sphere: return physics.AddSphere(params.size.x, userData);
+    case ColliderShape::Capsule: return physics.AddCapsule(params.size.x, params.size.y, params.axis, userData);
     }
     return {};
 }
@@ -76,8 +76,8 @@ int LayerOf(const GameObject& object) {
 struct ColliderSync {
     static void Sync(WorldPhysics& wp, Collider& c) {
         Collider::Synced& s = c.synced;
-        const Collider::ShapeSpec spec = c.GetShapeSpec();
-        if (!wp.physics.IsValid(c.id) || !s.valid || spec != s.spec) Rebuild(wp, c, spec);
+        const Collider::ShapeParams params = c.GetShapeParams();
+        if (!wp.physics.IsValid(c.id) || !s.valid || params != s.params) Rebuild(wp, c, params);
 
         const glm::mat4 matrix = c.GetTransform().GetLocalToWorldMatrix();
         if (!s.valid || matrix != s.matrix || c.center != s.center) {
@@ -99,15 +99,15 @@ struct ColliderSync {
     }
 
     // A new size or shape is a new Bullet collider; the component keeps owning it.
-    static void Rebuild(WorldPhysics& wp, Collider& c, const Collider::ShapeSpec& spec) {
+    static void Rebuild(WorldPhysics& wp, Collider& c, const Collider::ShapeParams& params) {
         if (wp.physics.IsValid(c.id)) {
             wp.owners.erase(c.id);
             wp.physics.Remove(c.id);
         }
-        c.id = AddShape(wp.physics, spec, std::uint64_t(reinterpret_cast<std::uintptr_t>(&c)));
+        c.id = AddShape(wp.physics, params, std::uint64_t(reinterpret_cast<std::uintptr_t>(&c)));
         wp.owners[c.id] = &c;
         c.synced = {};
-        c.synced.spec = spec;
+        c.synced.params = params;
     }
 
     static void Enable(WorldPhysics& wp, Collider& c) {

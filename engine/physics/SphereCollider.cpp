@@ -9,7 +9,7 @@ void SphereCollider::Register(TypeBuilder<SphereCollider>& t) {
 }
 CW_REGISTER_TYPE(SphereCollider)
 
-Collider::ShapeSpec SphereCollider::GetShapeSpec() const {
+Collider::ShapeParams SphereCollider::GetShapeParams() const {
     return {ColliderShape::Sphere, glm::vec3(radius, 0.0f, 0.0f), Axis::Y};
 }
 

@@ -11,7 +11,7 @@ public:
 
     float radius = 0.5f;  // in the object's own space; the largest axis of its scale stretches it
 
-    ShapeSpec GetShapeSpec() const override;
+    ShapeParams GetShapeParams() const override;
 };
 
 }  // namespace cw
