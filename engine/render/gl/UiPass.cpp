@@ -107,7 +107,7 @@ void main() {
 }
 )";
 
-// Unity-like tints a widget's own graphic takes in its states.
+// The tints a widget's own graphic takes in its states.
 constexpr glm::vec4 kHoverTint{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
