@@ -1,0 +1,274 @@
+// The windowed game's whole loop on the software renderer, as a person gets it: frames per second
+// of a story level in play at 1280x720 (the engine's frame, drawing and the swap), and the wait
+// from start to the first drawn frame of the menu on a profile that has answered the consent
+// question. Needs a display: run under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "game/profile/Splash.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace cw;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+// A timed level: its countdown and time bar run in every measured frame.
+constexpr int kTimedLevel = 3;
+// Longest wait for the menu before the measurement is given up (the boot scene waits 3 s).
+constexpr double kMenuTimeout = 60.0;
+
+double Seconds(Clock::time_point from, Clock::time_point to = Clock::now()) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The end of the game's log, to say why a run went wrong.
+std::string LastLogLines(const std::filesystem::path& file, std::size_t lines = 5) {
+    std::ifstream in(file);
+    std::deque<std::string> last;
+    for (std::string line; std::getline(in, line);) {
+        last.push_back(line);
+        if (last.size() > lines) last.pop_front();
+    }
+    std::string text;
+    for (const std::string& line : last) text += (text.empty() ? "" : " | ") + line;
+    return text.empty() ? "(empty)" : text;
+}
+
+// A data folder removed afterwards.
+struct TempDataDir {
+    std::filesystem::path path;
+    TempDataDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("crosswind-bench-window-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The game in a hidden window of this process (a shown one would fight other windows on the
+// display for the focus, and losing it pauses the game). Without vsync, so frames are not held
+// to the display's refresh.
+struct WindowedGame {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GameLoop> loop;
+    std::string error;
+
+    explicit WindowedGame(const std::filesystem::path& dataDir) {
+        EngineOptions options;
+        options.dataDir = dataDir.string();
+        options.headless = false;
+        options.echoLog = false;
+        engine = std::make_unique<Engine>(options);
+        window = Window::Open({.width = kWidth, .height = kHeight, .vsync = false, .visible = false}, &error);
+        if (!window) return;
+        window->SetSwapInterval(0);
+        try {
+            loop = std::make_unique<GameLoop>(*engine, *window);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    ~WindowedGame() {
+        loop.reset();
+        window.reset();
+        engine.reset();
+        GameStateManager::isGameRunning = false;
+        Screen::Reset();
+        UiSystem::Reset();
+        Platform::Reset();
+    }
+    bool Ready() const { return loop != nullptr; }
+
+    // A left click at the centre of the widget at `path`, as SDL delivers a person's.
+    bool Click(const std::string& path) {
+        GameObject* target = engine->GetWorld().Find(path);
+        if (!target || !target->IsActiveInHierarchy()) return false;
+        const glm::vec2 at = RectTransform::ScreenRectOf(*target).Center();
+        int ww = 0;
+        int wh = 0;
+        window->GetSize(ww, wh);
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.common.timestamp = SDL_GetTicks();
+            e.button.windowID = window->GetId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = int(at.x * float(ww) / float(Screen::GetWidth()));
+            e.button.y = int((float(Screen::GetHeight()) - at.y) * float(wh) / float(Screen::GetHeight()));
+            if (SDL_PushEvent(&e) != 1) return false;
+        }
+        loop->Step(1.0 / 60.0);
+        return true;
+    }
+};
+
+// --- a story level in play ------------------------------------------------------------------------
+
+void BM_StoryLevelInPlay(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const TempDataDir data;
+    WindowedGame game(data.path);
+    if (!game.Ready()) {
+        state.SkipWithError(("no window to draw in: " + game.error).c_str());
+        return;
+    }
+    // As the level select leaves the profile.
+    PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetAmbientSound(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetAmbientMusic(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetSMap(1);
+    PlayerPrefsManager::SetCurrentLevelOfStoryOne(kTimedLevel);
+    std::string error;
+    if (!SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
+        state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) game.loop->Step(1.0 / 60.0);
+    if (!game.Click("Canvas/ObjectiveScreen/Panel/OkButton") || !GameStateManager::isGameRunning) {
+        state.SkipWithError("the click on the briefing's OK did not start play");
+        return;
+    }
+    // Past the first frames of play (the rig's first draw, the time bar's first texts).
+    for (int i = 0; i < 30; ++i) game.loop->Step(1.0 / 60.0);
+    glFinish();
+
+    const auto start = Clock::now();
+    // Drawn even if the shared display takes the focus away: a paused frame would do no work.
+    for (auto _ : state) game.loop->Step(1.0 / 60.0, true);
+    glFinish();
+    const double fps = double(state.iterations()) / Seconds(start);
+
+    state.counters["fps"] = fps;
+    state.counters["meshes_drawn"] = game.loop->GetRenderer().GetDrawnMeshCount();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("story level %d in play at %dx%d, whole loop (frame + draw + swap) on %s: %.1f frames per second (target 60: %s)\n",
+                kTimedLevel, Screen::GetWidth(), Screen::GetHeight(), renderer ? renderer : "?", fps, fps >= 60.0 ? "met" : "NOT met");
+}
+BENCHMARK(BM_StoryLevelInPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// --- start to the menu ----------------------------------------------------------------------------
+
+// A profile past its first run that has answered the consent question, so the boot scene goes
+// straight on to the menu.
+bool PrepareReturningProfile(const std::filesystem::path& dataDir, std::string& error) {
+    EngineOptions options;
+    options.dataDir = dataDir.string();
+    options.echoLog = false;
+    Engine engine(options);
+    if (!engine.Boot(&error)) return false;
+    engine.Frame(1.0 / 60.0);  // the first-run values are written
+    PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetGDPRValue(0);
+    return true;
+}
+
+void BM_StartToMenuFirstFrame(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const TempDataDir data;
+    std::string error;
+    if (!PrepareReturningProfile(data.path, error)) {
+        state.SkipWithError(("the game does not boot: " + error).c_str());
+        return;
+    }
+    double splashWait = 0.0;
+    double totalMenu = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        WindowedGame game(data.path);
+        if (!game.Ready() || !game.engine->Boot(&error)) {
+            state.SkipWithError(("the game does not start in a window: " + game.error + error).c_str());
+            return;
+        }
+        if (const Splash* splash = game.engine->GetWorld().FindObjectOfType<Splash>()) splashWait = splash->startDelay;
+        const double ready = Seconds(start);
+        // Real time, measured frame by frame, as the window's own loop runs.
+        double firstFrame = 0.0;
+        auto last = Clock::now();
+        bool menu = false;
+        for (int frame = 0; !menu && Seconds(start) < kMenuTimeout; ++frame) {
+            const auto now = Clock::now();
+            const double step = std::min(GameLoop::MaxFrameSeconds, Seconds(last, now));
+            last = now;
+            // Runs even if the shared display takes the focus away: a measurement, not a player.
+            if (!game.loop->Step(step, true)) break;
+            if (frame == 0) {
+                glFinish();
+                firstFrame = Seconds(start);
+            }
+            // The scene change happens at the end of the engine's frame, so this frame's drawing
+            // is already the menu's.
+            menu = SceneManager::GetActiveSceneName() == "Menus";
+        }
+        glFinish();
+        const double elapsed = Seconds(start);
+        if (!menu) {
+            const std::string why = "the menu scene never came (scene '" + SceneManager::GetActiveSceneName() + "', " +
+                                    (Platform::IsQuitRequested() ? "the game quit" : "still running") + " after " +
+                                    std::to_string(int(elapsed * 1000.0)) + " ms; the log: " + LastLogLines(data.path / "crosswind.log") + ")";
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(elapsed);
+        totalMenu += elapsed;
+        ++runs;
+        std::printf("start to the menu's first frame: %.0f ms (window, engine and loop ready at %.0f ms, first frame at %.0f ms; "
+                    "the boot scene's designed wait is %.0f ms of it)\n",
+                    elapsed * 1000.0, ready * 1000.0, firstFrame * 1000.0, splashWait * 1000.0);
+    }
+    if (runs > 0) {
+        const double mean = totalMenu / runs;
+        state.counters["start_to_menu_ms"] = mean * 1000.0;
+        state.counters["without_boot_wait_ms"] = (mean - splashWait) * 1000.0;
+    }
+}
+BENCHMARK(BM_StartToMenuFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,456 @@
+// A story level in a real window (a hidden one on the virtual display under Xvfb), played with real
+// SDL mouse and key events: the briefing gives way to the 3D scene and the play screen, the labels
+// are legible, and pause and resume work by click and by Escape. Pictures are judged by regions,
+// never whole images, so small differences between renderers do not matter. Skipped without a
+// display.
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "tests/support/TempAssets.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cw {
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// A timed level (1:59 on the clock) without wind or distance, so the play screen shows the time
+// bar and no information panel; its environment is the train station.
+constexpr int kTimedLevel = 3;
+
+constexpr const char* kObjectiveScreen = "Canvas/ObjectiveScreen";
+constexpr const char* kBriefingPanel = "Canvas/ObjectiveScreen/Panel";
+constexpr const char* kOkButton = "Canvas/ObjectiveScreen/Panel/OkButton";
+constexpr const char* kPauseButton = "Canvas/GameplayScreen/PauseButton";
+constexpr const char* kTimeText = "Canvas/GameplayScreen/TimeBar/TimeText";
+constexpr const char* kPauseScreen = "Canvas/PauseScreen";
+constexpr const char* kResumeButton = "Canvas/PauseScreen/Panel/ResumeButton";
+
+// =============================================================================================
+// Pixels
+// =============================================================================================
+
+using Colour = glm::vec3;  // 0..255 per channel
+
+float Distance(const Colour& a, const Colour& b) {
+    const Colour d = glm::abs(a - b);
+    return std::max({d.r, d.g, d.b});
+}
+
+float Luminance(const Colour& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// One drawn frame as Renderer::ReadPixels gives it (top row first), read in the UI's screen
+// points (origin bottom-left), which at these tests' size are the drawing's own pixels.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    Colour At(int x, int uiY) const {
+        const std::size_t i = (std::size_t(height - 1 - uiY) * std::size_t(width) + std::size_t(x)) * 4;
+        return {float(rgba[i]), float(rgba[i + 1]), float(rgba[i + 2])};
+    }
+    // Every pixel of `rect` shrunk by `inset` on each side (edges are blended with what is beside).
+    template <typename Visit>
+    void ForEach(const Rect& rect, float inset, Visit visit) const {
+        const int x0 = std::max(0, int(std::ceil(rect.min.x + inset)));
+        const int y0 = std::max(0, int(std::ceil(rect.min.y + inset)));
+        const int x1 = std::min(width, int(std::floor(rect.Max().x - inset)));
+        const int y1 = std::min(height, int(std::floor(rect.Max().y - inset)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) visit(x, y, At(x, y));
+    }
+    Colour Mean(const Rect& rect, float inset = 2.0f) const {
+        Colour sum(0.0f);
+        int n = 0;
+        ForEach(rect, inset, [&](int, int, const Colour& c) {
+            sum += c;
+            ++n;
+        });
+        return n ? sum / float(n) : Colour(-1000.0f);
+    }
+    // Share of the pixels of `rect` within `tolerance` of `colour`.
+    float ShareNear(const Rect& rect, const Colour& colour, float tolerance, float inset = 2.0f) const {
+        int near = 0;
+        int n = 0;
+        ForEach(rect, inset, [&](int, int, const Colour& c) {
+            near += Distance(c, colour) <= tolerance;
+            ++n;
+        });
+        return n ? float(near) / float(n) : 0.0f;
+    }
+    // Distinct colours in `rect`, each channel quantised to steps of 8 (dithering is not detail).
+    std::size_t Colours(const Rect& rect) const {
+        std::set<int> seen;
+        ForEach(rect, 0.0f, [&](int, int, const Colour& c) { seen.insert(int(c.r) / 8 << 10 | int(c.g) / 8 << 5 | int(c.b) / 8); });
+        return seen.size();
+    }
+};
+
+// Where a label's glyphs are: the pixels of `rect` that differ clearly between a frame with the
+// label and the same frame without it.
+struct Glyphs {
+    int pixels = 0;   // differing by more than kGlyphContrast
+    int area = 0;     // pixels looked at
+    float meanContrast = 0.0f;
+    glm::ivec2 min{1 << 30};
+    glm::ivec2 max{-1};
+
+    static constexpr float kGlyphContrast = 60.0f;
+
+    static Glyphs Between(const Picture& with, const Picture& without, const Rect& rect) {
+        Glyphs g;
+        float contrast = 0.0f;
+        with.ForEach(rect, 0.0f, [&](int x, int y, const Colour& c) {
+            ++g.area;
+            const float d = Distance(c, without.At(x, y));
+            if (d <= kGlyphContrast) return;
+            ++g.pixels;
+            contrast += d;
+            g.min = glm::min(g.min, glm::ivec2(x, y));
+            g.max = glm::max(g.max, glm::ivec2(x, y));
+        });
+        if (g.pixels) g.meanContrast = contrast / float(g.pixels);
+        return g;
+    }
+    float Share() const { return area ? float(pixels) / float(area) : 0.0f; }
+    glm::ivec2 Extent() const { return pixels ? max - min + glm::ivec2(1) : glm::ivec2(0); }
+};
+
+// =============================================================================================
+// The fixture: the story scene loaded as the level select leaves the profile
+// =============================================================================================
+
+class StoryLevelWindowTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run";
+        GameStateManager::isGameRunning = false;
+        EngineOptions options;
+        options.dataDir = data.path.string();
+        options.headless = false;
+        options.echoLog = false;
+        engine = std::make_unique<Engine>(options);
+        std::string error;
+        // Unmapped: other tests' windows on the shared display would take the focus (and so
+        // pause this game) as they open.
+        window = Window::Open({.width = kWidth, .height = kHeight, .visible = false}, &error);
+        ASSERT_TRUE(window) << error;
+        loop = std::make_unique<GameLoop>(*engine, *window);
+
+        // A profile past its first run and consent, sent to a timed level of story one.
+        PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetAmbientSound(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetAmbientMusic(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetSMap(1);
+        PlayerPrefsManager::SetCurrentLevelOfStoryOne(kTimedLevel);
+        ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+        RunFor(1.0);  // the briefing opens and its objective types out
+        ASSERT_FALSE(Application::IsPaused()) << "the game paused: a window on the shared display took the focus";
+        ASSERT_EQ(Screen::GetWidth(), kWidth);
+        ASSERT_EQ(Screen::GetHeight(), kHeight);
+    }
+    void TearDown() override {
+        loop.reset();
+        window.reset();
+        engine.reset();
+        GameStateManager::isGameRunning = false;
+        Screen::Reset();
+        UiSystem::Reset();
+        Platform::Reset();
+    }
+
+    // --- time and pictures -----------------------------------------------------------------------
+    void RunFor(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += kStep) loop->Step(kStep);
+    }
+    Picture Shot() {
+        Picture p;
+        p.rgba = loop->GetRenderer().ReadPixels(p.width, p.height);
+        EXPECT_EQ(p.width, kWidth);
+        EXPECT_EQ(p.height, kHeight);
+        return p;
+    }
+    // The current World drawn again without stepping it, `hidden` switched off meanwhile.
+    Picture ShotWithout(GameObject& hidden) {
+        hidden.SetActive(false);
+        int dw = 0;
+        int dh = 0;
+        window->GetDrawableSize(dw, dh);
+        loop->GetRenderer().DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
+        Picture p = Shot();
+        hidden.SetActive(true);
+        loop->GetRenderer().DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
+        return p;
+    }
+
+    // --- the scene -----------------------------------------------------------------------------
+    GameObject& Find(const std::string& path) {
+        GameObject* o = engine->GetWorld().Find(path);
+        EXPECT_NE(o, nullptr) << path << " is not in the story scene";
+        if (!o) throw std::runtime_error(path + " is missing");
+        return *o;
+    }
+    Rect RectOf(const std::string& path) { return RectTransform::ScreenRectOf(Find(path)); }
+    bool Shown(const std::string& path) { return Find(path).IsActiveInHierarchy(); }
+    // A part of the view the play screen leaves uncovered: the left third, between the top
+    // controls and the bottom line of information.
+    static Rect OpenView() { return Rect{{40.0f, 140.0f}, {360.0f, 420.0f}}; }
+
+    // --- real SDL events -----------------------------------------------------------------------
+    void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Presses and releases the left mouse button at the centre of the widget at `path`, in
+    // window points as SDL reports them (top-left origin), then runs a frame to take the click.
+    void ClickOn(const std::string& path) {
+        const glm::vec2 at = RectOf(path).Center();
+        int ww = 0;
+        int wh = 0;
+        window->GetSize(ww, wh);
+        const int x = int(at.x * float(ww) / float(Screen::GetWidth()));
+        const int y = int((float(Screen::GetHeight()) - at.y) * float(wh) / float(Screen::GetHeight()));
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = window->GetId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+            Push(e);
+        }
+        loop->Step(kStep);
+    }
+    // Presses and releases a key over two frames, as a person's tap arrives.
+    void Tap(SDL_Scancode scancode, SDL_Keycode key) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = window->GetId();
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.sym = key;
+            Push(e);
+            loop->Step(kStep);
+        }
+    }
+    void ConfirmBriefing() {
+        ASSERT_TRUE(Shown(kOkButton)) << "the level opens with its briefing";
+        ClickOn(kOkButton);
+        RunFor(1.0);
+        ASSERT_FALSE(Application::IsPaused()) << "the game paused: a window on the shared display took the focus";
+        ASSERT_TRUE(GameStateManager::isGameRunning) << "the click on OK did not start play";
+        ASSERT_FALSE(Shown(kObjectiveScreen));
+    }
+
+    static constexpr double kStep = 1.0 / 30.0;
+    test::TempDir data;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GameLoop> loop;
+};
+
+Colour ImageColourOf(GameObject& o) {
+    const Image* image = o.GetComponent<Image>();
+    return image ? Colour(image->color) * 255.0f : Colour(-1000.0f);
+}
+
+// =============================================================================================
+// The level as it is seen
+// =============================================================================================
+
+TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayControls) {
+    const Picture briefing = Shot();
+    // The panel's own colour: a strip inside its left edge, clear of its texts and button.
+    const Rect panel = RectOf(kBriefingPanel);
+    const Rect panelStrip{{panel.min.x + 6.0f, panel.Center().y - 40.0f}, {24.0f, 80.0f}};
+    const Colour panelColour = briefing.Mean(panelStrip);
+    EXPECT_GT(briefing.ShareNear(panelStrip, panelColour, 12.0f), 0.95f) << "the briefing panel is not one solid colour";
+    const float dimmedView = Luminance(briefing.Mean(OpenView()));
+
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    const Picture play = Shot();
+
+    // The 3D view: detail rather than one cleared colour, brighter than behind the briefing's
+    // dimming, and the panel's place now shows the scene, not the panel.
+    EXPECT_GT(play.Colours(OpenView()), 12u) << "the view away from the widgets is flat";
+    const Rect view = OpenView();
+    const Rect upper{{view.min.x, view.Center().y}, {view.size.x, view.size.y * 0.5f}};
+    const Rect lower{view.min, {view.size.x, view.size.y * 0.5f}};
+    EXPECT_GT(Distance(play.Mean(upper), play.Mean(lower)), 30.0f) << "no horizon: sky and ground look the same";
+    EXPECT_GT(Luminance(play.Mean(OpenView())), dimmedView + 15.0f) << "the briefing's dimming is still over the view";
+    EXPECT_GT(Distance(play.Mean(panelStrip), panelColour), 20.0f) << "the briefing panel is still drawn";
+    EXPECT_GT(play.Colours(panel), 12u);
+
+    // The pause button: mostly its image's colour, with the glyphs of its label on it.
+    GameObject& pause = Find(kPauseButton);
+    ASSERT_TRUE(pause.IsActiveInHierarchy());
+    const Rect pauseRect = RectOf(kPauseButton);
+    const Colour pauseColour = ImageColourOf(pause);
+    EXPECT_GT(play.ShareNear(pauseRect, pauseColour, 40.0f), 0.6f)
+        << "the pause button is not drawn in its colour (" << pauseColour.r << ", " << pauseColour.g << ", " << pauseColour.b << ")";
+    int labelPixels = 0;
+    play.ForEach(pauseRect, 4.0f, [&](int, int, const Colour& c) { labelPixels += Distance(c, pauseColour) > 100.0f; });
+    EXPECT_GT(labelPixels, 40) << "no glyphs of the pause button's label";
+
+    // The time: light glyphs on the dark bar, reading the level's clock.
+    EXPECT_EQ(UiSystem::DisplayedText(Find(kTimeText)).value_or(""), "01:57");
+    int bright = 0;
+    int dark = 0;
+    play.ForEach(RectOf(kTimeText), 2.0f, [&](int, int, const Colour& c) {
+        bright += Luminance(c) > 200.0f;
+        dark += Luminance(c) < 140.0f;
+    });
+    EXPECT_GT(bright, 150) << "no glyphs in the time bar";
+    EXPECT_GT(dark, bright) << "the time bar's background is not behind its text";
+}
+
+TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
+    // Each label against the same frame drawn without it: its glyphs must stand out from what is
+    // behind, cover a fair part of where the text sits, and have the height of the font.
+    struct Label {
+        const char* path;
+        std::string text;
+    };
+    const GameStateManager* controller = GameStateManager::instance.Get();
+    ASSERT_TRUE(controller && controller->gameData);
+    const std::string* hint = GameData::EntryAt(controller->gameData->levelHints_StoryOne, kTimedLevel - 1);
+    ASSERT_NE(hint, nullptr);
+    const struct {
+        const char* screen;
+        std::vector<Label> labels;
+    } screens[] = {
+        {"briefing",
+         {{"Canvas/ObjectiveScreen/Panel/Title", "MISSION BRIEFING"},
+          {"Canvas/ObjectiveScreen/Panel/Hint", *hint},  // the level's own hint
+          {"Canvas/ObjectiveScreen/Panel/OkButton/Label", "OK"}}},
+        {"play", {{kTimeText, "01:57"}, {"Canvas/GameplayScreen/PauseButton/Label", "II"}}},
+        {"pause", {{"Canvas/PauseScreen/Panel/Title", "PAUSED"}, {"Canvas/PauseScreen/Panel/ResumeButton/Label", "Resume"}}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.screen);
+        if (screen.screen == std::string("play")) ConfirmBriefing();
+        if (screen.screen == std::string("pause")) {
+            ClickOn(kPauseButton);
+            ASSERT_TRUE(Shown(kPauseScreen));
+            loop->Step(kStep);
+        }
+        if (HasFatalFailure()) return;
+        const Picture with = Shot();
+        for (const Label& label : screen.labels) {
+            SCOPED_TRACE(label.path);
+            GameObject& o = Find(label.path);
+            ASSERT_TRUE(o.IsActiveInHierarchy());
+            const Text* text = o.GetComponent<Text>();
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(text->text, label.text);
+            const Canvas* canvas = RectTransform::RootCanvasOf(o);
+            const float fontPixels = float(text->fontSize) * (canvas ? canvas->GetScaleFactor() : 1.0f);
+
+            const Glyphs glyphs = Glyphs::Between(with, ShotWithout(o), RectTransform::ScreenRectOf(o));
+            // Within the box the glyphs span, strokes fill a good part (not a speck, not a smear).
+            const glm::ivec2 extent = glyphs.Extent();
+            const float inked = extent.x * extent.y > 0 ? float(glyphs.pixels) / float(extent.x * extent.y) : 0.0f;
+            EXPECT_GT(inked, 0.12f) << glyphs.pixels << " glyph pixels in " << extent.x << "x" << extent.y;
+            EXPECT_LT(inked, 0.9f) << "a block, not letters";
+            EXPECT_GT(glyphs.meanContrast, 90.0f) << "the text hardly stands out from its background";
+            // Capitals are about 0.7 of the font size high; the whole line as wide as its letters.
+            EXPECT_GT(float(extent.y), 0.55f * fontPixels) << "the glyphs are too small to read";
+            EXPECT_LT(float(extent.y), 1.6f * fontPixels);
+            EXPECT_GT(float(extent.x), 0.2f * fontPixels * float(text->text.size())) << "the line is narrower than its letters";
+        }
+    }
+}
+
+// =============================================================================================
+// Pausing
+// =============================================================================================
+
+TEST_F(StoryLevelWindowTest, ClicksOnPauseAndResumeStopAndRestartTheGame) {
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Time::GetTimeScale(), 1.0f);
+    const float playing = Luminance(Shot().Mean(OpenView()));
+
+    ClickOn(kPauseButton);
+    EXPECT_EQ(Time::GetTimeScale(), 0.0f);
+    EXPECT_FALSE(GameStateManager::isGameRunning);
+    ASSERT_TRUE(Shown(kPauseScreen));
+    const std::string clock = UiSystem::DisplayedText(Find(kTimeText)).value_or("");
+    const double gameTime = Time::GameTime();
+    RunFor(1.0);
+    EXPECT_EQ(Time::GameTime(), gameTime) << "the game clock runs behind the pause screen";
+    EXPECT_EQ(UiSystem::DisplayedText(Find(kTimeText)).value_or(""), clock);
+    const Picture paused = Shot();
+    EXPECT_LT(Luminance(paused.Mean(OpenView())), 0.6f * playing) << "the pause screen does not dim the view";
+    EXPECT_GT(paused.Colours(RectOf(kResumeButton)), 2u);
+
+    ClickOn(kResumeButton);
+    EXPECT_EQ(Time::GetTimeScale(), 1.0f);
+    EXPECT_TRUE(GameStateManager::isGameRunning);
+    EXPECT_FALSE(Shown(kPauseScreen));
+    RunFor(1.0);
+    EXPECT_GT(Time::GameTime(), gameTime + 0.9);
+    EXPECT_NEAR(Luminance(Shot().Mean(OpenView())), playing, 0.1f * playing + 3.0f) << "the view stays dimmed after resuming";
+}
+
+TEST_F(StoryLevelWindowTest, EscapePausesPlayAndResumesItButNotTheBriefing) {
+    // The briefing has no pause screen to go to: Escape there would leave the player stranded.
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(Time::GetTimeScale(), 1.0f) << "Escape during the briefing must not pause";
+    EXPECT_FALSE(Shown(kPauseScreen));
+    EXPECT_TRUE(Shown(kObjectiveScreen));
+
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(Time::GetTimeScale(), 0.0f) << "Escape in play must pause the game (the level controller reads KeyCode::Escape)";
+    EXPECT_TRUE(Shown(kPauseScreen)) << "Escape in play must open the pause screen";
+    EXPECT_FALSE(GameStateManager::isGameRunning);
+
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(Time::GetTimeScale(), 1.0f) << "Escape on the pause screen must resume the game";
+    EXPECT_FALSE(Shown(kPauseScreen));
+    EXPECT_TRUE(GameStateManager::isGameRunning);
+}
+
+}  // namespace
+}  // namespace cw
