@@ -126,3 +126,24 @@ TEST_F(ScenarioRunnerTest, TheExecutableExitsNonZeroAfterAFailedStep) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+// Without a script the headless game plays its demonstration script and says so.
+TEST(HeadlessGame, WithoutAScriptPlaysTheDemoAndSaysSo) {
+    test::TempDir data;
+    const std::string command = std::string(CROSSWIND_BINARY) + " --headless --data-dir " + data.path.string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << out;
+    EXPECT_NE(out.find("demo"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("verb":"click")"), std::string::npos) << out;
+    EXPECT_EQ(out.find(R"("ok":false)"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace cw
