@@ -2,6 +2,8 @@
 // of a story level in play at 1280x720 (the engine's frame, drawing and the swap), and the wait
 // from start to the first drawn frame of the menu on a profile that has answered the consent
 // question. Needs a display: run under xvfb-run.
+#include "tests/support/SdlClick.h"
+
 #include <benchmark/benchmark.h>
 
 #include "engine/platform/Platform.h"
@@ -119,22 +121,8 @@ struct WindowedGame {
     bool Click(const std::string& path) {
         GameObject* target = engine->GetWorld().Find(path);
         if (!target || !target->IsActiveInHierarchy()) return false;
-        const glm::vec2 at = RectTransform::ScreenRectOf(*target).Center();
-        int ww = 0;
-        int wh = 0;
-        window->GetSize(ww, wh);
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.common.timestamp = SDL_GetTicks();
-            e.button.windowID = window->GetId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = int(at.x * float(ww) / float(Screen::GetWidth()));
-            e.button.y = int((float(Screen::GetHeight()) - at.y) * float(wh) / float(Screen::GetHeight()));
+        for (SDL_Event e : test::LeftClickEvents(*window, RectTransform::ScreenRectOf(*target).Center()))
             if (SDL_PushEvent(&e) != 1) return false;
-        }
         loop->Step(1.0 / 60.0);
         return true;
     }

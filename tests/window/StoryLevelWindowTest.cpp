@@ -24,6 +24,8 @@
 #include "tests/support/TempAssets.h"
 
 #include <SDL.h>
+#include "tests/support/SdlClick.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,23 +241,7 @@ protected:
     // Presses and releases the left mouse button at the centre of the widget at `path`, in
     // window points as SDL reports them (top-left origin), then runs a frame to take the click.
     void ClickOn(const std::string& path) {
-        const glm::vec2 at = RectOf(path).Center();
-        int ww = 0;
-        int wh = 0;
-        window->GetSize(ww, wh);
-        const int x = int(at.x * float(ww) / float(Screen::GetWidth()));
-        const int y = int((float(Screen::GetHeight()) - at.y) * float(wh) / float(Screen::GetHeight()));
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = window->GetId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-            Push(e);
-        }
+        for (const SDL_Event& e : test::LeftClickEvents(*window, RectOf(path).Center())) Push(e);
         loop->Step(kStep);
     }
     // Presses and releases a key over two frames, as a person's tap arrives.

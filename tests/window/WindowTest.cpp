@@ -14,6 +14,8 @@
 #include "tests/support/TempAssets.h"
 
 #include <SDL.h>
+#include "tests/support/SdlClick.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -186,22 +188,7 @@ protected:
     }
     // Presses and releases the left button at a point of the drawing, in window points.
     void ClickAtDrawingPoint(glm::vec2 drawing) {
-        int ww = 0;
-        int wh = 0;
-        window->GetSize(ww, wh);
-        const float x = drawing.x * float(ww) / float(Screen::GetWidth());
-        const float y = (float(Screen::GetHeight()) - drawing.y) * float(wh) / float(Screen::GetHeight());
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = window->GetId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = int(x);
-            e.button.y = int(y);
-            Push(e);
-        }
+        for (const SDL_Event& e : test::LeftClickEvents(*window, drawing)) Push(e);
     }
 
     std::optional<test::TempAssets> assets;
