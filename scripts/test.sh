@@ -20,8 +20,12 @@ echo "== tests =="
 (cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
+# The window tests run without the leak checker: its tracer can crash while stopping the software
+# renderer's threads at exit, failing a test that passed.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" \
-  UBSAN_OPTIONS=print_stacktrace=1 "${display[@]}" ctest --output-on-failure -j"$jobs")
+  UBSAN_OPTIONS=print_stacktrace=1 "${display[@]}" ctest --output-on-failure -j"$jobs" -LE window)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 "${display[@]}" \
+  ctest --output-on-failure -j"$jobs" -L window)
 
 # The code that meets other threads (the ads service's worker, the store's checkpointer, the sound
 # device's callback) again under ThreadSanitizer.
