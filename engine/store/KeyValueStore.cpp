@@ -57,8 +57,16 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 constexpr const char* kCompanions[] = {"", "-wal", "-shm"};
 
-// Renames the file and its -wal and -shm beside it; returns the new name of the main file.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+// What SQLite answered is about the file's bytes (damage), not about reaching it right now (a lock
+// held by another process, a full disk, missing rights): only damage justifies moving it aside.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// Renames the file and its -wal and -shm beside it; returns the new name of the main file, or
+// nothing when the main file could not be renamed (it is then left exactly where it was).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
     std::string tag = ".corrupt-" + Timestamp();
     // Two damaged files within one second must not overwrite each other.
     for (int n = 1; std::filesystem::exists(WithSuffix(file, tag)); ++n)
@@ -69,9 +77,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
         if (!std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, WithSuffix(file, tag + companion), ec);
         if (ec) {
-            // Still try to start fresh: a file we cannot rename we at least must not reuse.
+            // Never delete a player's file: without the main file moved there is no fresh start.
             Log::Error("Store could not move aside " + from.string() + ": " + ec.message());
-            std::filesystem::remove(from, ec);
+            if (*companion == '\0') return std::nullopt;
         }
     }
     return WithSuffix(file, tag);
@@ -105,8 +113,12 @@ public:
     std::unique_ptr<WalCheckpointer> checkpointer;
 
 private:
-    // Opens `file` and checks it through; on failure leaves the store closed and says why.
-    bool TryOpen(std::string& why);
+    enum class Opening { Opened, Damaged, Unavailable };
+    // Opens `file` and checks it through; on failure leaves the store closed and says why, and
+    // whether the file itself is damaged or only could not be used now.
+    Opening TryOpen(std::string& why);
+    // Closes a half-opened connection and tells from its last error what kind of failure it was.
+    Opening Failed();
     bool Exec(const char* sql, std::string& why);
     bool Prepare(Statement& statement, const char* sql, std::string& why);
 };
@@ -128,15 +140,20 @@ bool KeyValueStore::Impl::Prepare(Statement& statement, const char* sql, std::st
     return false;
 }
 
-bool KeyValueStore::Impl::TryOpen(std::string& why) {
+KeyValueStore::Impl::Opening KeyValueStore::Impl::Failed() {
+    const int code = connection ? sqlite3_extended_errcode(connection.get()) : SQLITE_CANTOPEN;
+    Close();
+    return IsDamage(code) ? Opening::Damaged : Opening::Unavailable;
+}
+
+KeyValueStore::Impl::Opening KeyValueStore::Impl::TryOpen(std::string& why) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     connection.reset(raw);
     if (rc != SQLITE_OK) {
         why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        connection.reset();
-        return false;
+        return Failed();
     }
     sqlite3_busy_timeout(raw, 1000);
     // Until the file has passed its check, closing must leave it exactly as found: by default the
@@ -147,10 +164,7 @@ bool KeyValueStore::Impl::TryOpen(std::string& why) {
     bool healthy = false;
     {
         Statement check;
-        if (!Prepare(check, "PRAGMA integrity_check", why)) {
-            connection.reset();
-            return false;
-        }
+        if (!Prepare(check, "PRAGMA integrity_check", why)) return Failed();
         int step = sqlite3_step(check.get());
         if (step == SQLITE_ROW) {
             const std::string first = ColumnBytes(check.get(), 0);
@@ -159,13 +173,13 @@ bool KeyValueStore::Impl::TryOpen(std::string& why) {
             step = sqlite3_step(check.get());
         }
         if (step != SQLITE_DONE && step != SQLITE_ROW) {
-            healthy = false;
             why = std::string("integrity check: ") + sqlite3_errmsg(raw);
+            return Failed();
         }
     }
     if (!healthy) {
-        connection.reset();
-        return false;
+        Close();
+        return Opening::Damaged;
     }
 
     // Durability. A commit in WAL mode is one write() of the new frames to the -wal file. With
@@ -187,8 +201,7 @@ bool KeyValueStore::Impl::TryOpen(std::string& why) {
     }
     if (mode != "wal") {
         if (why.empty()) why = "journal_mode=WAL refused (" + mode + "): " + sqlite3_errmsg(raw);
-        connection.reset();
-        return false;
+        return Failed();
     }
     if (!Exec("PRAGMA synchronous=NORMAL", why) || !Exec("PRAGMA wal_autocheckpoint=0", why) ||
         !Exec("CREATE TABLE IF NOT EXISTS entries ("
@@ -199,14 +212,13 @@ bool KeyValueStore::Impl::TryOpen(std::string& why) {
         !Prepare(remove, "DELETE FROM entries WHERE key = ?1", why) ||
         !Prepare(removeAll, "DELETE FROM entries", why) ||
         !Prepare(listKeys, "SELECT key FROM entries ORDER BY key", why)) {
-        Close();
-        return false;
+        return Failed();
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer = std::make_unique<WalCheckpointer>(file);
     checkpointer->SetThresholdPages(checkpointPages);
     sqlite3_wal_hook(raw, &Impl::OnCommit, this);
-    return true;
+    return Opening::Opened;
 }
 
 bool KeyValueStore::Impl::Open(const std::filesystem::path& target) {
@@ -219,17 +231,30 @@ bool KeyValueStore::Impl::Open(const std::filesystem::path& target) {
         return false;
     }
     std::string why;
-    if (TryOpen(why)) return true;
+    const Opening opening = TryOpen(why);
+    if (opening == Opening::Opened) return true;
     if (!std::filesystem::exists(file, ec)) {
         Log::Error("Store cannot create " + file.string() + ": " + why);
         return false;
     }
+    if (opening == Opening::Unavailable) {
+        // Locked by another process, a full disk, no rights: the file may be perfectly good, so
+        // it stays untouched and this run goes without saving.
+        Log::Error("Store file " + file.string() + " cannot be used now (" + why +
+                   "); left as it is, nothing will be saved this run");
+        return false;
+    }
 
-    const std::filesystem::path aside = MoveAside(file);
-    Log::Warning("Store file " + file.string() + " is damaged (" + why + "); moved aside to " + aside.string() +
+    const std::optional<std::filesystem::path> aside = MoveAside(file);
+    if (!aside) {
+        Log::Error("Store file " + file.string() + " is damaged (" + why +
+                   ") and could not be moved aside; left as it is, nothing will be saved this run");
+        return false;
+    }
+    Log::Warning("Store file " + file.string() + " is damaged (" + why + "); moved aside to " + aside->string() +
                  ", starting fresh");
     why.clear();
-    if (TryOpen(why)) return true;
+    if (TryOpen(why) == Opening::Opened) return true;
     Log::Error("Store cannot create " + file.string() + ": " + why);
     return false;
 }

@@ -23,10 +23,11 @@ public:
 
     // --- Opening ---------------------------------------------------------------------------
     // Opens (or creates, with its folders) the store file, closing any file opened before.
-    // A file that cannot be opened or fails its integrity check is renamed
+    // A damaged file (not a database, or failing its integrity check) is renamed
     // `<name>.corrupt-<YYYYmmdd-HHMMSS>` (with its -wal and -shm), a warning is logged and the
-    // store starts empty. Returns false only when not even a fresh file could be made; the store
-    // then stays closed: reads give defaults and writes return false.
+    // store starts empty. A file that is only unusable now (locked by another process, no rights,
+    // a full disk) is left untouched. Returns false when the store could not be opened or made;
+    // it then stays closed: reads give defaults and writes return false.
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const;

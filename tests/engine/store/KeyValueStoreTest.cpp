@@ -369,6 +369,37 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheStoreStartsFresh) {
     EXPECT_EQ(FilesStartingWith("store.db.corrupt-").size(), aside.size());
 }
 
+// A file another process holds locked is not damaged: it must stay where it is, untouched, and
+// read back whole once the lock is gone. Moving it aside would lose the player's progress.
+TEST_F(KeyValueStoreTest, ALockedFileIsLeftAloneAndNotTakenForDamage) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        ASSERT_TRUE(store.SetInt("Cash", 777));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::TakeLines();
+    {
+        KeyValueStore store;
+        EXPECT_FALSE(store.Open(file));
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_FALSE(store.SetInt("Cash", 100)) << "a store that could not open must not pretend to save";
+    }
+    const std::vector<std::string> lines = Log::TakeLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("cannot be used now") != std::string::npos;
+    }));
+    EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty());
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetInt("Cash"), 777);
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,
                          ::testing::Values(Damage{"NotADatabaseAtAll", false, 0, 3000, false},
                                            Damage{"GarbageOverEverything", true, 0, 64 * 1024, true},
