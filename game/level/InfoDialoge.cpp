@@ -29,9 +29,16 @@ void InfoDialoge::ShowInformation(const std::string& msg, GameObject* extraObj) 
     extraDialogeToHide.Reset(extraObj);
 }
 
-void InfoDialoge::ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs) {
+void InfoDialoge::ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs,
+                                  const Component& owner) {
     ShowMessage(msg);
     extraDialogesToHide = &extraObjs;
+    listOwner.Reset(const_cast<Component*>(&owner));
+}
+
+std::vector<Ref<GameObject>>& InfoDialoge::HeldList() {
+    if (extraDialogesToHide != &sceneDialogesToHide && !listOwner) extraDialogesToHide = &sceneDialogesToHide;
+    return *extraDialogesToHide;
 }
 
 void InfoDialoge::HideDialoges() {
@@ -39,11 +46,11 @@ void InfoDialoge::HideDialoges() {
     if (GameObject* extra = extraDialogeToHide.Get()) extra->SetActive(false);
     // A copy: hiding runs OnDisable code that might hand the dialog a list again. Objects
     // destroyed since the dialog opened read empty and are skipped.
-    const std::vector<Ref<GameObject>> targets = *extraDialogesToHide;
+    const std::vector<Ref<GameObject>> targets = HeldList();
     for (const Ref<GameObject>& o : targets)
         if (GameObject* target = o.Get()) target->SetActive(false);
     extraDialogeToHide.Reset();
-    extraDialogesToHide->clear();
+    HeldList().clear();
 }
 
 }  // namespace cw

@@ -26,9 +26,10 @@ public:
     // Shows `msg` and hides `extraObj` at the close (replacing an earlier single object).
     void ShowInformation(const std::string& msg, GameObject* extraObj);
     // Shows `msg` and hides every object of `extraObjs` at the close. The list is held, not
-    // copied, and emptied at the close, so the caller sees it empty afterwards; it must outlive
-    // the open dialog (callers keep it as a field of a screen of the same scene).
-    void ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs);
+    // copied, and emptied at the close, so the caller sees it empty afterwards. `owner` is the
+    // component that keeps the list as a field: once it is destroyed the held list is gone too,
+    // and the dialog falls back to its own list instead of touching freed memory.
+    void ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs, const Component& owner);
     // Closes the dialog and hides the objects named while it was open, then forgets them.
     void HideDialoges();
 
@@ -39,6 +40,10 @@ private:
     // The scene's own list, empty from the start; the held list until a caller hands over its own.
     std::vector<Ref<GameObject>> sceneDialogesToHide;
     std::vector<Ref<GameObject>>* extraDialogesToHide = &sceneDialogesToHide;
+    Ref<Component> listOwner;
+
+    // The held list while its owner lives, the scene's own list otherwise.
+    std::vector<Ref<GameObject>>& HeldList();
 };
 
 }  // namespace cw

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace cw {
 namespace {
 
@@ -21,6 +23,8 @@ protected:
         panel->SetActive(false);
     }
     GameObject* Screen(const std::string& name) { return world.CreateObject(name); }
+    // The screen that keeps a list of objects for the dialog to hide.
+    Component& Caller() { return *world.CreateObject("LevelEndScreen")->AddComponent<Text>(); }
 
     World world;
     GameObject* panel = nullptr;
@@ -62,7 +66,7 @@ TEST_F(InfoDialogeTest, ListIsHiddenInFullAndTheCallersListIsEmptied) {
     world.Destroy(kept[2]);
     world.Tick(1.0 / 60);
 
-    dialog->ShowInformation("Level Completed !", screens);
+    dialog->ShowInformation("Level Completed !", screens, Caller());
     dialog->HideDialoges();
     EXPECT_FALSE(kept[0]->IsActiveSelf());
     EXPECT_FALSE(kept[1]->IsActiveSelf());
@@ -73,13 +77,32 @@ TEST_F(InfoDialogeTest, ListIsHiddenInFullAndTheCallersListIsEmptied) {
 TEST_F(InfoDialogeTest, NewListReplacesTheOldOneWithoutEmptyingIt) {
     std::vector<Ref<GameObject>> first{Ref<GameObject>(Screen("A"))};
     std::vector<Ref<GameObject>> second{Ref<GameObject>(Screen("B"))};
-    dialog->ShowInformation("one", first);
-    dialog->ShowInformation("two", second);
+    Component& caller = Caller();
+    dialog->ShowInformation("one", first, caller);
+    dialog->ShowInformation("two", second, caller);
     dialog->HideDialoges();
     EXPECT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0]->IsActiveSelf());
     EXPECT_FALSE(world.Find("B")->IsActiveSelf());
     EXPECT_TRUE(second.empty());
+}
+
+// A screen destroyed while the dialog is open takes its list with it; the close then hides the
+// panel only and never reaches into the freed list.
+TEST_F(InfoDialogeTest, ListOfADestroyedCallerIsNeverTouched) {
+    struct Screens { std::vector<Ref<GameObject>> list; };
+    auto holder = std::make_unique<Screens>();
+    GameObject* rewards = Screen("Rewards");
+    holder->list.emplace_back(rewards);
+    Component& caller = Caller();
+    dialog->ShowInformation("Level Completed !", holder->list, caller);
+    world.Destroy(&caller.GetGameObject());
+    world.Tick(1.0 / 60);
+    holder.reset();
+
+    dialog->HideDialoges();
+    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_TRUE(rewards->IsActiveSelf());
 }
 
 // Scenes bind the one-argument form and the close; the scene keeps the two extra-object fields,
