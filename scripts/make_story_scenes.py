@@ -424,16 +424,18 @@ def controller():
                countdownText=c + "ViewAdMenu/CountdownText#Text",
                countdownDuration=3)
     return obj(CONTROLLER, [gsm, comp("AudioSource")], [
-        obj("ButtonAudio", [comp("AudioSource", clip="clip:click")]),
+        # The typewriter's source sits under the click source, so switching sound off silences it too.
+        obj("ButtonAudio", [comp("AudioSource", clip="clip:click")], [
+            obj("TypingAudio", [comp("AudioSource", volume=0.6)]),
+        ]),
         obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnAwake=True, volume=0.5)]),
-        obj("TypingAudio", [comp("AudioSource", volume=0.6)]),
     ])
 
 
 def typer():
     # The briefing's typewriter sits on the objective text itself.
     return comp("TextTyper", textt="@Canvas/ObjectiveScreen/Panel/Objective#Text", letterPause=0.04,
-                audioSource="@%s/TypingAudio#AudioSource" % CONTROLLER, typingSound="clip:typing")
+                audioSource="@%s/ButtonAudio/TypingAudio#AudioSource" % CONTROLLER, typingSound="clip:typing")
 
 
 def add_typer(canvas_obj):

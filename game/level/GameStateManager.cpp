@@ -355,10 +355,10 @@ void GameStateManager::ResumeGame() {
 }
 
 void GameStateManager::DisplayAds() {
-    if (Ads()) StartCoroutine(AdvertCountdown());
+    if (Ads()) StartCoroutine(ShowInterstitialWithCountdown());
 }
 
-Coroutine GameStateManager::AdvertCountdown() {
+Coroutine GameStateManager::ShowInterstitialWithCountdown() {
     // Real time: the game clock stands still behind the pause screen.
     SetShown(viewAdMenu, true);
     int counter = countdownDuration;
@@ -386,7 +386,12 @@ void GameStateManager::PlayClick() {
 
 void GameStateManager::OnValueChangeSound() {
     PlayClick();
-    const bool on = ambientSound && ambientSound->isOn;
+    // A scene without the switch must not overwrite the player's stored choice with "off".
+    if (!ambientSound) {
+        Log::Warning("GameStateManager: no sound switch (ambientSound) in this scene; the stored setting is kept");
+        return;
+    }
+    const bool on = ambientSound->isOn;
     PlayerPrefsManager::SetAmbientSound(on ? PlayerPrefsManager::kYes : 0);
     SetShown(soundOn, on);
     SetShown(soundOff, !on);
@@ -395,7 +400,11 @@ void GameStateManager::OnValueChangeSound() {
 
 void GameStateManager::OnValueChangeMusic() {
     PlayClick();
-    const bool on = ambientMusic && ambientMusic->isOn;
+    if (!ambientMusic) {
+        Log::Warning("GameStateManager: no music switch (ambientMusic) in this scene; the stored setting is kept");
+        return;
+    }
+    const bool on = ambientMusic->isOn;
     PlayerPrefsManager::SetAmbientMusic(on ? PlayerPrefsManager::kYes : 0);
     SetShown(musicOn, on);
     SetShown(musicOff, !on);
@@ -403,11 +412,13 @@ void GameStateManager::OnValueChangeMusic() {
 }
 
 void GameStateManager::TurnSound() {
-    if (buttonAudioSource) buttonAudioSource->GetGameObject().SetActive(ambientSound && ambientSound->isOn);
+    if (buttonAudioSource) buttonAudioSource->GetGameObject().SetActive(
+        ambientSound ? ambientSound->isOn : PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
 }
 
 void GameStateManager::TurnMusic() {
-    if (bgMusicAudioSource) bgMusicAudioSource->GetGameObject().SetActive(ambientMusic && ambientMusic->isOn);
+    if (bgMusicAudioSource) bgMusicAudioSource->GetGameObject().SetActive(
+        ambientMusic ? ambientMusic->isOn : PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
 }
 
 // =============================================================================================

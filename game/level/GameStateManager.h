@@ -141,7 +141,7 @@ private:
     void PlayClick();
     void SpawnPlayer();
     void AnnounceWindOrDistance();
-    Coroutine AdvertCountdown();
+    Coroutine ShowInterstitialWithCountdown();
     void HandleEscape();
     Coroutine ShowKillingTextNextFrame(std::string s);
 };

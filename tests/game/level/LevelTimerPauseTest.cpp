@@ -2,6 +2,7 @@
 // out), pause and resume, the advert countdown before the interstitial, and the in-level
 // switches.
 #include "engine/ui/UiSystem.h"
+#include "game/level/TextTyper.h"
 
 #include "tests/game/level/LevelTestEngine.h"
 
@@ -161,6 +162,9 @@ TEST_F(LevelTimerTest, TurningTheSwitchesOffStoresZeroShowsTheOffPictureAndSilen
     EXPECT_FALSE(c->soundOn->IsActiveSelf());
     EXPECT_TRUE(c->soundOff->IsActiveSelf());
     EXPECT_FALSE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+    const TextTyper* typer = GetWorld().FindObjectOfType<TextTyper>(true);
+    ASSERT_TRUE(typer && typer->audioSource);
+    EXPECT_FALSE(typer->audioSource->GetGameObject().IsActiveInHierarchy()) << "the briefing still clicks with sound off";
 
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/GameplayScreen/MusicToggle")));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 0);
@@ -172,6 +176,21 @@ TEST_F(LevelTimerTest, TurningTheSwitchesOffStoresZeroShowsTheOffPictureAndSilen
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 3);
     EXPECT_TRUE(c->soundOn->IsActiveSelf());
     EXPECT_TRUE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+}
+
+// A scene wired without the switches keeps what the player chose instead of storing "off".
+TEST_F(LevelTimerTest, WithoutTheSwitchesTheStoredChoiceIsKeptAndFollowed) {
+    PlayerPrefsManager::SetAmbientSound(3);
+    PlayerPrefsManager::SetAmbientMusic(3);
+    GameStateManager* c = StartTimed(0, 50);
+    ASSERT_NE(c, nullptr);
+    c->ambientSound = nullptr;
+    c->ambientMusic = nullptr;
+    c->InitializeSettings();
+    EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 3);
+    EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 3);
+    EXPECT_TRUE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(c->bgMusicAudioSource->GetGameObject().IsActiveSelf());
 }
 
 TEST_F(LevelTimerTest, ToggleObjectFlipsByTheObjectsOwnFlag) {
