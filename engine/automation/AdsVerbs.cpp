@@ -1,6 +1,6 @@
 // The scenario runner's verbs for the ads stand-in:
-//   {"ads": {...settings of ads.json...}}  sets how the stand-in behaves from now on (it may come
-//                                           before "boot"); value null
+//   {"ads": {...settings of ads.json...}}  changes the settings it names, from now on (it may come
+//                                           before "boot"); the others keep their values; value null
 //   {"ad": "earn"} / {"ad": "close"}        ends the advert on screen, watched to the end or closed
 //                                           early; value: which advert it was, or null for none
 #include <exception>
@@ -19,7 +19,8 @@ const bool kAdsVerbs = [] {
     ScenarioRunner::AddVerb("ads", [](ScenarioRunner&, const Json& step) -> Json {
         AdsConfig config;
         try {
-            config = AdsConfig::FromJson(step["ads"]);
+            // One step may switch on a single fault without undoing what earlier steps set.
+            config = AdsConfig::FromJson(step["ads"], AdsService::Instance().GetConfig());
         } catch (const std::exception& e) {
             throw RunnerError(e.what());
         }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -226,6 +227,14 @@ const bool kCoreVerbs = [] {
                 {"game_time", t.gameTime},
                 {"real_time", t.realTime},
                 {"frame", t.frameCount}};
+    });
+    // The window reports focus loss and return this way; headless runs have no window to lose.
+    ScenarioRunner::AddVerb("app", [](ScenarioRunner&, const Json& step) -> Json {
+        const Json& how = step["app"];
+        if (!how.is_string() || (how != "pause" && how != "resume"))
+            throw RunnerError("app takes \"pause\" (to the background) or \"resume\" (back again)");
+        Application::SetPaused(how == "pause");
+        return nullptr;
     });
     ScenarioRunner::AddVerb("events", [](ScenarioRunner&, const Json&) -> Json {
         Json list = Json::array();

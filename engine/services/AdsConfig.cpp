@@ -60,9 +60,10 @@ std::vector<AdsAdapterSetting> ReadAdapters(const nlohmann::json& json) {
 
 }  // namespace
 
-AdsConfig AdsConfig::FromJson(const nlohmann::json& json) {
+AdsConfig AdsConfig::FromJson(const nlohmann::json& json) { return FromJson(json, AdsConfig{}); }
+
+AdsConfig AdsConfig::FromJson(const nlohmann::json& json, AdsConfig config) {
     if (!json.is_object()) throw std::invalid_argument("expected an object of settings");
-    AdsConfig config;
     for (const auto& [key, value] : json.items()) {
         if (key == "adapters") config.adapters = ReadAdapters(json);
         else if (key == "init") config.initCompletes = ReadChoice(json, key, "ok", "never");

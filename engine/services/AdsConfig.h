@@ -43,6 +43,8 @@ struct AdsConfig {
     // "reward_type", "reward_amount", "paid_currency", "paid_value".
     // Throws std::invalid_argument naming the key when a value is of the wrong kind or unknown.
     static AdsConfig FromJson(const nlohmann::json& json);
+    // The same, starting from `base`: the keys `json` leaves out keep base's values.
+    static AdsConfig FromJson(const nlohmann::json& json, AdsConfig base);
 
     // Reads folder/ads.json when it exists; without it, or when it is bad (logged as a warning
     // naming the file), the defaults.

@@ -68,6 +68,30 @@ TEST_F(AdsVerbsTest, ConfigureTheServiceBeforeStartUpAndEndTheAdvertOnScreen) {
     EXPECT_EQ(rewarded, 1);
 }
 
+// Each "ads" step changes only what it names; "app" takes the application to the background and
+// back as the window does, which is the one way the app-open advert shows.
+TEST_F(AdsVerbsTest, SettingsAddUpStepByStepAndComingBackShowsTheAppOpenAdvert) {
+    Step(R"({"ads": {"video_length": 1, "reward_amount": 2.5}})");
+    Step(R"({"ads": {"fill": false}})");
+    AdsConfig config = AdsService::Instance().GetConfig();
+    EXPECT_FALSE(config.fill);
+    EXPECT_EQ(config.videoLength, 1.0);
+    EXPECT_EQ(config.rewardAmount, 2.5);
+    Step(R"({"ads": {"fill": true}})");
+
+    engine.GetWorld().CreateObject("AdsManager")->AddComponent<AdsManager>();
+    runner.AdvanceFrames(12, 1.0 / 60.0);
+    Step(R"({"call": "AdsManager.RequestAndLoadAppOpenAd"})");
+    runner.AdvanceFrames(12, 1.0 / 60.0);
+    EXPECT_TRUE(Step(R"({"app": "pause"})").is_null());
+    EXPECT_EQ(AdsService::Instance().OnScreen(), "");
+    Step(R"({"app": "resume"})");
+    runner.AdvanceFrames(2, 1.0 / 60.0);
+    EXPECT_EQ(Step(R"({"get": ["AdsManager.isShowingAppOpenAd"]})"), Json({{"AdsManager.isShowingAppOpenAd", true}}));
+    EXPECT_EQ(Step(R"({"ad": "close"})"), "app_open");
+    EXPECT_THROW(Step(R"({"app": "sleep"})"), RunnerError);
+}
+
 TEST_F(AdsVerbsTest, RefusesBadSettingsAndUnknownEndings) {
     try {
         Step(R"({"ads": {"fill": 3}})");
