@@ -15,7 +15,6 @@
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedInterstitialAd.h"
-#include "engine/store/PlayerPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace cw {
@@ -169,7 +168,7 @@ AdRequest AdsManager::CreateAdRequest() const {
     AdRequest request;
     request.keywords = {kRequestKeyword};
     // The player's consent answer: 1 asks for less relevant adverts.
-    request.nonPersonalizedAds = PlayerPrefs::GetInt(PlayerPrefsManager::GDPRValuePref) == 1;
+    request.nonPersonalizedAds = PlayerPrefsManager::GetGDPRValue() == 1;
     return request;
 }
 

@@ -24,6 +24,7 @@ void PlayerPrefsManager::SetFirstRun(int value) { PlayerPrefs::SetInt(FirstRunPr
 int PlayerPrefsManager::GetIsGDPRSet() { return PlayerPrefs::GetInt(IsGDPRSetPref); }
 void PlayerPrefsManager::SetIsGDPRSet(int value) { PlayerPrefs::SetInt(IsGDPRSetPref, value); }
 void PlayerPrefsManager::SetGDPRValue(int value) { PlayerPrefs::SetInt(GDPRValuePref, value); }
+int PlayerPrefsManager::GetGDPRValue() { return PlayerPrefs::GetInt(GDPRValuePref); }
 int PlayerPrefsManager::GetAmbientSound() { return PlayerPrefs::GetInt(AmbientSoundPref); }
 void PlayerPrefsManager::SetAmbientSound(int value) { PlayerPrefs::SetInt(AmbientSoundPref, value); }
 int PlayerPrefsManager::GetAmbientMusic() { return PlayerPrefs::GetInt(AmbientMusicPref); }

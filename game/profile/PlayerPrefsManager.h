@@ -46,6 +46,8 @@ public:
     static int GetIsGDPRSet();
     static void SetIsGDPRSet(int value);
     static void SetGDPRValue(int value);
+    // Read by the ad manager only, to honour the answer in its requests.
+    static int GetGDPRValue();
     static int GetAmbientSound();
     static void SetAmbientSound(int value);
     static int GetAmbientMusic();

@@ -127,6 +127,11 @@ void Splash::SeeLessReleventAds() {
 }
 
 void Splash::GDPRDone() {
+    if (consentDone) {
+        Log::Warning("Splash: the consent stage is already over; the menu is loading");
+        return;
+    }
+    consentDone = true;
     SetShown(gdprPanel, false);
     // The ad manager keeps itself across loads and starts the advertising service on its own.
     if (ads.IsValid()) Instantiate(ads);

@@ -46,7 +46,8 @@ public:
     // --- handlers ----------------------------------------------------------------------------
     void SeeReleventAds();
     void SeeLessReleventAds();
-    // Ends the consent stage: creates the ad manager and starts the loading routine.
+    // Ends the consent stage: creates the ad manager and starts the loading routine. Once only:
+    // a second load would be held at 0.9 for ever and hold up every later one behind it.
     void GDPRDone();
     void GameLink();
     void GameQuit();
@@ -61,6 +62,8 @@ public:
     std::string StoreDetailsAddress() const;
 
 private:
+    bool consentDone = false;
+
     void WriteFirstRunValues() const;
     void ShowProgress(float progress, const std::string& shown) const;
 };

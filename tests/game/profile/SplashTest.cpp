@@ -2,6 +2,7 @@
 // created only after an answer, and the loading screen that hands over to the menu scene.
 #include "engine/core/Registry.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -104,6 +105,7 @@ TEST_F(BootTest, EitherConsentButtonStoresTheAnswerAndLoadsTheMenus) {
         probe->watched = session.GetWorld().FindObjectOfType<Splash>();
 
         EXPECT_EQ(session.Do({{"click", button}}), true);
+        session.Do({{"call", "Splash.GDPRDone"}});  // a second end of consent starts no second load
         EXPECT_EQ(session.Pref("GDPRValue")["value"], answer);
         EXPECT_EQ(session.Pref("IsGDPRSet")["value"], 3);
         EXPECT_FALSE(session.Active(kPanel));
@@ -123,6 +125,7 @@ TEST_F(BootTest, EitherConsentButtonStoresTheAnswerAndLoadsTheMenus) {
         EXPECT_LT(switched - clicked, 3.5);
         EXPECT_EQ(session.Do({{"text", {"Canvas/Title"}}})["Canvas/Title"], "Main Menu");
         EXPECT_EQ(session.Do({{"state", true}})["build_index"], 1);
+        EXPECT_FALSE(SceneManager::IsLoadPending()) << "a second load was left waiting";
 
         // The progress number: whole numbers without a percent sign, ending on a full ring at "100".
         ASSERT_FALSE(probe->samples.empty());
