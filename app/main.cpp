@@ -7,6 +7,8 @@
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/Assets.h"
 
+#include <string>
+#include <cmath>
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -80,7 +82,19 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
     auto* dtOption = app.add_option("--dt", step, "Real seconds given to each frame (default: 1/60 headless and with --screenshot, measured in a window)")
-                         ->check(CLI::PositiveNumber);
+                         ->check([](const std::string& text) {
+                             // A step too small (or not a number) would never get a scripted
+                             // wait to its end.
+                             double value = 0.0;
+                             std::size_t used = 0;
+                             try {
+                                 value = std::stod(text, &used);
+                             } catch (const std::exception&) {
+                             }
+                             if (used != text.size() || !std::isfinite(value) || value < 1e-6 || value > 1.0)
+                                 return std::string("takes real seconds per frame, a number from 0.000001 to 1");
+                             return std::string();
+                         });
     auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles it)");
     auto* sizeOption = app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 1280x720)")
                            ->check([](const std::string& text) {
@@ -89,9 +103,13 @@ int main(int argc, char** argv) {
                                std::string why;
                                return cw::Window::ParseSize(text, w, h, &why) ? std::string() : why;
                            });
-    auto* screenshotOption = app.add_option("--screenshot", screenshot, "Save the last frame drawn as a PNG in FILE, then exit");
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot,
+                       "Save the last frame drawn as a PNG in FILE, then exit (the picture is the drawing: the "
+                       "window's aspect at the height of the stored resolution step)")
+            ->check([](const std::string& text) { return text.empty() ? std::string("takes a file name") : std::string(); });
     auto* framesOption = app.add_option("--frames", frames, "Frames to draw before exiting (with --screenshot: default 1)")
-                             ->check(CLI::PositiveNumber);
+                             ->check(CLI::Range(1, 1'000'000));
     for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption}) {
         windowOnly->excludes(headlessOption);
         windowOnly->excludes(scriptOption);

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 
+#include <cmath>
 #include <memory>
 
 namespace cw {
@@ -25,7 +26,11 @@ const bool kInputVerbs = [] {
         if (in.contains("axes")) {
             if (!in["axes"].is_object()) throw RunnerError("input.axes takes {\"Mouse X\": 0.5}");
             for (auto it = in["axes"].begin(); it != in["axes"].end(); ++it) {
-                if (!it.value().is_number()) throw RunnerError("input.axes." + it.key() + " must be a number");
+                if (!Input::IsAxisName(it.key()))
+                    throw RunnerError("input.axes: unknown axis \"" + it.key() +
+                                      "\" (known: Mouse X, Mouse Y, Mouse ScrollWheel, Horizontal, Vertical)");
+                if (!it.value().is_number() || !std::isfinite(it.value().get<double>()))
+                    throw RunnerError("input.axes." + it.key() + " must be a number");
                 held.axes[it.key()] = it.value().get<float>();
             }
         }
@@ -33,6 +38,8 @@ const bool kInputVerbs = [] {
             if (!in["buttons"].is_array()) throw RunnerError("input.buttons takes an array of button names");
             for (const auto& b : in["buttons"]) {
                 if (!b.is_string()) throw RunnerError("input.buttons takes button names, got " + b.dump());
+                if (!Input::IsButtonName(b.get<std::string>()))
+                    throw RunnerError("input.buttons: unknown button " + b.dump() + " (known: Fire1, Zoom, Jump)");
                 held.buttons.push_back(b.get<std::string>());
             }
         }
@@ -46,9 +53,8 @@ const bool kInputVerbs = [] {
         }
         int frames = 1;
         if (step.contains("frames")) {
-            if (!step["frames"].is_number_integer() || step["frames"].get<int>() < 1)
-                throw RunnerError("input's frames must be a whole number at or above 1");
-            frames = step["frames"].get<int>();
+            frames = RequireCount(step["frames"], "input's frames");
+            if (frames < 1) throw RunnerError("input's frames must be a whole number at or above 1");
         }
         auto source = Source();
         source->Clear();

@@ -12,6 +12,11 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <cstdint>
+#include <climits>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -61,10 +66,6 @@ std::pair<std::string, std::string> SplitTypeMember(const std::string& s) {
     return {s.substr(0, dot), s.substr(dot + 1)};
 }
 
-int RequireInt(const Json& v, const char* what) {
-    if (!v.is_number_integer() || v.get<long long>() < 0) throw RunnerError(std::string(what) + " must be a whole number at or above 0");
-    return v.get<int>();
-}
 
 double RequirePositive(const Json& v, const char* what) {
     if (!v.is_number() || !(v.get<double>() > 0.0) || !std::isfinite(v.get<double>()))
@@ -82,15 +83,39 @@ std::vector<std::string> StringList(const Json& v, const char* verb) {
     return out;
 }
 
+// Text of a stored float at its shortest exact form, read back as the JSON number: 0.4 prints as
+// 0.4, not as the double nearest the float (0.4000000059604645).
+Json FloatValue(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
 Json PrefEntry(KeyValueStore& store, const std::string& key) {
     switch (store.Kind(key)) {
         case ValueKind::Int: return {{"kind", "int"}, {"value", store.GetInt(key)}};
-        case ValueKind::Float: return {{"kind", "float"}, {"value", store.GetFloat(key)}};
+        case ValueKind::Float: return {{"kind", "float"}, {"value", FloatValue(store.GetFloat(key))}};
         case ValueKind::Text: return {{"kind", "text"}, {"value", store.GetString(key)}};
         case ValueKind::Missing: break;
     }
     return {{"kind", "missing"}, {"value", nullptr}};
 }
+
+// Above this many frames a `seconds` step would keep a scripted run busy for hours.
+constexpr double kMaxFramesPerStep = 10'000'000;
+
+}  // namespace
+
+int RequireCount(const Json& v, const std::string& what) {
+    const bool whole = v.is_number_integer() && (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                                                          : v.get<std::int64_t>() >= 0 &&
+                                                                                v.get<std::int64_t>() <= INT_MAX);
+    if (!whole) throw RunnerError(what + " must be a whole number from 0 to " + std::to_string(INT_MAX));
+    return v.get<int>();
+}
+
+namespace {
 
 // --- the engine's own verbs ----------------------------------------------------------------------
 
@@ -108,14 +133,19 @@ const bool kCoreVerbs = [] {
         return name;
     });
     ScenarioRunner::AddVerb("frames", [](ScenarioRunner& r, const Json& step) -> Json {
-        const int n = RequireInt(step["frames"], "frames");
+        const int n = RequireCount(step["frames"], "frames");
         const double dt = step.contains("dt") ? RequirePositive(step["dt"], "dt") : r.GetDefaultStep();
         r.AdvanceFrames(n, dt);
         return n;
     });
     ScenarioRunner::AddVerb("seconds", [](ScenarioRunner& r, const Json& step) -> Json {
-        if (!step["seconds"].is_number() || step["seconds"].get<double>() < 0) throw RunnerError("seconds must be a number at or above 0");
-        const double target = World::Current().GetTime().realTime + step["seconds"].get<double>();
+        const Json& seconds = step["seconds"];
+        if (!seconds.is_number() || !(seconds.get<double>() >= 0) || !std::isfinite(seconds.get<double>()))
+            throw RunnerError("seconds must be a number at or above 0");
+        if (seconds.get<double>() / r.GetDefaultStep() > kMaxFramesPerStep)
+            throw RunnerError("seconds: " + seconds.dump() + " s would take more than 10,000,000 frames of " +
+                              std::to_string(r.GetDefaultStep()) + " s");
+        const double target = World::Current().GetTime().realTime + seconds.get<double>();
         int frames = 0;
         while (World::Current().GetTime().realTime < target - 1e-9 && !r.IsQuit()) {
             r.AdvanceFrames(1, r.GetDefaultStep());
@@ -192,10 +222,13 @@ const bool kCoreVerbs = [] {
             const Json& v = it.value();
             bool ok = false;
             if (v.is_number_integer()) {
-                const long long i = v.get<long long>();
-                if (i < INT32_MIN || i > INT32_MAX) throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit range");
-                ok = store.SetInt(it.key(), std::int32_t(i));
+                const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                                                            : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+                if (!inRange) throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit range");
+                ok = store.SetInt(it.key(), std::int32_t(v.get<std::int64_t>()));
             } else if (v.is_number()) {
+                if (std::abs(v.get<double>()) > double(std::numeric_limits<float>::max()))
+                    throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit float range");
                 ok = store.SetFloat(it.key(), v.get<float>());
             } else if (v.is_string()) {
                 ok = store.SetString(it.key(), v.get<std::string>());
@@ -317,8 +350,9 @@ Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {
     std::vector<std::string> named;
     for (auto it = step.begin(); it != step.end(); ++it)
         if (verbs.count(it.key())) named.push_back(it.key());
-    // "frames" doubles as an option of other verbs ({"input": ..., "frames": N}).
-    if (named.size() == 2 && (named[0] == "frames" || named[1] == "frames"))
+    // "frames" doubles as the option of "input" ({"input": ..., "frames": N}).
+    if (named.size() == 2 && std::find(named.begin(), named.end(), "input") != named.end() &&
+        std::find(named.begin(), named.end(), "frames") != named.end())
         named.erase(std::find(named.begin(), named.end(), "frames"));
     if (named.size() > 1) throw RunnerError("a step names one verb; this one names '" + named[0] + "' and '" + named[1] + "'");
     const Verb* verb = named.empty() ? nullptr : &verbs.at(named[0]);

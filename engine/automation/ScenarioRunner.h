@@ -25,6 +25,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A count a verb takes (frames and the like): a whole number from 0 to the int range; anything
+// else is refused naming `what`, never wrapped.
+int RequireCount(const Json& value, const std::string& what);
+
 class ScenarioRunner {
 public:
     using Verb = std::function<Json(ScenarioRunner& runner, const Json& step)>;

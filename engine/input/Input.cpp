@@ -119,6 +119,9 @@ const Edge* ButtonEdge(std::string_view button) {
 
 // --- queries -----------------------------------------------------------------------------------
 
+bool Input::IsAxisName(std::string_view axis) { return FindAxis(axis) != nullptr; }
+bool Input::IsButtonName(std::string_view button) { return FindButton(button) != nullptr; }
+
 float Input::GetAxis(std::string_view axis) {
     if (!FindAxis(axis)) {
         WarnOnce("axis:" + std::string(axis), "Input: there is no axis named '" + std::string(axis) +

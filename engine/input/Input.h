@@ -28,6 +28,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
+    static bool IsAxisName(std::string_view axis);
+    static bool IsButtonName(std::string_view button);
 
     // --- sources and sampling ----------------------------------------------------------------
     // Sources are combined: axes add up, a button or key is held when any source holds it.

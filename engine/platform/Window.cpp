@@ -103,7 +103,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     int dw = 0;
     int dh = 0;
     self->GetDrawableSize(dw, dh);
-    Log::Info("Window: " + driver + ", " + std::to_string(options.width) + "x" + std::to_string(options.height) + " points, " +
+    // The size the window really got (fullscreen, a window manager's limits), not the one asked for.
+    int w = 0;
+    int h = 0;
+    self->GetSize(w, h);
+    Log::Info("Window: " + driver + ", " + std::to_string(w) + "x" + std::to_string(h) + " points, " +
               std::to_string(dw) + "x" + std::to_string(dh) + " pixels, " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsync ? ", vsync" : ", no vsync"));

@@ -9,6 +9,8 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/PlayerPrefs.h"
 
+#include <iostream>
+
 namespace cw {
 namespace {
 Engine* gEngine = nullptr;
@@ -23,9 +25,17 @@ void Engine::AddStartupHook(std::function<void(Engine&)> hook) { StartupHooks().
 
 Engine::Engine(const EngineOptions& options)
     : dataDir(DataFolder::Resolve(options.dataDir)), headless(options.headless) {
+    Log::SetEcho(options.echoLog);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    Log::SetEcho(options.echoLog);
+    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+        const std::string problem = "The data folder " + dataDir.string() + " cannot be made or used (" +
+                                    (ec ? ec.message() : std::string("not a folder")) +
+                                    "); the profile, log and analytics will not be saved this run";
+        Log::Error(problem);
+        // A scripted run keeps the log off stderr; this one a tester must see all the same.
+        if (!options.echoLog) std::cerr << "crosswind: " << problem << std::endl;
+    }
     Log::SetFile(dataDir / "crosswind.log");
     if (options.seed) Random::Seed(*options.seed);
     store.Open(dataDir / "profile.db");

@@ -96,6 +96,16 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         {R"([{"frames": -1}])", "whole number"},
         {R"([{"dance": true}])", "no known verb"},
         {R"([{"set_prefs": {"Cash": [1]}}])", "integer, a number or a text"},
+        // Numbers that would wrap or overflow are refused, never stored or run changed.
+        {R"([{"set_prefs": {"Cash": 18446744073709551615}}])", "outside the 32-bit range"},
+        {R"([{"set_prefs": {"Sensitivity": 1e300}}])", "outside the 32-bit float range"},
+        {R"([{"frames": 4294967297}])", "whole number from 0 to 2147483647"},
+        {R"([{"seconds": 1e300}])", "more than 10,000,000 frames"},
+        // A typing mistake in a name is an error, not a silent nothing.
+        {R"([{"input": {"buttons": ["fire1"]}, "frames": 2}])", "unknown button \"fire1\""},
+        {R"([{"input": {"axes": {"Mouse Z": 1}}}])", "unknown axis \"Mouse Z\""},
+        // Only "input" takes "frames" beside it.
+        {R"([{"frames": 2, "seconds": 1}])", "names one verb"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.script), 0) << c.script;
@@ -104,6 +114,12 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         EXPECT_NE(lines.back()["error"].get<std::string>().find(c.error), std::string::npos)
             << c.script << " -> " << lines.back().dump();
     }
+}
+
+// A stored float reads back as the number that was written, not as its nearest double.
+TEST_F(ScenarioRunnerTest, StoredFloatsReadBackAsWritten) {
+    EXPECT_EQ(Run(R"([{"set_prefs": {"Sensitivity": 0.4}}, {"prefs": ["Sensitivity"]}])"), 0);
+    EXPECT_EQ(lines.back()["value"]["Sensitivity"], Json({{"kind", "float"}, {"value", 0.4}}));
 }
 
 TEST_F(ScenarioRunnerTest, TheExecutableExitsNonZeroAfterAFailedStep) {
