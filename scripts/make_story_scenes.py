@@ -219,6 +219,11 @@ def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=Tr
     return obj(name, [rect, image(list(color)), comp("Button", onClick=on_click)], [label(caption)], active=active)
 
 
+def control(name, rect, caption, input_button, color, size=26):
+    return obj(name, [rect, image(list(color), "circle"), comp("OnScreenButton", button=input_button)],
+               [label(caption, size)])
+
+
 def backdrop(alpha=0.75):
     return image([0, 0, 0, alpha])
 
@@ -262,6 +267,9 @@ def gameplay_screen():
         obj("InfoText", [pin([0.5, 1], [0, -190], [900, 50]), text("", 22, GOLD)], active=False),
         obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
         obj("MiniMap", [pin([0, 1], [20, -20], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
+        # Touch controls: held down they stand for the fire and zoom buttons.
+        control("FireButton", pin([1, 0], [-40, 40], [150, 150]), "FIRE", "Fire1", (0.78, 0.16, 0.12, 0.85)),
+        control("ZoomButton", pin([1, 0], [-215, 60], [110, 110]), "ZOOM", "Zoom", (0.16, 0.45, 0.80, 0.85), size=22),
     ], active=False)
 
 

@@ -114,8 +114,9 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
                 if (down) PointerDown(std::nullopt, at, e.button.timestamp);
                 else PointerUp(std::nullopt, at, e.button.timestamp);
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                mouseZoomHeld = down;
-                if (down) PressButton("Zoom");
+                // The advert covers the game: it zooms nothing behind it.
+                mouseZoomHeld = down && !AdsOverlay::IsVisible();
+                if (mouseZoomHeld) PressButton("Zoom");
             } else {
                 return false;
             }
@@ -244,6 +245,8 @@ void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2
 // --- keyboard ------------------------------------------------------------------------------------
 
 void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
+    // An advert on screen covers the game: no key reaches it (Escape would resume play behind it).
+    if (AdsOverlay::IsVisible()) return;
     // The field being edited takes deletions (repeated while held) and the Enter key.
     if (scancode == SDL_SCANCODE_BACKSPACE) UiSystem::Backspace();
     if (KeyToUi(scancode, repeat, shift || keysHeld.count(KeyCode::LeftShift) || keysHeld.count(KeyCode::RightShift))) return;
@@ -297,7 +300,8 @@ void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
     if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
     Pad& pad = pads[id];
     for (const auto& t : kPadTriggers)
-        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold) PressButton(t.name);
+        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !AdsOverlay::IsVisible())
+            PressButton(t.name);
     pad.axes[axis] = value;
 }
 
@@ -308,6 +312,7 @@ void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
         pad.toUi.erase(button);
         return;
     }
+    if (AdsOverlay::IsVisible()) return;  // covered by the advert, as the keys are
     if (!pad.buttons.insert(button).second) return;
     if (PadButtonToUi(button)) {
         pad.toUi.insert(button);
@@ -343,6 +348,14 @@ void DesktopInputSource::PlayRumble() {
 
 void DesktopInputSource::Sample(InputSample& out) {
     if (rumblesWanted->exchange(0) > 0) PlayRumble();
+    if (AdsOverlay::IsVisible()) {
+        // Nothing behind the advert moves: what piled up is dropped, not handed over afterwards.
+        look = glm::vec2(0.0f);
+        scroll = 0.0f;
+        buttonsPressed.clear();
+        keysPressed.clear();
+        return;
+    }
 
     glm::vec2 lookNow = look;
     glm::vec2 walk{0.0f};

@@ -4,7 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/OnScreenButton.h"
 #include "engine/platform/Log.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/InterstitialAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -333,6 +336,68 @@ TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
           MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 330, 250)});
     Frame();
     EXPECT_EQ(clicks, 1);
+}
+
+// The play screen's fire control: the named button is held while a finger holds the control,
+// pressed once when it goes down (not again on release), and once for a click by the runner.
+TEST_F(DesktopInputUiTest, AnOnScreenControlHoldsItsButtonWhilePressed) {
+    auto* fire = world.CreateObject("FireButton", world.Find("Canvas"));
+    auto* rect = fire->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
+    rect->anchoredPosition = {400.0f, 0.0f};
+    rect->sizeDelta = {100.0f, 100.0f};
+    fire->AddComponent<Image>();
+    fire->AddComponent<OnScreenButton>()->button = "Fire1";
+    world.Tick(1.0 / 60.0);
+
+    Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 225, 335, 0)});  // drawing (450, 50)
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    Frame();
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::GetButton("Fire1")) << "held while the finger stays";
+    Feed({MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 225, 335, 900)});
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "the release fired a second shot";
+    EXPECT_EQ(clicks, 0);
+
+    ASSERT_TRUE(UiSystem::Click(*fire));
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+}
+
+// A full-screen advert covers the game: keys, buttons and the pad do not reach it, so Escape
+// cannot resume play behind the advert.
+TEST_F(DesktopInputSourceTest, NothingReachesTheGameWhileAnAdvertIsOnScreen) {
+    AdsConfig config;
+    config.loadDelay = 0.1;
+    AdsService::Instance().Reset(config);
+    auto advert = std::make_shared<InterstitialAd>("cover-test");
+    advert->LoadAd(AdRequest{});
+    AdsService::Instance().AdvanceTime(0.2);
+    advert->Show();
+    AdsService::Instance().Flush();
+    ASSERT_EQ(AdsService::Instance().OnScreen(), "interstitial");
+
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), Key(SDL_KEYDOWN, SDL_SCANCODE_F), Key(SDL_KEYDOWN, SDL_SCANCODE_W),
+          MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+          PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f), Wheel(2.0f)});
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::GetButton("Zoom"));
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+
+    AdsService::Instance().EndAdvert(false);
+    AdsService::Instance().Flush();
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a press behind the advert was handed over afterwards";
+    AdsService::Instance().Reset(AdsConfig{});
 }
 
 // --- without a pointer: the focus -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -57,6 +58,8 @@ constexpr const char* kPauseButton = "Canvas/GameplayScreen/PauseButton";
 constexpr const char* kTimeText = "Canvas/GameplayScreen/TimeBar/TimeText";
 constexpr const char* kPauseScreen = "Canvas/PauseScreen";
 constexpr const char* kResumeButton = "Canvas/PauseScreen/Panel/ResumeButton";
+constexpr const char* kFireButton = "Canvas/GameplayScreen/FireButton";
+constexpr const char* kZoomButton = "Canvas/GameplayScreen/ZoomButton";
 
 // =============================================================================================
 // Pixels
@@ -327,6 +330,43 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
     });
     EXPECT_GT(bright, 150) << "no glyphs in the time bar";
     EXPECT_GT(dark, bright) << "the time bar's background is not behind its text";
+
+    // The touch controls, round and in their colours, over the view.
+    for (const char* control : {kFireButton, kZoomButton}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Shown(control));
+        const Rect r = RectOf(control);
+        const Rect middle{r.min + r.size * 0.2f, r.size * 0.6f};
+        EXPECT_GT(play.ShareNear(middle, ImageColourOf(Find(control)), 60.0f), 0.5f) << "the control is not drawn";
+        // A corner of its square lies outside the circle: the view shows there.
+        const Rect corner{r.min, {r.size.x * 0.08f, r.size.y * 0.08f}};
+        EXPECT_LT(play.ShareNear(corner, ImageColourOf(Find(control)), 30.0f, 0.0f), 0.5f) << "the control is not round";
+    }
+}
+
+// Held down by a finger or the mouse, the fire control is the fire button, pressed once; the zoom
+// control likewise.
+TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    const struct {
+        const char* path;
+        const char* button;
+    } controls[] = {{kFireButton, "Fire1"}, {kZoomButton, "Zoom"}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.path);
+        const auto events = test::LeftClickEvents(*window, RectOf(c.path).Center());
+        Push(events[0]);
+        loop->Step(kStep);
+        EXPECT_TRUE(Input::GetButtonDown(c.button));
+        loop->Step(kStep);
+        EXPECT_FALSE(Input::GetButtonDown(c.button));
+        EXPECT_TRUE(Input::GetButton(c.button)) << "not held while pressed";
+        Push(events[1]);
+        loop->Step(kStep);
+        EXPECT_FALSE(Input::GetButton(c.button));
+        EXPECT_TRUE(GameStateManager::isGameRunning) << "the press reached a control under it";
+    }
 }
 
 TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {

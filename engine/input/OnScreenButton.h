@@ -1,0 +1,38 @@
+// An on-screen control that stands for a named input button ("Fire1", "Zoom", "Jump") while a
+// finger or the mouse holds it down, so a touch player can fire and zoom without a keyboard.
+// Clicking it from the keyboard focus or the scenario runner presses the button for one frame.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "engine/ui/Selectable.h"
+
+#include <string>
+
+namespace cw {
+
+class OnScreenButton : public Selectable {
+public:
+    static void Register(TypeBuilder<OnScreenButton>& t);
+
+    // The input button it stands for.
+    std::string button = "Fire1";
+
+    // Held right now by a pointer.
+    bool IsHeld() const { return held; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnPointerDown(const glm::vec2& screenPoint) override;
+    void OnPointerUp(const glm::vec2& screenPoint) override;
+    bool OnPointerClick() override;
+
+private:
+    friend class OnScreenButtonSource;
+
+    bool held = false;
+    bool pressPending = false;  // went down since the last input sample
+    bool justReleased = false;  // the click that follows a pointer's release is that same press
+};
+
+}  // namespace cw
