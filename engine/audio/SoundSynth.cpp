@@ -65,6 +65,13 @@ struct Voice {
         return start + repeatIndex * interval + static_cast<double>(step) * noteLength;
     }
     double End() const { return StepStart(repeat - 1, steps.size() - 1) + SoundingLength(); }
+    // Seconds of sound the renderer computes for this voice: every note of every repeat for its
+    // whole sounding length, overlapping or not (a rest costs nothing).
+    double Work() const {
+        double notes = 0.0;
+        for (const auto& step : steps) notes += static_cast<double>(step.size());
+        return static_cast<double>(repeat) * notes * SoundingLength();
+    }
 };
 
 struct Definition {
@@ -353,8 +360,20 @@ Definition Parse(const Reader& reader, const json& root) {
     const auto voices = root.find("voices");
     if (voices == root.end()) reader.Fail("voices", "is required");
     if (!voices->is_array() || voices->empty()) reader.Fail("voices", "must be a non-empty array");
-    for (std::size_t i = 0; i < voices->size(); ++i)
-        def.voices.push_back(ParseVoice(reader, (*voices)[i], "voices[" + std::to_string(i) + "]", i));
+    // The end time alone does not bound the cost: many repeats or chords can overlap inside it.
+    double work = 0.0;
+    for (std::size_t i = 0; i < voices->size(); ++i) {
+        const std::string path = "voices[" + std::to_string(i) + "]";
+        def.voices.push_back(ParseVoice(reader, (*voices)[i], path, i));
+        const Voice& voice = def.voices.back();
+        work += voice.Work();
+        if (work > SoundSynth::MaxWork)
+            reader.Fail(path, "repeat x notes x sounding length comes to " + std::to_string(voice.Work()) +
+                                  " s of sound to build" +
+                                  (i > 0 ? " (" + std::to_string(work) + " s with the voices before it)" : "") +
+                                  ", past the " + std::to_string(static_cast<int>(SoundSynth::MaxWork)) +
+                                  " s one definition may take");
+    }
     return def;
 }
 

@@ -23,6 +23,9 @@ namespace cw {
 //     "volume"     gain >= 0 applied to the sum, default 1
 //     "normalize"  peak (0, 1]: scale the result so its loudest sample is this; default off
 //     The result is clamped to [-1, 1].
+//     All voices together may make at most MaxWork seconds of sound to build (each voice's
+//     repeat x notes, chords counted per note, x the note's sounding length), so no definition
+//     can stall loading however its repeats overlap.
 //
 //   voice
 //     "wave"       "sine" | "square" | "saw" | "triangle" | "noise", required
@@ -55,6 +58,7 @@ class SoundSynth {
 public:
     static constexpr int SampleRate = 44100;
     static constexpr double MaxLength = 60.0;
+    static constexpr double MaxWork = 600.0;  // seconds of voice sound per definition
 
     // Builds the clip named `name`. Errors throw std::runtime_error
     // "<source>: <field path>: <what is wrong>", source defaulting to the name.

@@ -5,7 +5,29 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
 namespace cw {
+
+namespace {
+
+// Below these the sweeps and the gap kept from walls stop meaning anything.
+constexpr float kMinRadius = 0.01f;
+constexpr float kMinSkinWidth = 0.001f;
+
+float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+// Adds "name given -> used" to the list when the field had to be changed (NaN always does).
+void NoteChange(std::ostringstream& out, const char* name, float given, float used) {
+    if (given == used) return;
+    if (out.tellp() > 0) out << ", ";
+    out << name << " " << given << " -> " << used;
+}
+
+}  // namespace
 
 // Designer fields: radius (0.5), height (2), center ([0, 1, 0]), stepOffset (0.3),
 // slopeLimit (45), skinWidth (0.08), and isTrigger from Collider.
@@ -23,12 +45,49 @@ CW_REGISTER_TYPE(CharacterController)
 
 CharacterController::CharacterController() { center = glm::vec3(0.0f, 1.0f, 0.0f); }
 
+CharacterMotor::Settings CharacterController::UsableSettings() const {
+    const CharacterMotor::Settings defaults;
+    CharacterMotor::Settings used;
+    used.radius = std::max(FiniteOr(radius, defaults.radius), kMinRadius);
+    // No height at all is taken as the usual one, not as a ball floating at the centre; a short
+    // one becomes a ball.
+    const float givenHeight = height > 0.0f ? FiniteOr(height, defaults.height) : defaults.height;
+    used.height = std::max(givenHeight, 2.0f * used.radius);
+    // A skin wider than the capsule, or none at all, lets the sweeps start inside what they touch.
+    used.skinWidth = std::clamp(FiniteOr(skinWidth, defaults.skinWidth), kMinSkinWidth, used.radius);
+    used.stepOffset = std::clamp(FiniteOr(stepOffset, defaults.stepOffset), 0.0f, used.height);
+    used.slopeLimit = std::clamp(FiniteOr(slopeLimit, defaults.slopeLimit), 0.0f, 90.0f);
+    const bool centerFinite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
+    used.center = centerFinite ? center : defaults.center;
+
+    if (!warnedAboutSettings) {
+        std::ostringstream changes;
+        NoteChange(changes, "radius", radius, used.radius);
+        NoteChange(changes, "height", height, used.height);
+        NoteChange(changes, "skinWidth", skinWidth, used.skinWidth);
+        NoteChange(changes, "stepOffset", stepOffset, used.stepOffset);
+        NoteChange(changes, "slopeLimit", slopeLimit, used.slopeLimit);
+        if (!centerFinite) {
+            if (changes.tellp() > 0) changes << ", ";
+            changes << "center is not finite -> [0, 1, 0]";
+        }
+        // Once per controller: these are read every frame and every physics sync.
+        if (changes.tellp() > 0) {
+            warnedAboutSettings = true;
+            Log::Warning("CharacterController on '" + GetGameObject().GetPath() + "': unusable settings, using " +
+                         changes.str());
+        }
+    }
+    return used;
+}
+
 Collider::ShapeParams CharacterController::GetShapeParams() const {
-    return {ColliderShape::Capsule, glm::vec3(radius, height, 0.0f), Axis::Y};
+    const CharacterMotor::Settings used = UsableSettings();
+    return {ColliderShape::Capsule, glm::vec3(used.radius, used.height, 0.0f), Axis::Y};
 }
 
 Collider::Pose CharacterController::GetWorldPose() const {
-    return {GetTransform().GetPosition() + center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f)};
+    return {GetTransform().GetPosition() + UsableSettings().center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f)};
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
@@ -39,14 +98,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     World& world = World::Current();
     PhysicsWorld& physics = PhysicsSystem::GetPhysicsWorld(world);
 
-    CharacterMotor::Settings settings;
-    settings.radius = radius;
-    settings.height = height;
-    settings.center = center;
-    settings.stepOffset = stepOffset;
-    settings.slopeLimit = slopeLimit;
-    settings.skinWidth = skinWidth;
-    motor.SetSettings(settings);
+    motor.SetSettings(UsableSettings());
     motor.SetSelfCollider(GetId());
 
     Transform& transform = GetTransform();

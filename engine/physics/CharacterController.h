@@ -38,7 +38,12 @@ public:
     Pose GetWorldPose() const override;
 
 private:
+    // The designer fields made safe to move with: a negative, zero or non-finite size would let
+    // the capsule sink through floors and walls, so each is brought into range (once warned).
+    CharacterMotor::Settings UsableSettings() const;
+
     CharacterMotor motor;
+    mutable bool warnedAboutSettings = false;
     glm::vec3 velocity{0.0f};
 };
 

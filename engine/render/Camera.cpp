@@ -2,13 +2,32 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace cw {
+
+namespace {
+
+// A field of view of 0 or 180 degrees has no finite projection, and beyond them the view flips.
+constexpr float kMinFieldOfView = 0.01f;
+constexpr float kMaxFieldOfView = 179.0f;
+constexpr float kMinNearClip = 1e-4f;
+
+// Adds "name given -> used" to the list when the field had to be changed (NaN always does).
+void NoteChange(std::ostringstream& out, const char* name, float given, float used) {
+    if (given == used) return;
+    if (out.tellp() > 0) out << ", ";
+    out << name << " " << given << " -> " << used;
+}
+
+}  // namespace
 
 // Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000).
 void Camera::Register(TypeBuilder<Camera>& t) {
@@ -32,8 +51,32 @@ Camera* Camera::Main() {
 
 float Camera::GetAspect() { return float(Screen::GetWidth()) / float(Screen::GetHeight()); }
 
+Camera::Lens Camera::GetLens() const {
+    Lens lens{};
+    lens.fieldOfView = std::isnan(fieldOfView) ? DefaultFieldOfView
+                                               : std::clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView);
+    lens.nearClipPlane = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, kMinNearClip) : DefaultNearClipPlane;
+    // A far plane on or before the near one leaves no depth range: fall back to the usual distance.
+    lens.farClipPlane = std::isfinite(farClipPlane) && farClipPlane > lens.nearClipPlane
+                            ? farClipPlane
+                            : std::max(DefaultFarClipPlane, lens.nearClipPlane * 10.0f);
+
+    const bool changed = lens.fieldOfView != fieldOfView || lens.nearClipPlane != nearClipPlane ||
+                         lens.farClipPlane != farClipPlane;  // NaN compares unequal: changed
+    if (changed && !warnedAboutLens.load(std::memory_order_relaxed)) {
+        std::ostringstream changes;
+        NoteChange(changes, "fieldOfView", fieldOfView, lens.fieldOfView);
+        NoteChange(changes, "nearClipPlane", nearClipPlane, lens.nearClipPlane);
+        NoteChange(changes, "farClipPlane", farClipPlane, lens.farClipPlane);
+        // Once per camera: the lens is read for every ray and every frame.
+        if (changes.tellp() > 0 && !warnedAboutLens.exchange(true))
+            Log::Warning("Camera on '" + GetGameObject().GetPath() + "': unusable settings, using " + changes.str());
+    }
+    return lens;
+}
+
 glm::vec3 Camera::ViewportToCameraDirection(const glm::vec3& viewport) const {
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(GetLens().fieldOfView) * 0.5f);
     return {(viewport.x * 2.0f - 1.0f) * tanHalf * GetAspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
 }
 
@@ -41,7 +84,7 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
     const Transform& t = GetTransform();
     const glm::vec3 local = ViewportToCameraDirection(viewport);
     const glm::quat rotation = t.GetRotation();
-    return {t.GetPosition() + rotation * (local * nearClipPlane), glm::normalize(rotation * local)};
+    return {t.GetPosition() + rotation * (local * GetLens().nearClipPlane), glm::normalize(rotation * local)};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& pixels) const {
@@ -51,7 +94,7 @@ Ray Camera::ScreenPointToRay(const glm::vec3& pixels) const {
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const Transform& t = GetTransform();
     const glm::vec3 local = glm::inverse(t.GetRotation()) * (world - t.GetPosition());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(GetLens().fieldOfView) * 0.5f);
     // On the camera's own plane there is no projection; report the centre rather than infinity.
     if (std::abs(local.z) < 1e-6f) return {0.5f, 0.5f, local.z};
     return {(local.x / (local.z * tanHalf * GetAspect()) + 1.0f) * 0.5f, (local.y / (local.z * tanHalf) + 1.0f) * 0.5f,
@@ -76,7 +119,8 @@ glm::mat4 Camera::GetViewMatrix() const {
 
 glm::mat4 Camera::GetProjectionMatrix() const {
     // Left-handed: camera space looks down +Z, as the transform's forward does.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), GetAspect(), nearClipPlane, farClipPlane);
+    const Lens lens = GetLens();
+    return glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), GetAspect(), lens.nearClipPlane, lens.farClipPlane);
 }
 
 }  // namespace cw

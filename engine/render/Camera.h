@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include <atomic>
+
 namespace cw {
 
 class Camera : public Component {
@@ -15,9 +17,12 @@ public:
     static void Register(TypeBuilder<Camera>& t);
 
     // --- designer fields ---------------------------------------------------------------------
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    static constexpr float DefaultFieldOfView = 60.0f;
+    static constexpr float DefaultNearClipPlane = 0.3f;
+    static constexpr float DefaultFarClipPlane = 1000.0f;
+    float fieldOfView = DefaultFieldOfView;  // vertical, degrees
+    float nearClipPlane = DefaultNearClipPlane;
+    float farClipPlane = DefaultFarClipPlane;
 
     // The first active, enabled camera whose object is tagged "MainCamera", else the first active,
     // enabled camera; nullptr when there is none (or no World).
@@ -42,9 +47,21 @@ public:
     glm::mat4 GetViewMatrix() const;
     glm::mat4 GetProjectionMatrix() const;
 
+    // The designer fields as the projection and the rays use them: fieldOfView within
+    // [0.01, 179] degrees (60 when not a number), nearClipPlane finite and at least 1e-4,
+    // farClipPlane finite and beyond it. The first change made warns, once per camera.
+    struct Lens {
+        float fieldOfView;
+        float nearClipPlane;
+        float farClipPlane;
+    };
+    Lens GetLens() const;
+
 private:
     // The point on the camera-space plane z = 1 that the viewport point maps to.
     glm::vec3 ViewportToCameraDirection(const glm::vec3& viewport) const;
+
+    mutable std::atomic<bool> warnedAboutLens{false};
 };
 
 }  // namespace cw

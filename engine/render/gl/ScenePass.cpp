@@ -178,10 +178,9 @@ void ScenePass::Draw(World& world, int width, int height) {
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 
     const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
-    const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.01f);
+    const Camera::Lens lens = camera->GetLens();
     const glm::mat4 projection =
-        glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 0.1f, 179.0f)), aspect, nearPlane, farPlane);
+        glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), aspect, lens.nearClipPlane, lens.farClipPlane);
     const glm::mat4 view = camera->GetViewMatrix();
     const glm::mat4 viewProjection = projection * view;
     const glm::vec3 cameraPosition = camera->GetTransform().GetPosition();

@@ -250,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "voices[0].lowpassEnd"},
         BadCase{R"({"voices": [{"wave": "sine", "frequency": 440, "duration": 1, "duty": 1}]})", "voices[0].duty"},
         BadCase{R"({"voices": [{"wave": "sine", "frequency": 440, "start": 59, "duration": 2}]})", "voices[0]"},
+        // Ends in time, but its overlapping repeats are 649 s of sound to build.
+        BadCase{R"({"voices": [{"wave": "sine", "frequency": 440, "duration": 59, "repeat": 11, "interval": 0.01}]})",
+                "voices[0]"},
+        // Each voice alone is within the budget, the chord's notes and both voices together are not.
+        BadCase{R"({"voices": [{"wave": "noise", "duration": 20, "repeat": 2},
+                               {"wave": "sine", "notes": [["A4", "C5", "E5"]], "noteLength": 49, "repeat": 4, "interval": 1}]})",
+                "voices[1]"},
         BadCase{R"({"loop": true, "voices": [{"wave": "noise", "duration": 1}]})", "loop"},
         BadCase{R"({"length": 61, "voices": [{"wave": "noise", "duration": 1}]})", "length"},
         BadCase{R"({"normalize": 0, "voices": [{"wave": "noise", "duration": 1}]})", "normalize"},

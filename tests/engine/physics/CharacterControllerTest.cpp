@@ -4,8 +4,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace cw {
 namespace {
@@ -120,6 +125,49 @@ TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
     Walk({0.1f, 0, 0}, 50);
     EXPECT_LT(Position().x, 3.0f - 2 * controller->radius + 1e-3f);
     EXPECT_GT(Position().x, 1.5f);
+}
+
+TEST_F(CharacterControllerTest, BadSettingsStillKeepItOutOfFloorsAndWalls) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float CharacterController::*field;
+        float value;
+        float radiusInUse;
+    };
+    const Case cases[] = {
+        {"skinWidth -1", &CharacterController::skinWidth, -1.0f, 0.5f},
+        {"skinWidth inf", &CharacterController::skinWidth, kInf, 0.5f},
+        {"radius -1", &CharacterController::radius, -1.0f, 0.01f},
+        {"radius 0", &CharacterController::radius, 0.0f, 0.01f},
+        {"radius NaN", &CharacterController::radius, kNaN, 0.5f},
+        {"height -3", &CharacterController::height, -3.0f, 0.5f},
+        {"height NaN", &CharacterController::height, kNaN, 0.5f},
+    };
+    constexpr float kWallFace = 2.5f;
+    Block("Wall", {kWallFace + 0.5f, 2, 0}, {1, 4, 20});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.DestroyImmediate(player);
+        player = world.CreateObject("Player");
+        player->GetTransform().SetPosition({0, 3, 0});
+        controller = player->AddComponent<CharacterController>();
+        controller->*c.field = c.value;
+        Log::TakeLines();
+
+        Walk({0.1f, 0, 0}, 120);
+        EXPECT_GE(Position().y, -1e-3f) << "sank into the floor";
+        EXPECT_LE(Position().x, kWallFace - c.radiusInUse + 1e-3f) << "went into the wall";
+        EXPECT_TRUE(controller->IsGrounded());
+        const std::vector<std::string> lines = Log::TakeLines();
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) { return l.find("'Player'") != std::string::npos; }),
+                  1)
+            << "one warning for the controller, not one a frame";
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) { return l.find("PhysicsWorld") != std::string::npos; }),
+                  0)
+            << "the capsule is not rebuilt with the bad value";
+    }
 }
 
 }  // namespace

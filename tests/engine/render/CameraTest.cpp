@@ -3,13 +3,18 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace cw {
 namespace {
@@ -31,6 +36,9 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(1600, 900);
+        MakeCamera();
+    }
+    void MakeCamera() {
         object = world.CreateObject("Main Camera");
         object->GetTransform().SetPosition({1, 2, 3});
         object->GetTransform().SetEulerAngles({0, 90, 0});
@@ -96,6 +104,58 @@ TEST_F(CameraTest, WorldToViewportPointUndoesTheRayAndMeasuresDepthAlongForward)
     // Depth is along forward, not the straight-line distance; behind the camera it is negative.
     EXPECT_NEAR(camera->WorldToViewportPoint({11, 7, 3}).z, 10.0f, 1e-4f);
     EXPECT_LT(camera->WorldToViewportPoint({-5, 2, 3}).z, 0.0f);
+}
+
+TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float Camera::*field;
+        float value;
+    };
+    const Case cases[] = {
+        {"fieldOfView 0", &Camera::fieldOfView, 0.0f},      {"fieldOfView 180", &Camera::fieldOfView, 180.0f},
+        {"fieldOfView -30", &Camera::fieldOfView, -30.0f},  {"fieldOfView 200", &Camera::fieldOfView, 200.0f},
+        {"fieldOfView NaN", &Camera::fieldOfView, kNaN},    {"nearClipPlane 0", &Camera::nearClipPlane, 0.0f},
+        {"nearClipPlane -1", &Camera::nearClipPlane, -1.0f}, {"nearClipPlane NaN", &Camera::nearClipPlane, kNaN},
+        {"farClipPlane 0.1", &Camera::farClipPlane, 0.1f},  {"farClipPlane inf", &Camera::farClipPlane, kInf},
+    };
+    const auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.DestroyImmediate(object);
+        MakeCamera();
+        camera->*c.field = c.value;
+        const Transform& t = object->GetTransform();
+        Log::TakeLines();
+
+        const Ray centre = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+        EXPECT_TRUE(Near(centre.direction, t.Forward()));
+        EXPECT_GT(glm::dot(centre.origin - t.GetPosition(), t.Forward()), 0.0f) << "starts in front of the camera";
+        // The top edge opens upwards by less than a right angle.
+        const glm::vec3 top = t.InverseTransformDirection(camera->ViewportPointToRay({0.5f, 1, 0}).direction);
+        EXPECT_TRUE(finite(top));
+        EXPECT_GT(top.y, 0.0f);
+        EXPECT_GT(top.z, 0.0f);
+
+        const glm::vec3 ahead = camera->WorldToViewportPoint(t.GetPosition() + 10.0f * t.Forward() + 0.5f * t.Up());
+        EXPECT_TRUE(finite(ahead));
+        EXPECT_GT(ahead.y, 0.5f) << "above the centre on screen";
+
+        // Depth planes read back from the projection: both finite, the near one in front.
+        const glm::mat4 p = camera->GetProjectionMatrix();
+        for (int col = 0; col < 4; ++col) EXPECT_TRUE(finite(glm::vec3(p[col])) && std::isfinite(p[col][3]));
+        const float nearPlane = -p[3][2] / (p[2][2] + 1.0f);
+        const float farPlane = -p[3][2] / (p[2][2] - 1.0f);
+        EXPECT_GT(nearPlane, 0.0f);
+        EXPECT_GT(farPlane, nearPlane);
+
+        const std::vector<std::string> lines = Log::TakeLines();
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) { return l.find("'Main Camera'") != std::string::npos; }),
+                  1)
+            << "one warning for the camera, not one per use";
+    }
 }
 
 TEST_F(CameraTest, MainPrefersTheActiveTaggedCameraElseTheFirstActiveOne) {
