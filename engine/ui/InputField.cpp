@@ -4,6 +4,12 @@
 
 namespace cw {
 
+namespace {
+// Line breaks of any kind and control characters, which a one-line field never holds: C0, DEL,
+// C1 (NEXT LINE among them) and the line and paragraph separators.
+bool BreaksOrControls(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+}  // namespace
+
 InputField::InputField() {
     onValueChanged.valueKind = ArgKind::Text;
     onEndEdit.valueKind = ArgKind::Text;
@@ -38,10 +44,19 @@ void InputField::TypeText(const std::string& typed) {
     editing = true;
     std::string next = selected ? std::string() : text;
     selected = false;
+    // Only whole, well-formed characters get in: a stray byte would count as no character (so
+    // slip past the limit) and leave text that neither JSON nor the glyph lookup can take.
     std::string accepted;
     accepted.reserve(typed.size());
-    for (const char c : typed)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) accepted.push_back(c);
+    for (std::size_t at = 0; at < typed.size();) {
+        const Utf8::Decoded d = Utf8::DecodeAt(typed, at);
+        if (d.length == 0) {
+            ++at;
+            continue;
+        }
+        if (!BreaksOrControls(d.codePoint)) accepted.append(typed, at, d.length);
+        at += d.length;
+    }
     if (characterLimit > 0) {
         const std::size_t have = Utf8::CountCodePoints(next);
         const std::size_t room = have >= std::size_t(characterLimit) ? 0 : std::size_t(characterLimit) - have;

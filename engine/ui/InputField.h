@@ -36,8 +36,8 @@ public:
     // The next typing replaces the whole text (as after a click and select-all).
     void SelectAll();
     // Typed characters: appended (or replacing a selection) up to the limit; line breaks and
-    // other control characters are dropped, as a one-line field does. Fires onValueChanged
-    // when the text changed.
+    // other control characters are dropped, as a one-line field does, and so are bytes that
+    // form no valid UTF-8 character. Fires onValueChanged when the text changed.
     void TypeText(const std::string& typed);
     // Removes the last character (or the selection).
     void Backspace();

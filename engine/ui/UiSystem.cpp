@@ -417,13 +417,24 @@ bool UiSystem::Click(GameObject& element) {
     if (!element.IsActiveInHierarchy()) return false;
     Selectable* widget = HandlerOf(element);
     if (!widget || !widget->IsInteractable()) return false;
+    // Found by path, pressed as a person would: a dialog, backdrop or higher canvas over it
+    // takes the press first, as it does for the focus.
+    if (!Reachable(*widget, RectTransform::ScreenRectOf(element))) return false;
     return Press(*widget);
 }
 
-bool UiSystem::TypeInto(GameObject& element, const std::string& text) {
-    if (!element.IsActiveInHierarchy()) return false;
+bool UiSystem::TypeInto(GameObject& element, const std::string& text, std::string* whyNot) {
+    const auto refuse = [&](const std::string& why) {
+        if (whyNot) *whyNot = why;
+        else Log::Warning("UiSystem::TypeInto '" + element.GetPath() + "': " + why);
+        return false;
+    };
+    if (!element.IsActiveInHierarchy()) return refuse("not active in the hierarchy");
     auto* field = dynamic_cast<InputField*>(HandlerOf(element));
-    if (!field || !field->IsInteractable()) return false;
+    if (!field) return refuse("no one-line input there");
+    if (!field->IsInteractable()) return refuse("the input is not interactable");
+    if (!Reachable(*field, RectTransform::ScreenRectOf(element)))
+        return refuse("the input is covered or takes no pointer: a press at its centre lands elsewhere");
     const Ref<Selectable> keep(field);
     Select(field);
     if (!keep) return false;

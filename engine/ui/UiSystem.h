@@ -84,14 +84,17 @@ public:
 
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an
-    // element active in the hierarchy whose widget is interactable (CanvasGroups included)
-    // reacts. Returns whether a widget reacted (Button fired, Toggle flipped, InputField began
-    // an edit; a Slider takes no click without a position).
+    // element active in the hierarchy whose widget is interactable (CanvasGroups included) and
+    // which the pointer reaches at the element's centre reacts (nothing drawn over it catches
+    // the press, no CanvasGroup lets presses through it, it has a graphic that takes them).
+    // Returns whether a widget reacted (Button fired, Toggle flipped, InputField began an edit;
+    // a Slider takes no click without a position).
     static bool Click(GameObject& element);
     // Replaces the text of the InputField at `element` as a person typing would (character
     // limit applied) and ends the edit, firing onValueChanged and onEndEdit. False when there
-    // is no such field or it cannot be edited now.
-    static bool TypeInto(GameObject& element, const std::string& text);
+    // is no such field or it cannot be edited now: hidden, not interactable, or out of the
+    // pointer's reach as for Click. The reason goes to `whyNot` when given, else to the log.
+    static bool TypeInto(GameObject& element, const std::string& text, std::string* whyNot = nullptr);
     // The text shown at `element`: an InputField's text, else a Text's; nothing otherwise.
     static std::optional<std::string> DisplayedText(const GameObject& element);
 

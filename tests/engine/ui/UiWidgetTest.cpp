@@ -110,6 +110,14 @@ TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
              cg->SetEnabled(false);
          },
          true},
+        {"a full-screen image drawn over it", [this](GameObject& g, GameObject&, GameObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
+         false},
+        {"covered, clicked by its label", [this](GameObject& g, GameObject&, GameObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
+         false, true},
+        {"group lets presses through", [](GameObject& g, GameObject&, GameObject&) { g.AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         false},
+        {"its only graphic takes no presses",
+         [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Image>()->raycastTarget = false; }, false},
     };
     for (const Case& c : cases) {
         GameObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
@@ -150,8 +158,8 @@ TEST_F(UiWidgetTest, PersonClickNeedsPressAndReleaseOnTheSameUncoveredWidget) {
     Panel("Cover", nullptr, {0, 0}, {100, 100});  // an image drawn over A
     PersonClick({50, 50});
     EXPECT_EQ(TakeCalls(), Calls{});
-    EXPECT_TRUE(UiSystem::Click(*a)) << "the runner clicks by path, covered or not";
-    EXPECT_EQ(TakeCalls(), Calls{"Add 1"});
+    EXPECT_FALSE(UiSystem::Click(*a)) << "the runner clicks as a person does: the cover takes it";
+    EXPECT_EQ(TakeCalls(), Calls{});
 }
 
 // --- values from code fire nothing, a person's input does ------------------------------------
@@ -317,6 +325,15 @@ TEST_F(UiInputFieldTest, TypingFiresChangesAndEndingFiresEndEdit) {
     UiSystem::TextInput("?");
     EXPECT_EQ(field->text, "Kim!") << "typing reaches only the field being edited";
 
+    // A dialog drawn over the field keeps the runner from typing, as it keeps a person.
+    GameObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
+    std::string whyNot;
+    EXPECT_FALSE(UiSystem::TypeInto(*fieldObject, "Lee", &whyNot));
+    EXPECT_NE(whyNot.find("covered"), std::string::npos) << whyNot;
+    EXPECT_EQ(field->text, "Kim!");
+    EXPECT_EQ(TakeCalls(), Calls{});
+    world.DestroyImmediate(dialog);
+
     field->interactable = false;
     EXPECT_FALSE(UiSystem::TypeInto(*fieldObject, "Lee"));
     field->TypeText("x");
@@ -348,6 +365,36 @@ TEST_F(UiInputFieldTest, CharacterLimitCountsCharactersNotBytes) {
     field->characterLimit = 0;
     EXPECT_TRUE(UiSystem::TypeInto(*fieldObject, "a longer name than three"));
     EXPECT_EQ(field->text, "a longer name than three");
+}
+
+// Typed bytes reach the text only as whole, valid characters a one-line field may hold, so the
+// limit counts everything that gets in and the text stays valid UTF-8.
+TEST_F(UiInputFieldTest, TypingDropsMalformedBytesAndLineBreaks) {
+    struct Case {
+        const char* what;
+        int limit;
+        std::string before, typed, after;
+    } const cases[] = {
+        {"stray continuation bytes", 2, "a", "\x80\x80\x80\x80", "a"},
+        {"stray bytes between characters", 2, "", "\x80" "b\xBF" "c", "bc"},
+        {"cut-off sequence before a character", 0, "", "\xE6\x97" "x", "x"},
+        {"cut-off sequence at the end", 0, "", "\xC3\xA9\xC3", "\xC3\xA9"},
+        {"overlong forms", 0, "", "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF/", "/"},
+        {"surrogate", 0, "", "\xED\xA0\x80" "a\xED\xBF\xBF", "a"},
+        {"past U+10FFFF and unused leads", 0, "", "\xF4\x90\x80\x80\xF8\x88\x80\x80\x80\xFF" "b", "b"},
+        {"highest and boundary characters kept", 0, "", "\xF4\x8F\xBF\xBF\xED\x9F\xBF\xC2\xA0\xE2\x80\xA7",
+         "\xF4\x8F\xBF\xBF\xED\x9F\xBF\xC2\xA0\xE2\x80\xA7"},
+        {"C0, DEL and C1 controls", 0, "", "a\tb\r\x7F\xC2\x80\xC2\x85\xC2\x9F" "c", "abc"},
+        {"line and paragraph separators", 0, "", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "ab"},
+        {"the limit counts only what gets in", 3, "", "\xC2\x85" "a\x80\xE2\x80\xA8" "bcd", "abc"},
+    };
+    for (const Case& c : cases) {
+        field->characterLimit = c.limit;
+        field->text = c.before;
+        field->TypeText(c.typed);
+        EXPECT_EQ(field->text, c.after) << c.what;
+        field->EndEdit();
+    }
 }
 
 // --- bindings ----------------------------------------------------------------------------------
