@@ -17,8 +17,9 @@ const bool kUiVerbs = [] {
         if (!t.is_object() || !t.contains("path") || !t["path"].is_string() || !t.contains("text") || !t["text"].is_string())
             throw RunnerError("type takes {\"path\": ..., \"text\": ...}");
         GameObject* o = r.ResolvePath(t["path"].get<std::string>());
-        if (!UiSystem::TypeInto(*o, t["text"].get<std::string>()))
-            throw RunnerError("'" + t["path"].get<std::string>() + "' is not an active, interactable one-line input");
+        std::string whyNot;
+        if (!UiSystem::TypeInto(*o, t["text"].get<std::string>(), &whyNot))
+            throw RunnerError("'" + t["path"].get<std::string>() + "': " + whyNot);
         return UiSystem::DisplayedText(*o).value_or("");
     });
     ScenarioRunner::AddVerb("text", [](ScenarioRunner& r, const Json& step) -> Json {
