@@ -215,8 +215,11 @@ def label(value, size=26):
     return obj("Label", [stretch(), text(value, size, bold=True)])
 
 
-def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=True):
-    return obj(name, [rect, image(list(color)), comp("Button", onClick=on_click)], [label(caption)], active=active)
+def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=True, cancel=False):
+    fields = {"onClick": on_click}
+    if cancel:
+        fields["cancel"] = True  # Escape presses it
+    return obj(name, [rect, image(list(color)), comp("Button", **fields)], [label(caption)], active=active)
 
 
 def control(name, rect, caption, input_button, color, size=26):
@@ -365,7 +368,7 @@ def info_dialog():
             panel([640, 320], [
                 obj("Message", [pin([0.5, 1], [0, -30], [580, 150]), text("", 28, WHITE)]),
                 button("CloseButton", pin([0.5, 0], [0, 30], [220, 80]), "OK",
-                       [call("HideDialoges", "@Canvas/InfoDialoge#InfoDialoge", "InfoDialoge")]),
+                       [call("HideDialoges", "@Canvas/InfoDialoge#InfoDialoge", "InfoDialoge")], cancel=True),
             ]),
         ], active=False),
     ])

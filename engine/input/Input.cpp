@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <map>
@@ -245,6 +246,11 @@ void Input::BeginFrame() {
     s.keys = std::move(keys);
     s.buttons = std::move(buttons);
     s.axes = std::move(axes);
+
+    // Escape going down is first the UI's way back: a screen with a cancel button takes it, and
+    // then the game does not see it (it would pause, or go back twice).
+    if (auto it = s.keys.find(KeyCode::Escape); it != s.keys.end() && it->second.down && UiSystem::Back())
+        it->second.down = false;
 }
 
 void Input::Reset() {

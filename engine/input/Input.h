@@ -25,6 +25,8 @@ public:
     static bool GetButtonDown(std::string_view button);
     static bool GetButton(std::string_view button);
     static bool GetButtonUp(std::string_view button);
+    // Escape's going down is taken by the UI instead when the screen on top has a cancel button
+    // (UiSystem::Back); the game then reads it as not pressed.
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);

@@ -2,9 +2,10 @@
 
 namespace cw {
 
-// Designer fields: interactable (true), onClick (no bindings).
+// Designer fields: interactable (true), onClick (no bindings), cancel (false).
 void Button::Register(TypeBuilder<Button>& t) {
     t.Field<bool>("interactable", &Button::interactable);
+    t.Field("cancel", &Button::cancel);
     t.Field("onClick", &Button::onClick);
     t.Handler("Press", &Button::Press);
 }

@@ -12,6 +12,8 @@ public:
     static void Register(TypeBuilder<Button>& t);
 
     Event onClick;
+    // The screen's way back: Escape (or a gamepad's B or Back) presses it while it can be pressed.
+    bool cancel = false;
 
     // A person's click on the button, also the designer's "Press" handler: fires onClick when
     // the button is interactable.

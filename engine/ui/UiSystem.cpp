@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -403,6 +404,14 @@ bool UiSystem::FocusNext(bool backwards) {
 bool UiSystem::ActivateFocused() {
     Selectable* f = GetFocused();
     return f && Press(*f);
+}
+
+bool UiSystem::Back() {
+    std::vector<FocusCandidate> candidates = FocusCandidates();
+    SortInReadingOrder(candidates);
+    for (const FocusCandidate& c : candidates)
+        if (auto* button = dynamic_cast<Button*>(c.widget); button && button->cancel) return Press(*button);
+    return false;
 }
 
 bool UiSystem::Press(Selectable& widget) {

@@ -81,6 +81,10 @@ public:
     // Presses the focused widget as a person's click does (Button fires onClick, Toggle flips,
     // InputField begins an edit). Returns whether a widget reacted.
     static bool ActivateFocused();
+    // Going back (Escape, a gamepad's B or Back): presses the cancel button of the screen on top,
+    // of the widgets that could take the focus now (the first in reading order when there are
+    // several). Returns whether one was pressed; with none, the key is the game's.
+    static bool Back();
 
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an

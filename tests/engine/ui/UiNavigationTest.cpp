@@ -3,6 +3,8 @@
 #include "UiTestScene.h"
 
 #include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -180,6 +182,41 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     UiSystem::MoveFocus(kUp);
     EXPECT_EQ(FocusedName(), "Close");
     EXPECT_FALSE(UiSystem::MoveFocus(kUp)) << "Pause and Sound are on the canvas below";
+}
+
+// Escape goes back: it presses the cancel button of the screen on top, not one covered by it, and
+// the game reads Escape only when no screen took it.
+TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
+    AddButton("Play", {100, 600});
+    AddButton("MenuBack", {900, 600})->cancel = true;
+    GameObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
+    AddButton("DialogOk", {540, 300}, {200, 60}, dialog)->cancel = true;
+    AddButton("DialogMore", {540, 400}, {200, 60}, dialog);
+
+    Input::Reset();
+    Input::Attach(world);
+    auto keys = std::make_shared<ScriptedInputSource>();
+    Input::AddSource(keys);
+    const auto escape = [&] {
+        ScriptedInput held;
+        held.keys = {KeyCode::Escape};
+        keys->Hold(held, 1);
+        world.Tick(1.0 / 60.0);
+        const bool gameSawIt = Input::GetKeyDown(KeyCode::Escape);
+        world.Tick(1.0 / 60.0);  // released
+        return gameSawIt;
+    };
+
+    EXPECT_FALSE(escape());
+    EXPECT_EQ(clicked, std::vector<std::string>{"DialogOk"}) << "the back of the screen under the dialog was pressed";
+    dialog->SetActive(false);
+    EXPECT_FALSE(escape());
+    EXPECT_EQ(clicked.back(), "MenuBack");
+    buttons.at("MenuBack")->interactable = false;
+    EXPECT_TRUE(escape()) << "with no way back the key is the game's";
+    EXPECT_EQ(clicked.size(), 2u);
+    EXPECT_FALSE(UiSystem::Back());
+    Input::Reset();
 }
 
 TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
