@@ -212,7 +212,11 @@ KeyValueStore::Impl::Opening KeyValueStore::Impl::TryOpen(std::string& why) {
         !Prepare(remove, "DELETE FROM entries WHERE key = ?1", why) ||
         !Prepare(removeAll, "DELETE FROM entries", why) ||
         !Prepare(listKeys, "SELECT key FROM entries ORDER BY key", why)) {
-        return Failed();
+        // The file passed its check, so a plain SQL error here means a database of some other
+        // shape (another program's file, an old layout): never usable, so damaged for us.
+        const int code = sqlite3_extended_errcode(raw) & 0xff;
+        const Opening kind = Failed();
+        return code == SQLITE_ERROR ? Opening::Damaged : kind;
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer = std::make_unique<WalCheckpointer>(file);

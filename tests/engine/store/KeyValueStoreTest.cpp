@@ -400,6 +400,27 @@ TEST_F(KeyValueStoreTest, ALockedFileIsLeftAloneAndNotTakenForDamage) {
     EXPECT_EQ(store.GetInt("Cash"), 777);
 }
 
+// A sound SQLite file of another shape (another program's, an old layout) can never hold the
+// profile: it is moved aside like a damaged one instead of blocking every save.
+TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeIsMovedAside) {
+    fs::create_directories(file.parent_path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE entries (id INTEGER PRIMARY KEY, note TEXT); INSERT INTO entries (note) VALUES ('x');",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_TRUE(store.SetInt("Cash", 5));
+    const auto aside = FilesStartingWith("store.db.corrupt-");
+    EXPECT_EQ(std::count_if(aside.begin(), aside.end(), [](const fs::path& p) {
+                  const std::string name = p.filename().string();
+                  return name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos;
+              }),
+              1) << "the other program's file is kept beside the fresh one";
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,
                          ::testing::Values(Damage{"NotADatabaseAtAll", false, 0, 3000, false},
                                            Damage{"GarbageOverEverything", true, 0, 64 * 1024, true},
