@@ -212,7 +212,8 @@ def text(value, size=24, color=None, alignment=MIDDLE_CENTER, bold=False):
 
 
 def label(value, size=26):
-    return obj("Label", [stretch(), text(value, size, bold=True)])
+    # Light on the buttons' saturated colours: the default dark grey reads poorly there.
+    return obj("Label", [stretch(), text(value, size, WHITE, bold=True)])
 
 
 def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=True, cancel=False):
@@ -239,9 +240,9 @@ def toggle(name, position, on_name, off_name, handler, caption):
     # Bound without "dynamic": the handlers read the toggle's state themselves.
     pictures = [
         obj(on_name, [stretch(6, 6, 6, 6), image([0.20, 0.70, 0.30, 1], "circle")],
-            [obj("Caption", [stretch(), text(caption, 18, bold=True)])]),
+            [obj("Caption", [stretch(), text(caption, 18, WHITE, bold=True)])]),
         obj(off_name, [stretch(6, 6, 6, 6), image([0.75, 0.20, 0.20, 1], "circle")],
-            [obj("Caption", [stretch(), text(caption + " off", 14, bold=True)])], active=False),
+            [obj("Caption", [stretch(4, 4, 4, 4), text(caption + "\noff", 14, WHITE, bold=True)])], active=False),
     ]
     return obj(name, [pin([1, 1], position, [90, 90]), image([0, 0, 0, 0.35], "circle"),
                       comp("Toggle", isOn=True, onValueChanged=[call(handler)])], pictures)
