@@ -99,22 +99,37 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
         const std::string where = "binding " + std::to_string(i) + ": ";
         if (!b.is_object() || !b.contains("target") || !b.contains("type") || !b.contains("handler"))
             throw FieldError(where + "needs \"target\", \"type\" and \"handler\"");
-        FieldCodec<Ref<GameObject>>::Read(b["target"], out.target, ctx);
         if (!b["type"].is_string() || !b["handler"].is_string())
             throw FieldError(where + "\"type\" and \"handler\" must be texts");
+        if (b.contains("dynamic") && !b["dynamic"].is_boolean())
+            throw FieldError(where + "\"dynamic\" must be true or false, got " + b["dynamic"].dump());
         out.type = b["type"].get<std::string>();
         out.handler = b["handler"].get<std::string>();
-        out.arg = b.value("arg", Json());
-        out.dynamic = b.value("dynamic", false);
-        if (out.type == "GameObject") {
+        out.arg = b.contains("arg") ? b["arg"] : Json();
+        out.dynamic = b.contains("dynamic") && b["dynamic"].get<bool>();
+        const bool setActive = out.type == "GameObject";
+        const TypeInfo* type = setActive ? nullptr : Registry::Get().Find(out.type);
+        if (!setActive && (!type || !type->isComponent))
+            throw FieldError(where + "no component type named '" + out.type + "'");
+        // The target must carry the type (or one derived from it) the handler is called on; the
+        // loader checks that once the whole file is read.
+        const Json& target = b["target"];
+        if (target.is_null()) {
+            out.target.Reset();
+        } else {
+            if (!target.is_string() || target.get<std::string>().empty() || target.get<std::string>()[0] != '@')
+                throw FieldError(where + "\"target\" must be a reference \"@Path\" or null, got " + target.dump());
+            Ref<GameObject>* slot = &out.target;
+            ctx.ResolveReference(target.get<std::string>().substr(1), type,
+                                 [slot](GameObject* o, Component*) { slot->Reset(o); });
+        }
+        if (setActive) {
             if (out.handler != "SetActive") throw FieldError(where + "GameObject offers only the handler SetActive");
             if (!out.dynamic && !out.arg.is_boolean()) throw FieldError(where + "SetActive takes true or false");
             out.resolvedArg.kind = ArgKind::Bool;
             out.resolvedArg.b = out.arg.is_boolean() && out.arg.get<bool>();
             continue;
         }
-        const TypeInfo* type = Registry::Get().Find(out.type);
-        if (!type || !type->isComponent) throw FieldError(where + "no component type named '" + out.type + "'");
         auto overloads = type->FindHandlers(out.handler);
         if (overloads.empty()) throw FieldError(where + "'" + out.type + "' has no handler '" + out.handler + "'");
         if (out.dynamic) {

@@ -11,8 +11,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace cw {
@@ -46,6 +48,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static constexpr const char* kind = "int";
     static Json Write(T v) { return v; }
     static void Read(const Json& j, T& v, LoadContext&) {
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)std::numeric_limits<long long>::max())
+            throw FieldError("integer " + j.dump() + " is out of range");
         if (j.is_number_integer()) {
             const auto wide = j.get<long long>();
             if (wide < (long long)std::numeric_limits<T>::min() || wide > (long long)std::numeric_limits<T>::max())
@@ -74,13 +78,43 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
+// The whole numbers an enumeration's field takes, `first` to `last`. Declared once, where the
+// type that has the field registers (`DeclareEnumRange(ImageType::Simple, ImageType::Filled)`);
+// the enumeration's own declaration cannot say how far it goes.
+struct EnumRange {
+    long long first;
+    long long last;
+};
+void DeclareEnumRange(std::type_index enumeration, EnumRange range);
+// Nothing for an enumeration with no declared range.
+std::optional<EnumRange> FindEnumRange(std::type_index enumeration);
+template <class E>
+void DeclareEnumRange(E first, E last) {
+    static_assert(std::is_enum_v<E>);
+    DeclareEnumRange(std::type_index(typeid(E)), EnumRange{static_cast<long long>(first), static_cast<long long>(last)});
+}
+
+// Written as its number. A number outside the declared range, or outside what the enumeration
+// can hold when none is declared, is refused.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kind = "enum";
     static Json Write(T v) { return static_cast<long long>(v); }
     static void Read(const Json& j, T& v, LoadContext&) {
+        using U = std::underlying_type_t<T>;
         if (!j.is_number_integer()) throw FieldError("expected an enumeration value (a whole number), got " + j.dump());
-        v = static_cast<T>(j.get<long long>());
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)std::numeric_limits<long long>::max())
+            throw FieldError("enumeration value " + j.dump() + " is out of range");
+        const long long n = j.get<long long>();
+        if (const auto range = FindEnumRange(std::type_index(typeid(T)))) {
+            if (n < range->first || n > range->last)
+                throw FieldError("expected an enumeration value from " + std::to_string(range->first) + " to " +
+                                 std::to_string(range->last) + ", got " + j.dump());
+        } else if (n < (long long)std::numeric_limits<U>::min() ||
+                   (n > 0 && (unsigned long long)n > (unsigned long long)std::numeric_limits<U>::max())) {
+            throw FieldError("enumeration value " + j.dump() + " is out of range");
+        }
+        v = static_cast<T>(n);
     }
 };
 

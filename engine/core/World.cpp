@@ -6,11 +6,22 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace cw {
 
 namespace {
 World* gCurrent = nullptr;
+
+// Whether a clock at `now` has reached `due`, which was `length` seconds ahead when the wait
+// began. The game clock adds up float frame steps, so after a whole number of frames it may
+// fall short of the wait by a few parts in ten million of it; a slack in proportion to the
+// wait absorbs that, and unlike a fixed one stays far below a frame even when the time scale
+// makes frames last nanoseconds.
+bool Reached(double now, double due, double length) {
+    const double ulp = std::nextafter(std::abs(due), std::numeric_limits<double>::infinity()) - std::abs(due);
+    return now >= due - (1e-6 * std::abs(length) + 4.0 * ulp);
+}
 
 // Destroys a routine's frame together with the nested routines it is waiting on.
 void DestroyRoutine(Coroutine::Handle& root) {
@@ -32,6 +43,7 @@ struct World::RoutineEntry {
     Coroutine::Handle root;
     bool running = false;
     bool stopped = false;
+    double waitLength = 0.0;  // of the timed wait the innermost routine is in, when it began
 };
 
 struct World::InvokeEntry {
@@ -39,6 +51,7 @@ struct World::InvokeEntry {
     const Component* ownerKey;
     std::string handler;
     double due;
+    double length;  // from scheduling (or the last call) to `due`
     float repeat;
     std::uint64_t sequence;
     bool cancelled = false;
@@ -47,6 +60,7 @@ struct World::InvokeEntry {
 struct World::DestroyEntry {
     Ref<Object> target;
     double due;  // game time; 0 = end of this frame
+    double length;
 };
 
 // --- construction ----------------------------------------------------------------------------
@@ -60,9 +74,15 @@ World::World() {
 
 World::~World() {
     // Tear down every scene so components see OnDisable/OnDestroy while the world still exists.
-    for (auto& s : scenes) {
-        auto roots = s->roots;
-        for (auto& r : roots) DestroyNow(*r);
+    // What their last calls make is never woken (see Attach), so the teardown ends.
+    closing = true;
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (!scenes[i]->roots.empty()) {
+                any = true;
+                DestroyRoots(*scenes[i]);
+            }
     }
     for (auto& r : routines) DestroyRoutine(r->root);
     routines.clear();
@@ -86,12 +106,25 @@ Scene& World::CreateScene(std::string name, int buildIndex) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    if (&scene == persistentScene) return;
-    auto roots = scene.roots;
-    for (auto& r : roots) DestroyNow(*r);
+    if (&scene == persistentScene || IsUnloading(scene)) return;
+    // The objects' last calls may make objects. Those must not join this scene, which is about
+    // to be freed: an object made without a scene named goes to the active one, so this scene
+    // stops being it before the first call.
     if (activeScene == &scene) activeScene = nullptr;
+    unloading.push_back(&scene);
+    DestroyRoots(scene);
+    unloading.erase(std::remove(unloading.begin(), unloading.end(), &scene), unloading.end());
     scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == &scene; }),
                  scenes.end());
+}
+
+bool World::IsUnloading(const Scene& scene) const {
+    return closing || std::find(unloading.begin(), unloading.end(), &scene) != unloading.end();
+}
+
+void World::DestroyRoots(Scene& scene) {
+    // Until none is left: a root added by a last call goes too, so nothing outlives its scene.
+    while (!scene.roots.empty()) DestroyNow(*scene.roots.front());
 }
 
 std::vector<Scene*> World::GetScenes() const {
@@ -118,9 +151,16 @@ GameObject* World::Attach(std::shared_ptr<GameObject> object, Scene* scene, Game
         o->RecomputeActivity(parent->activeInHierarchy);
     } else {
         Scene* target = scene ? scene : activeScene;
-        if (!target) target = &CreateScene("Untitled", -1);
+        if (!target) target = closing ? persistentScene : &CreateScene("Untitled", -1);
         o->scene = target;
         target->roots.push_back(std::move(object));
+        // Made by a last call into a scene that is going: it never wakes and goes with the scene.
+        if (IsUnloading(*target)) {
+            if (!closing)
+                Log::Warning("'" + o->GetPath() + "' was made in scene '" + target->GetName() +
+                             "' while it was being unloaded: it goes with the scene");
+            return o;
+        }
         o->RecomputeActivity(true);
     }
     return o;
@@ -131,6 +171,7 @@ void World::AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> n
         r->scene = &scene;
         scene.roots.push_back(r);
     }
+    if (IsUnloading(scene)) return;  // they go with the scene, never woken (as in Attach)
     for (auto& r : newRoots)
         if (r->scene == &scene && !r->IsDestroyed()) r->RecomputeActivity(true);
 }
@@ -152,13 +193,15 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::Destroy(GameObject* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
     if (delaySeconds <= 0.0f) object->destroyPending = true;
-    destroyQueue.push_back({Ref<Object>(object), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0});
+    destroyQueue.push_back({Ref<Object>(object), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0,
+                            std::max(double(delaySeconds), 0.0)});
 }
 
 void World::Destroy(Component* component, float delaySeconds) {
     if (!component || component->IsDestroyed()) return;
     if (delaySeconds <= 0.0f) component->destroyPending = true;
-    destroyQueue.push_back({Ref<Object>(component), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0});
+    destroyQueue.push_back({Ref<Object>(component), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0,
+                            std::max(double(delaySeconds), 0.0)});
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -441,8 +484,8 @@ bool World::StepRoutine(RoutineEntry& e) {
             case CoroutineWait::Kind::None: ready = true; break;
             case CoroutineWait::Kind::Child: ready = !h.promise().child; break;
             case CoroutineWait::Kind::NextFrame: ready = time.frameCount > w.frame; break;
-            case CoroutineWait::Kind::GameTime: ready = time.frameCount > w.frame && time.gameTime >= w.until - 1e-9; break;
-            case CoroutineWait::Kind::RealTime: ready = time.frameCount > w.frame && time.realTime >= w.until - 1e-9; break;
+            case CoroutineWait::Kind::GameTime: ready = time.frameCount > w.frame && Reached(time.gameTime, w.until, e.waitLength); break;
+            case CoroutineWait::Kind::RealTime: ready = time.frameCount > w.frame && Reached(time.realTime, w.until, e.waitLength); break;
             case CoroutineWait::Kind::Condition: ready = time.frameCount > w.frame && (!w.condition || w.condition()); break;
         }
         if (!ready) return false;
@@ -450,6 +493,12 @@ bool World::StepRoutine(RoutineEntry& e) {
         e.running = true;
         h.resume();
         e.running = false;
+        // Every wait begins inside a resume from here, so its length is known now.
+        if (!h.done()) {
+            const CoroutineWait& next = h.promise().wait;
+            if (next.kind == CoroutineWait::Kind::GameTime) e.waitLength = next.until - time.gameTime;
+            else if (next.kind == CoroutineWait::Kind::RealTime) e.waitLength = next.until - time.realTime;
+        }
         // A wait begun just now is never over in the same step (only a nested routine starts at once).
         if (!h.done() && h.promise().wait.kind != CoroutineWait::Kind::Child) return e.stopped;
     }
@@ -506,7 +555,8 @@ void World::Invoke(Component& owner, std::string_view handler, float delay, floa
     e->owner = Ref<Component>(&owner);
     e->ownerKey = &owner;
     e->handler = std::string(handler);
-    e->due = time.gameTime + double(std::max(delay, 0.0f));
+    e->length = double(std::max(delay, 0.0f));
+    e->due = time.gameTime + e->length;
     e->repeat = repeat;
     e->sequence = invokeSequence++;
     invokes.push_back(std::move(e));
@@ -527,7 +577,7 @@ void World::RunInvokes() {
     // Due calls in order of due time, then of scheduling.
     std::vector<InvokeEntry*> due;
     for (auto& e : invokes)
-        if (!e->cancelled && e->due <= time.gameTime + 1e-9) due.push_back(e.get());
+        if (!e->cancelled && Reached(time.gameTime, e->due, e->length)) due.push_back(e.get());
     std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
         return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
     });
@@ -538,8 +588,12 @@ void World::RunInvokes() {
             e->cancelled = true;
             continue;
         }
-        if (e->repeat > 0.0f) e->due += double(e->repeat);
-        else e->cancelled = true;
+        if (e->repeat > 0.0f) {
+            e->due += double(e->repeat);
+            e->length = double(e->repeat);
+        } else {
+            e->cancelled = true;
+        }
         if (const HandlerInfo* h = c->type->FindHandler(e->handler, ArgKind::None)) h->call(*c, {});
     }
     invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& e) { return e->cancelled; }), invokes.end());
@@ -550,7 +604,7 @@ void World::RunInvokes() {
 void World::RunDestroys() {
     std::vector<DestroyEntry> pending;
     std::vector<DestroyEntry> later;
-    for (auto& d : destroyQueue) (d.due <= time.gameTime + 1e-9 ? pending : later).push_back(d);
+    for (auto& d : destroyQueue) (Reached(time.gameTime, d.due, d.length) ? pending : later).push_back(d);
     destroyQueue = std::move(later);
     for (auto& d : pending) {
         Object* target = d.target.Get();

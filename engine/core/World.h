@@ -49,7 +49,9 @@ public:
 
     // --- scenes ------------------------------------------------------------------------------
     Scene& CreateScene(std::string name, int buildIndex);
-    // Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it.
+    // Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it. Objects
+    // the last calls make go to the active scene (the scene is no longer it), or, when made in
+    // the scene itself, are never woken and go with it.
     void UnloadScene(Scene& scene);
     Scene* GetActiveScene() const { return activeScene; }
     void SetActiveScene(Scene* scene) { activeScene = scene; }
@@ -131,6 +133,10 @@ private:
     void RunDestroys();
     void RunHooks(FramePhase phase);
     void DestroyNow(GameObject& object);
+    void DestroyRoots(Scene& scene);
+    // True while the scene's objects are being destroyed for good (and for every scene while
+    // the world itself goes).
+    bool IsUnloading(const Scene& scene) const;
     void DestroyComponentNow(Component& component);
     static void AddToSlots(Slots& list, int& slot, Component* c);
     static void RemoveFromSlots(Slots& list, int& slot);
@@ -146,6 +152,8 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
     Scene* persistentScene = nullptr;
+    std::vector<const Scene*> unloading;
+    bool closing = false;
 
     Slots updates, lateUpdates, fixedUpdates, pauseListeners;
     int iterating = 0;  // >0 while a pass walks the lists; removals then leave holes

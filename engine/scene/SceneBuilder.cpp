@@ -37,17 +37,32 @@ std::string SceneBuilder::Where() const {
 
 void SceneBuilder::Fail(const std::string& what) const { throw SceneError(Where() + ": " + what); }
 
+template <class F>
+auto SceneBuilder::Guarded(F&& build) {
+    // A reader that trips over a value of an unexpected kind throws the JSON library's own
+    // error; it leaves here as a SceneError naming the place it was reading, like any other.
+    try {
+        return build();
+    } catch (const Json::exception& e) {
+        Fail(std::string("a value of the wrong kind (") + e.what() + ")");
+    }
+}
+
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const Json& document) {
-    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
-        Fail("a scene file holds {\"objects\": [...]}");
-    CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
-    for (const Json& o : document["objects"]) sceneRoots.push_back(BuildObject(o, nullptr, 0));
-    return sceneRoots;
+    return Guarded([&] {
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+            Fail("a scene file holds {\"objects\": [...]}");
+        CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
+        for (const Json& o : document["objects"]) sceneRoots.push_back(BuildObject(o, nullptr, 0));
+        return sceneRoots;
+    });
 }
 
 std::shared_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
-    Json instance = {{"prefab", prefab.path}};
-    return BuildInstance(instance, nullptr, 0);
+    return Guarded([&] {
+        Json instance = {{"prefab", prefab.path}};
+        return BuildInstance(instance, nullptr, 0);
+    });
 }
 
 void SceneBuilder::ReadTransform(GameObject& object, const Json& j) {
@@ -88,6 +103,8 @@ void SceneBuilder::ReadFields(Component& component, const Json& fields) {
             f->set(component, it.value(), *this);
         } catch (const FieldError& e) {
             Fail(e.what());
+        } catch (const Json::exception& e) {
+            Fail(std::string("a value of the wrong kind (") + e.what() + ")");
         }
     }
     field.clear();
@@ -96,9 +113,10 @@ void SceneBuilder::ReadFields(Component& component, const Json& fields) {
 std::shared_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent, int depth) {
     if (!j.is_object()) Fail("an object must be a JSON object, got " + j.dump());
     if (j.contains("prefab")) return BuildInstance(j, parent, depth);
-    const std::string name = j.value("name", std::string());
-    objectPath.push_back(name.empty() ? "(unnamed)" : name);
-    if (!j.contains("name") || !j["name"].is_string() || name.empty()) Fail("every object needs a \"name\"");
+    const bool named = j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty();
+    const std::string name = named ? j["name"].get<std::string>() : std::string();
+    objectPath.push_back(named ? name : "(unnamed)");
+    if (!named) Fail("every object needs a \"name\" (a text), got " + (j.contains("name") ? j["name"].dump() : "none"));
     CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "comment"},
               [&](const std::string& m) { Fail(m); });
 
@@ -240,7 +258,9 @@ void SceneBuilder::Finish() {
                     target = slash == std::string::npos ? r.get() : FindUnder(r.get(), objectPart.substr(slash + 1));
                     if (target) break;
                 }
-            if (!target && World::TryCurrent()) target = World::Current().Find(objectPart);
+            // Besides the file's own objects, only those kept across loads: the scene loaded
+            // now is about to go, and nothing of it may be held by the next one.
+            if (!target && World::TryCurrent()) target = World::Current().GetPersistentScene().Find(objectPart);
         }
         if (!target) throw SceneError(p.where + ": reference \"@" + p.path + "\" leads to no object");
         Component* component = nullptr;

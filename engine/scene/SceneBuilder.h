@@ -7,7 +7,9 @@
 // Instance: {"prefab": "prefabs/X.json", "name", "active", "transform", "children",
 //            "overrides": {"Child/Path#Type": {"field": value}, "#Type": {...}}}
 // References: "@Root/Child" (from the scene's roots; inside a prefab file from the prefab's
-//            root, "@" alone being the root itself), "@Path#Type" for a component.
+//            root, "@" alone being the root itself), "@Path#Type" for a component. A path found
+//            nowhere in the file may name an object kept across loads, never one of a scene
+//            loaded now.
 #pragma once
 
 #include "engine/core/LoadContext.h"
@@ -59,6 +61,8 @@ private:
     std::shared_ptr<GameObject> BuildInstance(const Json& j, GameObject* parent, int depth);
     void ReadTransform(GameObject& object, const Json& j);
     [[noreturn]] void Fail(const std::string& what) const;
+    template <class F>
+    auto Guarded(F&& build);
     std::string Where() const;
 
     std::vector<Scope> scopes;

@@ -39,13 +39,15 @@ ManagerState& State() {
 
 std::string FileOf(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
 
-// Replaces every loaded scene but the persistent one with the built roots.
+// Replaces every loaded scene but the persistent one with the built roots. The new scene is
+// active before the old ones go, so what their objects' last calls make lands in it.
 void Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<GameObject>> roots) {
     World& world = World::Current();
-    for (Scene* s : world.GetScenes())
-        if (s != &world.GetPersistentScene()) world.UnloadScene(*s);
+    const std::vector<Scene*> old = world.GetScenes();
     Scene& scene = world.CreateScene(name, buildIndex);
     world.SetActiveScene(&scene);
+    for (Scene* s : old)
+        if (s != &world.GetPersistentScene()) world.UnloadScene(*s);
     world.AttachRoots(scene, std::move(roots));
     Log::Info("Scene '" + name + "' loaded");
 }
@@ -53,18 +55,27 @@ void Activate(const std::string& name, int buildIndex, std::vector<std::shared_p
 bool BuildAndActivate(const std::string& name, std::string* error) {
     const int index = SceneManager::GetBuildIndex(name);
     const std::string file = FileOf(name);
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::string refusal;
     try {
         const auto doc = Assets::LoadJson(file);
         SceneBuilder builder(file);
-        auto roots = builder.BuildScene(*doc);
+        roots = builder.BuildScene(*doc);
         builder.Finish();
-        Activate(name, index, std::move(roots));
-        return true;
     } catch (const SceneError& e) {
-        Log::Error(std::string("Scene refused: ") + e.what());
-        if (error) *error = e.what();
-        return false;
+        refusal = e.what();
+    } catch (const Json::exception& e) {
+        // The builder names the place itself; this is the last net for a reader that did not.
+        refusal = file + ": " + e.what();
     }
+    if (!refusal.empty()) {
+        Log::Error("Scene refused: " + refusal);
+        if (error) *error = refusal;
+        return false;  // what was built goes with `roots`, never woken
+    }
+    // Outside the refusals: once the old scene goes, the load is no longer a refusal.
+    Activate(name, index, std::move(roots));
+    return true;
 }
 
 void StepAsync(AsyncOperation& op, AsyncOperation::Work& w) {
@@ -93,6 +104,14 @@ void StepAsync(AsyncOperation& op, AsyncOperation::Work& w) {
     } catch (const SceneError& e) {
         op.error = e.what();
         Log::Error(std::string("Scene refused: ") + e.what());
+    } catch (const Json::exception& e) {
+        op.error = w.file + ": " + e.what();
+        Log::Error("Scene refused: " + op.error);
+    }
+    // A refused load keeps nothing it built.
+    if (!op.error.empty()) {
+        w.roots.clear();
+        w.builder.reset();
     }
 }
 

@@ -54,7 +54,9 @@ void AdsManager::Register(TypeBuilder<AdsManager>& t) {
     t.StaticField("instance", &AdsManager::instance);
     t.Field("rewardedSuccess", &AdsManager::rewardedSuccess);
     t.Field("rewardedVideoType", &AdsManager::_rewardedVideoType);
+    DeclareEnumRange(RewardedVideoType::None, RewardedVideoType::ForHealthKit);
     t.Field("adMode", &AdsManager::adMode);
+    DeclareEnumRange(AdsManager::AdMode::TestMode, AdsManager::AdMode::LiveMode);
     t.Field("testMode", &AdsManager::testMode);
     t.Field("androidBannerId", &AdsManager::androidBannerId);
     t.Field("androidInterstitialId", &AdsManager::androidInterstitialId);

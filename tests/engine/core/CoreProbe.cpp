@@ -27,7 +27,10 @@ void CoreProbe::OnEnable() {
     Record("OnEnable");
     if (onEnable) onEnable(*this);
 }
-void CoreProbe::OnDisable() { Record("OnDisable"); }
+void CoreProbe::OnDisable() {
+    Record("OnDisable");
+    if (onDisable) onDisable(*this);
+}
 void CoreProbe::Start() {
     Record("Start");
     if (onStart) onStart(*this);
@@ -43,7 +46,10 @@ void CoreProbe::FixedUpdate() {
     fixedDeltas.push_back(Time::DeltaTime());
     Record("FixedUpdate");
 }
-void CoreProbe::OnDestroy() { Record("OnDestroy"); }
+void CoreProbe::OnDestroy() {
+    Record("OnDestroy");
+    if (onDestroy) onDestroy(*this);
+}
 void CoreProbe::Delayed() {
     Record("Delayed");
     if (onDelayed) onDelayed(*this);

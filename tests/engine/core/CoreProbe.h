@@ -33,7 +33,7 @@ public:
 
     void Record(const std::string& what) const;
 
-    std::function<void(CoreProbe&)> onStart, onUpdate, onEnable, onDelayed;
+    std::function<void(CoreProbe&)> onStart, onUpdate, onEnable, onDisable, onDestroy, onDelayed;
     int updates = 0;
     int fixedUpdates = 0;
     std::vector<float> fixedDeltas;  // Time::DeltaTime() seen in each FixedUpdate

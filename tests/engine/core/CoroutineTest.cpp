@@ -57,6 +57,8 @@ struct WaitCase {
     float scale;
     bool realTime;
     int framesToFinish;  // 0: never
+    float seconds = 0.5f;
+    double frame = 0.1;  // real seconds per frame
 };
 
 TEST(CoroutineWaits, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
@@ -64,6 +66,8 @@ TEST(CoroutineWaits, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
         {"game wait at normal speed", 1.0f, false, 5},
         {"game wait while paused", 0.0f, false, 0},
         {"game wait under slowed time", 0.0000001f, false, 0},
+        // Frames of 3.3 ns of game time: 4 ns take two of them, not one.
+        {"tiny game wait under slowed time", 0.0000001f, false, 2, 4e-9f, 1.0 / 30},
         {"real wait at normal speed", 1.0f, true, 5},
         {"real wait while paused", 0.0f, true, 5},
         {"real wait under slowed time", 0.0000001f, true, 5},
@@ -74,12 +78,12 @@ TEST(CoroutineWaits, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
         auto* owner = world.CreateObject("Owner")->AddComponent<CoreQuietProbe>();
         Time::SetTimeScale(c.scale);
         bool done = false;
-        owner->StartCoroutine(WaitOnce(c.realTime, 0.5f, done));
+        owner->StartCoroutine(WaitOnce(c.realTime, c.seconds, done));
         const int frames = c.framesToFinish ? c.framesToFinish - 1 : 10000;  // 10,000 frames: over 16 minutes
-        for (int i = 0; i < frames; ++i) world.Tick(0.1);
+        for (int i = 0; i < frames; ++i) world.Tick(c.frame);
         EXPECT_FALSE(done);
         if (c.framesToFinish) {
-            world.Tick(0.1);
+            world.Tick(c.frame);
             EXPECT_TRUE(done);
             EXPECT_EQ(world.RunningCoroutineCount(), 0u);
         }

@@ -105,5 +105,35 @@ TEST_F(Destroying, ADelayedDestroyWaitsForThatMuchGameTimeAndNeverComesWhilePaus
     EXPECT_FALSE(pausedRef);
 }
 
+// Unloading destroys a scene's objects at once, and the scene's memory goes with them. What
+// their last calls make must never be left in it: made without a scene named, it lives on in
+// the active scene; made in the going scene itself, it never wakes and goes too.
+TEST_F(Destroying, WhatTheLastCallsOfAnUnloadingSceneMakeIsNeverLeftInIt) {
+    Scene& level = world.CreateScene("Level", 1);
+    ASSERT_EQ(world.GetActiveScene(), &level);
+    auto* guard = world.CreateObject("Guard")->AddComponent<CoreProbe>();
+    CoreProbe* survivor = nullptr;
+    Ref<GameObject> stillborn;
+    guard->onDestroy = [&](CoreProbe&) {
+        survivor = world.CreateObject("Survivor")->AddComponent<CoreProbe>();
+        GameObject* late = world.CreateObject("Stillborn", nullptr, &level);
+        late->AddComponent<CoreProbe>();
+        stillborn.Reset(late);
+    };
+    world.Tick(0.001);
+    CoreProbe::Calls().clear();
+
+    world.UnloadScene(level);
+    ASSERT_NE(survivor, nullptr);
+    ASSERT_EQ(world.Find("Survivor"), &survivor->GetGameObject());
+    EXPECT_EQ(survivor->GetGameObject().GetScene(), world.GetActiveScene());
+    EXPECT_FALSE(stillborn);
+    world.Tick(0.001);
+    world.Tick(0.001);
+    EXPECT_EQ(survivor->updates, 2);
+    const auto awoken = CoreProbe::CallsOf("Awake");
+    EXPECT_EQ(awoken, std::vector<std::string>{"Survivor"}) << "the one made in the going scene never wakes";
+}
+
 }  // namespace
 }  // namespace cw::coretest

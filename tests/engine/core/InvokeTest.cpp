@@ -64,6 +64,14 @@ TEST_F(Invoking, TheGameClockHoldsCallsWhilePausedOrSlowed) {
         Frames(6);
         EXPECT_EQ(target->trail, Trail{"Ping"});
     }
+    // Frames of 3.3 ns of game time: a call 4 ns away takes two of them, not one.
+    Time::SetTimeScale(0.0000001f);
+    target->trail.clear();
+    target->Invoke("Pong", 4e-9f);
+    Frames(1, 1.0 / 30);
+    EXPECT_EQ(target->trail, Trail{});
+    Frames(1, 1.0 / 30);
+    EXPECT_EQ(target->trail, Trail{"Pong"});
 }
 
 TEST_F(Invoking, CallsDueInOneFrameRunInOrderOfDueTime) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace cw {
 namespace {
 
@@ -14,6 +17,28 @@ std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
+
+// Run by every SceneProbe's OnDestroy while set.
+std::function<void()>& OnDestroyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A value whose reader trusts the JSON kind, as a hastily written one might.
+struct LooseNumber {
+    int value = 0;
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<LooseNumber> {
+    static constexpr const char* kind = "int";
+    static Json Write(const LooseNumber& n) { return n.value; }
+    static void Read(const Json& j, LooseNumber& n, LoadContext&) { n.value = j.get<int>(); }
+};
+
+namespace {
 
 class SceneProbeData : public Asset {
 public:
@@ -36,13 +61,17 @@ public:
         t.Field("peer", &SceneProbe::peer);
         t.Field("data", &SceneProbe::data);
         t.Field("onPoke", &SceneProbe::onPoke);
+        t.Field("loose", &SceneProbe::loose);
         t.Handler("Poke", &SceneProbe::Poke);
         t.Handler("PokeWith", &SceneProbe::PokeWith);
     }
     void Awake() override {
         Calls().push_back("Awake " + GetGameObject().GetName() + (other ? " other=" + other->GetName() : ""));
     }
-    void OnDestroy() override { Calls().push_back("OnDestroy " + GetGameObject().GetName()); }
+    void OnDestroy() override {
+        Calls().push_back("OnDestroy " + GetGameObject().GetName());
+        if (OnDestroyHook()) OnDestroyHook()();
+    }
     void Poke() { Calls().push_back("Poke " + GetGameObject().GetName()); }
     void PokeWith(int n) { Calls().push_back("PokeWith " + std::to_string(n)); }
 
@@ -53,8 +82,15 @@ public:
     Ref<SceneProbe> peer;
     std::shared_ptr<SceneProbeData> data;
     Event onPoke;
+    LooseNumber loose;
 };
 CW_REGISTER_TYPE(SceneProbe)
+
+class SceneProbeVariant : public SceneProbe {
+public:
+    static void Register(TypeBuilder<SceneProbeVariant>& t) { t.Base<SceneProbe>(); }
+};
+CW_REGISTER_TYPE(SceneProbeVariant)
 
 class SceneLoadTest : public ::testing::Test {
 protected:
@@ -77,7 +113,10 @@ protected:
             "children": [{"name": "Part", "components": [{"type": "SceneProbe", "fields": {"peer": "@#SceneProbe"}}]}]})");
         assets.Write("data/Probe.json", R"({"type": "SceneProbeData", "fields": {"numbers": [1, 2, 3], "spawn": "prefab:prefabs/Thing.json"}})");
     }
-    void TearDown() override { SceneManager::Detach(); }
+    void TearDown() override {
+        OnDestroyHook() = nullptr;
+        SceneManager::Detach();
+    }
 
     World world;
     test::TempAssets assets;
@@ -193,6 +232,16 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         {R"({"objects": [{"prefab": "prefabs/Missing.json"}]})", {"prefabs/Missing.json", "no such file"}},
         {R"({"objects": [{"name": "A", "colour": 1}]})", {"A", "unknown key \"colour\""}},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Nope.json"}}]}]})", {"SceneProbe.data", "data/Nope.json"}},
+        // Values of the wrong JSON kind where the loader reads them itself.
+        {R"({"objects": [{"name": 5}]})", {"scenes/Bad.json", "\"name\""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "Poke", "dynamic": 1}]}}]}]})", {"A", "SceneProbe.onPoke", "\"dynamic\""}},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "SceneProbe", "fields": {"loose": "x"}}]}]}]})", {"scenes/Bad.json", "A/B", "SceneProbe.loose", "wrong kind"}},
+        // "Other" belongs to the scene this load replaces.
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"other": "@Other"}}]}]})", {"A", "SceneProbe.other", "@Other", "leads to no object"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A/B", "type": "SceneProbe", "handler": "Poke"}]}}], "children": [{"name": "B"}]}]})", {"A", "SceneProbe.onPoke", "@A/B", "has no SceneProbe"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "fields": {"scaleMode": 99}}]}]})", {"A", "Canvas.scaleMode", "99"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"type": 42}}]}]})", {"A", "Image.type", "42"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillMethod": -1}}]}]})", {"A", "Image.fillMethod", "-1"}},
     };
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
     for (const Case& c : cases) {
@@ -201,10 +250,51 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         Calls().clear();
         EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << c.json;
         for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error;
+        // The asynchronous load refuses it the same way.
+        const auto op = SceneManager::LoadSceneAsync("Bad");
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
+        EXPECT_TRUE(op->IsDone()) << c.json;
+        for (const auto& m : c.mentions) EXPECT_NE(op->GetError().find(m), std::string::npos) << "'" << m << "' missing in: " << op->GetError();
         EXPECT_TRUE(Calls().empty()) << "a refused file ran life-cycle calls: " << c.json;
         EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
         EXPECT_NE(world.Find("Other"), nullptr);
     }
+}
+
+// A binding's target may carry a type derived from the one it names; a reference the file
+// cannot resolve may still name an object kept across loads.
+TEST_F(SceneLoadTest, BindingsTakeDerivedTypesAndReferencesReachKeptObjects) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    world.DontDestroyOnLoad(*world.CreateObject("Kept"));
+    assets.Write("scenes/Third.json", R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {
+        "other": "@Kept",
+        "onPoke": [{"target": "@A/B", "type": "SceneProbe", "handler": "Poke"}]}}],
+        "children": [{"name": "B", "components": [{"type": "SceneProbeVariant"}]}]}]})");
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Third", &error)) << error;
+    auto* probe = world.Find("A")->GetComponent<SceneProbe>();
+    EXPECT_EQ(probe->other.Get(), world.Find("Kept"));
+    Calls().clear();
+    probe->onPoke.Invoke();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Poke B"});
+}
+
+// An object made by a last call of the scene a load replaces lands in the scene loaded.
+TEST_F(SceneLoadTest, WhatTheReplacedSceneMakesAsItGoesLandsInTheNewOne) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    bool made = false;
+    OnDestroyHook() = [&] {
+        if (std::exchange(made, true)) return;
+        World::Current().CreateObject("Straggler")->AddComponent<SceneProbe>();
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
+    OnDestroyHook() = nullptr;
+    GameObject* straggler = world.Find("Straggler");
+    ASSERT_NE(straggler, nullptr);
+    EXPECT_EQ(straggler->GetScene(), world.GetActiveScene());
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(straggler->IsActiveInHierarchy());
 }
 
 }  // namespace
