@@ -17,9 +17,6 @@ public:
     // The input button it stands for.
     std::string button = "Fire1";
 
-    // Held right now by a pointer.
-    bool IsHeld() const { return held; }
-
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
