@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
                                  return std::string("takes real seconds per frame, a number from 0.000001 to 1");
                              return std::string();
                          });
-    auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles it)");
+    auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Open in desktop fullscreen (F11 toggles it)");
     auto* sizeOption = app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 1280x720)")
                            ->check([](const std::string& text) {
                                int w = 0;

@@ -18,7 +18,7 @@ public:
 CW_REGISTER_TYPE(BenchRoutineOwner)
 
 cw::Coroutine WaitOnce(int& finished) {
-    co_await cw::WaitForSeconds{0.05f};  // three or four frames at 60 per second
+    co_await cw::WaitGameSeconds{0.05f};  // three or four frames at 60 per second
     ++finished;
 }
 
@@ -32,7 +32,7 @@ void BM_Coroutines1000(benchmark::State& state) {
     std::int64_t frames = 0;
     for (auto _ : state) {
         int finished = 0;
-        for (int i = 0; i < kRoutines; ++i) owner->StartCoroutine(WaitOnce(finished));
+        for (int i = 0; i < kRoutines; ++i) owner->StartRoutine(WaitOnce(finished));
         while (world.RunningCoroutineCount() > 0) {
             world.Tick(1.0 / 60.0);
             ++frames;

@@ -1,5 +1,5 @@
 // The cost of one frame of a mid-sized scene: 5,000 objects in a modest hierarchy, of which 200
-// carry a component with a trivial Update. The frame walks only the components that asked for
+// carry a component with a trivial OnFrame. The frame walks only the components that asked for
 // per-frame work, so the 4,800 other objects should cost nothing. Target: under 3 us per frame.
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@ namespace {
 class BenchUpdater : public cw::Component {
 public:
     static void Register(cw::TypeBuilder<BenchUpdater>&) {}
-    void Update() override { value += 1.0f; }
+    void OnFrame() override { value += 1.0f; }
     float value = 0.0f;
 };
 CW_REGISTER_TYPE(BenchUpdater)
@@ -27,13 +27,13 @@ constexpr int kUpdaters = 200;
 void BM_Frame5000Objects200Updaters(benchmark::State& state) {
     cw::Log::SetEcho(false);
     cw::World world;
-    std::vector<cw::GameObject*> all;
+    std::vector<cw::SceneObject*> all;
     all.reserve(kObjects);
     for (int r = 0; r < kRoots; ++r) {
-        cw::GameObject* root = world.CreateObject("Root" + std::to_string(r));
+        cw::SceneObject* root = world.CreateObject("Root" + std::to_string(r));
         all.push_back(root);
         for (int c = 0; c < kChildren; ++c) {
-            cw::GameObject* child = world.CreateObject("Child" + std::to_string(c), root);
+            cw::SceneObject* child = world.CreateObject("Child" + std::to_string(c), root);
             all.push_back(child);
             for (int g = 0; g < kGrandchildren; ++g) all.push_back(world.CreateObject("Leaf" + std::to_string(g), child));
         }

@@ -16,7 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -84,33 +84,33 @@ std::filesystem::path TempDataDir() {
 
 // A stand-in of comparable size: 300 meshes spread over a level and a play screen of 40 widgets.
 void BuildSyntheticLevel(World& world) {
-    GameObject* sun = world.CreateObject("Sun");
+    SceneObject* sun = world.CreateObject("Sun");
     sun->GetTransform().SetEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
-    GameObject* ground = world.CreateObject("Ground");
+    SceneObject* ground = world.CreateObject("Ground");
     ground->GetTransform().SetLocalScale({250, 1, 250});
     ground->AddComponent<MeshRenderer>()->mesh = MeshShape::Plane;
     for (int i = 0; i < 300; ++i) {
-        GameObject* o = world.CreateObject("Prop" + std::to_string(i));
+        SceneObject* o = world.CreateObject("Prop" + std::to_string(i));
         o->GetTransform().SetPosition({float(i % 20) * 6.0f - 60.0f, 1.0f, float(i / 20) * 8.0f});
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = static_cast<MeshShape>(i % 4);
         r->color = {0.3f + 0.002f * float(i), 0.5f, 0.7f, 1.0f};
         if (i % 7 == 0) r->texture = "concrete";
     }
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<RectTransform>();
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<UiRect>();
     canvas->AddComponent<Canvas>();
     for (int i = 0; i < 20; ++i) {
-        GameObject* b = world.CreateObject("Button" + std::to_string(i), canvas);
-        auto* rt = b->AddComponent<RectTransform>();
+        SceneObject* b = world.CreateObject("Button" + std::to_string(i), canvas);
+        auto* rt = b->AddComponent<UiRect>();
         rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
         rt->anchoredPosition = {20.0f + float(i % 5) * 250.0f, 20.0f + float(i / 5) * 90.0f};
         rt->sizeDelta = {220, 70};
         b->AddComponent<Image>()->sprite = "rounded";
         b->AddComponent<Button>();
-        GameObject* label = world.CreateObject("Text", b);
-        label->AddComponent<RectTransform>()->sizeDelta = {220, 70};
+        SceneObject* label = world.CreateObject("Text", b);
+        label->AddComponent<UiRect>()->sizeDelta = {220, 70};
         auto* t = label->AddComponent<Text>();
         t->text = "Button " + std::to_string(i);
         t->fontSize = 24;
@@ -121,7 +121,7 @@ void BuildSyntheticLevel(World& world) {
 // What the level's rig would show when the story scene holds no camera of its own yet.
 void EnsureCamera(World& world) {
     if (Camera::Main()) return;
-    GameObject* eye = world.CreateObject("BenchCamera");
+    SceneObject* eye = world.CreateObject("BenchCamera");
     eye->SetTag("MainCamera");
     eye->GetTransform().SetPosition({0.0f, 1.6f, -70.0f});
     eye->GetTransform().LookAt({0.0f, 4.0f, 0.0f});

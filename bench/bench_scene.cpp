@@ -24,7 +24,7 @@ public:
     }
     float speed = 1.0f;
     std::string label;
-    cw::Ref<cw::GameObject> target;
+    cw::Ref<cw::SceneObject> target;
 };
 CW_REGISTER_TYPE(BenchSceneProbe)
 

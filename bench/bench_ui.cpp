@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -19,9 +19,9 @@ using namespace cw;
 
 constexpr int kElements = 1000;
 
-GameObject* AddElement(World& world, const std::string& name, GameObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
-    GameObject* o = world.CreateObject(name, parent);
-    auto* rt = o->AddComponent<RectTransform>();
+SceneObject* AddElement(World& world, const std::string& name, SceneObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
+    SceneObject* o = world.CreateObject(name, parent);
+    auto* rt = o->AddComponent<UiRect>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 0.0f};
     rt->anchoredPosition = bottomLeft;
     rt->sizeDelta = size;
@@ -33,17 +33,17 @@ GameObject* AddElement(World& world, const std::string& name, GameObject* parent
 struct UiScreen {
     UiScreen() {
         UiSystem::Reset();
-        GameObject* root = world.CreateObject("Canvas");
-        root->AddComponent<RectTransform>();
+        SceneObject* root = world.CreateObject("Canvas");
+        root->AddComponent<UiRect>();
         root->AddComponent<Canvas>();
         int count = 0;
         for (int p = 0; p < 100; ++p) {
             const glm::vec2 at{float(p % 10) * 128.0f, float(p / 10) * 72.0f};
-            GameObject* panel = AddElement(world, "Panel" + std::to_string(p), root, at, {128, 72});
+            SceneObject* panel = AddElement(world, "Panel" + std::to_string(p), root, at, {128, 72});
             panel->AddComponent<Image>()->raycastTarget = false;
             ++count;
             for (int b = 0; b < 9; ++b) {
-                GameObject* button = AddElement(world, "Button" + std::to_string(b), panel,
+                SceneObject* button = AddElement(world, "Button" + std::to_string(b), panel,
                                                 {float(b % 3) * 42.0f + 2.0f, float(b / 3) * 24.0f + 2.0f}, {40, 20});
                 button->AddComponent<Image>();
                 button->AddComponent<Button>()->onClick.AddListener([this](const HandlerArg&) { ++clicks; });
@@ -56,7 +56,7 @@ struct UiScreen {
     ~UiScreen() { UiSystem::Reset(); }
 
     World world;
-    GameObject* first = nullptr;
+    SceneObject* first = nullptr;
     int elements = 0;
     long long clicks = 0;
 };
@@ -77,7 +77,7 @@ BENCHMARK(BM_HitTestMiss);
 
 void BM_HitTestBottomMost(benchmark::State& state) {
     UiScreen screen;
-    const glm::vec2 p = RectTransform::ScreenRectOf(*screen.first).Center();
+    const glm::vec2 p = UiRect::ScreenRectOf(*screen.first).Center();
     if (UiSystem::HitTest(p) != screen.first) state.SkipWithError("the bottom-most button was not hit");
     for (auto _ : state) benchmark::DoNotOptimize(UiSystem::HitTest(p));
     Report(state, screen);
@@ -86,7 +86,7 @@ BENCHMARK(BM_HitTestBottomMost);
 
 void BM_ClickBottomMost(benchmark::State& state) {
     UiScreen screen;
-    const glm::vec2 p = RectTransform::ScreenRectOf(*screen.first).Center();
+    const glm::vec2 p = UiRect::ScreenRectOf(*screen.first).Center();
     for (auto _ : state) {
         UiSystem::PointerDown(p);
         UiSystem::PointerUp(p);

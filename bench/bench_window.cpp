@@ -13,7 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -119,9 +119,9 @@ struct WindowedGame {
 
     // A left click at the centre of the widget at `path`, as SDL delivers a person's.
     bool Click(const std::string& path) {
-        GameObject* target = engine->GetWorld().Find(path);
-        if (!target || !target->IsActiveInHierarchy()) return false;
-        for (SDL_Event e : test::LeftClickEvents(*window, RectTransform::ScreenRectOf(*target).Center()))
+        SceneObject* target = engine->GetWorld().Find(path);
+        if (!target || !target->IsActiveInScene()) return false;
+        for (SDL_Event e : test::LeftClickEvents(*window, UiRect::ScreenRectOf(*target).Center()))
             if (SDL_PushEvent(&e) != 1) return false;
         loop->Step(1.0 / 60.0);
         return true;
@@ -213,7 +213,7 @@ void BM_StartToMenuFirstFrame(benchmark::State& state) {
             state.SkipWithError(("the game does not start in a window: " + game.error + error).c_str());
             return;
         }
-        if (const Splash* splash = game.engine->GetWorld().FindObjectOfType<Splash>()) splashWait = splash->startDelay;
+        if (const Splash* splash = game.engine->GetWorld().FindFirst<Splash>()) splashWait = splash->startDelay;
         const double ready = Seconds(start);
         // Real time, measured frame by frame, as the window's own loop runs.
         double firstFrame = 0.0;

@@ -59,7 +59,7 @@ def call(handler, target=GSM, type_name="GameStateManager", arg=None):
 
 
 def hide(path):
-    return {"target": path, "type": "GameObject", "handler": "SetActive", "arg": False}
+    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": False}
 
 
 # =============================================================================================
@@ -179,14 +179,14 @@ def level_root(level):
 
 def stretch(left=0, bottom=0, right=0, top=0):
     """Fills the parent less the given margins."""
-    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
                 anchoredPosition=[(left - right) / 2.0, (bottom - top) / 2.0],
                 sizeDelta=[-(left + right), -(bottom + top)])
 
 
 def pin(anchor, position, size, pivot=None):
     """A fixed-size element pinned at `anchor` of its parent (pivot at the same point by default)."""
-    return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor,
+    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor,
                 anchoredPosition=position, sizeDelta=size)
 
 
@@ -440,7 +440,7 @@ def controller():
         obj("ButtonAudio", [comp("AudioSource", clip="clip:click")], [
             obj("TypingAudio", [comp("AudioSource", volume=0.6)]),
         ]),
-        obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnAwake=True, volume=0.5)]),
+        obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnShow=True, volume=0.5)]),
     ])
 
 

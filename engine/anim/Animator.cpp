@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
@@ -71,7 +71,7 @@ float Animator::GetNormalizedTime() const {
 void Animator::Play(const std::string& state) {
     const int index = FindState(state);
     if (index < 0) {
-        Log::Warning("Animator on '" + GetGameObject().GetPath() + "': Play(\"" + state + "\") names no state of it");
+        Log::Warning("Animator on '" + GetSceneObject().GetPath() + "': Play(\"" + state + "\") names no state of it");
         return;
     }
     entered = true;
@@ -86,7 +86,7 @@ void Animator::EnsureEntered() {
     if (!defaultState.empty()) {
         index = FindState(defaultState);
         if (index < 0) {
-            Log::Warning("Animator on '" + GetGameObject().GetPath() + "': default state '" + defaultState +
+            Log::Warning("Animator on '" + GetSceneObject().GetPath() + "': default state '" + defaultState +
                          "' is not one of its states; starting in '" + states[0].name + "'");
             index = 0;
         }
@@ -116,7 +116,7 @@ void Animator::ConsumePendingTriggers() {
         pendingTriggers.erase(taken->trigger);
         const int to = FindState(taken->to);
         if (to < 0) {
-            WarnOnce("to:" + s->name + ":" + taken->to, "Animator on '" + GetGameObject().GetPath() + "': state '" + s->name +
+            WarnOnce("to:" + s->name + ":" + taken->to, "Animator on '" + GetSceneObject().GetPath() + "': state '" + s->name +
                                                             "' goes to '" + taken->to + "' on trigger '" + taken->trigger +
                                                             "', but there is no such state");
             return;
@@ -127,9 +127,9 @@ void Animator::ConsumePendingTriggers() {
 
 // --- time --------------------------------------------------------------------------------------
 
-void Animator::Start() { EnsureEntered(); }
+void Animator::OnFirstFrame() { EnsureEntered(); }
 
-void Animator::Update() { Advance(Time::DeltaTime() * std::max(speed, 0.0f)); }
+void Animator::OnFrame() { Advance(Time::DeltaTime() * std::max(speed, 0.0f)); }
 
 void Animator::Advance(float seconds) {
     EnsureEntered();
@@ -164,7 +164,7 @@ void Animator::Advance(float seconds) {
         }
         const int next = FindState(s->next);
         if (next < 0) {
-            WarnOnce("next:" + s->name, "Animator on '" + GetGameObject().GetPath() + "': state '" + s->name +
+            WarnOnce("next:" + s->name, "Animator on '" + GetSceneObject().GetPath() + "': state '" + s->name +
                                             "' goes on to '" + s->next + "', but there is no such state");
             stateTime = s->length;
             finished = true;
@@ -196,7 +196,7 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
 }
 
 void Animator::CallHandler(const std::string& stateName, const std::string& handler) {
-    GameObject& owner = GetGameObject();
+    SceneObject& owner = GetSceneObject();
     for (const auto& component : owner.GetAllComponents()) {
         if (component->IsDestroyed()) continue;
         if (const HandlerInfo* h = component->GetType().FindHandler(handler, ArgKind::None)) {

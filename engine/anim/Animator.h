@@ -44,11 +44,11 @@ public:
     // Seconds into the current pass of the current state.
     float GetStateTime() const { return stateTime; }
 
-    // Advances the current state by `seconds` of state time (Update does this with the game step).
+    // Advances the current state by `seconds` of state time (OnFrame does this with the game step).
     void Advance(float seconds);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     const AnimatorState* Current() const;

@@ -26,13 +26,13 @@ CW_REGISTER_TYPE(PathFollower)
 
 glm::vec3 PathFollower::GetWorldPoint(int index) const {
     const glm::vec3& p = points.at(std::size_t(index));
-    if (GameObject* r = reference.Get()) return r->GetTransform().TransformPoint(p);
+    if (SceneObject* r = reference.Get()) return r->GetTransform().TransformPoint(p);
     return p;
 }
 
 void PathFollower::StartFollowing() {
     if (points.empty()) {
-        Log::Warning("PathFollower on '" + GetGameObject().GetPath() + "': StartFollowing with no points; it stays where it is");
+        Log::Warning("PathFollower on '" + GetSceneObject().GetPath() + "': StartFollowing with no points; it stays where it is");
         return;
     }
     following = true;
@@ -52,11 +52,11 @@ void PathFollower::StartFollowing() {
 
 void PathFollower::StopFollowing() { following = false; }
 
-void PathFollower::Start() {
+void PathFollower::OnFirstFrame() {
     if (playOnStart) StartFollowing();
 }
 
-void PathFollower::Update() {
+void PathFollower::OnFrame() {
     if (following) Advance(std::max(speed, 0.0f) * Time::DeltaTime());
 }
 

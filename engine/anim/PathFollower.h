@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 
@@ -20,7 +20,7 @@ public:
     // --- designer fields ---------------------------------------------------------------------
     // In the space of `reference` (followed as it moves), or world space when it is empty.
     std::vector<glm::vec3> points;
-    Ref<GameObject> reference;
+    Ref<SceneObject> reference;
     float speed = 2.0f;  // metres per second of game time
     // At the end: a closed path goes round again, an open one turns back; otherwise it stops.
     bool loop = false;
@@ -38,10 +38,10 @@ public:
     int GetTargetIndex() const { return target; }
     glm::vec3 GetWorldPoint(int index) const;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
-    // Moves `distance` metres along the path (Update does this with speed x game step).
+    // Moves `distance` metres along the path (OnFrame does this with speed x game step).
     void Advance(float distance);
 
 private:

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace cw {
 
@@ -13,8 +13,8 @@ glm::vec3 AudioListener::GetPosition() const { return GetTransform().GetPosition
 
 glm::vec3 AudioListener::GetRight() const { return GetTransform().Right(); }
 
-void AudioListener::OnEnable() { AudioSystem::AddListener(*this); }
+void AudioListener::OnEnabled() { AudioSystem::AddListener(*this); }
 
-void AudioListener::OnDisable() { AudioSystem::RemoveListener(*this); }
+void AudioListener::OnDisabled() { AudioSystem::RemoveListener(*this); }
 
 }  // namespace cw

@@ -18,8 +18,8 @@ public:
 
     // The most recently enabled listener becomes the active one; disabling hands back to the
     // previous one still enabled.
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace cw

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
@@ -18,14 +18,14 @@ constexpr float kHalfVolumeDistance = 10.0f;
 }  // namespace
 
 // Designer fields: clip (none), volume (1), pitch (1), spatialBlend (0), loop (false),
-// playOnAwake (false), mute (false). Handlers: Play, Stop, Pause, UnPause.
+// playOnShow (false), mute (false). Handlers: Play, Stop, Pause, UnPause.
 void AudioSource::Register(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);
     t.Field("pitch", &AudioSource::pitch);
     t.Field("spatialBlend", &AudioSource::spatialBlend);
     t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("playOnShow", &AudioSource::playOnShow);
     t.Field("mute", &AudioSource::mute);
     t.Handler("Play", &AudioSource::Play);
     t.Handler("Stop", &AudioSource::Stop);
@@ -43,13 +43,13 @@ void AudioSource::Play() {
     mixer.Stop(voice);
     voice = NoVoice;
     if (!IsActiveAndEnabled()) {
-        Log::Debug("AudioSource on '" + GetGameObject().GetPath() + "': cannot play while it is disabled or hidden");
+        Log::Debug("AudioSource on '" + GetSceneObject().GetPath() + "': cannot play while it is disabled or hidden");
         return;
     }
     if (!clip) return;
     const AudioClip* c = clip.Get();
     if (!c) {
-        Log::Warning("AudioSource on '" + GetGameObject().GetPath() + "': no clip named '" + clip.name + "'");
+        Log::Warning("AudioSource on '" + GetSceneObject().GetPath() + "': no clip named '" + clip.name + "'");
         return;
     }
     const Placement at = Place();
@@ -72,12 +72,12 @@ void AudioSource::UnPause() { AudioSystem::GetMixer().SetPaused(voice, false); }
 
 void AudioSource::PlayOneShot(const ClipRef& oneShotClip, float volumeScale) {
     if (!IsActiveAndEnabled()) {
-        Log::Debug("AudioSource on '" + GetGameObject().GetPath() + "': cannot play a one-shot while it is disabled or hidden");
+        Log::Debug("AudioSource on '" + GetSceneObject().GetPath() + "': cannot play a one-shot while it is disabled or hidden");
         return;
     }
     const AudioClip* c = oneShotClip.Get();
     if (!c) {
-        if (oneShotClip) Log::Warning("AudioSource on '" + GetGameObject().GetPath() + "': no clip named '" + oneShotClip.name + "'");
+        if (oneShotClip) Log::Warning("AudioSource on '" + GetSceneObject().GetPath() + "': no clip named '" + oneShotClip.name + "'");
         return;
     }
     const Placement at = Place();
@@ -101,7 +101,7 @@ void AudioSource::PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position
         Log::Warning("AudioSource::PlayClipAtPoint: no clip named '" + clip.name + "'");
         return;
     }
-    GameObject* holder = world->CreateObject("One shot audio");
+    SceneObject* holder = world->CreateObject("One shot audio");
     holder->GetTransform().SetPosition(position);
     AudioSource* source = holder->AddComponent<AudioSource>();
     source->clip = clip;
@@ -115,24 +115,24 @@ void AudioSource::PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position
 // Life cycle
 // ============================================================================================
 
-// Playing on awake happens in OnEnable, which follows Awake on the first activation.
-void AudioSource::Awake() {}
+// Playing on awake happens in OnEnabled, which follows OnCreated on the first activation.
+void AudioSource::OnCreated() {}
 
-void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+void AudioSource::OnEnabled() {
+    if (playOnShow) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
     Stop();
     StopOneShots();
 }
 
-void AudioSource::OnDestroy() {
+void AudioSource::OnDestroyed() {
     Stop();
     StopOneShots();
 }
 
-void AudioSource::LateUpdate() {
+void AudioSource::OnFrameEnd() {
     Mixer& mixer = AudioSystem::GetMixer();
     // Only a voice that is still there is worth keeping in step (a paused one still is).
     if (voice != NoVoice && !mixer.GetPosition(voice)) voice = NoVoice;
@@ -155,8 +155,8 @@ void AudioSource::LateUpdate() {
 
     // Game-time delays would keep the holder around forever at time scale 0; the clip's own
     // end, on the real clock, is what says it is done.
-    if (destroyWhenDone && voice == NoVoice && oneShots.empty() && !GetGameObject().IsDestroyPending())
-        World::Current().Destroy(&GetGameObject());
+    if (destroyWhenDone && voice == NoVoice && oneShots.empty() && !GetSceneObject().IsDestroyPending())
+        World::Current().Destroy(&GetSceneObject());
 }
 
 // ============================================================================================

@@ -22,7 +22,7 @@ public:
     float pitch = 1.0f;
     float spatialBlend = 0.0f;  // 0 = flat 2D, 1 = fully positioned in 3D
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnShow = false;
     bool mute = false;
 
     void Play();
@@ -39,12 +39,12 @@ public:
     // A one-shot at a world point, from a temporary source that goes when it ends.
     static void PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position, float volume = 1.0f);
 
-    void Awake() override;
-    // playOnAwake plays here too, so a source whose object is switched back on starts again.
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void LateUpdate() override;  // keeps the voice's volume, pitch and position in step
+    void OnCreated() override;
+    // playOnShow plays here too, so a source whose object is switched back on starts again.
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+    void OnFrameEnd() override;  // keeps the voice's volume, pitch and position in step
 
 private:
     struct OneShot {

@@ -78,7 +78,7 @@ void AudioSystem::Attach(World& world) {
     world.AddFrameHook(FramePhase::End, [generation, target] {
         AudioState& st = State();
         if (st.attachGeneration != generation || st.deviceDriven) return;
-        st.mixer.Advance(double(target->GetTime().unscaledDeltaTime));
+        st.mixer.Advance(double(target->GetTime().realDeltaTime));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "engine/automation/ScenarioRunner.h"
 
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AnalyticsService.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,13 +33,13 @@ class LiveContext : public LoadContext {
 public:
     explicit LiveContext(ScenarioRunner& r) : runner(r) {}
     void ResolveReference(const std::string& path, const TypeInfo* type,
-                          std::function<void(GameObject*, Component*)> assign) override {
+                          std::function<void(SceneObject*, Component*)> assign) override {
         std::string objectPart = path, typePart;
         if (auto hash = path.find('#'); hash != std::string::npos) {
             objectPart = path.substr(0, hash);
             typePart = path.substr(hash + 1);
         }
-        GameObject* o = runner.ResolvePath(objectPart);
+        SceneObject* o = runner.ResolvePath(objectPart);
         Component* c = nullptr;
         if (!typePart.empty()) {
             c = o->GetComponent(typePart);
@@ -246,8 +246,8 @@ const bool kCoreVerbs = [] {
     ScenarioRunner::AddVerb("active", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
         for (const auto& path : StringList(step["active"], "active")) {
-            GameObject* o = r.ResolvePath(path, true);
-            value[path] = o ? Json{{"exists", true}, {"active", o->IsActiveInHierarchy()}}
+            SceneObject* o = r.ResolvePath(path, true);
+            value[path] = o ? Json{{"exists", true}, {"active", o->IsActiveInScene()}}
                             : Json{{"exists", false}, {"active", false}};
         }
         return value;
@@ -306,7 +306,7 @@ Component* ScenarioRunner::FindInstance(const TypeInfo& type, const Json& onPath
     if (!type.isComponent) throw RunnerError(type.name + " is not a component type");
     if (!onPath.is_null()) {
         if (!onPath.is_string()) throw RunnerError("\"on\" takes an object path");
-        GameObject* o = ResolvePath(onPath.get<std::string>());
+        SceneObject* o = ResolvePath(onPath.get<std::string>());
         Component* c = o->GetComponent(type.name);
         if (!c) throw RunnerError("'" + onPath.get<std::string>() + "' has no " + type.name);
         return c;
@@ -319,7 +319,7 @@ Component* ScenarioRunner::FindInstance(const TypeInfo& type, const Json& onPath
     throw RunnerError("no live " + type.name + " in the loaded scenes");
 }
 
-GameObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMissing) {
+SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMissing) {
     if (path.empty()) throw RunnerError("an empty object path");
     // "Type.field": follow a registered reference field.
     if (const auto dot = path.find('.'); dot != std::string::npos && path.find('/') == std::string::npos) {
@@ -339,7 +339,7 @@ GameObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMissi
             return ResolvePath(target, allowMissing);
         }
     }
-    GameObject* o = World::Current().Find(path);
+    SceneObject* o = World::Current().Find(path);
     if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
     return o;
 }

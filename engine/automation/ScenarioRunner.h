@@ -15,7 +15,7 @@
 namespace cw {
 
 class Engine;
-class GameObject;
+class SceneObject;
 class Component;
 struct TypeInfo;
 
@@ -49,7 +49,7 @@ public:
     void AdvanceFrames(int frames, double step);
     // An object path, or "Type.field": the object that reference field points at on the first
     // live instance of Type. Throws RunnerError when it leads nowhere (unless allowMissing).
-    GameObject* ResolvePath(const std::string& path, bool allowMissing = false);
+    SceneObject* ResolvePath(const std::string& path, bool allowMissing = false);
     // The component of `type` at `onPath` (when given) or the first live instance.
     Component* FindInstance(const TypeInfo& type, const Json& onPath);
     static const TypeInfo& TypeNamed(const std::string& name);

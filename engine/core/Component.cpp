@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -13,32 +13,32 @@ Transform& Component::GetTransform() const { return gameObject->GetTransform(); 
 const std::string& Component::GetTypeName() const { return type->name; }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject && gameObject->IsActiveInHierarchy() && !IsDestroyed();
+    return enabled && gameObject && gameObject->IsActiveInScene() && !IsDestroyed();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
     World* world = World::TryCurrent();
-    if (!world || !gameObject || !gameObject->IsActiveInHierarchy() || IsDestroyed()) return;
+    if (!world || !gameObject || !gameObject->IsActiveInScene() || IsDestroyed()) return;
     if (value && !enabledNow) world->OnComponentEnabled(*this);
     else if (!value && enabledNow) world->OnComponentDisabled(*this);
 }
 
-CoroutineHandle Component::StartCoroutine(Coroutine routine) {
-    return World::Current().StartCoroutine(*this, std::move(routine));
+CoroutineHandle Component::StartRoutine(Coroutine routine) {
+    return World::Current().StartRoutine(*this, std::move(routine));
 }
-void Component::StopCoroutine(CoroutineHandle handle) { World::Current().StopCoroutine(*this, handle); }
-void Component::StopAllCoroutines() { World::Current().StopAllCoroutines(*this); }
+void Component::StopRoutine(CoroutineHandle handle) { World::Current().StopRoutine(*this, handle); }
+void Component::StopAllRoutines() { World::Current().StopAllRoutines(*this); }
 
-void Component::Invoke(std::string_view handler, float delaySeconds) {
-    World::Current().Invoke(*this, handler, delaySeconds, -1.0f);
+void Component::CallLater(std::string_view handler, float delaySeconds) {
+    World::Current().CallLater(*this, handler, delaySeconds, -1.0f);
 }
-void Component::InvokeRepeating(std::string_view handler, float delaySeconds, float repeatSeconds) {
-    World::Current().Invoke(*this, handler, delaySeconds, repeatSeconds);
+void Component::CallRepeating(std::string_view handler, float delaySeconds, float repeatSeconds) {
+    World::Current().CallLater(*this, handler, delaySeconds, repeatSeconds);
 }
-void Component::CancelInvoke(std::string_view handler) { World::Current().CancelInvoke(*this, handler, false); }
-void Component::CancelInvoke() { World::Current().CancelInvoke(*this, {}, true); }
-bool Component::IsInvoking(std::string_view handler) const { return World::Current().IsInvoking(*this, handler); }
+void Component::CancelCalls(std::string_view handler) { World::Current().CancelCalls(*this, handler, false); }
+void Component::CancelCalls() { World::Current().CancelCalls(*this, {}, true); }
+bool Component::IsCallPending(std::string_view handler) const { return World::Current().IsCallPending(*this, handler); }
 
 }  // namespace cw

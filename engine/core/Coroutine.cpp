@@ -17,13 +17,13 @@ CoroutineWait Timed(CoroutineWait::Kind kind, double until) {
 }  // namespace
 
 // Each wait remembers the frame it began in: the scheduler never resumes it in that frame.
-std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
+std::suspend_always Coroutine::promise_type::await_transform(WaitGameSeconds w) {
     const TimeState& t = World::Current().GetTime();
     wait = Timed(CoroutineWait::Kind::GameTime, t.gameTime + double(w.seconds));
     return {};
 }
 
-std::suspend_always Coroutine::promise_type::await_transform(WaitForSecondsRealtime w) {
+std::suspend_always Coroutine::promise_type::await_transform(WaitRealSeconds w) {
     const TimeState& t = World::Current().GetTime();
     wait = Timed(CoroutineWait::Kind::RealTime, t.realTime + double(w.seconds));
     return {};

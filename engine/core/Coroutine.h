@@ -1,5 +1,5 @@
-// Resumable routines on C++20 coroutines. A component starts one with StartCoroutine; inside,
-// `co_await WaitForSeconds{1.5f}`, `co_await NextFrame{}`, `co_await WaitForSecondsRealtime{1}`,
+// Resumable routines on C++20 coroutines. A component starts one with StartRoutine; inside,
+// `co_await WaitGameSeconds{1.5f}`, `co_await NextFrame{}`, `co_await WaitRealSeconds{1}`,
 // `co_await WaitUntil{[&] { return ready; }}`, or `co_await Other()` to run another routine to its
 // end before going on.
 #pragma once
@@ -12,8 +12,8 @@
 
 namespace cw {
 
-struct WaitForSeconds { float seconds; };          // game clock
-struct WaitForSecondsRealtime { float seconds; };  // real clock, ignores the time scale
+struct WaitGameSeconds { float seconds; };          // game clock
+struct WaitRealSeconds { float seconds; };  // real clock, ignores the time scale
 struct NextFrame {};
 struct WaitUntil { std::function<bool()> condition; };
 struct WaitWhile { std::function<bool()> condition; };
@@ -43,8 +43,8 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         // The awaitables: each records the wait and suspends.
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
+        std::suspend_always await_transform(WaitGameSeconds w);
+        std::suspend_always await_transform(WaitRealSeconds w);
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitUntil w);
         std::suspend_always await_transform(WaitWhile w);
@@ -78,7 +78,7 @@ private:
     Handle handle;
 };
 
-// Identifies a started routine, for StopCoroutine. Zero means none.
+// Identifies a started routine, for StopRoutine. Zero means none.
 struct CoroutineHandle {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }

@@ -1,19 +1,19 @@
 #include "engine/core/Event.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 
 namespace cw {
 
-void Event::Invoke(const std::optional<HandlerArg>& value) const {
+void Event::Raise(const std::optional<HandlerArg>& value) const {
     // Copy: a handler may rebind or destroy the widget that owns this event.
     const auto snapshotBindings = bindings;
     const auto snapshotListeners = listeners;
     for (const EventBinding& b : snapshotBindings) {
-        GameObject* target = b.target.Get();
+        SceneObject* target = b.target.Get();
         if (!target) continue;
         const HandlerArg arg = b.dynamic && value ? *value : b.resolvedArg;
-        if (b.type == "GameObject") {
+        if (b.type == "SceneObject") {
             if (b.handler == "SetActive") target->SetActive(arg.b);
             continue;
         }
@@ -55,11 +55,11 @@ const HandlerInfo* MatchHandlerArgument(const Json& arg, const std::vector<const
         if (!s.empty() && s[0] == '@' && (find(ArgKind::Object) || find(ArgKind::Component))) {
             HandlerArg* slot = &out;
             if ((h = find(ArgKind::Object))) {
-                ctx.ResolveReference(s.substr(1), nullptr, [slot](GameObject* o, Component*) { slot->object = o; });
+                ctx.ResolveReference(s.substr(1), nullptr, [slot](SceneObject* o, Component*) { slot->object = o; });
             } else {
                 h = find(ArgKind::Component);
                 const TypeInfo* want = h->argComponentType ? h->argComponentType() : nullptr;
-                ctx.ResolveReference(s.substr(1), want, [slot](GameObject*, Component* c) { slot->component = c; });
+                ctx.ResolveReference(s.substr(1), want, [slot](SceneObject*, Component* c) { slot->component = c; });
             }
         } else if ((h = find(ArgKind::Text))) {
             out.s = s;
@@ -79,7 +79,7 @@ Json FieldCodec<Event>::Write(const Event& e) {
     Json a = Json::array();
     for (const auto& b : e.bindings) {
         Json j;
-        j["target"] = FieldCodec<Ref<GameObject>>::Write(b.target);
+        j["target"] = FieldCodec<Ref<SceneObject>>::Write(b.target);
         j["type"] = b.type;
         j["handler"] = b.handler;
         if (b.dynamic) j["dynamic"] = true;
@@ -107,7 +107,7 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
         out.handler = b["handler"].get<std::string>();
         out.arg = b.contains("arg") ? b["arg"] : Json();
         out.dynamic = b.contains("dynamic") && b["dynamic"].get<bool>();
-        const bool setActive = out.type == "GameObject";
+        const bool setActive = out.type == "SceneObject";
         const TypeInfo* type = setActive ? nullptr : Registry::Get().Find(out.type);
         if (!setActive && (!type || !type->isComponent))
             throw FieldError(where + "no component type named '" + out.type + "'");
@@ -119,12 +119,12 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
         } else {
             if (!target.is_string() || target.get<std::string>().empty() || target.get<std::string>()[0] != '@')
                 throw FieldError(where + "\"target\" must be a reference \"@Path\" or null, got " + target.dump());
-            Ref<GameObject>* slot = &out.target;
+            Ref<SceneObject>* slot = &out.target;
             ctx.ResolveReference(target.get<std::string>().substr(1), type,
-                                 [slot](GameObject* o, Component*) { slot->Reset(o); });
+                                 [slot](SceneObject* o, Component*) { slot->Reset(o); });
         }
         if (setActive) {
-            if (out.handler != "SetActive") throw FieldError(where + "GameObject offers only the handler SetActive");
+            if (out.handler != "SetActive") throw FieldError(where + "SceneObject offers only the handler SetActive");
             if (!out.dynamic && !out.arg.is_boolean()) throw FieldError(where + "SetActive takes true or false");
             out.resolvedArg.kind = ArgKind::Bool;
             out.resolvedArg.b = out.arg.is_boolean() && out.arg.get<bool>();

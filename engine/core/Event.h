@@ -14,11 +14,11 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 struct EventBinding {
-    Ref<GameObject> target;
-    std::string type;     // registered component type, or "GameObject" for SetActive
+    Ref<SceneObject> target;
+    std::string type;     // registered component type, or "SceneObject" for SetActive
     std::string handler;
     Json arg;             // the fixed argument as written (null for none)
     bool dynamic = false; // pass the event's own value instead
@@ -29,7 +29,7 @@ class Event {
 public:
     // Runs every binding, then every listener. `value` is the event's own value (toggle state,
     // slider value, typed text) for dynamic bindings.
-    void Invoke(const std::optional<HandlerArg>& value = std::nullopt) const;
+    void Raise(const std::optional<HandlerArg>& value = std::nullopt) const;
     void AddListener(std::function<void(const HandlerArg&)> listener) { listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners.clear(); }
 

@@ -21,7 +21,7 @@ namespace cw {
 
 using Json = nlohmann::json;
 
-class GameObject;
+class SceneObject;
 class Component;
 struct TypeInfo;
 
@@ -29,7 +29,7 @@ template <class T, class Enable = void>
 struct FieldCodec;  // undefined: a field of this type needs a codec
 
 // Implemented in Registry.cpp, used by the reference codecs.
-std::string ReferencePath(const GameObject* object, const Component* component);
+std::string ReferencePath(const SceneObject* object, const Component* component);
 template <class T>
 const TypeInfo* TypeInfoOf();
 
@@ -177,7 +177,7 @@ struct FieldCodec<Ref<T>> {
     static Json Write(const Ref<T>& r) {
         T* target = r.Get();
         if (!target) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return ReferencePath(target, nullptr);
+        if constexpr (std::is_same_v<T, SceneObject>) return ReferencePath(target, nullptr);
         else return ReferencePath(nullptr, target);
     }
     static void Read(const Json& j, Ref<T>& r, LoadContext& ctx) {
@@ -189,10 +189,10 @@ struct FieldCodec<Ref<T>> {
             throw FieldError("expected a reference \"@Path\" or null, got " + j.dump());
         const std::string path = j.get<std::string>().substr(1);
         const TypeInfo* wanted = nullptr;
-        if constexpr (!std::is_same_v<T, GameObject>) wanted = TypeInfoOf<T>();
+        if constexpr (!std::is_same_v<T, SceneObject>) wanted = TypeInfoOf<T>();
         Ref<T>* slot = &r;
-        ctx.ResolveReference(path, wanted, [slot](GameObject* o, Component* c) {
-            if constexpr (std::is_same_v<T, GameObject>) {
+        ctx.ResolveReference(path, wanted, [slot](SceneObject* o, Component* c) {
+            if constexpr (std::is_same_v<T, SceneObject>) {
                 (void)c;
                 slot->Reset(o);
             } else {

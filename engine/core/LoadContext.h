@@ -9,7 +9,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 class Component;
 class Object;
 struct TypeInfo;
@@ -27,7 +27,7 @@ public:
     // whole file has been read (immediately for a live write); it receives the object and, for
     // "#Type", the component. An unknown path is a load error.
     virtual void ResolveReference(const std::string& path, const TypeInfo* componentType,
-                                  std::function<void(GameObject*, Component*)> assign) = 0;
+                                  std::function<void(SceneObject*, Component*)> assign) = 0;
     // `ref` is the text after "asset:" (a file below assets/). Loaded once and shared.
     virtual std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) = 0;
 };

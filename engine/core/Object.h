@@ -21,7 +21,7 @@ public:
 
 private:
     friend class World;
-    friend class GameObject;
+    friend class SceneObject;
     bool destroyed = false;
     bool destroyPending = false;
 };

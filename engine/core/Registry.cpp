@@ -1,6 +1,6 @@
 #include "engine/core/Registry.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <cassert>
 
@@ -19,8 +19,8 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
-std::string ReferencePath(const GameObject* object, const Component* component) {
-    if (component) return "@" + component->GetGameObject().GetPath() + "#" + component->GetTypeName();
+std::string ReferencePath(const SceneObject* object, const Component* component) {
+    if (component) return "@" + component->GetSceneObject().GetPath() + "#" + component->GetTypeName();
     if (object) return "@" + object->GetPath();
     return {};
 }

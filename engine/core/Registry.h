@@ -28,7 +28,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 // The argument a handler takes, as the designer or the runner gives it.
 enum class ArgKind { None, Int, Float, Bool, Text, Object, Component };
@@ -40,7 +40,7 @@ struct HandlerArg {
     double f = 0.0;
     bool b = false;
     std::string s;
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Component* component = nullptr;
 };
 
@@ -123,7 +123,7 @@ template <> struct HandlerArgTraits<int> { static constexpr ArgKind kind = ArgKi
 template <> struct HandlerArgTraits<float> { static constexpr ArgKind kind = ArgKind::Float; static float From(const HandlerArg& a) { return float(a.f); } };
 template <> struct HandlerArgTraits<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool From(const HandlerArg& a) { return a.b; } };
 template <> struct HandlerArgTraits<std::string> { static constexpr ArgKind kind = ArgKind::Text; static std::string From(const HandlerArg& a) { return a.s; } };
-template <> struct HandlerArgTraits<GameObject*> { static constexpr ArgKind kind = ArgKind::Object; static GameObject* From(const HandlerArg& a) { return a.object; } };
+template <> struct HandlerArgTraits<SceneObject*> { static constexpr ArgKind kind = ArgKind::Object; static SceneObject* From(const HandlerArg& a) { return a.object; } };
 
 template <class F>
 struct MemberTraits;
@@ -135,10 +135,10 @@ struct MemberTraits<R (C::*)(A)> { using Arg = std::remove_cvref_t<A>; };
 template <class T>
 constexpr std::uint32_t HooksOf() {
     std::uint32_t h = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) h |= kHookApplicationPause;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) h |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrameEnd), void (Component::*)()>) h |= kHookFrameEnd;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) h |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnAppPaused), void (Component::*)(bool)>) h |= kHookAppPaused;
     return h;
 }
 
@@ -196,9 +196,9 @@ public:
         using Arg = std::remove_cvref_t<A>;
         HandlerInfo h;
         h.name = std::move(name);
-        if constexpr (std::is_pointer_v<Arg> && !std::is_same_v<Arg, GameObject*>) {
+        if constexpr (std::is_pointer_v<Arg> && !std::is_same_v<Arg, SceneObject*>) {
             using Target = std::remove_pointer_t<Arg>;
-            static_assert(std::is_base_of_v<Component, Target>, "handler arguments are int, float, bool, text, GameObject* or a component pointer");
+            static_assert(std::is_base_of_v<Component, Target>, "handler arguments are int, float, bool, text, SceneObject* or a component pointer");
             h.arg = ArgKind::Component;
             h.call = [method](Object& o, const HandlerArg& a) { (static_cast<T&>(o).*method)(dynamic_cast<Target*>(a.component)); };
             h.argComponentType = [] { return TypeInfoOf<Target>(); };

@@ -9,7 +9,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 class Scene {
 public:
@@ -17,16 +17,16 @@ public:
 
     const std::string& GetName() const { return name; }
     int GetBuildIndex() const { return buildIndex; }
-    const std::vector<std::shared_ptr<GameObject>>& GetRoots() const { return roots; }
+    const std::vector<std::shared_ptr<SceneObject>>& GetRoots() const { return roots; }
     // A root or a descendant by path "Root/Child".
-    GameObject* Find(std::string_view path) const;
+    SceneObject* Find(std::string_view path) const;
 
 private:
     friend class World;
-    friend class GameObject;
+    friend class SceneObject;
     std::string name;
     int buildIndex;
-    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::shared_ptr<SceneObject>> roots;
 };
 
 }  // namespace cw

@@ -24,7 +24,7 @@ float Time::DeltaTime() {
     const TimeState& t = World::Current().GetTime();
     return t.inFixedStep ? kFixedStep : t.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return World::Current().GetTime().unscaledDeltaTime; }
+float Time::RealDeltaTime() { return World::Current().GetTime().realDeltaTime; }
 float Time::FixedDeltaTime() { return kFixedStep; }
 double Time::GameTime() { return World::Current().GetTime().gameTime; }
 double Time::RealTime() { return World::Current().GetTime().realTime; }

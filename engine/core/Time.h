@@ -11,7 +11,7 @@ struct TimeState {
     double gameTime = 0.0;
     double realTime = 0.0;
     float deltaTime = 0.0f;          // game step of this frame
-    float unscaledDeltaTime = 0.0f;  // real step of this frame
+    float realDeltaTime = 0.0f;  // real step of this frame
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
 };
@@ -21,9 +21,9 @@ public:
     static float GetTimeScale();
     // Any value at or above 0; negative values are refused (kept at 0) with a log line.
     static void SetTimeScale(float scale);
-    // The game step (the fixed step inside FixedUpdate).
+    // The game step (the fixed step inside OnPhysicsStep).
     static float DeltaTime();
-    static float UnscaledDeltaTime();
+    static float RealDeltaTime();
     static float FixedDeltaTime();
     static double GameTime();
     static double RealTime();

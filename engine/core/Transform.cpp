@@ -1,6 +1,6 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -12,12 +12,12 @@ namespace cw {
 // --- hierarchy -------------------------------------------------------------------------------
 
 Transform* Transform::GetParent() const {
-    GameObject* p = gameObject->GetParent();
+    SceneObject* p = gameObject->GetParent();
     return p ? &p->GetTransform() : nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    gameObject->SetParent(parent ? &parent->GetGameObject() : nullptr, worldPositionStays);
+    gameObject->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
 }
 
 int Transform::GetChildCount() const { return int(gameObject->GetChildren().size()); }
@@ -29,11 +29,11 @@ Transform* Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    const GameObject* current = gameObject;
+    const SceneObject* current = gameObject;
     while (!path.empty()) {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        const GameObject* next = nullptr;
+        const SceneObject* next = nullptr;
         for (const auto& child : current->GetChildren())
             if (!child->IsDestroyed() && child->GetName() == part) {
                 next = child.get();
@@ -47,7 +47,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    GameObject* p = gameObject->GetParent();
+    SceneObject* p = gameObject->GetParent();
     if (!p) return 0;
     const auto& children = p->GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i)

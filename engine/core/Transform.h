@@ -9,17 +9,17 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : gameObject(&owner) {}
+    explicit Transform(SceneObject& owner) : gameObject(&owner) {}
 
-    GameObject& GetGameObject() const { return *gameObject; }
+    SceneObject& GetSceneObject() const { return *gameObject; }
 
-    // --- hierarchy (stored on the GameObject; these are conveniences) ----------------------
+    // --- hierarchy (stored on the SceneObject; these are conveniences) ----------------------
     Transform* GetParent() const;
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -74,7 +74,7 @@ public:
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
-    GameObject* gameObject;
+    SceneObject* gameObject;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

@@ -46,7 +46,7 @@ struct World::RoutineEntry {
     double waitLength = 0.0;  // of the timed wait the innermost routine is in, when it began
 };
 
-struct World::InvokeEntry {
+struct World::DelayedCallEntry {
     Ref<Component> owner;
     const Component* ownerKey;
     std::string handler;
@@ -68,12 +68,12 @@ struct World::DestroyEntry {
 World::World() {
     previous = gCurrent;
     gCurrent = this;
-    scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    scenes.push_back(std::make_unique<Scene>("KeepAcrossLoads", -1));
     persistentScene = scenes.back().get();
 }
 
 World::~World() {
-    // Tear down every scene so components see OnDisable/OnDestroy while the world still exists.
+    // Tear down every scene so components see OnDisabled/OnDestroyed while the world still exists.
     // What their last calls make is never woken (see Attach), so the teardown ends.
     closing = true;
     for (bool any = true; any;) {
@@ -135,20 +135,20 @@ std::vector<Scene*> World::GetScenes() const {
 
 // --- objects ---------------------------------------------------------------------------------
 
-std::shared_ptr<GameObject> World::CreateDetached(std::string name) {
-    return std::make_shared<GameObject>(std::move(name));
+std::shared_ptr<SceneObject> World::CreateDetached(std::string name) {
+    return std::make_shared<SceneObject>(std::move(name));
 }
 
-GameObject* World::CreateObject(std::string name, GameObject* parent, Scene* scene) {
+SceneObject* World::CreateObject(std::string name, SceneObject* parent, Scene* scene) {
     return Attach(CreateDetached(std::move(name)), scene, parent);
 }
 
-GameObject* World::Attach(std::shared_ptr<GameObject> object, Scene* scene, GameObject* parent) {
-    GameObject* o = object.get();
+SceneObject* World::Attach(std::shared_ptr<SceneObject> object, Scene* scene, SceneObject* parent) {
+    SceneObject* o = object.get();
     if (parent) {
         o->parent = parent;
         parent->children.push_back(std::move(object));
-        o->RecomputeActivity(parent->activeInHierarchy);
+        o->RecomputeActivity(parent->activeInScene);
     } else {
         Scene* target = scene ? scene : activeScene;
         if (!target) target = closing ? persistentScene : &CreateScene("Untitled", -1);
@@ -166,7 +166,7 @@ GameObject* World::Attach(std::shared_ptr<GameObject> object, Scene* scene, Game
     return o;
 }
 
-void World::AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> newRoots) {
+void World::AttachRoots(Scene& scene, std::vector<std::shared_ptr<SceneObject>> newRoots) {
     for (auto& r : newRoots) {
         r->scene = &scene;
         scene.roots.push_back(r);
@@ -176,21 +176,21 @@ void World::AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> n
         if (r->scene == &scene && !r->IsDestroyed()) r->RecomputeActivity(true);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
+void World::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
     if (root->parent) {
-        Log::Warning("DontDestroyOnLoad works on root objects only: '" + object.GetPath() + "' is kept with its root");
+        Log::Warning("KeepAcrossLoads works on root objects only: '" + object.GetPath() + "' is kept with its root");
         while (root->parent) root = root->parent;
     }
     Scene* from = root->scene;
     if (!from || from == persistentScene) return;
-    auto self = std::static_pointer_cast<GameObject>(root->shared_from_this());
+    auto self = std::static_pointer_cast<SceneObject>(root->shared_from_this());
     from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), self), from->roots.end());
     root->scene = persistentScene;
     persistentScene->roots.push_back(self);
 }
 
-void World::Destroy(GameObject* object, float delaySeconds) {
+void World::Destroy(SceneObject* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
     if (delaySeconds <= 0.0f) object->destroyPending = true;
     destroyQueue.push_back({Ref<Object>(object), delaySeconds > 0.0f ? time.gameTime + delaySeconds : 0.0,
@@ -204,15 +204,15 @@ void World::Destroy(Component* component, float delaySeconds) {
                             std::max(double(delaySeconds), 0.0)});
 }
 
-void World::DestroyImmediate(GameObject* object) {
+void World::DestroyImmediate(SceneObject* object) {
     if (object && !object->IsDestroyed()) DestroyNow(*object);
 }
 
-void World::DestroyNow(GameObject& object) {
-    auto keep = std::static_pointer_cast<GameObject>(object.shared_from_this());
-    // Disable the whole tree first, then OnDestroy children first.
-    if (object.activeInHierarchy) {
-        object.activeSelf = false;
+void World::DestroyNow(SceneObject& object) {
+    auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    // Disable the whole tree first, then OnDestroyed children first.
+    if (object.activeInScene) {
+        object.activeFlag = false;
         object.RecomputeActivity(false);
     }
     auto kids = object.children;
@@ -235,16 +235,16 @@ void World::DestroyComponentNow(Component& c) {
     if (c.destroyed) return;
     auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
     if (c.enabledNow) OnComponentDisabled(c);
-    StopAllCoroutines(c);
-    CancelInvoke(c, {}, true);
-    if (c.awoken) c.OnDestroy();
+    StopAllRoutines(c);
+    CancelCalls(c, {}, true);
+    if (c.awoken) c.OnDestroyed();
     c.destroyed = true;
     auto& list = c.gameObject->components;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
 }
 
-void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+void World::ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const {
+    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
         if (o.IsDestroyed()) return false;
         if (visit(o)) return true;
         for (auto& child : o.children)
@@ -261,29 +261,29 @@ void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& visit) co
             if (walk(*r)) return;
 }
 
-void World::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
-    ForEachObjectUntil([&](GameObject& o) {
-        if (includeInactive || o.IsActiveInHierarchy()) visit(o);
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+    ForEachObjectUntil([&](SceneObject& o) {
+        if (includeInactive || o.IsActiveInScene()) visit(o);
         return false;
     });
 }
 
 std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
     std::vector<Component*> out;
-    ForEachObject([&](GameObject& o) {
-        if (!includeInactive && !o.IsActiveInHierarchy()) return;
+    ForEachObject([&](SceneObject& o) {
+        if (!includeInactive && !o.IsActiveInScene()) return;
         for (auto& c : o.components)
             if (!c->IsDestroyed() && c->type && c->type->IsA(type)) out.push_back(c.get());
     }, true);
     return out;
 }
 
-GameObject* World::Find(std::string_view path) const {
+SceneObject* World::Find(std::string_view path) const {
     if (activeScene)
-        if (GameObject* o = activeScene->Find(path)) return o;
+        if (SceneObject* o = activeScene->Find(path)) return o;
     for (auto& s : scenes)
         if (s.get() != activeScene)
-            if (GameObject* o = s->Find(path)) return o;
+            if (SceneObject* o = s->Find(path)) return o;
     return nullptr;
 }
 
@@ -314,16 +314,16 @@ void World::Compact(Slots& list, int Component::*slot) {
 
 void World::OnComponentEnabled(Component& c) {
     c.enabledNow = true;
-    c.OnEnable();
-    if (!c.enabledNow) return;  // OnEnable switched it off again
+    c.OnEnabled();
+    if (!c.enabledNow) return;  // OnEnabled switched it off again
     if (!c.started && !c.startQueued) {
         c.startQueued = true;
         startQueue.emplace_back(&c);
     }
-    if (c.hooks & kHookUpdate) AddToSlots(updates, c.updateSlot, &c);
-    if (c.hooks & kHookLateUpdate) AddToSlots(lateUpdates, c.lateSlot, &c);
-    if (c.hooks & kHookFixedUpdate) AddToSlots(fixedUpdates, c.fixedSlot, &c);
-    if (c.hooks & kHookApplicationPause) AddToSlots(pauseListeners, c.pauseSlot, &c);
+    if (c.hooks & kHookFrame) AddToSlots(updates, c.updateSlot, &c);
+    if (c.hooks & kHookFrameEnd) AddToSlots(lateUpdates, c.lateSlot, &c);
+    if (c.hooks & kHookPhysicsStep) AddToSlots(fixedUpdates, c.fixedSlot, &c);
+    if (c.hooks & kHookAppPaused) AddToSlots(pauseListeners, c.pauseSlot, &c);
 }
 
 void World::OnComponentDisabled(Component& c) {
@@ -332,7 +332,7 @@ void World::OnComponentDisabled(Component& c) {
     RemoveFromSlots(lateUpdates, c.lateSlot);
     RemoveFromSlots(fixedUpdates, c.fixedSlot);
     RemoveFromSlots(pauseListeners, c.pauseSlot);
-    c.OnDisable();
+    c.OnDisabled();
 }
 
 // --- the frame -------------------------------------------------------------------------------
@@ -340,7 +340,7 @@ void World::OnComponentDisabled(Component& c) {
 void World::Tick(double realSeconds) {
     if (!(realSeconds >= 0.0)) realSeconds = 0.0;
     inFrame = true;
-    time.unscaledDeltaTime = float(realSeconds);
+    time.realDeltaTime = float(realSeconds);
     time.realTime += realSeconds;
     time.deltaTime = float(std::min(realSeconds, double(kMaximumStep)) * double(time.timeScale));
     time.gameTime += double(time.deltaTime);
@@ -351,7 +351,7 @@ void World::Tick(double realSeconds) {
     int steps = 0;
     while (fixedAccumulator >= double(kFixedStep) && steps < kMaxFixedStepsPerFrame) {
         time.inFixedStep = true;
-        RunPass(fixedUpdates, &Component::FixedUpdate);
+        RunPass(fixedUpdates, &Component::OnPhysicsStep);
         time.inFixedStep = false;
         fixedAccumulator -= double(kFixedStep);
         ++steps;
@@ -359,10 +359,10 @@ void World::Tick(double realSeconds) {
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, double(kFixedStep));
 
     RunStartPass();
-    RunPass(updates, &Component::Update);
+    RunPass(updates, &Component::OnFrame);
     RunCoroutines();
-    RunInvokes();
-    RunPass(lateUpdates, &Component::LateUpdate);
+    RunDelayedCalls();
+    RunPass(lateUpdates, &Component::OnFrameEnd);
     RunHooks(FramePhase::End);
     RunDestroys();
 
@@ -382,7 +382,7 @@ void World::RunStartPass() {
         c->startQueued = false;
         if (c->started || !c->enabledNow) continue;
         c->started = true;
-        c->Start();
+        c->OnFirstFrame();
     }
     startQueue.clear();
 }
@@ -428,15 +428,15 @@ void World::SetApplicationPaused(bool paused) {
     ++iterating;
     const std::size_t count = pauseListeners.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = pauseListeners[i]) c->OnApplicationPause(paused);
+        if (Component* c = pauseListeners[i]) c->OnAppPaused(paused);
     --iterating;
 }
 
 // --- coroutines ------------------------------------------------------------------------------
 
-CoroutineHandle World::StartCoroutine(Component& owner, Coroutine routine) {
+CoroutineHandle World::StartRoutine(Component& owner, Coroutine routine) {
     if (!routine.IsValid()) return {};
-    if (!owner.gameObject || !owner.gameObject->IsActiveInHierarchy() || owner.IsDestroyed()) {
+    if (!owner.gameObject || !owner.gameObject->IsActiveInScene() || owner.IsDestroyed()) {
         Log::Warning("Coroutine not started: '" + (owner.gameObject ? owner.gameObject->GetPath() : std::string("?")) +
                      "' is inactive");
         return {};
@@ -522,7 +522,7 @@ void World::RunCoroutines() {
                    routines.end());
 }
 
-void World::StopCoroutine(Component& owner, CoroutineHandle handle) {
+void World::StopRoutine(Component& owner, CoroutineHandle handle) {
     for (auto& e : routines)
         if (e->id == handle.id && e->owner == &owner && !e->stopped) {
             e->stopped = true;
@@ -530,7 +530,7 @@ void World::StopCoroutine(Component& owner, CoroutineHandle handle) {
         }
 }
 
-void World::StopAllCoroutines(Component& owner) {
+void World::StopAllRoutines(Component& owner) {
     for (auto& e : routines)
         if (e->owner == &owner && !e->stopped) {
             e->stopped = true;
@@ -544,14 +544,14 @@ std::size_t World::RunningCoroutineCount() const {
 
 // --- delayed calls ---------------------------------------------------------------------------
 
-void World::Invoke(Component& owner, std::string_view handler, float delay, float repeat) {
+void World::CallLater(Component& owner, std::string_view handler, float delay, float repeat) {
     const HandlerInfo* h = owner.type ? owner.type->FindHandler(handler, ArgKind::None) : nullptr;
     if (!h) {
-        Log::Error("Invoke: '" + (owner.type ? owner.type->name : std::string("?")) + "' has no handler '" +
+        Log::Error("CallLater: '" + (owner.type ? owner.type->name : std::string("?")) + "' has no handler '" +
                    std::string(handler) + "' taking no argument");
         return;
     }
-    auto e = std::make_unique<InvokeEntry>();
+    auto e = std::make_unique<DelayedCallEntry>();
     e->owner = Ref<Component>(&owner);
     e->ownerKey = &owner;
     e->handler = std::string(handler);
@@ -562,26 +562,26 @@ void World::Invoke(Component& owner, std::string_view handler, float delay, floa
     invokes.push_back(std::move(e));
 }
 
-void World::CancelInvoke(Component& owner, std::string_view handler, bool all) {
+void World::CancelCalls(Component& owner, std::string_view handler, bool all) {
     for (auto& e : invokes)
         if (e->ownerKey == &owner && (all || e->handler == handler)) e->cancelled = true;
 }
 
-bool World::IsInvoking(const Component& owner, std::string_view handler) const {
+bool World::IsCallPending(const Component& owner, std::string_view handler) const {
     for (auto& e : invokes)
         if (!e->cancelled && e->ownerKey == &owner && e->handler == handler && e->owner) return true;
     return false;
 }
 
-void World::RunInvokes() {
+void World::RunDelayedCalls() {
     // Due calls in order of due time, then of scheduling.
-    std::vector<InvokeEntry*> due;
+    std::vector<DelayedCallEntry*> due;
     for (auto& e : invokes)
         if (!e->cancelled && Reached(time.gameTime, e->due, e->length)) due.push_back(e.get());
     std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
         return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
     });
-    for (InvokeEntry* e : due) {
+    for (DelayedCallEntry* e : due) {
         if (e->cancelled) continue;
         Component* c = e->owner.Get();
         if (!c) {
@@ -609,12 +609,12 @@ void World::RunDestroys() {
     for (auto& d : pending) {
         Object* target = d.target.Get();
         if (!target) continue;
-        if (auto* o = dynamic_cast<GameObject*>(target)) DestroyNow(*o);
+        if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(*o);
         else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(*c);
     }
 }
 
-void Destroy(GameObject* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
+void Destroy(SceneObject* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
 void Destroy(Component* component, float delaySeconds) { World::Current().Destroy(component, delaySeconds); }
 
 }  // namespace cw

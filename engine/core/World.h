@@ -1,11 +1,11 @@
 // The running game: its scenes and objects, the clocks, and the frame (see FrameOrder.h).
 // One World is current at a time; game code reaches it through World::Current() and the
-// static helpers (Time, Instantiate, Destroy, FindObjectOfType).
+// static helpers (Time, Spawn, Destroy, FindFirst).
 #pragma once
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/FrameOrder.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -43,13 +43,13 @@ public:
     void RemoveFrameHook(int id);
     // Runs once at the end of this frame, after destruction (scene loads use this).
     void RunAtEndOfFrame(std::function<void()> task);
-    // Raises OnApplicationPause(paused) on every active component that listens, when it changes.
+    // Raises OnAppPaused(paused) on every active component that listens, when it changes.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return applicationPaused; }
 
     // --- scenes ------------------------------------------------------------------------------
     Scene& CreateScene(std::string name, int buildIndex);
-    // Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it. Objects
+    // Destroys every object of the scene at once (OnDisabled, OnDestroyed) and forgets it. Objects
     // the last calls make go to the active scene (the scene is no longer it), or, when made in
     // the scene itself, are never woken and go with it.
     void UnloadScene(Scene& scene);
@@ -60,63 +60,63 @@ public:
 
     // --- objects -----------------------------------------------------------------------------
     // A new object, active, under `parent` or as a root of `scene` (the active scene when null).
-    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr);
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr, Scene* scene = nullptr);
     // An object belonging to no scene yet, so building its tree raises no life-cycle call.
-    std::shared_ptr<GameObject> CreateDetached(std::string name);
+    std::shared_ptr<SceneObject> CreateDetached(std::string name);
     // Puts a detached tree into a scene (or under a parent) and activates it.
-    GameObject* Attach(std::shared_ptr<GameObject> object, Scene* scene, GameObject* parent = nullptr);
+    SceneObject* Attach(std::shared_ptr<SceneObject> object, Scene* scene, SceneObject* parent = nullptr);
     // Puts whole detached trees into a scene as its roots, then activates them in order; every
-    // root is findable by path before the first Awake runs.
-    void AttachRoots(Scene& scene, std::vector<std::shared_ptr<GameObject>> roots);
+    // root is findable by path before the first OnCreated runs.
+    void AttachRoots(Scene& scene, std::vector<std::shared_ptr<SceneObject>> roots);
     // Moves a root object (and its tree) into the persistent scene.
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepAcrossLoads(SceneObject& object);
 
     // Deferred to the end of the frame, or after `delaySeconds` of game time.
-    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(SceneObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component, float delaySeconds = 0.0f);
     // At once; for unloading and tests. Not safe while the object's own hooks run.
-    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(SceneObject* object);
 
     // An object by path from the roots of any scene ("Canvas/MainMenu"); active or not.
-    GameObject* Find(std::string_view path) const;
+    SceneObject* Find(std::string_view path) const;
     // Every object of every scene, depth first.
-    void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
+    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
     std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
 
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachObjectUntil([&](GameObject& o) {
-            if (!includeInactive && !o.IsActiveInHierarchy()) return false;
+        ForEachObjectUntil([&](SceneObject& o) {
+            if (!includeInactive && !o.IsActiveInScene()) return false;
             found = o.GetComponent<T>();
             return found != nullptr;
         });
         return found;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](GameObject& o) {
-            if (!includeInactive && !o.IsActiveInHierarchy()) return;
+        ForEachObject([&](SceneObject& o) {
+            if (!includeInactive && !o.IsActiveInScene()) return;
             for (T* c : o.GetComponents<T>()) out.push_back(c);
         });
         return out;
     }
 
-    // --- used by Component and GameObject ----------------------------------------------------
-    CoroutineHandle StartCoroutine(Component& owner, Coroutine routine);
-    void StopCoroutine(Component& owner, CoroutineHandle handle);
-    void StopAllCoroutines(Component& owner);
+    // --- used by Component and SceneObject ----------------------------------------------------
+    CoroutineHandle StartRoutine(Component& owner, Coroutine routine);
+    void StopRoutine(Component& owner, CoroutineHandle handle);
+    void StopAllRoutines(Component& owner);
     std::size_t RunningCoroutineCount() const;
-    void Invoke(Component& owner, std::string_view handler, float delay, float repeat);
-    void CancelInvoke(Component& owner, std::string_view handler, bool all);
-    bool IsInvoking(const Component& owner, std::string_view handler) const;
+    void CallLater(Component& owner, std::string_view handler, float delay, float repeat);
+    void CancelCalls(Component& owner, std::string_view handler, bool all);
+    bool IsCallPending(const Component& owner, std::string_view handler) const;
     void OnComponentEnabled(Component& c);
     void OnComponentDisabled(Component& c);
 
 private:
     struct RoutineEntry;
-    struct InvokeEntry;
+    struct DelayedCallEntry;
     struct DestroyEntry;
     struct HookEntry {
         int id;
@@ -125,14 +125,14 @@ private:
     };
     using Slots = std::vector<Component*>;
 
-    void ForEachObjectUntil(const std::function<bool(GameObject&)>& visit) const;
+    void ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const;
     void RunStartPass();
     void RunPass(Slots& list, void (Component::*hook)());
     void RunCoroutines();
-    void RunInvokes();
+    void RunDelayedCalls();
     void RunDestroys();
     void RunHooks(FramePhase phase);
-    void DestroyNow(GameObject& object);
+    void DestroyNow(SceneObject& object);
     void DestroyRoots(Scene& scene);
     // True while the scene's objects are being destroyed for good (and for every scene while
     // the world itself goes).
@@ -161,7 +161,7 @@ private:
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::uint64_t nextRoutineId = 1;
-    std::vector<std::unique_ptr<InvokeEntry>> invokes;
+    std::vector<std::unique_ptr<DelayedCallEntry>> invokes;
     std::uint64_t invokeSequence = 0;
     std::vector<DestroyEntry> destroyQueue;
     std::vector<HookEntry> hooks;
@@ -172,7 +172,7 @@ private:
 };
 
 // Game-facing helpers, as game code calls them.
-void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(SceneObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component, float delaySeconds = 0.0f);
 
 }  // namespace cw

@@ -53,7 +53,7 @@ constexpr struct {
     const char* button;
 } kKeyButtons[] = {{KeyCode::F, "Fire1"}, {KeyCode::Z, "Zoom"}};
 
-// Gamepad buttons and triggers as named buttons; Start, Back and B act as Escape (pause, go back).
+// Gamepad buttons and triggers as named buttons; the pad's menu, view and B buttons act as Escape (pause, go back).
 constexpr struct {
     int button;
     const char* name;
@@ -370,7 +370,7 @@ void DesktopInputSource::Sample(InputSample& out) {
             if (pad.axes[t.axis] >= TriggerThreshold) held.insert(t.name);
         for (const auto& b : kPadButtons)
             if (pad.buttons.count(b.button) && !pad.toUi.count(b.button)) held.insert(b.name);
-        // Held Start/Back/B keep Escape held, so it comes up when they are released.
+        // Held menu, view or B buttons keep Escape held, so it comes up when they are released.
         if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
     }
     if (mouseZoomHeld) held.insert("Zoom");

@@ -1,6 +1,6 @@
 #include "engine/input/OnScreenButton.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/platform/Log.h"
@@ -50,21 +50,21 @@ void OnScreenButton::Register(TypeBuilder<OnScreenButton>& t) {
 }
 CW_REGISTER_TYPE(OnScreenButton)
 
-void OnScreenButton::OnEnable() {
+void OnScreenButton::OnEnabled() {
     if (!Input::IsButtonName(button))
-        Log::Warning("OnScreenButton '" + GetGameObject().GetPath() + "': there is no input button named '" + button +
+        Log::Warning("OnScreenButton '" + GetSceneObject().GetPath() + "': there is no input button named '" + button +
                      "' (known: Fire1, Zoom, Jump)");
     OnScreenButtonSource::Get().Add(*this);
 }
 
 // Hidden while held: the release will not come, so it lets go now.
-void OnScreenButton::OnDisable() {
+void OnScreenButton::OnDisabled() {
     held = false;
     pressPending = false;
     OnScreenButtonSource::Get().Remove(*this);
 }
 
-void OnScreenButton::OnDestroy() { OnScreenButtonSource::Get().Remove(*this); }
+void OnScreenButton::OnDestroyed() { OnScreenButtonSource::Get().Remove(*this); }
 
 void OnScreenButton::OnPointerDown(const glm::vec2&) {
     held = true;

@@ -17,9 +17,9 @@ public:
     // The input button it stands for.
     std::string button = "Fire1";
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
     void OnPointerDown(const glm::vec2& screenPoint) override;
     void OnPointerUp(const glm::vec2& screenPoint) override;
     bool OnPointerClick() override;

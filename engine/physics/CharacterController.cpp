@@ -1,6 +1,6 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
@@ -74,7 +74,7 @@ CharacterMotor::Settings CharacterController::UsableSettings() const {
         // Once per controller: these are read every frame and every physics sync.
         if (changes.tellp() > 0) {
             warnedAboutSettings = true;
-            Log::Warning("CharacterController on '" + GetGameObject().GetPath() + "': unusable settings, using " +
+            Log::Warning("CharacterController on '" + GetSceneObject().GetPath() + "': unusable settings, using " +
                          changes.str());
         }
     }
@@ -92,7 +92,7 @@ Collider::Pose CharacterController::GetWorldPose() const {
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     if (!IsActiveAndEnabled()) {
-        Log::Warning("CharacterController on '" + GetGameObject().GetPath() + "': Move while disabled or hidden does nothing");
+        Log::Warning("CharacterController on '" + GetSceneObject().GetPath() + "': Move while disabled or hidden does nothing");
         return CollisionFlags::None;
     }
     World& world = World::Current();

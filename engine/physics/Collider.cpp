@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -18,16 +18,16 @@ Collider::Pose Collider::GetWorldPose() const {
     return {t.TransformPoint(center), t.GetRotation(), t.GetLossyScale()};
 }
 
-void Collider::OnEnable() {
+void Collider::OnEnabled() {
     if (!home) home = World::TryCurrent();
     if (home) PhysicsSystem::OnColliderEnabled(*home, *this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDisabled() {
     if (home) PhysicsSystem::OnColliderDisabled(*home, *this);
 }
 
-void Collider::OnDestroy() {
+void Collider::OnDestroyed() {
     if (home) PhysicsSystem::OnColliderDestroyed(*home, *this);
     home = nullptr;
 }

@@ -28,11 +28,11 @@ public:
     // The collider in the physics world; invalid until first enabled and after destruction.
     ColliderId GetId() const { return id; }
 
-    // OnEnable puts the shape into the physics world (first time) or back into it; OnDisable
-    // takes it out of every query; OnDestroy removes it.
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // OnEnabled puts the shape into the physics world (first time) or back into it; OnDisabled
+    // takes it out of every query; OnDestroyed removes it.
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
     // What the physics world should hold for this collider (read by PhysicsSystem).
     struct ShapeParams {

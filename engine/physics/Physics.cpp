@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -29,7 +29,7 @@ RaycastHitInfo ToInfo(World& world, const RaycastHit& hit) {
     info.distance = hit.distance;
     info.collider = PhysicsSystem::FindCollider(world, hit.collider);
     if (info.collider) {
-        info.gameObject = &info.collider->GetGameObject();
+        info.gameObject = &info.collider->GetSceneObject();
         info.transform = &info.gameObject->GetTransform();
     }
     return info;

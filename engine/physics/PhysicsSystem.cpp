@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -64,7 +64,7 @@ ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeParams& params, 
 }
 
 // The object's layer, kept in range so a bad value costs one warning rather than one per sync.
-int LayerOf(const GameObject& object) {
+int LayerOf(const SceneObject& object) {
     const int layer = object.GetLayer();
     return (layer >= 0 && layer < LayerMask::kLayerCount) ? layer : LayerMask::kDefaultLayer;
 }
@@ -86,7 +86,7 @@ struct ColliderSync {
             s.matrix = matrix;
             s.center = c.center;
         }
-        const int layer = LayerOf(c.GetGameObject());
+        const int layer = LayerOf(c.GetSceneObject());
         if (!s.valid || layer != s.layer) {
             wp.physics.SetLayer(c.id, layer);
             s.layer = layer;

@@ -7,7 +7,7 @@
 namespace cw {
 
 class Collider;
-class GameObject;
+class SceneObject;
 class Transform;
 
 struct RaycastHitInfo {
@@ -17,7 +17,7 @@ struct RaycastHitInfo {
     // Null for a collider that no component owns (one added to the PhysicsWorld directly).
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // of the collider's object
-    GameObject* gameObject = nullptr;
+    SceneObject* gameObject = nullptr;
 };
 
 }  // namespace cw

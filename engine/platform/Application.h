@@ -1,5 +1,5 @@
 // The application's life as the device reports it: going to the background and coming back
-// raise OnApplicationPause on every listening component.
+// raise OnAppPaused on every listening component.
 #pragma once
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -41,9 +41,9 @@ Camera* Camera::Main() {
     const World* world = World::TryCurrent();
     if (!world) return nullptr;
     Camera* firstActive = nullptr;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
+    for (Camera* c : world->FindAll<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (c->GetGameObject().GetTag() == "MainCamera") return c;
+        if (c->GetSceneObject().GetTag() == "MainCamera") return c;
         if (!firstActive) firstActive = c;
     }
     return firstActive;
@@ -70,7 +70,7 @@ Camera::Lens Camera::GetLens() const {
         NoteChange(changes, "farClipPlane", farClipPlane, lens.farClipPlane);
         // Once per camera: the lens is read for every ray and every frame.
         if (changes.tellp() > 0 && !warnedAboutLens.exchange(true))
-            Log::Warning("Camera on '" + GetGameObject().GetPath() + "': unusable settings, using " + changes.str());
+            Log::Warning("Camera on '" + GetSceneObject().GetPath() + "': unusable settings, using " + changes.str());
     }
     return lens;
 }
@@ -80,7 +80,7 @@ glm::vec3 Camera::ViewportToCameraDirection(const glm::vec3& viewport) const {
     return {(viewport.x * 2.0f - 1.0f) * tanHalf * GetAspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
 }
 
-Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
+Ray Camera::RayThroughViewport(const glm::vec3& viewport) const {
     const Transform& t = GetTransform();
     const glm::vec3 local = ViewportToCameraDirection(viewport);
     const glm::quat rotation = t.GetRotation();
@@ -88,10 +88,10 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& pixels) const {
-    return ViewportPointToRay({pixels.x / float(Screen::GetWidth()), pixels.y / float(Screen::GetHeight()), pixels.z});
+    return RayThroughViewport({pixels.x / float(Screen::GetWidth()), pixels.y / float(Screen::GetHeight()), pixels.z});
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+glm::vec3 Camera::ViewportOf(const glm::vec3& world) const {
     const Transform& t = GetTransform();
     const glm::vec3 local = glm::inverse(t.GetRotation()) * (world - t.GetPosition());
     const float tanHalf = std::tan(glm::radians(GetLens().fieldOfView) * 0.5f);
@@ -107,7 +107,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 v = WorldToViewportPoint(world);
+    const glm::vec3 v = ViewportOf(world);
     return {v.x * float(Screen::GetWidth()), v.y * float(Screen::GetHeight()), v.z};
 }
 

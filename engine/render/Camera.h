@@ -34,12 +34,12 @@ public:
     // --- screen and world --------------------------------------------------------------------
     // Viewport: (0,0) bottom-left to (1,1) top-right; z is ignored. The ray starts on the near
     // plane and goes away from the camera through that point.
-    Ray ViewportPointToRay(const glm::vec3& viewport) const;
+    Ray RayThroughViewport(const glm::vec3& viewport) const;
     // Pixels from the bottom-left corner of the screen.
     Ray ScreenPointToRay(const glm::vec3& pixels) const;
     // x, y in viewport units, z the distance in front of the camera along its forward axis
     // (negative behind it).
-    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportOf(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 

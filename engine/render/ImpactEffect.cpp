@@ -1,6 +1,6 @@
 #include "engine/render/ImpactEffect.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,9 +35,9 @@ void ImpactEffect::Register(TypeBuilder<ImpactEffect>& t) {
 }
 CW_REGISTER_TYPE(ImpactEffect)
 
-void ImpactEffect::Start() {
+void ImpactEffect::OnFirstFrame() {
     World& world = World::Current();
-    GameObject& self = GetGameObject();
+    SceneObject& self = GetSceneObject();
     const glm::vec3 n = SafeNormal(normal);
     // Two axes across the surface, to spread the fragments in a cone around the normal.
     const glm::vec3 side = glm::normalize(glm::cross(n, std::abs(n.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
@@ -48,7 +48,7 @@ void ImpactEffect::Start() {
         const float turn = float(i) * 2.39996323f;
         const float tilt = 0.25f + 0.55f * (float(i) + 0.5f) / float(std::max(pieces, 1));
         const glm::vec3 direction = glm::normalize(n + std::tan(tilt) * (std::cos(turn) * side + std::sin(turn) * across));
-        GameObject* piece = world.CreateObject("Fragment" + std::to_string(i), &self);
+        SceneObject* piece = world.CreateObject("Fragment" + std::to_string(i), &self);
         auto* r = piece->AddComponent<MeshRenderer>();
         r->mesh = MeshShape::Cube;
         r->color = color;
@@ -56,7 +56,7 @@ void ImpactEffect::Start() {
         fragments.push_back({r, direction * speed * (0.7f + 0.3f * float((i * 7) % 5) / 4.0f)});
     }
     if (decal) {
-        GameObject* mark = world.CreateObject("Spot", &self);
+        SceneObject* mark = world.CreateObject("Spot", &self);
         Transform& t = mark->GetTransform();
         t.SetPosition(self.GetTransform().GetPosition() + n * 0.01f);
         // The quad shows its face along its -Z: turn that side out of the surface.
@@ -85,10 +85,10 @@ void ImpactEffect::Place(float progress) {
     if (MeshRenderer* r = spot.Get()) r->color.a = color.a * std::min(1.0f, fade * 1.5f);
 }
 
-void ImpactEffect::Update() {
+void ImpactEffect::OnFrame() {
     age += Time::DeltaTime();
     Place(GetProgress());
-    if (age >= lifetime) Destroy(&GetGameObject());
+    if (age >= lifetime) Destroy(&GetSceneObject());
 }
 
 }  // namespace cw

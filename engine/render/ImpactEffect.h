@@ -13,7 +13,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 class MeshRenderer;
 
 class ImpactEffect : public Component {
@@ -29,9 +29,9 @@ public:
     float lifetime = 0.5f;                       // seconds of game time
     bool decal = true;                           // leave the dark spot
 
-    // Fields are set after the component is added, so the pieces are made here, not at Awake.
-    void Start() override;
-    void Update() override;
+    // Fields are set after the component is added, so the pieces are made here, not at OnCreated.
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     // 0 at the start, 1 at the end of its life.
     float GetProgress() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }

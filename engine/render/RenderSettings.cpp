@@ -20,7 +20,7 @@ CW_REGISTER_TYPE(RenderSettings)
 RenderSettings* RenderSettings::Current() {
     const World* world = World::TryCurrent();
     if (!world) return nullptr;
-    for (RenderSettings* s : world->FindObjectsOfType<RenderSettings>())
+    for (RenderSettings* s : world->FindAll<RenderSettings>())
         if (s->IsActiveAndEnabled()) return s;
     return nullptr;
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/DataFolder.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 
 #include <iostream>
 
@@ -39,7 +39,7 @@ Engine::Engine(const EngineOptions& options)
     Log::SetFile(dataDir / "crosswind.log");
     if (options.seed) Random::Seed(*options.seed);
     store.Open(dataDir / "profile.db");
-    PlayerPrefs::Use(&store);
+    ProfileStore::Use(&store);
     AnalyticsService::Open(dataDir / "analytics.jsonl");
     Platform::ClearQuitRequest();
     if (headless) {
@@ -58,7 +58,7 @@ Engine::~Engine() {
     SceneManager::Detach();
     Input::Detach(*world);
     world.reset();
-    PlayerPrefs::Use(nullptr);
+    ProfileStore::Use(nullptr);
     AnalyticsService::Close();
     if (gEngine == this) gEngine = nullptr;
 }

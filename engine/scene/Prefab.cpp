@@ -22,24 +22,24 @@ void FieldCodec<Prefab>::Read(const Json& j, Prefab& p, LoadContext&) {
     p.path = path;
 }
 
-GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, GameObject* parent) {
+SceneObject* Spawn(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, SceneObject* parent) {
     if (!prefab.IsValid()) {
-        Log::Error("Instantiate: the prefab reference is empty");
+        Log::Error("Spawn: the prefab reference is empty");
         return nullptr;
     }
-    std::shared_ptr<GameObject> root;
+    std::shared_ptr<SceneObject> root;
     try {
         SceneBuilder builder(prefab.path);
         root = builder.BuildPrefab(prefab);
         builder.Finish();
     } catch (const SceneError& e) {
-        Log::Error(std::string("Instantiate: ") + e.what());
+        Log::Error(std::string("Spawn: ") + e.what());
         return nullptr;
     }
     root->GetTransform().SetLocalPosition(position);
     root->GetTransform().SetLocalRotation(rotation);
     World& world = World::Current();
-    GameObject* made = root.get();
+    SceneObject* made = root.get();
     if (parent) {
         world.Attach(std::move(root), nullptr, parent);
         made->GetTransform().SetPosition(position);
@@ -50,8 +50,8 @@ GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const g
     return made;
 }
 
-GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
-    return Instantiate(prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+SceneObject* Spawn(const Prefab& prefab, SceneObject* parent) {
+    return Spawn(prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
 }
 
 }  // namespace cw

@@ -11,7 +11,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 struct Prefab {
     std::string path;  // below the assets folder; empty when none
@@ -27,8 +27,8 @@ struct FieldCodec<Prefab> {
 
 // A new instance in the active scene (or under `parent`), activated at once. nullptr and a logged
 // message when the prefab file is bad.
-GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                        GameObject* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+SceneObject* Spawn(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        SceneObject* parent = nullptr);
+SceneObject* Spawn(const Prefab& prefab, SceneObject* parent = nullptr);
 
 }  // namespace cw

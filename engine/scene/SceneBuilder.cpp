@@ -1,6 +1,6 @@
 #include "engine/scene/SceneBuilder.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -11,10 +11,10 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
-GameObject* FindUnder(GameObject* root, const std::string& path) {
+SceneObject* FindUnder(SceneObject* root, const std::string& path) {
     if (path.empty()) return root;
     Transform* t = root->GetTransform().Find(path);
-    return t ? &t->GetGameObject() : nullptr;
+    return t ? &t->GetSceneObject() : nullptr;
 }
 
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::function<void(const std::string&)>& fail) {
@@ -48,7 +48,7 @@ auto SceneBuilder::Guarded(F&& build) {
     }
 }
 
-std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const Json& document) {
+std::vector<std::shared_ptr<SceneObject>> SceneBuilder::BuildScene(const Json& document) {
     return Guarded([&] {
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
             Fail("a scene file holds {\"objects\": [...]}");
@@ -58,14 +58,14 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const Json& do
     });
 }
 
-std::shared_ptr<GameObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
+std::shared_ptr<SceneObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
     return Guarded([&] {
         Json instance = {{"prefab", prefab.path}};
         return BuildInstance(instance, nullptr, 0);
     });
 }
 
-void SceneBuilder::ReadTransform(GameObject& object, const Json& j) {
+void SceneBuilder::ReadTransform(SceneObject& object, const Json& j) {
     field = "transform";
     if (!j.is_object()) Fail("expected {\"position\", \"rotation\", \"scale\"}");
     CheckKeys(j, {"position", "rotation", "scale"}, [&](const std::string& m) { Fail(m); });
@@ -110,7 +110,7 @@ void SceneBuilder::ReadFields(Component& component, const Json& fields) {
     field.clear();
 }
 
-std::shared_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject* parent, int depth) {
+std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& j, SceneObject* parent, int depth) {
     if (!j.is_object()) Fail("an object must be a JSON object, got " + j.dump());
     if (j.contains("prefab")) return BuildInstance(j, parent, depth);
     const bool named = j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty();
@@ -120,7 +120,7 @@ std::shared_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "comment"},
               [&](const std::string& m) { Fail(m); });
 
-    std::shared_ptr<GameObject> object = std::make_shared<GameObject>(name);
+    std::shared_ptr<SceneObject> object = std::make_shared<SceneObject>(name);
     if (parent) object->SetParent(parent, false);
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
@@ -163,7 +163,7 @@ std::shared_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, GameObject*
     return object;
 }
 
-std::shared_ptr<GameObject> SceneBuilder::BuildInstance(const Json& j, GameObject* parent, int depth) {
+std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObject* parent, int depth) {
     if (!j["prefab"].is_string()) Fail("\"prefab\" must name a prefab file");
     CheckKeys(j, {"prefab", "name", "active", "transform", "overrides", "children", "comment"},
               [&](const std::string& m) { Fail(m); });
@@ -180,7 +180,7 @@ std::shared_ptr<GameObject> SceneBuilder::BuildInstance(const Json& j, GameObjec
     auto savedPath = std::move(objectPath);
     objectPath.clear();
     scopes.push_back({file, nullptr});
-    std::shared_ptr<GameObject> root;
+    std::shared_ptr<SceneObject> root;
     {
         // The root's scope is only known once the root exists: build, then fix up pending refs.
         const std::size_t firstPending = pending.size();
@@ -208,7 +208,7 @@ std::shared_ptr<GameObject> SceneBuilder::BuildInstance(const Json& j, GameObjec
             const auto hash = key.find('#');
             field = "overrides." + key;
             if (hash == std::string::npos) Fail("an override key is \"Child/Path#Type\" or \"#Type\"");
-            GameObject* target = FindUnder(root.get(), key.substr(0, hash));
+            SceneObject* target = FindUnder(root.get(), key.substr(0, hash));
             if (!target) Fail("no object at that path inside the prefab");
             Component* c = target->GetComponent(key.substr(hash + 1));
             if (!c) Fail("no component of that type there");
@@ -226,7 +226,7 @@ std::shared_ptr<GameObject> SceneBuilder::BuildInstance(const Json& j, GameObjec
 }
 
 void SceneBuilder::ResolveReference(const std::string& path, const TypeInfo* componentType,
-                                    std::function<void(GameObject*, Component*)> assign) {
+                                    std::function<void(SceneObject*, Component*)> assign) {
     pending.push_back({path, componentType, std::move(assign), Where(), nullptr});
     // Inside a prefab file the scope root is filled in once that prefab's root exists.
 }
@@ -247,7 +247,7 @@ void SceneBuilder::Finish() {
             objectPart = p.path.substr(0, hash);
             typePart = p.path.substr(hash + 1);
         }
-        GameObject* target = nullptr;
+        SceneObject* target = nullptr;
         if (p.scopeRoot) {
             target = FindUnder(p.scopeRoot, objectPart);
         } else {

@@ -23,22 +23,22 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
 class SceneBuilder : public LoadContext {
 public:
     explicit SceneBuilder(std::string fileLabel);
 
     // The roots of a scene document {"objects": [...]}.
-    std::vector<std::shared_ptr<GameObject>> BuildScene(const Json& document);
+    std::vector<std::shared_ptr<SceneObject>> BuildScene(const Json& document);
     // One instance of a prefab file.
-    std::shared_ptr<GameObject> BuildPrefab(const Prefab& prefab);
+    std::shared_ptr<SceneObject> BuildPrefab(const Prefab& prefab);
     // Resolves every reference read so far; throws SceneError for a path that leads nowhere.
     void Finish();
 
     // LoadContext
     void ResolveReference(const std::string& path, const TypeInfo* componentType,
-                          std::function<void(GameObject*, Component*)> assign) override;
+                          std::function<void(SceneObject*, Component*)> assign) override;
     std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) override;
 
     // Reads one component's fields from JSON (used for overrides and the runner's writes too).
@@ -47,19 +47,19 @@ public:
 private:
     struct Scope {
         std::string file;
-        GameObject* root;  // prefab root, or nullptr for the scene's roots
+        SceneObject* root;  // prefab root, or nullptr for the scene's roots
     };
     struct Pending {
         std::string path;
         const TypeInfo* componentType;
-        std::function<void(GameObject*, Component*)> assign;
+        std::function<void(SceneObject*, Component*)> assign;
         std::string where;
-        GameObject* scopeRoot;
+        SceneObject* scopeRoot;
     };
 
-    std::shared_ptr<GameObject> BuildObject(const Json& j, GameObject* parent, int depth);
-    std::shared_ptr<GameObject> BuildInstance(const Json& j, GameObject* parent, int depth);
-    void ReadTransform(GameObject& object, const Json& j);
+    std::shared_ptr<SceneObject> BuildObject(const Json& j, SceneObject* parent, int depth);
+    std::shared_ptr<SceneObject> BuildInstance(const Json& j, SceneObject* parent, int depth);
+    void ReadTransform(SceneObject& object, const Json& j);
     [[noreturn]] void Fail(const std::string& what) const;
     template <class F>
     auto Guarded(F&& build);
@@ -69,7 +69,7 @@ private:
     std::vector<std::string> objectPath;
     std::string field;
     std::vector<Pending> pending;
-    std::vector<std::shared_ptr<GameObject>> sceneRoots;
+    std::vector<std::shared_ptr<SceneObject>> sceneRoots;
 };
 
 }  // namespace cw

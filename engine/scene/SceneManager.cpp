@@ -1,6 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Assets.h"
@@ -12,12 +12,12 @@ namespace cw {
 
 // The steps of an asynchronous load, one per frame: read the file, build each root object,
 // resolve references (progress 0.9), then wait for activation.
-struct AsyncOperation::Work {
+struct SceneLoad::Work {
     std::string file;
     int buildIndex = -1;
     std::shared_ptr<const Json> document;
     std::unique_ptr<SceneBuilder> builder;
-    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::shared_ptr<SceneObject>> roots;
     std::size_t nextRoot = 0;
     bool built = false;
 };
@@ -28,7 +28,7 @@ struct ManagerState {
     World* world = nullptr;
     int hookId = 0;
     std::vector<std::string> buildList;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
+    std::vector<std::shared_ptr<SceneLoad>> asyncOps;
     bool syncPending = false;
 };
 
@@ -41,7 +41,7 @@ std::string FileOf(std::string_view name) { return "scenes/" + std::string(name)
 
 // Replaces every loaded scene but the persistent one with the built roots. The new scene is
 // active before the old ones go, so what their objects' last calls make lands in it.
-void Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<GameObject>> roots) {
+void Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<SceneObject>> roots) {
     World& world = World::Current();
     const std::vector<Scene*> old = world.GetScenes();
     Scene& scene = world.CreateScene(name, buildIndex);
@@ -55,7 +55,7 @@ void Activate(const std::string& name, int buildIndex, std::vector<std::shared_p
 bool BuildAndActivate(const std::string& name, std::string* error) {
     const int index = SceneManager::GetBuildIndex(name);
     const std::string file = FileOf(name);
-    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::shared_ptr<SceneObject>> roots;
     std::string refusal;
     try {
         const auto doc = Assets::LoadJson(file);
@@ -78,7 +78,7 @@ bool BuildAndActivate(const std::string& name, std::string* error) {
     return true;
 }
 
-void StepAsync(AsyncOperation& op, AsyncOperation::Work& w) {
+void StepAsync(SceneLoad& op, SceneLoad::Work& w) {
     try {
         if (!w.document) {
             w.document = Assets::LoadJson(w.file);
@@ -115,7 +115,7 @@ void StepAsync(AsyncOperation& op, AsyncOperation::Work& w) {
     }
 }
 
-float ProgressOf(const AsyncOperation::Work& w) {
+float ProgressOf(const SceneLoad::Work& w) {
     if (w.built) return 0.9f;
     if (!w.document) return 0.0f;
     const auto total = (*w.document)["objects"].size();
@@ -135,7 +135,7 @@ void RunAsync() {
         return;
     }
     op->progress = ProgressOf(w);
-    if (w.built && op->allowSceneActivation) {
+    if (w.built && op->allowSwitch) {
         s.asyncOps.erase(s.asyncOps.begin());
         World::Current().RunAtEndOfFrame([op] {
             Activate(op->sceneName, op->work->buildIndex, std::move(op->work->roots));
@@ -214,10 +214,10 @@ void SceneManager::ReloadActiveScene() {
     if (Scene* s = GetActiveScene()) LoadScene(s->GetName());
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<SceneLoad>();
     op->sceneName = std::string(name);
-    op->work = std::make_shared<AsyncOperation::Work>();
+    op->work = std::make_shared<SceneLoad::Work>();
     op->work->file = FileOf(name);
     op->work->buildIndex = GetBuildIndex(name);
     if (!Assets::Exists(op->work->file)) {
@@ -230,10 +230,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     const std::string name = NameOfIndex(buildIndex);
     if (name.empty()) {
-        auto op = std::make_shared<AsyncOperation>();
+        auto op = std::make_shared<SceneLoad>();
         op->error = "no scene with build index " + std::to_string(buildIndex);
         op->done = true;
         Log::Error("LoadSceneAsync: " + op->error);

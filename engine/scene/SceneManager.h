@@ -13,11 +13,11 @@ namespace cw {
 class Scene;
 class World;
 
-class AsyncOperation {
+class SceneLoad {
 public:
     float GetProgress() const { return progress; }
     bool IsDone() const { return done; }
-    bool allowSceneActivation = true;
+    bool allowSwitch = true;
     const std::string& GetSceneName() const { return sceneName; }
     // Set when the scene file was refused; the load then ends without replacing the scene.
     const std::string& GetError() const { return error; }
@@ -47,8 +47,8 @@ public:
     static void LoadScene(std::string_view name);
     static void LoadScene(int buildIndex);
     static void ReloadActiveScene();
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    static std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
 
     // Loads at once (the runner's boot and load verbs, tests). Returns false and sets `error`
     // when the file is refused; the current scene then stays as it was.

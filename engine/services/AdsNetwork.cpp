@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/services/Advert.h"
-#include "engine/services/BannerView.h"
+#include "engine/services/Banner.h"
 
 namespace cw {
 namespace {
@@ -161,11 +161,11 @@ void AdsNetwork::Load(const std::shared_ptr<Advert>& advert, const AdRequest& re
         const bool known = std::any_of(banners.begin(), banners.end(), [&](const auto& weak) {
             return !weak.owner_before(advert) && !advert.owner_before(weak);
         });
-        if (!known) banners.push_back(std::static_pointer_cast<BannerView>(advert));
+        if (!known) banners.push_back(std::static_pointer_cast<Banner>(advert));
     }
     // The outcome is fixed when asked, as a network answers the request it was sent.
     const bool fill = config.fill;
-    const AdValue value{config.paidCurrencyCode, config.paidValue};
+    const PaidValue value{config.paidCurrencyCode, config.paidValue};
     Schedule(now + config.loadDelay, advert.get(), [advert, fill, value] {
         if (advert->IsDestroyed()) return;
         if (!fill) {
@@ -198,7 +198,7 @@ void AdsNetwork::Show(const std::shared_ptr<Advert>& advert) {
         return;
     }
     advert->loaded = false;
-    const AdValue value{config.paidCurrencyCode, config.paidValue};
+    const PaidValue value{config.paidCurrencyCode, config.paidValue};
     const Reward reward{config.rewardType, config.rewardAmount};
     Present(
         advert->GetKind(), advert.get(),
@@ -297,7 +297,7 @@ std::string AdsNetwork::EndAdvert(bool earned) {
 }
 
 bool AdsNetwork::ClickBanner() {
-    std::vector<std::shared_ptr<BannerView>> held;  // released after the lock, see Banners
+    std::vector<std::shared_ptr<Banner>> held;  // released after the lock, see Banners
     std::lock_guard lock(mutex);
     if (stopping || onScreen) return false;
     for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
@@ -331,7 +331,7 @@ void AdsNetwork::ClearRequests() {
 
 std::vector<BannerState> AdsNetwork::Banners() const {
     // The game may drop a banner meanwhile; the last reference must not go inside the lock.
-    std::vector<std::shared_ptr<BannerView>> held;
+    std::vector<std::shared_ptr<Banner>> held;
     std::lock_guard lock(mutex);
     std::vector<BannerState> states;
     for (const auto& weak : banners) {

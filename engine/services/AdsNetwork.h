@@ -21,7 +21,7 @@
 namespace cw {
 
 class Advert;
-class BannerView;
+class Banner;
 
 class AdsNetwork {
 public:
@@ -108,7 +108,7 @@ private:
     RequestConfiguration requestConfiguration;
     std::optional<Presentation> onScreen;
     std::vector<AdRequestRecord> requests;
-    std::vector<std::weak_ptr<BannerView>> banners;
+    std::vector<std::weak_ptr<Banner>> banners;
     std::thread worker;
     std::thread::id workerId;
 };

@@ -78,7 +78,7 @@ struct Reward {
 };
 
 // What an impression earned: a currency code and a value in micros of that currency.
-struct AdValue {
+struct PaidValue {
     std::string currencyCode;
     std::int64_t value = 0;
 };

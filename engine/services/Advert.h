@@ -41,7 +41,7 @@ protected:
     virtual void OnLoadFinished(const std::optional<AdError>& error) = 0;
     virtual void OnOpened() {}
     virtual void OnImpression() {}
-    virtual void OnPaid(const AdValue&) {}
+    virtual void OnPaid(const PaidValue&) {}
     virtual void OnClicked() {}
     virtual void OnFailedToShow(const AdError&) {}
     virtual void OnEarnedReward(const Reward&) {}

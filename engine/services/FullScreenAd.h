@@ -25,7 +25,7 @@ public:
     AdEvent<const AdError&>& OnAdFailedToShow() { return onAdFailedToShow; }
     AdEvent<>& OnAdImpressionRecorded() { return onAdImpressionRecorded; }
     AdEvent<>& OnAdClicked() { return onAdClicked; }
-    AdEvent<const AdValue&>& OnAdPaid() { return onAdPaid; }
+    AdEvent<const PaidValue&>& OnAdPaid() { return onAdPaid; }
     AdEvent<>& OnAdClosed() { return onAdClosed; }
 
 protected:
@@ -35,7 +35,7 @@ private:
     void OnLoadFinished(const std::optional<AdError>& error) override;
     void OnOpened() override { onAdOpening.Raise(); }
     void OnImpression() override { onAdImpressionRecorded.Raise(); }
-    void OnPaid(const AdValue& value) override { onAdPaid.Raise(value); }
+    void OnPaid(const PaidValue& value) override { onAdPaid.Raise(value); }
     void OnClicked() override { onAdClicked.Raise(); }
     void OnFailedToShow(const AdError& error) override { onAdFailedToShow.Raise(error); }
     void OnClosed() override { onAdClosed.Raise(); }
@@ -46,7 +46,7 @@ private:
     AdEvent<const AdError&> onAdFailedToShow;
     AdEvent<> onAdImpressionRecorded;
     AdEvent<> onAdClicked;
-    AdEvent<const AdValue&> onAdPaid;
+    AdEvent<const PaidValue&> onAdPaid;
     AdEvent<> onAdClosed;
 };
 

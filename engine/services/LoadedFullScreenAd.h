@@ -20,7 +20,7 @@ public:
     AdEvent<const AdError&>& OnAdFailedToPresent() { return onAdFailedToPresent; }
     AdEvent<>& OnAdImpressionRecorded() { return onAdImpressionRecorded; }
     AdEvent<>& OnAdClicked() { return onAdClicked; }
-    AdEvent<const AdValue&>& OnAdPaid() { return onAdPaid; }
+    AdEvent<const PaidValue&>& OnAdPaid() { return onAdPaid; }
     AdEvent<>& OnAdDismissed() { return onAdDismissed; }
 
 protected:
@@ -30,7 +30,7 @@ protected:
 private:
     void OnOpened() override { onAdPresented.Raise(); }
     void OnImpression() override { onAdImpressionRecorded.Raise(); }
-    void OnPaid(const AdValue& value) override { onAdPaid.Raise(value); }
+    void OnPaid(const PaidValue& value) override { onAdPaid.Raise(value); }
     void OnClicked() override { onAdClicked.Raise(); }
     void OnFailedToShow(const AdError& error) override { onAdFailedToPresent.Raise(error); }
     void OnClosed() override { onAdDismissed.Raise(); }
@@ -39,7 +39,7 @@ private:
     AdEvent<const AdError&> onAdFailedToPresent;
     AdEvent<> onAdImpressionRecorded;
     AdEvent<> onAdClicked;
-    AdEvent<const AdValue&> onAdPaid;
+    AdEvent<const PaidValue&> onAdPaid;
     AdEvent<> onAdDismissed;
 };
 

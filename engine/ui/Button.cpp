@@ -15,7 +15,7 @@ void Button::Press() { OnPointerClick(); }
 
 bool Button::OnPointerClick() {
     if (!IsInteractable()) return false;
-    onClick.Invoke();
+    onClick.Raise();
     return true;
 }
 

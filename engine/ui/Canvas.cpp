@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -27,12 +27,12 @@ std::vector<Canvas*>& Canvas::EnabledList() {
     return list;
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnEnabled() {
     Forget(this);
     EnabledList().push_back(this);
 }
 
-void Canvas::OnDisable() { Forget(this); }
+void Canvas::OnDisabled() { Forget(this); }
 
 void Canvas::Forget(Canvas* canvas) {
     std::erase(EnabledList(), canvas);
@@ -54,7 +54,7 @@ Rect Canvas::GetScreenRect() const { return Rect{{0.0f, 0.0f}, UiSystem::GetScre
 glm::vec2 Canvas::GetCanvasSize() const { return UiSystem::GetScreenSize() / GetScaleFactor(); }
 
 bool Canvas::IsRootCanvas() const {
-    for (const GameObject* p = GetGameObject().GetParent(); p; p = p->GetParent())
+    for (const SceneObject* p = GetSceneObject().GetParent(); p; p = p->GetParent())
         if (p->GetComponent<Canvas>()) return false;
     return true;
 }

@@ -43,8 +43,8 @@ public:
     // for a freshly loaded scene). Kept here so the pointer need not search the whole scene.
     static const std::vector<Canvas*>& GetEnabledCanvases() { return EnabledList(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     static std::vector<Canvas*>& EnabledList();

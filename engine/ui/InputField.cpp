@@ -82,7 +82,7 @@ void InputField::EndEdit() {
     if (!editing) return;
     editing = false;
     selected = false;
-    onEndEdit.Invoke(HandlerArg{.kind = ArgKind::Text, .s = text});
+    onEndEdit.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
 }
 
 bool InputField::OnPointerClick() {
@@ -91,7 +91,7 @@ bool InputField::OnPointerClick() {
     return true;
 }
 
-void InputField::OnDisable() {
+void InputField::OnDisabled() {
     // Hiding the field drops the edit without a callback: nobody confirmed anything.
     editing = false;
     selected = false;
@@ -104,7 +104,7 @@ void InputField::SyncDisplay() {
 
 void InputField::Changed() {
     SyncDisplay();
-    onValueChanged.Invoke(HandlerArg{.kind = ArgKind::Text, .s = text});
+    onValueChanged.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
 }
 
 }  // namespace cw

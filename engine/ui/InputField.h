@@ -46,10 +46,10 @@ public:
 
     bool OnPointerClick() override;
     void OnDeselect() override { EndEdit(); }
-    void OnDisable() override;
+    void OnDisabled() override;
     // `text` is a plain field code may write at any time; the shown text follows each frame.
-    void LateUpdate() override { SyncDisplay(); }
-    void OnEnable() override { SyncDisplay(); }
+    void OnFrameEnd() override { SyncDisplay(); }
+    void OnEnabled() override { SyncDisplay(); }
 
     // Pushes the text to textComponent and shows the placeholder only while it is empty.
     void SyncDisplay();

@@ -1,12 +1,12 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiGroup.h"
 
 namespace cw {
 
 bool Selectable::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
+    return interactable && IsActiveAndEnabled() && UiGroup::AllowsInteraction(GetSceneObject());
 }
 
 }  // namespace cw

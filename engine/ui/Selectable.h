@@ -13,7 +13,7 @@ class Selectable : public Component {
 public:
     bool interactable = true;
 
-    // Interactable, active and enabled, and no CanvasGroup above forbids it.
+    // Interactable, active and enabled, and no UiGroup above forbids it.
     bool IsInteractable() const;
     // Held down by the pointer right now (for the pressed look).
     bool IsPressed() const { return pressed; }

@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +63,12 @@ bool Slider::SetValueFromInput(float v) {
     HandlerArg moved;
     moved.kind = ArgKind::Float;
     moved.f = after;
-    onValueChanged.Invoke(moved);
+    onValueChanged.Raise(moved);
     return true;
 }
 
 float Slider::FractionAt(const glm::vec2& screenPoint) const {
-    const Rect r = RectTransform::ScreenRectOf(GetGameObject());
+    const Rect r = UiRect::ScreenRectOf(GetSceneObject());
     const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (r.size[axis] <= 0.0f) return GetNormalizedValue();
@@ -83,7 +83,7 @@ void Slider::OnPointerDown(const glm::vec2& screenPoint) {
 
 void Slider::OnDrag(const glm::vec2& screenPoint) { OnPointerDown(screenPoint); }
 
-void Slider::Awake() {
+void Slider::OnCreated() {
     value.raw = GetValue();
     UpdateVisuals();
 }
@@ -93,11 +93,11 @@ void Slider::UpdateVisuals() {
     const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     const float n = GetNormalizedValue();
-    if (RectTransform* fill = fillRect.Get()) {
+    if (UiRect* fill = fillRect.Get()) {
         fill->anchorMin[axis] = reversed ? 1.0f - n : 0.0f;
         fill->anchorMax[axis] = reversed ? 1.0f : n;
     }
-    if (RectTransform* handle = handleRect.Get()) {
+    if (UiRect* handle = handleRect.Get()) {
         handle->anchorMin[axis] = handle->anchorMax[axis] = reversed ? 1.0f - n : n;
     }
 }

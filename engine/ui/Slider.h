@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SliderValue.h"
 
@@ -26,8 +26,8 @@ public:
     Event onValueChanged;
     // Kept in step with the value for drawing: the fill spans 0..value along the slider's axis,
     // the handle sits at the value.
-    Ref<RectTransform> fillRect;
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> fillRect;
+    Ref<UiRect> handleRect;
 
     // --- the value, from code (never fires) -------------------------------------------------------
     float GetValue() const;
@@ -45,9 +45,9 @@ public:
     void OnPointerDown(const glm::vec2& screenPoint) override;
     void OnDrag(const glm::vec2& screenPoint) override;
 
-    void Awake() override;
+    void OnCreated() override;
     // After the designer field was written (scene load or the runner): the range may not be
-    // read yet, so the stored value is conformed on reading and at Awake.
+    // read yet, so the stored value is conformed on reading and at OnCreated.
     void OnValueFieldWritten() { UpdateVisuals(); }
 
     // `v` within the range and rounded when whole numbers are asked for.

@@ -26,7 +26,7 @@ bool Toggle::OnPointerClick() {
     HandlerArg state;
     state.kind = ArgKind::Bool;
     state.b = isOn;
-    onValueChanged.Invoke(state);
+    onValueChanged.Raise(state);
     return true;
 }
 

@@ -24,9 +24,9 @@ public:
     void SetIsOnWithoutNotify(bool value);
     bool OnPointerClick() override;
 
-    void OnEnable() override { SyncGraphic(); }
+    void OnEnabled() override { SyncGraphic(); }
     // isOn is a plain field code may write at any time; the check mark follows each frame.
-    void LateUpdate() override { SyncGraphic(); }
+    void OnFrameEnd() override { SyncGraphic(); }
 
 private:
     void SyncGraphic();

@@ -1,14 +1,14 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -45,7 +45,7 @@ std::vector<Canvas*> RootCanvasesBackToFront() {
     for (Canvas* c : Canvas::GetEnabledCanvases()) {
         if (!c->IsRootCanvas()) continue;
         // Another World may be alive too (tests): only this one's canvases count.
-        if (std::find(scenes.begin(), scenes.end(), c->GetGameObject().GetScene()) == scenes.end()) continue;
+        if (std::find(scenes.begin(), scenes.end(), c->GetSceneObject().GetScene()) == scenes.end()) continue;
         roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -54,22 +54,22 @@ std::vector<Canvas*> RootCanvasesBackToFront() {
 
 // What one object contributes to layout and picking, gathered in one pass over its components.
 struct NodeParts {
-    const RectTransform* rect = nullptr;
+    const UiRect* rect = nullptr;
     bool blocksRaycasts = true;
     float alpha = 1.0f;
 };
 
-NodeParts PartsOf(const GameObject& o) {
+NodeParts PartsOf(const SceneObject& o) {
     // By registered type rather than dynamic_cast: this runs for every element on every event.
-    static const TypeInfo* const rectType = TypeInfoOf<RectTransform>();
-    static const TypeInfo* const groupType = TypeInfoOf<CanvasGroup>();
+    static const TypeInfo* const rectType = TypeInfoOf<UiRect>();
+    static const TypeInfo* const groupType = TypeInfoOf<UiGroup>();
     NodeParts parts;
     for (const auto& c : o.GetAllComponents()) {
         const TypeInfo* type = &c->GetType();
         if (type == rectType) {
-            if (!parts.rect && !c->IsDestroyed()) parts.rect = static_cast<const RectTransform*>(c.get());
+            if (!parts.rect && !c->IsDestroyed()) parts.rect = static_cast<const UiRect*>(c.get());
         } else if (type == groupType) {
-            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            const auto* g = static_cast<const UiGroup*>(c.get());
             if (g->IsDestroyed() || !g->IsEnabled()) continue;
             parts.blocksRaycasts = parts.blocksRaycasts && g->blocksRaycasts;
             parts.alpha *= g->alpha;
@@ -78,7 +78,7 @@ NodeParts PartsOf(const GameObject& o) {
     return parts;
 }
 
-bool IsPickable(const GameObject& o, const glm::vec2& point, const Rect& rect) {
+bool IsPickable(const SceneObject& o, const glm::vec2& point, const Rect& rect) {
     if (!rect.Contains(point)) return false;
     for (const auto& c : o.GetAllComponents())
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->IsDestroyed() && g->IsEnabled() && g->raycastTarget)
@@ -87,20 +87,20 @@ bool IsPickable(const GameObject& o, const glm::vec2& point, const Rect& rect) {
 }
 
 // Reverse draw order: later children first, each before its parent; the first hit is topmost.
-GameObject* HitNode(GameObject& o, const Rect& parentRect, float scale, const glm::vec2& point, bool isCanvasRoot) {
-    if (!o.IsActiveInHierarchy()) return nullptr;
+SceneObject* HitNode(SceneObject& o, const Rect& parentRect, float scale, const glm::vec2& point, bool isCanvasRoot) {
+    if (!o.IsActiveInScene()) return nullptr;
     const NodeParts parts = PartsOf(o);
     if (!parts.blocksRaycasts) return nullptr;
     const Rect rect = isCanvasRoot || !parts.rect ? parentRect : parts.rect->LayoutIn(parentRect, scale);
     const auto& children = o.GetChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (GameObject* hit = HitNode(**it, rect, scale, point, false)) return hit;
+        if (SceneObject* hit = HitNode(**it, rect, scale, point, false)) return hit;
     return IsPickable(o, point, rect) ? &o : nullptr;
 }
 
-void DrawNode(GameObject& o, const Rect& parentRect, float scale, float alpha, bool isCanvasRoot,
+void DrawNode(SceneObject& o, const Rect& parentRect, float scale, float alpha, bool isCanvasRoot,
               const std::function<void(Graphic&, const Rect&, float)>& visit) {
-    if (!o.IsActiveInHierarchy()) return;
+    if (!o.IsActiveInScene()) return;
     const NodeParts parts = PartsOf(o);
     const Rect rect = isCanvasRoot || !parts.rect ? parentRect : parts.rect->LayoutIn(parentRect, scale);
     alpha *= parts.alpha;
@@ -118,13 +118,13 @@ struct FocusCandidate {
 };
 
 bool IsGoing(const Selectable& s) {
-    return s.IsDestroyed() || s.IsDestroyPending() || s.GetGameObject().IsDestroyPending();
+    return s.IsDestroyed() || s.IsDestroyPending() || s.GetSceneObject().IsDestroyPending();
 }
 
 // Whether the pointer pressing the middle of `rect` would land on `widget`: nothing drawn over it
 // catches the press first (a dialog's backdrop, a pause screen, a higher canvas).
 bool Reachable(const Selectable& widget, const Rect& rect) {
-    GameObject* hit = UiSystem::HitTest(rect.Center());
+    SceneObject* hit = UiSystem::HitTest(rect.Center());
     return hit && UiSystem::HandlerOf(*hit) == &widget;
 }
 
@@ -132,9 +132,9 @@ bool CanTakeFocus(const Selectable& s, const Rect& rect) { return !IsGoing(s) &&
 
 // The widgets of one canvas that can take the focus, in draw order; stops at the first when
 // `firstOnly` (to learn whether the canvas has any).
-void GatherNode(GameObject& o, const Rect& parentRect, float scale, bool isCanvasRoot, bool firstOnly,
+void GatherNode(SceneObject& o, const Rect& parentRect, float scale, bool isCanvasRoot, bool firstOnly,
                 std::vector<FocusCandidate>& out) {
-    if (!o.IsActiveInHierarchy()) return;
+    if (!o.IsActiveInScene()) return;
     const NodeParts parts = PartsOf(o);
     const Rect rect = isCanvasRoot || !parts.rect ? parentRect : parts.rect->LayoutIn(parentRect, scale);
     for (const auto& c : o.GetAllComponents()) {
@@ -149,7 +149,7 @@ void GatherNode(GameObject& o, const Rect& parentRect, float scale, bool isCanva
 
 std::vector<FocusCandidate> CandidatesOf(Canvas& c, bool firstOnly = false) {
     std::vector<FocusCandidate> out;
-    GatherNode(c.GetGameObject(), c.GetScreenRect(), c.GetScaleFactor(), true, firstOnly, out);
+    GatherNode(c.GetSceneObject(), c.GetScreenRect(), c.GetScaleFactor(), true, firstOnly, out);
     return out;
 }
 
@@ -214,11 +214,11 @@ glm::vec2 UiSystem::GetScreenSize() { return State().screen; }
 
 // --- layout and order ------------------------------------------------------------------------
 
-GameObject* UiSystem::HitTest(const glm::vec2& screenPoint) {
+SceneObject* UiSystem::HitTest(const glm::vec2& screenPoint) {
     const auto canvases = RootCanvasesBackToFront();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
-        if (GameObject* hit = HitNode(c->GetGameObject(), c->GetScreenRect(), c->GetScaleFactor(), screenPoint, true))
+        if (SceneObject* hit = HitNode(c->GetSceneObject(), c->GetScreenRect(), c->GetScaleFactor(), screenPoint, true))
             return hit;
     }
     return nullptr;
@@ -226,11 +226,11 @@ GameObject* UiSystem::HitTest(const glm::vec2& screenPoint) {
 
 void UiSystem::ForEachGraphicInDrawOrder(const std::function<void(Graphic&, const Rect&, float alpha)>& visit) {
     for (Canvas* c : RootCanvasesBackToFront())
-        DrawNode(c->GetGameObject(), c->GetScreenRect(), c->GetScaleFactor(), 1.0f, true, visit);
+        DrawNode(c->GetSceneObject(), c->GetScreenRect(), c->GetScaleFactor(), 1.0f, true, visit);
 }
 
-Selectable* UiSystem::HandlerOf(const GameObject& element) {
-    for (const GameObject* o = &element; o; o = o->GetParent())
+Selectable* UiSystem::HandlerOf(const SceneObject& element) {
+    for (const SceneObject* o = &element; o; o = o->GetParent())
         for (const auto& c : o->GetAllComponents())
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->IsDestroyed() && s->IsActiveAndEnabled()) return s;
     return nullptr;
@@ -250,7 +250,7 @@ void UiSystem::PointerDown(const glm::vec2& screenPoint) {
     PointerState& s = State();
     if (Selectable* stale = s.pressed.Get()) stale->pressed = false;
     s.pressed.Reset();
-    GameObject* hit = HitTest(screenPoint);
+    SceneObject* hit = HitTest(screenPoint);
     Selectable* widget = hit ? HandlerOf(*hit) : nullptr;
     if (!widget || !widget->IsInteractable()) {
         Select(nullptr);
@@ -277,7 +277,7 @@ void UiSystem::PointerUp(const glm::vec2& screenPoint) {
     if (!widget->IsInteractable()) return;
     widget->OnPointerUp(screenPoint);
     // The widget may have been destroyed by its own handlers; the hit test sees only live ones.
-    GameObject* hit = HitTest(screenPoint);
+    SceneObject* hit = HitTest(screenPoint);
     if (hit && HandlerOf(*hit) == widget) widget->OnPointerClick();
 }
 
@@ -310,9 +310,9 @@ Selectable* UiSystem::GetFocused() {
     Selectable* f = s.focused.Get();
     if (!f) return nullptr;
     // Checked on every use: scenes hide, disable and destroy widgets without telling the UI.
-    bool keeps = CanTakeFocus(*f, RectTransform::ScreenRectOf(f->GetGameObject()));
+    bool keeps = CanTakeFocus(*f, UiRect::ScreenRectOf(f->GetSceneObject()));
     if (keeps) {
-        Canvas* own = RectTransform::RootCanvasOf(f->GetGameObject());
+        Canvas* own = UiRect::RootCanvasOf(f->GetSceneObject());
         keeps = own && FocusCanvas() == own;
     }
     if (!keeps) {
@@ -362,7 +362,7 @@ bool UiSystem::MoveFocus(glm::vec2 direction) {
         SetFocusTo(candidates.front().widget);
         return true;
     }
-    const Rect fromRect = RectTransform::ScreenRectOf(from->GetGameObject());
+    const Rect fromRect = UiRect::ScreenRectOf(from->GetSceneObject());
     const glm::vec2 origin = fromRect.Center();
     const float edge = FarReach(fromRect, d);
     Selectable* best = nullptr;
@@ -422,27 +422,27 @@ bool UiSystem::Press(Selectable& widget) {
 
 // --- the scenario runner's verbs ---------------------------------------------------------------
 
-bool UiSystem::Click(GameObject& element) {
-    if (!element.IsActiveInHierarchy()) return false;
+bool UiSystem::Click(SceneObject& element) {
+    if (!element.IsActiveInScene()) return false;
     Selectable* widget = HandlerOf(element);
     if (!widget || !widget->IsInteractable()) return false;
     // Found by path, pressed as a person would: a dialog, backdrop or higher canvas over it
     // takes the press first, as it does for the focus.
-    if (!Reachable(*widget, RectTransform::ScreenRectOf(element))) return false;
+    if (!Reachable(*widget, UiRect::ScreenRectOf(element))) return false;
     return Press(*widget);
 }
 
-bool UiSystem::TypeInto(GameObject& element, const std::string& text, std::string* whyNot) {
+bool UiSystem::TypeInto(SceneObject& element, const std::string& text, std::string* whyNot) {
     const auto refuse = [&](const std::string& why) {
         if (whyNot) *whyNot = why;
         else Log::Warning("UiSystem::TypeInto '" + element.GetPath() + "': " + why);
         return false;
     };
-    if (!element.IsActiveInHierarchy()) return refuse("not active in the hierarchy");
+    if (!element.IsActiveInScene()) return refuse("not active in the hierarchy");
     auto* field = dynamic_cast<InputField*>(HandlerOf(element));
     if (!field) return refuse("no one-line input there");
     if (!field->IsInteractable()) return refuse("the input is not interactable");
-    if (!Reachable(*field, RectTransform::ScreenRectOf(element)))
+    if (!Reachable(*field, UiRect::ScreenRectOf(element)))
         return refuse("the input is covered or takes no pointer: a press at its centre lands elsewhere");
     const Ref<Selectable> keep(field);
     Select(field);
@@ -455,7 +455,7 @@ bool UiSystem::TypeInto(GameObject& element, const std::string& text, std::strin
     return true;
 }
 
-std::optional<std::string> UiSystem::DisplayedText(const GameObject& element) {
+std::optional<std::string> UiSystem::DisplayedText(const SceneObject& element) {
     if (const auto* field = element.GetComponent<InputField>()) return field->text;
     if (const auto* label = element.GetComponent<Text>()) return label->text;
     return std::nullopt;

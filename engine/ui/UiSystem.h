@@ -17,7 +17,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 class Graphic;
 class Selectable;
 
@@ -31,15 +31,15 @@ public:
     // --- layout and order --------------------------------------------------------------------
     // Topmost active raycast target under the point (later canvases by sort order, later
     // siblings over earlier ones, children over parents); nullptr when none. Subtrees under a
-    // CanvasGroup that does not block raycasts are passed through.
-    static GameObject* HitTest(const glm::vec2& screenPoint);
+    // UiGroup that does not block raycasts are passed through.
+    static SceneObject* HitTest(const glm::vec2& screenPoint);
     // Every active, enabled graphic of the current World in draw order (back to front), with its
-    // screen rectangle and the product of the CanvasGroup alphas above it. The visitor must not
+    // screen rectangle and the product of the UiGroup alphas above it. The visitor must not
     // add, remove or reparent objects.
     static void ForEachGraphicInDrawOrder(const std::function<void(Graphic&, const Rect&, float alpha)>& visit);
     // The widget that receives the pointer for `element`: the nearest active, enabled
     // Selectable at or above it (a label inside a button belongs to the button).
-    static Selectable* HandlerOf(const GameObject& element);
+    static Selectable* HandlerOf(const SceneObject& element);
 
     // --- a person's pointer ------------------------------------------------------------------
     // A click is a press and a release over the same widget; a drag is a move while pressed.
@@ -58,7 +58,7 @@ public:
 
     // --- keyboard and gamepad focus ---------------------------------------------------------
     // Only widgets a person could click right now take the focus: active, interactable (their
-    // CanvasGroups too), and the pointer reaching them at their centre, so a dialog or pause
+    // UiGroups too), and the pointer reaching them at their centre, so a dialog or pause
     // screen drawn over a screen hides the buttons under it. Of those, only the ones of the
     // topmost canvas (by sort order) that has any count.
     //
@@ -88,19 +88,19 @@ public:
 
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an
-    // element active in the hierarchy whose widget is interactable (CanvasGroups included) and
+    // element active in the hierarchy whose widget is interactable (UiGroups included) and
     // which the pointer reaches at the element's centre reacts (nothing drawn over it catches
-    // the press, no CanvasGroup lets presses through it, it has a graphic that takes them).
+    // the press, no UiGroup lets presses through it, it has a graphic that takes them).
     // Returns whether a widget reacted (Button fired, Toggle flipped, InputField began an edit;
     // a Slider takes no click without a position).
-    static bool Click(GameObject& element);
+    static bool Click(SceneObject& element);
     // Replaces the text of the InputField at `element` as a person typing would (character
     // limit applied) and ends the edit, firing onValueChanged and onEndEdit. False when there
     // is no such field or it cannot be edited now: hidden, not interactable, or out of the
     // pointer's reach as for Click. The reason goes to `whyNot` when given, else to the log.
-    static bool TypeInto(GameObject& element, const std::string& text, std::string* whyNot = nullptr);
+    static bool TypeInto(SceneObject& element, const std::string& text, std::string* whyNot = nullptr);
     // The text shown at `element`: an InputField's text, else a Text's; nothing otherwise.
-    static std::optional<std::string> DisplayedText(const GameObject& element);
+    static std::optional<std::string> DisplayedText(const SceneObject& element);
 
     // Forgets the press, selection and focus and restores the default screen size (between tests).
     static void Reset();

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/AppOpenAd.h"
-#include "engine/services/BannerView.h"
+#include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/RewardedAd.h"
@@ -111,27 +111,27 @@ void AdsManager::AtOnce(const std::shared_ptr<WorkerLink>& link, F&& step) {
 template <class... Args>
 void AdsManager::Forward(AdEvent<Args...>& source, Event AdsManager::*target) {
     source += [manager = link->self, target](Args...) {
-        PostTo(manager, [target](AdsManager& m) { (m.*target).Invoke(); });
+        PostTo(manager, [target](AdsManager& m) { (m.*target).Raise(); });
     };
 }
 
 // ==== life cycle ============================================================================
 
-void AdsManager::Awake() {
+void AdsManager::OnCreated() {
     World& world = World::Current();
     link->self = Ref<AdsManager>(this);
     AdsManager* registered = instance.Get();
-    if (registered && registered != this && !RewardedSuccessList::IsGone(registered)) world.Destroy(&GetGameObject());
+    if (registered && registered != this && !RewardedSuccessList::IsGone(registered)) world.Destroy(&GetSceneObject());
     else instance = Ref<AdsManager>(this);
     testMode = adMode == AdMode::TestMode;
-    world.DontDestroyOnLoad(GetGameObject());
+    world.KeepAcrossLoads(GetSceneObject());
 }
 
-void AdsManager::OnEnable() {
+void AdsManager::OnEnabled() {
     OnUserEarnedRewardEvent.AddListener([this](const HandlerArg&) { OnUserEarnedReward(); });
 }
 
-void AdsManager::Start() {
+void AdsManager::OnFirstFrame() {
     // A second manager is on its way out: it must not start the service a second time.
     if (instance.Get() != this) return;
     AdsService& service = AdsService::Instance();
@@ -162,7 +162,7 @@ void AdsManager::HandleInitCompleteAction(const InitializationStatus& status) {
     });
 }
 
-void AdsManager::OnApplicationPause(bool paused) {
+void AdsManager::OnAppPaused(bool paused) {
     if (!paused) ShowAppOpenAd();
 }
 
@@ -183,7 +183,7 @@ void AdsManager::OnUserEarnedReward() { rewardedSuccess.RunAll(); }
 void AdsManager::RequestBannerAd() {
     Log::Info("Requesting Banner Ad");
     if (bannerView) bannerView->Destroy();
-    bannerView = std::make_shared<BannerView>(androidBannerId, AdSize::Banner(), AdPosition::TopRight);
+    bannerView = std::make_shared<Banner>(androidBannerId, AdSize::Banner(), AdPosition::TopRight);
     Forward(bannerView->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
     Forward(bannerView->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
     Forward(bannerView->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
@@ -224,7 +224,7 @@ void AdsManager::ShowInterstitialAd() {
     if (interstitialAd && interstitialAd->IsLoaded()) interstitialAd->Show();
     else Log::Info("Interstitial ad is not ready yet");
     // Game clock: an interstitial shown from the pause screen is replaced only after play resumes.
-    Invoke("RequestAndLoadInterstitialAd", kReloadDelaySeconds);
+    CallLater("RequestAndLoadInterstitialAd", kReloadDelaySeconds);
 }
 
 void AdsManager::DestroyInterstitialAd() {
@@ -253,7 +253,7 @@ void AdsManager::ShowRewardedAd() {
     // Whether it has finished loading is the service's to judge (it reports failed-to-show).
     if (rewardedAd) rewardedAd->Show();
     else Log::Info("Rewarded ad is not ready yet");
-    Invoke("RequestAndLoadRewardedAd", kReloadDelaySeconds);
+    CallLater("RequestAndLoadRewardedAd", kReloadDelaySeconds);
 }
 
 // ==== rewarded interstitial =================================================================
@@ -333,7 +333,7 @@ void AdsManager::ShowAppOpenAd() {
         PostLog("AppOpenAd presented.");
     };
     ad->OnAdImpressionRecorded() += [] { PostLog("AppOpenAd recorded an impression."); };
-    ad->OnAdPaid() += [](const AdValue& value) {
+    ad->OnAdPaid() += [](const PaidValue& value) {
         // The format's closing parenthesis is missing, and so it stays.
         PostLog(std::string("AppOpenAd received a paid event.") + " (currency: " + value.currencyCode +
                 ", value: " + std::to_string(value.value));

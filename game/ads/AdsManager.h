@@ -36,7 +36,7 @@
 namespace cw {
 
 class AppOpenAd;
-class BannerView;
+class Banner;
 class InterstitialAd;
 class RewardedAd;
 class RewardedInterstitialAd;
@@ -89,7 +89,7 @@ public:
     // Stored and cleared by the service's worker thread, hence the locked handles.
     AdHandle<AppOpenAd> appOpenAd;
     // Main thread only.
-    std::shared_ptr<BannerView> bannerView;
+    std::shared_ptr<Banner> bannerView;
     std::shared_ptr<InterstitialAd> interstitialAd;
     std::shared_ptr<RewardedAd> rewardedAd;
     AdHandle<RewardedInterstitialAd> rewardedInterstitialAd;
@@ -113,13 +113,13 @@ public:
 
     // Registers the shared instance (a second manager destroys its own object instead), sets
     // testMode and keeps the object across scene loads.
-    void Awake() override;
+    void OnCreated() override;
     // Adds OnUserEarnedReward as a listener of OnUserEarnedRewardEvent (once per enabling).
-    void OnEnable() override;
+    void OnEnabled() override;
     // Configures and starts the ads service; nothing is requested until it reports back.
-    void Start() override;
+    void OnFirstFrame() override;
     // On resume, ShowAppOpenAd(); on pause nothing.
-    void OnApplicationPause(bool paused) override;
+    void OnAppPaused(bool paused) override;
 
     // ---- public handlers -----------------------------------------------------------------
 

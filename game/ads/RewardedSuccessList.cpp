@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Log.h"
 
@@ -11,10 +11,10 @@ namespace cw {
 
 bool RewardedSuccessList::IsGone(const Object* owner) {
     if (!owner || owner->IsDestroyed() || owner->IsDestroyPending()) return true;
-    const GameObject* object = dynamic_cast<const GameObject*>(owner);
+    const SceneObject* object = dynamic_cast<const SceneObject*>(owner);
     if (!object) {
         const auto* component = dynamic_cast<const Component*>(owner);
-        object = component ? &component->GetGameObject() : nullptr;
+        object = component ? &component->GetSceneObject() : nullptr;
     }
     for (; object; object = object->GetParent())
         if (object->IsDestroyed() || object->IsDestroyPending()) return true;
@@ -95,7 +95,7 @@ Json FieldCodec<RewardedSuccessList>::Write(const RewardedSuccessList& list) {
     Json out = Json::array();
     for (const auto& e : list.Entries()) {
         const Object* owner = e.owner.Get();
-        const auto* object = dynamic_cast<const GameObject*>(owner);
+        const auto* object = dynamic_cast<const SceneObject*>(owner);
         const auto* component = dynamic_cast<const Component*>(owner);
         out.push_back({{"owner", ReferencePath(object, component)}, {"handler", e.handler}});
     }

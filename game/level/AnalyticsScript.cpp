@@ -9,9 +9,9 @@ namespace cw {
 void AnalyticsScript::Register(TypeBuilder<AnalyticsScript>& t) { t.StaticField("instance", &AnalyticsScript::instance); }
 CW_REGISTER_TYPE(AnalyticsScript)
 
-void AnalyticsScript::Awake() { instance = this; }
+void AnalyticsScript::OnCreated() { instance = this; }
 
-void AnalyticsScript::Start() { World::Current().DontDestroyOnLoad(GetGameObject()); }
+void AnalyticsScript::OnFirstFrame() { World::Current().KeepAcrossLoads(GetSceneObject()); }
 
 void AnalyticsScript::AddAnalyticsEvent(const std::string& EventName, const std::map<std::string, std::string>& dictionary) {
     AnalyticsService::CustomEvent(EventName, dictionary);

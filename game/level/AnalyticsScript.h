@@ -18,10 +18,10 @@ public:
     // The forwarder created last; empty until one exists. Senders skip their event when empty.
     static inline Ref<AnalyticsScript> instance;
 
-    // At Awake the forwarder claims `instance` (the last created wins); at Start it moves its
+    // At OnCreated the forwarder claims `instance` (the last created wins); at OnFirstFrame it moves its
     // object out of the scene so that scene loads keep it.
-    void Awake() override;
-    void Start() override;
+    void OnCreated() override;
+    void OnFirstFrame() override;
 
     // Sends one custom event; the service's answer is not examined.
     void AddAnalyticsEvent(const std::string& EventName, const std::map<std::string, std::string>& dictionary);

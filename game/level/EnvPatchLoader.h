@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 
 #include <vector>
@@ -13,7 +13,7 @@ class EnvPatchLoader : public Component {
 public:
     static void Register(TypeBuilder<EnvPatchLoader>& t);
 
-    std::vector<Ref<GameObject>> patches;
+    std::vector<Ref<SceneObject>> patches;
 
     void HideAllPatches();
     // Shows patches[index]; the others keep their state.

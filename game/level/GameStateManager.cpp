@@ -34,12 +34,12 @@ std::string FormatNumber(float value) {
 
 std::string TwoDigits(float value, const std::string& digits) { return (value < 10.0f ? "0" : "") + digits; }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
+void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 void SetShown(const Ref<Text>& text, bool shown) {
-    if (text) text->GetGameObject().SetActive(shown);
+    if (text) text->GetSceneObject().SetActive(shown);
 }
 
 // The ad manager lives in the boot scene's kept objects; a story scene started on its own has
@@ -144,29 +144,29 @@ CW_REGISTER_TYPE(GameStateManager)
 // Life cycle
 // =============================================================================================
 
-void GameStateManager::Awake() { instance = this; }
+void GameStateManager::OnCreated() { instance = this; }
 
-void GameStateManager::OnEnable() { InitializeSettings(); }
+void GameStateManager::OnEnabled() { InitializeSettings(); }
 
-void GameStateManager::Start() {
+void GameStateManager::OnFirstFrame() {
     timeCheck = false;
-    source = GetGameObject().GetComponent<AudioSource>();
+    source = GetSceneObject().GetComponent<AudioSource>();
     SetShown(timeBar, false);
     SetShown(pauseButton, false);
     SetShown(gameplayScreen, false);
 }
 
-void GameStateManager::Update() {
+void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
 }
 
-// On the desktop, Escape (or a gamepad's Start) pauses play and, on the pause screen, resumes it.
+// On the desktop, Escape (or a gamepad's menu button) pauses play and, on the pause screen, resumes it.
 // Only in the playing and paused states: the briefing and the end screens ignore it.
 void GameStateManager::HandleEscape() {
     if (!Input::GetKeyDown(KeyCode::Escape) || !timeCheck) return;
     if (isGameRunning) PauseGame();
-    else if (gamePauseScreen && gamePauseScreen->IsActiveSelf()) ResumeGame();
+    else if (gamePauseScreen && gamePauseScreen->IsActiveFlag()) ResumeGame();
 }
 
 // =============================================================================================
@@ -228,13 +228,13 @@ void GameStateManager::SpawnPlayer() {
     if (gameData && gameData->player.IsValid()) {
         glm::vec3 position(0.0f);
         glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
-        if (GameObject* marker = playerInsPoint.Get()) {
+        if (SceneObject* marker = playerInsPoint.Get()) {
             position = marker->GetTransform().GetPosition();
             rotation = marker->GetTransform().GetRotation();
         } else {
             Log::Warning("GameStateManager: the level has no spawn marker, the player starts at the origin");
         }
-        player = Instantiate(gameData->player, position, rotation);
+        player = Spawn(gameData->player, position, rotation);
     } else {
         Log::Warning("GameStateManager: GameData names no player rig, nothing is spawned");
     }
@@ -257,7 +257,7 @@ void GameStateManager::AnnounceWindOrDistance() {
         if (longLine) longLine->text = "Look at the bottom of the Screen. Target is " + metres + " meter away.";
     } else {
         if (infoGameText)
-            if (GameObject* panel = infoGameText->GetGameObject().GetParent()) panel->SetActive(false);
+            if (SceneObject* panel = infoGameText->GetSceneObject().GetParent()) panel->SetActive(false);
         SetShown(levelInfoText, false);
     }
 }
@@ -279,7 +279,7 @@ void GameStateManager::SetInformation(std::string s) {
     SetShown(infoText, true);
 }
 
-void GameStateManager::ShowKillingText(std::string s) { StartCoroutine(ShowKillingTextNextFrame(std::move(s))); }
+void GameStateManager::ShowKillingText(std::string s) { StartRoutine(ShowKillingTextNextFrame(std::move(s))); }
 
 Coroutine GameStateManager::ShowKillingTextNextFrame(std::string s) {
     co_await NextFrame{};
@@ -355,7 +355,7 @@ void GameStateManager::ResumeGame() {
 }
 
 void GameStateManager::DisplayAds() {
-    if (Ads()) StartCoroutine(ShowInterstitialWithCountdown());
+    if (Ads()) StartRoutine(ShowInterstitialWithCountdown());
 }
 
 Coroutine GameStateManager::ShowInterstitialWithCountdown() {
@@ -365,7 +365,7 @@ Coroutine GameStateManager::ShowInterstitialWithCountdown() {
     while (true) {
         if (countdownText) countdownText->text = "Viewing Advertisement.... " + std::to_string(counter);
         if (counter <= 0) break;
-        co_await WaitForSecondsRealtime{kAdvertCountdownStep};
+        co_await WaitRealSeconds{kAdvertCountdownStep};
         --counter;
     }
     SetShown(viewAdMenu, false);
@@ -412,12 +412,12 @@ void GameStateManager::OnValueChangeMusic() {
 }
 
 void GameStateManager::TurnSound() {
-    if (buttonAudioSource) buttonAudioSource->GetGameObject().SetActive(
+    if (buttonAudioSource) buttonAudioSource->GetSceneObject().SetActive(
         ambientSound ? ambientSound->isOn : PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
 }
 
 void GameStateManager::TurnMusic() {
-    if (bgMusicAudioSource) bgMusicAudioSource->GetGameObject().SetActive(
+    if (bgMusicAudioSource) bgMusicAudioSource->GetSceneObject().SetActive(
         ambientMusic ? ambientMusic->isOn : PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
 }
 
@@ -425,16 +425,16 @@ void GameStateManager::TurnMusic() {
 // General show and hide
 // =============================================================================================
 
-void GameStateManager::SetTrue(GameObject* target) {
+void GameStateManager::SetTrue(SceneObject* target) {
     if (target) target->SetActive(true);
 }
 
-void GameStateManager::SetFalse(GameObject* target) {
+void GameStateManager::SetFalse(SceneObject* target) {
     if (target) target->SetActive(false);
 }
 
-void GameStateManager::ToggleObject(GameObject* target) {
-    if (target) target->SetActive(!target->IsActiveSelf());
+void GameStateManager::ToggleObject(SceneObject* target) {
+    if (target) target->SetActive(!target->IsActiveFlag());
 }
 
 }  // namespace cw

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -37,23 +37,23 @@ public:
     Ref<AudioSource> buttonAudioSource;
     Ref<AudioSource> bgMusicAudioSource;
     std::shared_ptr<GameData> gameData;
-    Ref<GameObject> player;          // run time: the rig created at spawn
-    Ref<GameObject> playerInsPoint;  // run time: the level's spawn marker
+    Ref<SceneObject> player;          // run time: the rig created at spawn
+    Ref<SceneObject> playerInsPoint;  // run time: the level's spawn marker
     float windSpeed = 0.0f;          // run time, km/h
     float distance = 0.0f;           // run time, metres
-    Ref<GameObject> gameObjectiveScreen;
+    Ref<SceneObject> gameObjectiveScreen;
     Ref<TextTyper> objectiveTextTyperwithOutCutScene;
     Ref<Text> hintText;
     Ref<LevelManager> currentActiveLevel;  // run time
-    Ref<GameObject> pauseButton;
-    Ref<GameObject> timeBar;
-    Ref<GameObject> gameplayScreen;
+    Ref<SceneObject> pauseButton;
+    Ref<SceneObject> timeBar;
+    Ref<SceneObject> gameplayScreen;
     // The gun display (SelectedGun) that receives the wind; typed as such once it exists.
     Ref<Component> selectedGun;
-    Ref<GameObject> sniperScope;
+    Ref<SceneObject> sniperScope;
     bool useTimeLimit = false;  // run time
     Ref<Text> infoGameText;     // its parent object is the small information panel
-    Ref<GameObject> levelInfoText;
+    Ref<SceneObject> levelInfoText;
     Ref<Text> timeText;
     Ref<Text> infoText;
     Ref<Text> killingInfoText;
@@ -64,32 +64,32 @@ public:
     ClipRef loseEffect;
     ClipRef alarm;
     bool alarmCheck = false;  // run time
-    Ref<GameObject> gamePauseScreen;
+    Ref<SceneObject> gamePauseScreen;
     bool timeCheck = false;  // run time: the countdown runs
     // The look-sensitivity setting (SenstivitySettings); typed as such once it exists.
     Ref<Component> sensitivity;
     Ref<Toggle> ambientSound;
     Ref<Toggle> ambientMusic;
-    Ref<GameObject> soundOn;
-    Ref<GameObject> soundOff;
-    Ref<GameObject> musicOn;
-    Ref<GameObject> musicOff;
-    Ref<GameObject> levelCompletedScreen;
-    Ref<GameObject> gameRateScreen;
+    Ref<SceneObject> soundOn;
+    Ref<SceneObject> soundOff;
+    Ref<SceneObject> musicOn;
+    Ref<SceneObject> musicOff;
+    Ref<SceneObject> levelCompletedScreen;
+    Ref<SceneObject> gameRateScreen;
     std::int32_t levelCash = 0;            // run time
     std::int32_t cashForCurrentLevel = 0;  // run time
     Ref<Text> currentEarnedCash;
-    Ref<GameObject> doubleRewardBtn;
-    Ref<GameObject> levelFailScreen;
+    Ref<SceneObject> doubleRewardBtn;
+    Ref<SceneObject> levelFailScreen;
     Ref<Text> timesUpText;
-    Ref<GameObject> miniMap;
+    Ref<SceneObject> miniMap;
     bool useMinimap = false;  // run time
-    Ref<GameObject> skipLevel;
-    Ref<GameObject> doubleReward;
+    Ref<SceneObject> skipLevel;
+    Ref<SceneObject> doubleReward;
     Ref<InfoDialoge> infoDialoge;
     std::string canvasSceneName = "Menus";
-    Ref<GameObject> loading;
-    Ref<GameObject> viewAdMenu;
+    Ref<SceneObject> loading;
+    Ref<SceneObject> viewAdMenu;
     Ref<Text> countdownText;
     std::int32_t countdownDuration = 3;
 
@@ -98,7 +98,7 @@ public:
     void SetCurrentLevelObjective(LevelManager* currentLevel);
     // The player confirms the briefing: spawn, announce wind or distance, start play.
     void OkButton();
-    GameObject* GetScope() const { return sniperScope.Get(); }
+    SceneObject* GetScope() const { return sniperScope.Get(); }
     // Sound and music switches from the profile, and the look sensitivity.
     void InitializeSettings();
     void SetInformation(std::string s);
@@ -123,19 +123,19 @@ public:
     void TurnMusic();
 
     // --- general show and hide for scene controls ----------------------------------------------
-    void SetTrue(GameObject* target);
-    void SetFalse(GameObject* target);
+    void SetTrue(SceneObject* target);
+    void SetFalse(SceneObject* target);
     // Judged by the target's own flag, not its parents'.
-    void ToggleObject(GameObject* target);
+    void ToggleObject(SceneObject* target);
 
     // --- life cycle ------------------------------------------------------------------------
     // Claims `instance`.
-    void Awake() override;
-    void OnEnable() override;
+    void OnCreated() override;
+    void OnEnabled() override;
     // Finds `source` and hides the play controls; the level's LevelManager starts later in
     // the same pass and opens the briefing.
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void PlayClick();

@@ -1,6 +1,6 @@
 #include "game/level/InfoDialoge.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 namespace cw {
@@ -19,36 +19,36 @@ CW_REGISTER_TYPE(InfoDialoge)
 
 void InfoDialoge::ShowMessage(const std::string& msg) {
     if (Text* line = infoText.Get()) line->text = msg;
-    if (GameObject* panel = infoDialogeMenu.Get()) panel->SetActive(true);
+    if (SceneObject* panel = infoDialogeMenu.Get()) panel->SetActive(true);
 }
 
 void InfoDialoge::ShowInformation(const std::string& msg) { ShowMessage(msg); }
 
-void InfoDialoge::ShowInformation(const std::string& msg, GameObject* extraObj) {
+void InfoDialoge::ShowInformation(const std::string& msg, SceneObject* extraObj) {
     ShowMessage(msg);
     extraDialogeToHide.Reset(extraObj);
 }
 
-void InfoDialoge::ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs,
+void InfoDialoge::ShowInformation(const std::string& msg, std::vector<Ref<SceneObject>>& extraObjs,
                                   const Component& owner) {
     ShowMessage(msg);
     extraDialogesToHide = &extraObjs;
     listOwner.Reset(const_cast<Component*>(&owner));
 }
 
-std::vector<Ref<GameObject>>& InfoDialoge::HeldList() {
+std::vector<Ref<SceneObject>>& InfoDialoge::HeldList() {
     if (extraDialogesToHide != &sceneDialogesToHide && !listOwner) extraDialogesToHide = &sceneDialogesToHide;
     return *extraDialogesToHide;
 }
 
 void InfoDialoge::HideDialoges() {
-    if (GameObject* panel = infoDialogeMenu.Get()) panel->SetActive(false);
-    if (GameObject* extra = extraDialogeToHide.Get()) extra->SetActive(false);
-    // A copy: hiding runs OnDisable code that might hand the dialog a list again. Objects
+    if (SceneObject* panel = infoDialogeMenu.Get()) panel->SetActive(false);
+    if (SceneObject* extra = extraDialogeToHide.Get()) extra->SetActive(false);
+    // A copy: hiding runs OnDisabled code that might hand the dialog a list again. Objects
     // destroyed since the dialog opened read empty and are skipped.
-    const std::vector<Ref<GameObject>> targets = HeldList();
-    for (const Ref<GameObject>& o : targets)
-        if (GameObject* target = o.Get()) target->SetActive(false);
+    const std::vector<Ref<SceneObject>> targets = HeldList();
+    for (const Ref<SceneObject>& o : targets)
+        if (SceneObject* target = o.Get()) target->SetActive(false);
     extraDialogeToHide.Reset();
     HeldList().clear();
 }

@@ -11,7 +11,7 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 class Text;
 
 class InfoDialoge : public Component {
@@ -19,31 +19,31 @@ public:
     static void Register(TypeBuilder<InfoDialoge>& t);
 
     Ref<Text> infoText;
-    Ref<GameObject> infoDialogeMenu;
+    Ref<SceneObject> infoDialogeMenu;
 
     // Shows `msg`; the objects to hide at the close stay as they are.
     void ShowInformation(const std::string& msg);
     // Shows `msg` and hides `extraObj` at the close (replacing an earlier single object).
-    void ShowInformation(const std::string& msg, GameObject* extraObj);
+    void ShowInformation(const std::string& msg, SceneObject* extraObj);
     // Shows `msg` and hides every object of `extraObjs` at the close. The list is held, not
     // copied, and emptied at the close, so the caller sees it empty afterwards. `owner` is the
     // component that keeps the list as a field: once it is destroyed the held list is gone too,
     // and the dialog falls back to its own list instead of touching freed memory.
-    void ShowInformation(const std::string& msg, std::vector<Ref<GameObject>>& extraObjs, const Component& owner);
+    void ShowInformation(const std::string& msg, std::vector<Ref<SceneObject>>& extraObjs, const Component& owner);
     // Closes the dialog and hides the objects named while it was open, then forgets them.
     void HideDialoges();
 
 private:
     void ShowMessage(const std::string& msg);
 
-    Ref<GameObject> extraDialogeToHide;
+    Ref<SceneObject> extraDialogeToHide;
     // The scene's own list, empty from the start; the held list until a caller hands over its own.
-    std::vector<Ref<GameObject>> sceneDialogesToHide;
-    std::vector<Ref<GameObject>>* extraDialogesToHide = &sceneDialogesToHide;
+    std::vector<Ref<SceneObject>> sceneDialogesToHide;
+    std::vector<Ref<SceneObject>>* extraDialogesToHide = &sceneDialogesToHide;
     Ref<Component> listOwner;
 
     // The held list while its owner lives, the scene's own list otherwise.
-    std::vector<Ref<GameObject>>& HeldList();
+    std::vector<Ref<SceneObject>>& HeldList();
 };
 
 }  // namespace cw

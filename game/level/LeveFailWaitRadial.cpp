@@ -1,6 +1,6 @@
 #include "game/level/LeveFailWaitRadial.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 
@@ -40,15 +40,15 @@ void LeveFailWaitRadial::Register(TypeBuilder<LeveFailWaitRadial>& t) {
 }
 CW_REGISTER_TYPE(LeveFailWaitRadial)
 
-void LeveFailWaitRadial::OnEnable() {
+void LeveFailWaitRadial::OnEnabled() {
     stop = false;
     if (Image* ring = radial.Get()) {
-        ring->GetGameObject().SetActive(true);
+        ring->GetSceneObject().SetActive(true);
         ring->SetFillAmount(1.0f);
     }
 }
 
-void LeveFailWaitRadial::Update() {
+void LeveFailWaitRadial::OnFrame() {
     Image* ring = radial.Get();
     if (stop || !ring || ring->GetFillAmount() == 0.0f) return;
     // The image clamps at 0, so the last step lands on exactly 0.
@@ -59,7 +59,7 @@ void LeveFailWaitRadial::Update() {
 void LeveFailWaitRadial::Stop() {
     stop = true;
     if (Image* ring = radial.Get()) {
-        ring->GetGameObject().SetActive(false);
+        ring->GetSceneObject().SetActive(false);
         ring->SetFillAmount(1.0f);
     }
 }

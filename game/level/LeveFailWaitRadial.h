@@ -46,8 +46,8 @@ public:
     Ref<Image> radial;
 
     // Each enabling restarts the countdown from a full radial.
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 
     // Stops the countdown, hides the radial and fills it again.
     void Stop();

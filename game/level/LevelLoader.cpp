@@ -16,12 +16,12 @@ void LevelLoader::Register(TypeBuilder<LevelLoader>& t) {
 }
 CW_REGISTER_TYPE(LevelLoader)
 
-void LevelLoader::Awake() {
+void LevelLoader::OnCreated() {
     for (const auto& level : levels)
         if (level) level->SetActive(false);
 }
 
-void LevelLoader::Start() {
+void LevelLoader::OnFirstFrame() {
     const int story = PlayerPrefsManager::GetMap();
     const int storedLevel = story == 1   ? PlayerPrefsManager::GetCurrentLevelOfStoryOne()
                             : story == 2 ? PlayerPrefsManager::GetCurrentLevelOfStoryTwo()
@@ -43,7 +43,7 @@ void LevelLoader::Start() {
 
 int LevelLoader::ShowLevel(int number, const char* source) {
     if (levels.empty()) {
-        Log::Warning("LevelLoader on " + GetGameObject().GetPath() + ": the scene lists no levels");
+        Log::Warning("LevelLoader on " + GetSceneObject().GetPath() + ": the scene lists no levels");
         return 0;
     }
     int shown = number;
@@ -52,7 +52,7 @@ int LevelLoader::ShowLevel(int number, const char* source) {
                      std::to_string(levels.size()) + " of this scene; showing level 1 instead");
         shown = 1;
     }
-    GameObject* root = levels[static_cast<std::size_t>(shown - 1)].Get();
+    SceneObject* root = levels[static_cast<std::size_t>(shown - 1)].Get();
     if (!root) {
         Log::Warning("LevelLoader: level " + std::to_string(shown) + " has no level root set");
         return 0;

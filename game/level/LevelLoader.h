@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 
 #include <cstdint>
@@ -16,16 +16,16 @@ public:
     static void Register(TypeBuilder<LevelLoader>& t);
 
     // Entry n - 1 is level n of the scene's story.
-    std::vector<Ref<GameObject>> levels;
+    std::vector<Ref<SceneObject>> levels;
     // Designer's testing mode: ignore the profile and show `levelNumber` (1-based).
     bool testingGame = false;
     std::int32_t levelNumber = 1;
 
     // Hides every level root.
-    void Awake() override;
+    void OnCreated() override;
     // Shows the chosen level root (its LevelManager then sets the level up) and sends
     // "level_start_1" or "level_start_2" with the stored level number.
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     // Shows level `number`; a number outside the levels shows level 1 instead, so a bad profile

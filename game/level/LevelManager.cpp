@@ -20,19 +20,19 @@ void LevelManager::Register(TypeBuilder<LevelManager>& t) {
 }
 CW_REGISTER_TYPE(LevelManager)
 
-void LevelManager::Awake() {
+void LevelManager::OnCreated() {
     if (!IsKnownEnvironment(levelEnvironment)) return;
     const auto keep = static_cast<std::size_t>(levelEnvironment);
     for (std::size_t i = 0; i < environments.size(); ++i)
         if (i != keep && environments[i]) environments[i]->SetActive(false);
 }
 
-void LevelManager::Start() {
+void LevelManager::OnFirstFrame() {
     if (playerInsPos) playerInsPos->SetActive(true);
     if (GameStateManager* controller = GameStateManager::instance.Get()) {
         controller->SetCurrentLevelObjective(this);
     } else {
-        Log::Warning("LevelManager on " + GetGameObject().GetPath() + ": the scene has no GameStateManager, no briefing opens");
+        Log::Warning("LevelManager on " + GetSceneObject().GetPath() + ": the scene has no GameStateManager, no briefing opens");
     }
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "game/level/Environment.h"
 
@@ -22,16 +22,16 @@ public:
     bool useMinimap = false;
     Environment levelEnvironment = Environment::Airport;
     // Entry i stands for the Environment value i.
-    std::vector<Ref<GameObject>> environments;
-    Ref<GameObject> playerInsPos;
+    std::vector<Ref<SceneObject>> environments;
+    Ref<SceneObject> playerInsPos;
     float windSpeed = 0.0f;  // km/h
     float distance = 0.0f;   // metres
 
     // Hides every environment but the level's own, which keeps its scene state.
-    void Awake() override;
+    void OnCreated() override;
     // Shows the spawn marker and hands this level to GameStateManager.instance. The level
-    // controller has run Awake by then (the whole scene has).
-    void Start() override;
+    // controller has run OnCreated by then (the whole scene has).
+    void OnFirstFrame() override;
 };
 
 }  // namespace cw

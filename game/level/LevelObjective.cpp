@@ -27,7 +27,7 @@ void LevelObjective::SetObjectiveIndex(int index) {
     const int story = PlayerPrefsManager::GetMap();
     if (story != 1 && story != 2) return;
     if (!gameData) {
-        Log::Warning("LevelObjective on " + GetGameObject().GetPath() + ": no GameData set, the card shows only its number");
+        Log::Warning("LevelObjective on " + GetSceneObject().GetPath() + ": no GameData set, the card shows only its number");
         return;
     }
     const bool one = story == 1;

@@ -24,22 +24,22 @@ CW_REGISTER_TYPE(TextTyper)
 void TextTyper::StartTexting(std::string s) {
     myText = std::move(s);
     if (textt) textt->text.clear();
-    Invoke("Method", kOneArgumentStartDelay);
+    CallLater("Method", kOneArgumentStartDelay);
 }
 
 void TextTyper::StartTexting(std::string s, float startDelay) {
-    StopAllCoroutines();
+    StopAllRoutines();
     if (textt) textt->text.clear();
     myText = std::move(s);
-    Invoke("Method", startDelay);
+    CallLater("Method", startDelay);
 }
 
-void TextTyper::Stop() { StopAllCoroutines(); }
+void TextTyper::Stop() { StopAllRoutines(); }
 
-void TextTyper::Method() { StartCoroutine(TypeText()); }
+void TextTyper::Method() { StartRoutine(TypeText()); }
 
-void TextTyper::Update() {
-    if (textt && textt->text == myText) StartCoroutine(SwitchOff());
+void TextTyper::OnFrame() {
+    if (textt && textt->text == myText) StartRoutine(SwitchOff());
 }
 
 Coroutine TextTyper::TypeText() {
@@ -53,12 +53,12 @@ Coroutine TextTyper::TypeText() {
         if (textt) textt->text += letters.substr(at, length);
         if (audioSource && typingSound) audioSource->PlayOneShot(typingSound);
         at += length;
-        co_await WaitForSeconds{letterPause};
+        co_await WaitGameSeconds{letterPause};
     }
 }
 
 Coroutine TextTyper::SwitchOff() {
-    co_await WaitForSeconds{kSwitchOffDelay};
+    co_await WaitGameSeconds{kSwitchOffDelay};
     SetEnabled(false);
 }
 

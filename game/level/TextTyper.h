@@ -39,7 +39,7 @@ public:
 
     // Once the display equals the target, each frame starts a routine that disables this
     // component a second later; the first of them ends the check.
-    void Update() override;
+    void OnFrame() override;
 
 private:
     Coroutine TypeText();

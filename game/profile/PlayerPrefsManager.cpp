@@ -1,6 +1,6 @@
 #include "game/profile/PlayerPrefsManager.h"
 
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 #include "game/profile/ResolutionStep.h"
 
 #include <limits>
@@ -19,70 +19,70 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
 
 }  // namespace
 
-int PlayerPrefsManager::GetFirstRun() { return PlayerPrefs::GetInt(FirstRunPref); }
-void PlayerPrefsManager::SetFirstRun(int value) { PlayerPrefs::SetInt(FirstRunPref, value); }
-int PlayerPrefsManager::GetIsGDPRSet() { return PlayerPrefs::GetInt(IsGDPRSetPref); }
-void PlayerPrefsManager::SetIsGDPRSet(int value) { PlayerPrefs::SetInt(IsGDPRSetPref, value); }
-void PlayerPrefsManager::SetGDPRValue(int value) { PlayerPrefs::SetInt(GDPRValuePref, value); }
-int PlayerPrefsManager::GetGDPRValue() { return PlayerPrefs::GetInt(GDPRValuePref); }
-int PlayerPrefsManager::GetAmbientSound() { return PlayerPrefs::GetInt(AmbientSoundPref); }
-void PlayerPrefsManager::SetAmbientSound(int value) { PlayerPrefs::SetInt(AmbientSoundPref, value); }
-int PlayerPrefsManager::GetAmbientMusic() { return PlayerPrefs::GetInt(AmbientMusicPref); }
-void PlayerPrefsManager::SetAmbientMusic(int value) { PlayerPrefs::SetInt(AmbientMusicPref, value); }
-int PlayerPrefsManager::GetQuality() { return PlayerPrefs::GetInt(QualityPref); }
-void PlayerPrefsManager::SetQuality(int value) { PlayerPrefs::SetInt(QualityPref, value); }
-int PlayerPrefsManager::GetResolution() { return PlayerPrefs::GetInt(ResolutionPref); }
+int PlayerPrefsManager::GetFirstRun() { return ProfileStore::GetInt(FirstRunPref); }
+void PlayerPrefsManager::SetFirstRun(int value) { ProfileStore::SetInt(FirstRunPref, value); }
+int PlayerPrefsManager::GetIsGDPRSet() { return ProfileStore::GetInt(IsGDPRSetPref); }
+void PlayerPrefsManager::SetIsGDPRSet(int value) { ProfileStore::SetInt(IsGDPRSetPref, value); }
+void PlayerPrefsManager::SetGDPRValue(int value) { ProfileStore::SetInt(GDPRValuePref, value); }
+int PlayerPrefsManager::GetGDPRValue() { return ProfileStore::GetInt(GDPRValuePref); }
+int PlayerPrefsManager::GetAmbientSound() { return ProfileStore::GetInt(AmbientSoundPref); }
+void PlayerPrefsManager::SetAmbientSound(int value) { ProfileStore::SetInt(AmbientSoundPref, value); }
+int PlayerPrefsManager::GetAmbientMusic() { return ProfileStore::GetInt(AmbientMusicPref); }
+void PlayerPrefsManager::SetAmbientMusic(int value) { ProfileStore::SetInt(AmbientMusicPref, value); }
+int PlayerPrefsManager::GetQuality() { return ProfileStore::GetInt(QualityPref); }
+void PlayerPrefsManager::SetQuality(int value) { ProfileStore::SetInt(QualityPref, value); }
+int PlayerPrefsManager::GetResolution() { return ProfileStore::GetInt(ResolutionPref); }
 void PlayerPrefsManager::SetResolution(int value) {
-    PlayerPrefs::SetInt(ResolutionPref, value);
+    ProfileStore::SetInt(ResolutionPref, value);
     ResolutionStep::Apply(value);  // a desktop player expects the setting to change the drawing size
 }
-int PlayerPrefsManager::GetIsPlayerNameSet() { return PlayerPrefs::GetInt(IsPlayerNameSetPref); }
-void PlayerPrefsManager::SetIsPlayerNameSet(int value) { PlayerPrefs::SetInt(IsPlayerNameSetPref, value); }
-std::string PlayerPrefsManager::GetPlayerName() { return PlayerPrefs::GetString(PlayerNamePref); }
-void PlayerPrefsManager::SetPlayerName(const std::string& value) { PlayerPrefs::SetString(PlayerNamePref, value); }
-int PlayerPrefsManager::GetCash() { return PlayerPrefs::GetInt(CashPref); }
-int PlayerPrefsManager::GetTotalEnemyKilled() { return PlayerPrefs::GetInt(TotalEnemyKilledPref); }
-int PlayerPrefsManager::GetMap() { return PlayerPrefs::GetInt(MapPref); }
-void PlayerPrefsManager::SetSMap(int value) { PlayerPrefs::SetInt(MapPref, value); }
-int PlayerPrefsManager::GetGameDifficulty() { return PlayerPrefs::GetInt(GameDifficultyPref); }
-void PlayerPrefsManager::SetGameDifficulty(int value) { PlayerPrefs::SetInt(GameDifficultyPref, value); }
-int PlayerPrefsManager::GetCurrentLevelOfStoryOne() { return PlayerPrefs::GetInt(CurrentLevelOfStoryOnePref); }
-void PlayerPrefsManager::SetCurrentLevelOfStoryOne(int value) { PlayerPrefs::SetInt(CurrentLevelOfStoryOnePref, value); }
-int PlayerPrefsManager::GetCurrentLevelOfStoryTwo() { return PlayerPrefs::GetInt(CurrentLevelOfStoryTwoPref); }
-void PlayerPrefsManager::SetCurrentLevelOfStoryTwo(int value) { PlayerPrefs::SetInt(CurrentLevelOfStoryTwoPref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_One() { return PlayerPrefs::GetInt(LevelsOfStory_OnePref); }
-void PlayerPrefsManager::SetLevelsOfStory_One(int value) { PlayerPrefs::SetInt(LevelsOfStory_OnePref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_Two() { return PlayerPrefs::GetInt(LevelsOfStory_TwoPref); }
-void PlayerPrefsManager::SetLevelsOfStory_Two(int value) { PlayerPrefs::SetInt(LevelsOfStory_TwoPref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_Three() { return PlayerPrefs::GetInt(LevelsOfStory_ThreePref); }
-int PlayerPrefsManager::GetCurrentlySelectedGun() { return PlayerPrefs::GetInt(CurrentlySelectedGunPref); }
-void PlayerPrefsManager::SetCurrentlySelectedGun(int value) { PlayerPrefs::SetInt(CurrentlySelectedGunPref, value); }
-int PlayerPrefsManager::GetCurrentlySelectedCharacter() { return PlayerPrefs::GetInt(CurrentlySelectedCharacterPref); }
-void PlayerPrefsManager::SetCurrentlySelectedCharacter(int value) { PlayerPrefs::SetInt(CurrentlySelectedCharacterPref, value); }
-int PlayerPrefsManager::GetCurrentlySelectedSkinPref() { return PlayerPrefs::GetInt(CurrentlySelectedSkinPref); }
-void PlayerPrefsManager::SetCurrentlySelectedSkinPref(int value) { PlayerPrefs::SetInt(CurrentlySelectedSkinPref, value); }
-int PlayerPrefsManager::GetRateGame() { return PlayerPrefs::GetInt(RateGamePref); }
-void PlayerPrefsManager::SetRateGame(int value) { PlayerPrefs::SetInt(RateGamePref, value); }
-float PlayerPrefsManager::GetSensitivity() { return PlayerPrefs::GetFloat(SensitivityPref); }
-void PlayerPrefsManager::SetSensitivity(float value) { PlayerPrefs::SetFloat(SensitivityPref, value); }
-int PlayerPrefsManager::GetTutorials() { return PlayerPrefs::GetInt(TutorialPref); }
-void PlayerPrefsManager::SetTutorials(int value) { PlayerPrefs::SetInt(TutorialPref, value); }
-int PlayerPrefsManager::GetNext() { return PlayerPrefs::GetInt(NextPref); }
-void PlayerPrefsManager::SetNext(int value) { PlayerPrefs::SetInt(NextPref, value); }
+int PlayerPrefsManager::GetIsPlayerNameSet() { return ProfileStore::GetInt(IsPlayerNameSetPref); }
+void PlayerPrefsManager::SetIsPlayerNameSet(int value) { ProfileStore::SetInt(IsPlayerNameSetPref, value); }
+std::string PlayerPrefsManager::GetPlayerName() { return ProfileStore::GetString(PlayerNamePref); }
+void PlayerPrefsManager::SetPlayerName(const std::string& value) { ProfileStore::SetString(PlayerNamePref, value); }
+int PlayerPrefsManager::GetCash() { return ProfileStore::GetInt(CashPref); }
+int PlayerPrefsManager::GetTotalEnemyKilled() { return ProfileStore::GetInt(TotalEnemyKilledPref); }
+int PlayerPrefsManager::GetMap() { return ProfileStore::GetInt(MapPref); }
+void PlayerPrefsManager::SetSMap(int value) { ProfileStore::SetInt(MapPref, value); }
+int PlayerPrefsManager::GetGameDifficulty() { return ProfileStore::GetInt(GameDifficultyPref); }
+void PlayerPrefsManager::SetGameDifficulty(int value) { ProfileStore::SetInt(GameDifficultyPref, value); }
+int PlayerPrefsManager::GetCurrentLevelOfStoryOne() { return ProfileStore::GetInt(CurrentLevelOfStoryOnePref); }
+void PlayerPrefsManager::SetCurrentLevelOfStoryOne(int value) { ProfileStore::SetInt(CurrentLevelOfStoryOnePref, value); }
+int PlayerPrefsManager::GetCurrentLevelOfStoryTwo() { return ProfileStore::GetInt(CurrentLevelOfStoryTwoPref); }
+void PlayerPrefsManager::SetCurrentLevelOfStoryTwo(int value) { ProfileStore::SetInt(CurrentLevelOfStoryTwoPref, value); }
+int PlayerPrefsManager::GetLevelsOfStory_One() { return ProfileStore::GetInt(LevelsOfStory_OnePref); }
+void PlayerPrefsManager::SetLevelsOfStory_One(int value) { ProfileStore::SetInt(LevelsOfStory_OnePref, value); }
+int PlayerPrefsManager::GetLevelsOfStory_Two() { return ProfileStore::GetInt(LevelsOfStory_TwoPref); }
+void PlayerPrefsManager::SetLevelsOfStory_Two(int value) { ProfileStore::SetInt(LevelsOfStory_TwoPref, value); }
+int PlayerPrefsManager::GetLevelsOfStory_Three() { return ProfileStore::GetInt(LevelsOfStory_ThreePref); }
+int PlayerPrefsManager::GetCurrentlySelectedGun() { return ProfileStore::GetInt(CurrentlySelectedGunPref); }
+void PlayerPrefsManager::SetCurrentlySelectedGun(int value) { ProfileStore::SetInt(CurrentlySelectedGunPref, value); }
+int PlayerPrefsManager::GetCurrentlySelectedCharacter() { return ProfileStore::GetInt(CurrentlySelectedCharacterPref); }
+void PlayerPrefsManager::SetCurrentlySelectedCharacter(int value) { ProfileStore::SetInt(CurrentlySelectedCharacterPref, value); }
+int PlayerPrefsManager::GetCurrentlySelectedSkinPref() { return ProfileStore::GetInt(CurrentlySelectedSkinPref); }
+void PlayerPrefsManager::SetCurrentlySelectedSkinPref(int value) { ProfileStore::SetInt(CurrentlySelectedSkinPref, value); }
+int PlayerPrefsManager::GetRateGame() { return ProfileStore::GetInt(RateGamePref); }
+void PlayerPrefsManager::SetRateGame(int value) { ProfileStore::SetInt(RateGamePref, value); }
+float PlayerPrefsManager::GetSensitivity() { return ProfileStore::GetFloat(SensitivityPref); }
+void PlayerPrefsManager::SetSensitivity(float value) { ProfileStore::SetFloat(SensitivityPref, value); }
+int PlayerPrefsManager::GetTutorials() { return ProfileStore::GetInt(TutorialPref); }
+void PlayerPrefsManager::SetTutorials(int value) { ProfileStore::SetInt(TutorialPref, value); }
+int PlayerPrefsManager::GetNext() { return ProfileStore::GetInt(NextPref); }
+void PlayerPrefsManager::SetNext(int value) { ProfileStore::SetInt(NextPref, value); }
 
-int PlayerPrefsManager::GetUnlockGun(int index) { return PlayerPrefs::GetInt(UnlockGunsPref + std::to_string(index)); }
-void PlayerPrefsManager::SetUnlockGun(int index, int value) { PlayerPrefs::SetInt(UnlockGunsPref + std::to_string(index), value); }
-int PlayerPrefsManager::GetUnlockCharacter(int index) { return PlayerPrefs::GetInt(UnlockCharacterPref + std::to_string(index)); }
+int PlayerPrefsManager::GetUnlockGun(int index) { return ProfileStore::GetInt(UnlockGunsPref + std::to_string(index)); }
+void PlayerPrefsManager::SetUnlockGun(int index, int value) { ProfileStore::SetInt(UnlockGunsPref + std::to_string(index), value); }
+int PlayerPrefsManager::GetUnlockCharacter(int index) { return ProfileStore::GetInt(UnlockCharacterPref + std::to_string(index)); }
 void PlayerPrefsManager::SetUnlockCharacter(int index, int value) {
-    PlayerPrefs::SetInt(UnlockCharacterPref + std::to_string(index), value);
+    ProfileStore::SetInt(UnlockCharacterPref + std::to_string(index), value);
 }
 
-void PlayerPrefsManager::SetCash(int value) { PlayerPrefs::SetInt(CashPref, SaturatingAdd(GetCash(), value)); }
-void PlayerPrefsManager::DeductCash(int value) { PlayerPrefs::SetInt(CashPref, SaturatingAdd(GetCash(), -std::int64_t(value))); }
+void PlayerPrefsManager::SetCash(int value) { ProfileStore::SetInt(CashPref, SaturatingAdd(GetCash(), value)); }
+void PlayerPrefsManager::DeductCash(int value) { ProfileStore::SetInt(CashPref, SaturatingAdd(GetCash(), -std::int64_t(value))); }
 void PlayerPrefsManager::SetTotalEnemyKilled(int value) {
-    PlayerPrefs::SetInt(TotalEnemyKilledPref, SaturatingAdd(GetTotalEnemyKilled(), value));
+    ProfileStore::SetInt(TotalEnemyKilledPref, SaturatingAdd(GetTotalEnemyKilled(), value));
 }
 
-void PlayerPrefsManager::DeleteAllData() { PlayerPrefs::DeleteAll(); }
+void PlayerPrefsManager::DeleteAllData() { ProfileStore::DeleteAll(); }
 
 }  // namespace cw

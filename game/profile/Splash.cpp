@@ -1,6 +1,6 @@
 #include "game/profile/Splash.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -37,8 +37,8 @@ std::string EncodeQueryValue(const std::string& value) {
     return out;
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get()) o->SetActive(shown);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ CW_REGISTER_TYPE(Splash)
 
 // --- boot ---------------------------------------------------------------------------------------
 
-void Splash::Awake() {
+void Splash::OnCreated() {
     Time::SetTimeScale(1.0f);
     if (deleteAllWhenStart) PlayerPrefsManager::DeleteAllData();
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
@@ -134,10 +134,10 @@ void Splash::GDPRDone() {
     consentDone = true;
     SetShown(gdprPanel, false);
     // The ad manager keeps itself across loads and starts the advertising service on its own.
-    if (ads.IsValid()) Instantiate(ads);
+    if (ads.IsValid()) Spawn(ads);
     else Log::Warning("Splash: no ad manager template is set; the game runs without adverts");
     SetShown(loadingScreen, true);
-    StartCoroutine(Method());
+    StartRoutine(Method());
 }
 
 // --- loading --------------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ void Splash::ShowProgress(float progress, const std::string& shown) const {
 Coroutine Splash::Method() {
     ShowProgress(0.0f, "");
     SetShown(loadingScreen, true);
-    co_await WaitForSeconds{float(startDelay)};
+    co_await WaitGameSeconds{float(startDelay)};
     // The menu scene comes directly after the boot scene in the build list.
     co_await LoadTheLevel(SceneManager::GetActiveSceneBuildIndex() + 1);
 }
@@ -158,14 +158,14 @@ Coroutine Splash::Method() {
 Coroutine Splash::LoadTheLevel(int a) {
     ao = SceneManager::LoadSceneAsync(a);
     // Held at 0.9 until the ring has shown its end; then the loaded scene may take over.
-    ao->allowSceneActivation = false;
+    ao->allowSwitch = false;
     while (!ao->IsDone()) {
         const float progress = ao->GetProgress();
         // No percent sign here, unlike the game's other loading screens.
         ShowProgress(progress, std::to_string(int(progress * 100.0f)));
         if (progress == 0.9f) {
             ShowProgress(1.0f, "100");
-            ao->allowSceneActivation = true;
+            ao->allowSwitch = true;
         }
         co_await NextFrame{};
     }

@@ -14,8 +14,8 @@
 
 namespace cw {
 
-class AsyncOperation;
-class GameObject;
+class SceneLoad;
+class SceneObject;
 class Image;
 class Text;
 
@@ -28,8 +28,8 @@ public:
     int startDelay = 3;
     int startingScore = 100;
     Prefab ads;
-    Ref<GameObject> gdprPanel;
-    Ref<GameObject> loadingScreen;
+    Ref<SceneObject> gdprPanel;
+    Ref<SceneObject> loadingScreen;
     Ref<Image> loadingRadial;
     Ref<Text> loadingText;
     // Scheme and host of the app store; the details page path is added by GameLink. The
@@ -37,11 +37,11 @@ public:
     std::string storeBaseAddress = "https://play.example.com";
 
     // The load in progress, set by LoadTheLevel.
-    std::shared_ptr<AsyncOperation> ao;
+    std::shared_ptr<SceneLoad> ao;
 
     // --- life cycle --------------------------------------------------------------------------
     // The boot steps; they run once, when the boot scene is created.
-    void Awake() override;
+    void OnCreated() override;
 
     // --- handlers ----------------------------------------------------------------------------
     void SeeReleventAds();

@@ -10,12 +10,12 @@ namespace {
 
 TEST(ImpactEffectTest, ThrowsFragmentsOffTheSurfaceFadesThemAndDestroysItselfAfterItsLifetime) {
     World world;
-    GameObject* hit = world.CreateObject("Impact");
+    SceneObject* hit = world.CreateObject("Impact");
     hit->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
     auto* effect = hit->AddComponent<ImpactEffect>();
     effect->normal = {0.0f, 0.0f, -2.0f};  // a wall facing the shooter; not unit length on purpose
     effect->count = 6;
-    const Ref<GameObject> alive(hit);
+    const Ref<SceneObject> alive(hit);
 
     for (int i = 0; i < 12; ++i) world.Tick(1.0 / 60.0);  // 0.2 s
     ASSERT_TRUE(alive);
@@ -39,9 +39,9 @@ TEST(ImpactEffectTest, ThrowsFragmentsOffTheSurfaceFadesThemAndDestroysItselfAft
 
 TEST(ImpactEffectTest, FollowsGameTimeSoItHoldsWhilePaused) {
     World world;
-    GameObject* hit = world.CreateObject("Impact");
+    SceneObject* hit = world.CreateObject("Impact");
     hit->AddComponent<ImpactEffect>();
-    const Ref<GameObject> alive(hit);
+    const Ref<SceneObject> alive(hit);
     world.GetTime().timeScale = 0.0f;
     for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);
     EXPECT_TRUE(alive);

@@ -15,7 +15,7 @@
 #include "engine/ui/AdsOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/render/GlTestContext.h"
@@ -79,7 +79,7 @@ protected:
     // A camera looking at a red cube on a green plane under a magenta sky, and a canvas with a
     // "HELLO" label at the top-left and a quarter-filled radial at the bottom-right.
     void BuildScene() {
-        GameObject* cameraObject = world.CreateObject("Main Camera");
+        SceneObject* cameraObject = world.CreateObject("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->GetTransform().SetPosition({0.0f, 1.5f, -5.0f});
         cameraObject->GetTransform().LookAt({0.0f, 0.5f, 0.0f});
@@ -87,22 +87,22 @@ protected:
 
         auto* settings = world.CreateObject("Look")->AddComponent<RenderSettings>();
         settings->skyTopColor = settings->skyHorizonColor = {0.8f, 0.2f, 0.9f, 1.0f};
-        GameObject* sun = world.CreateObject("Sun");
+        SceneObject* sun = world.CreateObject("Sun");
         sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
         sun->AddComponent<Light>();
 
         cube = Mesh("Cube", MeshShape::Cube, {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
         Mesh("Ground", MeshShape::Plane, {0.0f, 0.0f, 0.0f}, {20.0f, 1.0f, 20.0f}, {0.1f, 0.7f, 0.1f, 1.0f});
 
-        GameObject* canvasObject = world.CreateObject("Canvas");
-        canvasObject->AddComponent<RectTransform>();
+        SceneObject* canvasObject = world.CreateObject("Canvas");
+        canvasObject->AddComponent<UiRect>();
         canvasObject->AddComponent<Canvas>();
-        GameObject* label = Element("Label", canvasObject, {0.0f, 1.0f}, {40.0f, -30.0f}, {420.0f, 110.0f});
+        SceneObject* label = Element("Label", canvasObject, {0.0f, 1.0f}, {40.0f, -30.0f}, {420.0f, 110.0f});
         text = label->AddComponent<Text>();
         text->text = "HELLO";
         text->fontSize = 72;
         text->color = {1.0f, 1.0f, 1.0f, 1.0f};
-        GameObject* ring = Element("Radial", canvasObject, {1.0f, 0.0f}, {-40.0f, 40.0f}, {200.0f, 200.0f});
+        SceneObject* ring = Element("Radial", canvasObject, {1.0f, 0.0f}, {-40.0f, 40.0f}, {200.0f, 200.0f});
         radial = ring->AddComponent<Image>();
         radial->color = {0.0f, 0.0f, 1.0f, 1.0f};
         radial->type = ImageType::Filled;
@@ -111,7 +111,7 @@ protected:
     }
 
     MeshRenderer* Mesh(const std::string& name, MeshShape shape, glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
-        GameObject* o = world.CreateObject(name);
+        SceneObject* o = world.CreateObject(name);
         o->GetTransform().SetPosition(position);
         o->GetTransform().SetLocalScale(scale);
         auto* r = o->AddComponent<MeshRenderer>();
@@ -121,9 +121,9 @@ protected:
     }
 
     // Pinned at `anchor` with its pivot there too (canvas units of the 1280x720 reference).
-    GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-        GameObject* o = world.CreateObject(name, parent);
-        auto* rt = o->AddComponent<RectTransform>();
+    SceneObject* Element(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        SceneObject* o = world.CreateObject(name, parent);
+        auto* rt = o->AddComponent<UiRect>();
         rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
         rt->anchoredPosition = position;
         rt->sizeDelta = size;
@@ -149,12 +149,12 @@ protected:
 
     // Where a world point lands in the drawing, in pixels from the bottom-left.
     glm::vec2 PixelOf(const Drawing& d, glm::vec3 world) const {
-        const glm::vec3 v = camera->WorldToViewportPoint(world);
+        const glm::vec3 v = camera->ViewportOf(world);
         return {v.x * float(d.width), v.y * float(d.height)};
     }
     // A UI rectangle in drawing pixels.
     static Rect InDrawing(const Drawing& d, const Graphic& g) {
-        const Rect r = RectTransform::ScreenRectOf(g.GetGameObject());
+        const Rect r = UiRect::ScreenRectOf(g.GetSceneObject());
         const glm::vec2 k = glm::vec2(float(d.width), float(d.height)) / UiSystem::GetScreenSize();
         return {r.min * k, r.size * k};
     }
@@ -221,11 +221,11 @@ TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
     const glm::vec2 at = PixelOf(d, {-2.0f, 1.2f, 0.0f});
     ASSERT_TRUE(yellow(d.At(at))) << "the marker is not where the test expects it: " << Show(d.At(at));
 
-    marker->GetGameObject().SetActive(false);
+    marker->GetSceneObject().SetActive(false);
     d = Draw(320, 180);
     EXPECT_FALSE(yellow(d.At(at))) << "inactive object drawn: " << Show(d.At(at));
 
-    marker->GetGameObject().SetActive(true);
+    marker->GetSceneObject().SetActive(true);
     marker->SetEnabled(false);
     d = Draw(320, 180);
     EXPECT_FALSE(yellow(d.At(at))) << "disabled renderer drawn: " << Show(d.At(at));
@@ -234,7 +234,7 @@ TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
 TEST_F(RendererTest, ARendererTextureChangedAtRunTimeIsDrawn) {
     BuildScene();
     cube->color = glm::vec4(1.0f);
-    cube->GetGameObject().GetTransform().SetLocalScale(glm::vec3(2.0f));
+    cube->GetSceneObject().GetTransform().SetLocalScale(glm::vec3(2.0f));
     const auto spread = [&](const Drawing& d) {
         // The cube's face around its centre: plain colour varies little, a checker a lot.
         const glm::vec2 c = PixelOf(d, {0.0f, 0.5f, -1.0f});

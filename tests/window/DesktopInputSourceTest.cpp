@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -301,7 +301,7 @@ protected:
         auto* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         auto* button = world.CreateObject("Button", canvas);
-        auto* rect = button->AddComponent<RectTransform>();
+        auto* rect = button->AddComponent<UiRect>();
         // 200 x 100 at the bottom-left corner of the reference layout.
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
         rect->sizeDelta = {200.0f, 100.0f};
@@ -342,7 +342,7 @@ TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
 // pressed once when it goes down (not again on release), and once for a click by the runner.
 TEST_F(DesktopInputUiTest, AnOnScreenControlHoldsItsButtonWhilePressed) {
     auto* fire = world.CreateObject("FireButton", world.Find("Canvas"));
-    auto* rect = fire->AddComponent<RectTransform>();
+    auto* rect = fire->AddComponent<UiRect>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
     rect->anchoredPosition = {400.0f, 0.0f};
     rect->sizeDelta = {100.0f, 100.0f};
@@ -412,14 +412,14 @@ protected:
         canvas->AddComponent<Canvas>();
         play = AddWidget("Play", {300, 200});
         quit = AddWidget("Quit", {700, 200});
-        for (GameObject* b : {play, quit})
+        for (SceneObject* b : {play, quit})
             b->AddComponent<Button>()->onClick.AddListener([this, b](const HandlerArg&) { clicks.push_back(b->GetName()); });
         field = AddWidget("Name", {500, 500})->AddComponent<InputField>();
         world.Tick(1.0 / 60.0);
     }
-    GameObject* AddWidget(const char* name, glm::vec2 bottomLeft) {
+    SceneObject* AddWidget(const char* name, glm::vec2 bottomLeft) {
         auto* o = world.CreateObject(name, canvas);
-        auto* rect = o->AddComponent<RectTransform>();
+        auto* rect = o->AddComponent<UiRect>();
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
         rect->anchoredPosition = bottomLeft;
         rect->sizeDelta = {200.0f, 80.0f};
@@ -428,12 +428,12 @@ protected:
     }
     static std::string Focused() {
         const Selectable* f = UiSystem::GetFocused();
-        return f ? f->GetGameObject().GetName() : "(none)";
+        return f ? f->GetSceneObject().GetName() : "(none)";
     }
     World world;
-    GameObject* canvas = nullptr;
-    GameObject* play = nullptr;
-    GameObject* quit = nullptr;
+    SceneObject* canvas = nullptr;
+    SceneObject* play = nullptr;
+    SceneObject* quit = nullptr;
     InputField* field = nullptr;
     std::vector<std::string> clicks;
 };

@@ -3,7 +3,7 @@
 // are legible, and pause and resume work by click and by Escape. Pictures are judged by regions,
 // never whole images, so small differences between renderers do not matter. Skipped without a
 // display.
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameStateManager.h"
@@ -211,7 +211,7 @@ protected:
         return p;
     }
     // The current World drawn again without stepping it, `hidden` switched off meanwhile.
-    Picture ShotWithout(GameObject& hidden) {
+    Picture ShotWithout(SceneObject& hidden) {
         hidden.SetActive(false);
         int dw = 0;
         int dh = 0;
@@ -224,14 +224,14 @@ protected:
     }
 
     // --- the scene -----------------------------------------------------------------------------
-    GameObject& Find(const std::string& path) {
-        GameObject* o = engine->GetWorld().Find(path);
+    SceneObject& Find(const std::string& path) {
+        SceneObject* o = engine->GetWorld().Find(path);
         EXPECT_NE(o, nullptr) << path << " is not in the story scene";
         if (!o) throw std::runtime_error(path + " is missing");
         return *o;
     }
-    Rect RectOf(const std::string& path) { return RectTransform::ScreenRectOf(Find(path)); }
-    bool Shown(const std::string& path) { return Find(path).IsActiveInHierarchy(); }
+    Rect RectOf(const std::string& path) { return UiRect::ScreenRectOf(Find(path)); }
+    bool Shown(const std::string& path) { return Find(path).IsActiveInScene(); }
     // A part of the view the play screen leaves uncovered: the left third, between the top
     // controls and the bottom line of information.
     static Rect OpenView() { return Rect{{40.0f, 140.0f}, {360.0f, 420.0f}}; }
@@ -276,7 +276,7 @@ protected:
     std::unique_ptr<GameLoop> loop;
 };
 
-Colour ImageColourOf(GameObject& o) {
+Colour ImageColourOf(SceneObject& o) {
     const Image* image = o.GetComponent<Image>();
     return image ? Colour(image->color) * 255.0f : Colour(-1000.0f);
 }
@@ -310,8 +310,8 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
     EXPECT_GT(play.Colours(panel), 12u);
 
     // The pause button: mostly its image's colour, with the glyphs of its label on it.
-    GameObject& pause = Find(kPauseButton);
-    ASSERT_TRUE(pause.IsActiveInHierarchy());
+    SceneObject& pause = Find(kPauseButton);
+    ASSERT_TRUE(pause.IsActiveInScene());
     const Rect pauseRect = RectOf(kPauseButton);
     const Colour pauseColour = ImageColourOf(pause);
     EXPECT_GT(play.ShareNear(pauseRect, pauseColour, 40.0f), 0.6f)
@@ -403,15 +403,15 @@ TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
         const Picture with = Shot();
         for (const Label& label : screen.labels) {
             SCOPED_TRACE(label.path);
-            GameObject& o = Find(label.path);
-            ASSERT_TRUE(o.IsActiveInHierarchy());
+            SceneObject& o = Find(label.path);
+            ASSERT_TRUE(o.IsActiveInScene());
             const Text* text = o.GetComponent<Text>();
             ASSERT_NE(text, nullptr);
             ASSERT_EQ(text->text, label.text);
-            const Canvas* canvas = RectTransform::RootCanvasOf(o);
+            const Canvas* canvas = UiRect::RootCanvasOf(o);
             const float fontPixels = float(text->fontSize) * (canvas ? canvas->GetScaleFactor() : 1.0f);
 
-            const Glyphs glyphs = Glyphs::Between(with, ShotWithout(o), RectTransform::ScreenRectOf(o));
+            const Glyphs glyphs = Glyphs::Between(with, ShotWithout(o), UiRect::ScreenRectOf(o));
             // Within the box the glyphs span, strokes fill a good part (not a speck, not a smear).
             const glm::ivec2 extent = glyphs.Extent();
             const float inked = extent.x * extent.y > 0 ? float(glyphs.pixels) / float(extent.x * extent.y) : 0.0f;

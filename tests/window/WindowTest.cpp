@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TempAssets.h"
 
@@ -31,7 +31,7 @@ namespace cw {
 class WindowPauseProbe : public Component {
 public:
     static void Register(TypeBuilder<WindowPauseProbe>&) {}
-    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    void OnAppPaused(bool paused) override { seen.push_back(paused); }
     std::vector<bool> seen;
 };
 CW_REGISTER_TYPE(WindowPauseProbe)
@@ -130,12 +130,12 @@ TEST(WindowBinaryTest, RefusesABadCommandLineWithAMessage) {
 constexpr const char* kClickScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Show", "components": [
-      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+      {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                            "anchoredPosition": [600, 300], "sizeDelta": [80, 60]}},
       {"type": "Image"},
-      {"type": "Button", "fields": {"onClick": [{"target": "@Canvas/Panel", "type": "GameObject", "handler": "SetActive", "arg": true}]}}]},
+      {"type": "Button", "fields": {"onClick": [{"target": "@Canvas/Panel", "type": "SceneObject", "handler": "SetActive", "arg": true}]}}]},
     {"name": "Panel", "active": false, "components": [
-      {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
+      {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
       {"type": "Text", "fields": {"text": "The panel is shown"}}]}
   ]}
 ]})";
@@ -206,16 +206,16 @@ TEST_F(WindowLoopTest, ARealClickOnAButtonReachesItsOnClickAtAnyRenderHeight) {
     EXPECT_EQ(Screen::GetWidth(), 640);
     EXPECT_EQ(UiSystem::GetScreenSize(), glm::vec2(640.0f, 360.0f));
 
-    GameObject* show = engine->GetWorld().Find("Canvas/Show");
-    GameObject* panel = engine->GetWorld().Find("Canvas/Panel");
+    SceneObject* show = engine->GetWorld().Find("Canvas/Show");
+    SceneObject* panel = engine->GetWorld().Find("Canvas/Panel");
     ASSERT_TRUE(show && panel);
-    const Rect button = RectTransform::ScreenRectOf(*show);
+    const Rect button = UiRect::ScreenRectOf(*show);
     ClickAtDrawingPoint(button.Max() + glm::vec2(20.0f));  // beside it: nothing happens
     Step();
-    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_FALSE(panel->IsActiveFlag());
     ClickAtDrawingPoint(button.Center());
     Step();
-    EXPECT_TRUE(panel->IsActiveSelf());
+    EXPECT_TRUE(panel->IsActiveFlag());
 }
 
 TEST_F(WindowLoopTest, GoingToTheBackgroundPausesTheGameAndComingBackResumesIt) {
@@ -278,10 +278,10 @@ protected:
 };
 
 TEST_F(WindowBootTest, ARealClickOnAConsentButtonLeadsToTheMenuScene) {
-    GameObject* consent = engine->GetWorld().Find("Canvas/GDPRPanel/Frame/RelevantButton");
-    ASSERT_TRUE(consent && consent->IsActiveInHierarchy()) << "a fresh data folder asks for consent first";
+    SceneObject* consent = engine->GetWorld().Find("Canvas/GDPRPanel/Frame/RelevantButton");
+    ASSERT_TRUE(consent && consent->IsActiveInScene()) << "a fresh data folder asks for consent first";
     Step();
-    ClickAtDrawingPoint(RectTransform::ScreenRectOf(*consent).Center());
+    ClickAtDrawingPoint(UiRect::ScreenRectOf(*consent).Center());
     for (int frame = 0; frame < 600 && SceneManager::GetActiveSceneName() != "Menus"; ++frame) Step();
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Menus");
 }

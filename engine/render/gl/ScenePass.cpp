@@ -1,6 +1,6 @@
 #include "engine/render/gl/ScenePass.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -145,8 +145,8 @@ void ScenePass::Collect(World& world) {
     lights.clear();
     settings = nullptr;
     // Inactive subtrees are skipped whole: a story scene keeps most of its levels hidden.
-    const std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-        if (!o.IsActiveInHierarchy() || o.IsDestroyed()) return;
+    const std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
+        if (!o.IsActiveInScene() || o.IsDestroyed()) return;
         for (const auto& c : o.GetAllComponents()) {
             if (c->IsDestroyed() || !c->IsEnabled()) continue;
             const TypeInfo* type = &c->GetType();

@@ -1,10 +1,10 @@
 #include "engine/render/gl/UiPass.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
@@ -217,7 +217,7 @@ Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyl
 void UiPass::DrawCanvases(const std::optional<glm::vec2>& pointer) {
     hovered = nullptr;
     if (pointer)
-        if (GameObject* hit = UiSystem::HitTest(*pointer))
+        if (SceneObject* hit = UiSystem::HitTest(*pointer))
             if (Selectable* s = UiSystem::HandlerOf(*hit)) hovered = s;
     caretText = nullptr;
     if (auto* field = dynamic_cast<InputField*>(UiSystem::GetSelected()); field && field->IsEditing()) {
@@ -235,7 +235,7 @@ void UiPass::DrawCanvases(const std::optional<glm::vec2>& pointer) {
 void UiPass::DrawFocusOutline() {
     const auto* widget = static_cast<const Selectable*>(focused);
     if (!widget) return;
-    const Rect r = RectTransform::ScreenRectOf(widget->GetGameObject());
+    const Rect r = UiRect::ScreenRectOf(widget->GetSceneObject());
     const Rect p{r.min * scale, r.size * scale};
     const float w = std::max(2.0f, std::round(3.0f * scale.y));
     const glm::vec4 c{1.0f, 0.82f, 0.25f, 1.0f};
@@ -249,7 +249,7 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
     Rect rect{uiRect.min * scale, uiRect.size * scale};
     glm::vec4 colour = graphic.color;
     colour.a *= alpha;
-    const GameObject& object = graphic.GetGameObject();
+    const SceneObject& object = graphic.GetSceneObject();
     if (const auto* widget = object.GetComponent<Selectable>()) {
         if (!widget->IsInteractable()) colour *= kDisabledTint;
         else if (widget->IsPressed()) colour *= kPressedTint;
@@ -264,13 +264,13 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
         std::optional<Fill> fill;
         if (image->type == ImageType::Filled)
             fill = Fill{image->fillMethod, image->GetFillAmount(), image->fillOrigin, image->fillClockwise};
-        const Canvas* canvas = RectTransform::RootCanvasOf(object);
+        const Canvas* canvas = UiRect::RootCanvasOf(object);
         const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
         DrawShape(rect, colour, LookOf(image->sprite), fill, 12.0f * unit);
         return;
     }
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
-        const Canvas* canvas = RectTransform::RootCanvasOf(object);
+        const Canvas* canvas = UiRect::RootCanvasOf(object);
         const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
         const int pixels = std::max(1, int(std::lround(float(text->fontSize) * unit)));
         const Rect placed = DrawText(text->text, text->font, text->fontStyle, pixels, rect, text->alignment, text->wrap, colour);

@@ -28,7 +28,7 @@ namespace {
 
 class NullContext : public LoadContext {
 public:
-    void ResolveReference(const std::string&, const TypeInfo*, std::function<void(GameObject*, Component*)>) override {}
+    void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)>) override {}
     std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
 };
 
@@ -53,7 +53,7 @@ protected:
     }
 
     World world;
-    GameObject* thug = nullptr;
+    SceneObject* thug = nullptr;
     AnimatorEventProbe* probe = nullptr;
     Animator* animator = nullptr;
 };

@@ -25,7 +25,7 @@ protected:
     glm::vec3 Forward() const { return walker->GetTransform().Forward(); }
 
     World world;
-    GameObject* walker = nullptr;
+    SceneObject* walker = nullptr;
     PathFollower* path = nullptr;
 };
 
@@ -99,10 +99,10 @@ TEST_F(PathFollowerTest, StopHoldsItWhereItIsAndStartGoesOnFromThere) {
 }
 
 TEST_F(PathFollowerTest, PointsFollowTheirReferenceAndPlayOnStartStartsOnTheFirstFrame) {
-    GameObject* street = world.CreateObject("Street");
+    SceneObject* street = world.CreateObject("Street");
     street->GetTransform().SetPosition({10, 0, 0});
     street->GetTransform().SetEulerAngles({0, 90, 0});  // the street's +Z is the world's +X
-    GameObject* walker2 = world.CreateObject("Walker2");
+    SceneObject* walker2 = world.CreateObject("Walker2");
     auto* p = walker2->AddComponent<PathFollower>();
     p->points = {{0, 0, 0}, {0, 0, 4}};
     p->reference = street;

@@ -155,7 +155,7 @@ TEST_F(AudioOutputTest, TheDevicePlaysTheMixWithItsGainPanAndSeamlessLoops) {
 TEST_F(AudioOutputTest, AHiddenSourceFallsSilentOnTheDevice) {
     // How the game's music switch works: the music object is hidden.
     AudioSource* source = MakeSource(Level("outputtest-music", 0.3f, 1.0), true);
-    GameObject* music = &source->GetGameObject();
+    SceneObject* music = &source->GetSceneObject();
     source->Play();
     OpenDisk();
     WaitForBytes(8 * kBufferBytes);

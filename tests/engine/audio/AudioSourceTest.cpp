@@ -47,7 +47,7 @@ protected:
     }
 
     AudioSource* MakeSource(const char* clipName, const char* objectName = "Speaker") {
-        GameObject* o = world.CreateObject(objectName);
+        SceneObject* o = world.CreateObject(objectName);
         auto* s = o->AddComponent<AudioSource>();
         s->clip = ClipRef{clipName};
         return s;
@@ -139,16 +139,16 @@ TEST_F(AudioSourceTest, HidingTheObjectOrDisablingTheSourceStopsItsVoices) {
         void (*show)(AudioSource&);
     };
     const Case cases[] = {
-        {"object hidden", [](AudioSource& s) { s.GetGameObject().SetActive(false); },
-         [](AudioSource& s) { s.GetGameObject().SetActive(true); }},
-        {"parent hidden", [](AudioSource& s) { s.GetGameObject().GetParent()->SetActive(false); },
-         [](AudioSource& s) { s.GetGameObject().GetParent()->SetActive(true); }},
+        {"object hidden", [](AudioSource& s) { s.GetSceneObject().SetActive(false); },
+         [](AudioSource& s) { s.GetSceneObject().SetActive(true); }},
+        {"parent hidden", [](AudioSource& s) { s.GetSceneObject().GetParent()->SetActive(false); },
+         [](AudioSource& s) { s.GetSceneObject().GetParent()->SetActive(true); }},
         {"component disabled", [](AudioSource& s) { s.SetEnabled(false); }, [](AudioSource& s) { s.SetEnabled(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* parent = world.CreateObject("Music");
-        GameObject* holder = world.CreateObject("Player", parent);
+        SceneObject* parent = world.CreateObject("Music");
+        SceneObject* holder = world.CreateObject("Player", parent);
         auto* source = holder->AddComponent<AudioSource>();
         source->clip = ClipRef{"half"};
         source->loop = true;
@@ -163,18 +163,18 @@ TEST_F(AudioSourceTest, HidingTheObjectOrDisablingTheSourceStopsItsVoices) {
         EXPECT_EQ(AudioSystem::GetMixer().GetVoiceCount(), 0u);
 
         c.show(*source);
-        EXPECT_FALSE(source->IsPlaying()) << "without playOnAwake, showing it again plays nothing";
+        EXPECT_FALSE(source->IsPlaying()) << "without playOnShow, showing it again plays nothing";
         world.DestroyImmediate(parent);
     }
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenFirstShownAndEachTimeItIsShownAgain) {
-    GameObject* holder = world.CreateObject("Music");
+TEST_F(AudioSourceTest, PlayOnShowPlaysWhenFirstShownAndEachTimeItIsShownAgain) {
+    SceneObject* holder = world.CreateObject("Music");
     holder->SetActive(false);
     auto* source = holder->AddComponent<AudioSource>();
     source->clip = ClipRef{"half"};
     source->loop = true;
-    source->playOnAwake = true;
+    source->playOnShow = true;
     EXPECT_TRUE(Played().empty()) << "an object hidden from the start plays nothing";
 
     holder->SetActive(true);
@@ -216,7 +216,7 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAsSuchAndOutliveStop) {
 TEST_F(AudioSourceTest, PlayClipAtPointRemovesItsTemporaryObjectOnceTheClipEndsInRealTime) {
     Time::SetTimeScale(0.0f);  // a game-time delay would never come
     AudioSource::PlayClipAtPoint(ClipRef{"half"}, {3, 0, 4}, 0.7f);
-    GameObject* temporary = world.Find("One shot audio");
+    SceneObject* temporary = world.Find("One shot audio");
     ASSERT_NE(temporary, nullptr);
     EXPECT_EQ(temporary->GetTransform().GetPosition(), glm::vec3(3, 0, 4));
     ASSERT_EQ(Played().size(), 1u);
@@ -252,7 +252,7 @@ Loudness Listen() {
 
 TEST_F(AudioSourceTest, VolumeMuteAndPositionFollowThePlayingSource) {
     AudioSystem::AddClip(AudioClip("flat", 44100, std::vector<float>(44100 * 5, 0.5f)));
-    GameObject* ears = world.CreateObject("Camera");
+    SceneObject* ears = world.CreateObject("Camera");
     ears->AddComponent<AudioListener>();
     AudioSource* source = MakeSource("flat");
     source->loop = true;
@@ -289,7 +289,7 @@ TEST_F(AudioSourceTest, VolumeMuteAndPositionFollowThePlayingSource) {
 // Scene files
 // ============================================================================================
 
-std::vector<std::shared_ptr<GameObject>> BuildScene(const std::string& fields) {
+std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fields) {
     SceneBuilder builder("scenes/Test.json");
     auto roots = builder.BuildScene(Json::parse(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "fields": )" +
                                                 fields + "}]}]}"));
@@ -299,7 +299,7 @@ std::vector<std::shared_ptr<GameObject>> BuildScene(const std::string& fields) {
 
 TEST_F(AudioSourceTest, AScenePlaysItsSourceByClipNameAndHandler) {
     world.AttachRoots(world.CreateScene("Test", 0),
-                      BuildScene(R"({"clip": "clip:half", "volume": 0.25, "loop": true, "playOnAwake": true})"));
+                      BuildScene(R"({"clip": "clip:half", "volume": 0.25, "loop": true, "playOnShow": true})"));
     auto* source = world.Find("Radio")->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->IsPlaying());

@@ -12,7 +12,7 @@ protected:
     // Root (quiet) > Hidden (inactive) > HiddenLeaf (probe); Root > Shown > ShownLeaf (probe).
     void SetUp() override {
         root = world.CreateObject("Root");
-        GameObject* hidden = world.CreateObject("Hidden", root);
+        SceneObject* hidden = world.CreateObject("Hidden", root);
         hiddenLeaf = world.CreateObject("HiddenLeaf", hidden);
         shown = world.CreateObject("Shown", root);
         shownLeaf = world.CreateObject("ShownLeaf", shown);
@@ -22,7 +22,7 @@ protected:
         hidden->SetActive(false);
     }
     World world;
-    GameObject *root = nullptr, *shown = nullptr, *hiddenLeaf = nullptr, *shownLeaf = nullptr;
+    SceneObject *root = nullptr, *shown = nullptr, *hiddenLeaf = nullptr, *shownLeaf = nullptr;
     CoreQuietProbe* quiet = nullptr;
     CoreProbe *hiddenProbe = nullptr, *shownProbe = nullptr;
 };
@@ -54,33 +54,33 @@ TEST_F(ComponentQueries, InParentStartsWithTheObjectAndClimbs) {
 }
 
 TEST_F(ComponentQueries, AcrossTheWorldActiveOnlyOrInactiveToo) {
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(), shownProbe);
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(true), hiddenProbe);
-    EXPECT_EQ(world.FindObjectsOfType<CoreProbe>(), std::vector<CoreProbe*>{shownProbe});
-    EXPECT_EQ(world.FindObjectsOfType<CoreProbe>(true), (std::vector<CoreProbe*>{hiddenProbe, shownProbe}));
+    EXPECT_EQ(world.FindFirst<CoreProbe>(), shownProbe);
+    EXPECT_EQ(world.FindFirst<CoreProbe>(true), hiddenProbe);
+    EXPECT_EQ(world.FindAll<CoreProbe>(), std::vector<CoreProbe*>{shownProbe});
+    EXPECT_EQ(world.FindAll<CoreProbe>(true), (std::vector<CoreProbe*>{hiddenProbe, shownProbe}));
     const TypeInfo* probeType = Registry::Get().Find("CoreProbe");
     ASSERT_NE(probeType, nullptr);
     EXPECT_EQ(world.FindComponentsOfType(*probeType).size(), 1u);
     EXPECT_EQ(world.FindComponentsOfType(*probeType, true).size(), 2u);
 
     root->SetActive(false);
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(), nullptr);
-    EXPECT_EQ(world.FindObjectsOfType<CoreProbe>(true).size(), 2u);
+    EXPECT_EQ(world.FindFirst<CoreProbe>(), nullptr);
+    EXPECT_EQ(world.FindAll<CoreProbe>(true).size(), 2u);
     root->SetActive(true);
 
     world.Destroy(shownProbe);
     world.Tick(0.001);
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(), nullptr);
-    EXPECT_EQ(world.FindObjectsOfType<CoreProbe>(true), std::vector<CoreProbe*>{hiddenProbe});
+    EXPECT_EQ(world.FindFirst<CoreProbe>(), nullptr);
+    EXPECT_EQ(world.FindAll<CoreProbe>(true), std::vector<CoreProbe*>{hiddenProbe});
 }
 
 TEST_F(ComponentQueries, ObjectsInOtherScenesAreFoundAndTheActiveSceneComesFirst) {
     Scene& extra = world.CreateScene("Extra", 1);
     auto* elsewhere = world.CreateObject("Elsewhere", nullptr, &extra)->AddComponent<CoreProbe>();
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(), shownProbe);
+    EXPECT_EQ(world.FindFirst<CoreProbe>(), shownProbe);
     world.SetActiveScene(&extra);
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(), elsewhere);
-    EXPECT_EQ(world.FindObjectsOfType<CoreProbe>().size(), 2u);
+    EXPECT_EQ(world.FindFirst<CoreProbe>(), elsewhere);
+    EXPECT_EQ(world.FindAll<CoreProbe>().size(), 2u);
     EXPECT_EQ(world.Find("Root/Shown/ShownLeaf"), shownLeaf);
 }
 

@@ -20,34 +20,34 @@ std::vector<std::string> CoreProbe::CallsOf(const std::string& hook) {
     return out;
 }
 
-void CoreProbe::Record(const std::string& what) const { Calls().push_back(GetGameObject().GetName() + "." + what); }
+void CoreProbe::Record(const std::string& what) const { Calls().push_back(GetSceneObject().GetName() + "." + what); }
 
-void CoreProbe::Awake() { Record("Awake"); }
-void CoreProbe::OnEnable() {
-    Record("OnEnable");
+void CoreProbe::OnCreated() { Record("OnCreated"); }
+void CoreProbe::OnEnabled() {
+    Record("OnEnabled");
     if (onEnable) onEnable(*this);
 }
-void CoreProbe::OnDisable() {
-    Record("OnDisable");
+void CoreProbe::OnDisabled() {
+    Record("OnDisabled");
     if (onDisable) onDisable(*this);
 }
-void CoreProbe::Start() {
-    Record("Start");
+void CoreProbe::OnFirstFrame() {
+    Record("OnFirstFrame");
     if (onStart) onStart(*this);
 }
-void CoreProbe::Update() {
+void CoreProbe::OnFrame() {
     ++updates;
-    Record("Update");
+    Record("OnFrame");
     if (onUpdate) onUpdate(*this);
 }
-void CoreProbe::LateUpdate() { Record("LateUpdate"); }
-void CoreProbe::FixedUpdate() {
+void CoreProbe::OnFrameEnd() { Record("OnFrameEnd"); }
+void CoreProbe::OnPhysicsStep() {
     ++fixedUpdates;
     fixedDeltas.push_back(Time::DeltaTime());
-    Record("FixedUpdate");
+    Record("OnPhysicsStep");
 }
-void CoreProbe::OnDestroy() {
-    Record("OnDestroy");
+void CoreProbe::OnDestroyed() {
+    Record("OnDestroyed");
     if (onDestroy) onDestroy(*this);
 }
 void CoreProbe::Delayed() {

@@ -17,17 +17,17 @@ public:
 
     // Every call of every probe since the last Clear, as "ObjectName.Hook".
     static std::vector<std::string>& Calls();
-    // Only the calls whose hook is `hook` (e.g. the names of the objects that got "Start").
+    // Only the calls whose hook is `hook` (e.g. the names of the objects that got "OnFirstFrame").
     static std::vector<std::string> CallsOf(const std::string& hook);
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
-    void Update() override;
-    void LateUpdate() override;
-    void FixedUpdate() override;
-    void OnDestroy() override;
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnFrameEnd() override;
+    void OnPhysicsStep() override;
+    void OnDestroyed() override;
     // A handler for delayed calls by name.
     void Delayed();
 
@@ -36,7 +36,7 @@ public:
     std::function<void(CoreProbe&)> onStart, onUpdate, onEnable, onDisable, onDestroy, onDelayed;
     int updates = 0;
     int fixedUpdates = 0;
-    std::vector<float> fixedDeltas;  // Time::DeltaTime() seen in each FixedUpdate
+    std::vector<float> fixedDeltas;  // Time::DeltaTime() seen in each OnPhysicsStep
 };
 
 // A probe without per-frame hooks: the frame must never walk it.

@@ -21,8 +21,8 @@ struct FrameGuard {
 };
 
 Coroutine WaitOnce(bool realTime, float seconds, bool& done) {
-    if (realTime) co_await WaitForSecondsRealtime{seconds};
-    else co_await WaitForSeconds{seconds};
+    if (realTime) co_await WaitRealSeconds{seconds};
+    else co_await WaitGameSeconds{seconds};
     done = true;
 }
 
@@ -48,7 +48,7 @@ protected:
     int freed = 0;
     int a = 0, b = 0, c = 0;
     World world;
-    GameObject* owner = nullptr;
+    SceneObject* owner = nullptr;
     CoreProbe* probe = nullptr;
 };
 
@@ -78,7 +78,7 @@ TEST(CoroutineWaits, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
         auto* owner = world.CreateObject("Owner")->AddComponent<CoreQuietProbe>();
         Time::SetTimeScale(c.scale);
         bool done = false;
-        owner->StartCoroutine(WaitOnce(c.realTime, c.seconds, done));
+        owner->StartRoutine(WaitOnce(c.realTime, c.seconds, done));
         const int frames = c.framesToFinish ? c.framesToFinish - 1 : 10000;  // 10,000 frames: over 16 minutes
         for (int i = 0; i < frames; ++i) world.Tick(c.frame);
         EXPECT_FALSE(done);
@@ -92,7 +92,7 @@ TEST(CoroutineWaits, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
 
 TEST_F(Coroutines, APauseHoldsAGameWaitUntilPlayResumes) {
     bool done = false;
-    probe->StartCoroutine(WaitOnce(false, 0.5f, done));
+    probe->StartRoutine(WaitOnce(false, 0.5f, done));
     world.Tick(0.1);
     world.Tick(0.1);
     Time::SetTimeScale(0.0f);
@@ -115,15 +115,15 @@ Coroutine ResumeEachFrame(CoreProbe& p, int times) {
 TEST_F(Coroutines, NextFrameResumesInEachFollowingFrameBetweenUpdateAndLateUpdate) {
     bool started = false;
     probe->onUpdate = [&](CoreProbe& p) {
-        if (!std::exchange(started, true)) p.StartCoroutine(ResumeEachFrame(p, 3));
+        if (!std::exchange(started, true)) p.StartRoutine(ResumeEachFrame(p, 3));
     };
     CoreProbe::Calls().clear();
     for (int i = 0; i < 5; ++i) world.Tick(0.001);
-    const Trail expected{"Owner.Update", "Owner.LateUpdate",
-                         "Owner.Update", "Owner.Resumed", "Owner.LateUpdate",
-                         "Owner.Update", "Owner.Resumed", "Owner.LateUpdate",
-                         "Owner.Update", "Owner.Resumed", "Owner.LateUpdate",
-                         "Owner.Update", "Owner.LateUpdate"};
+    const Trail expected{"Owner.OnFrame", "Owner.OnFrameEnd",
+                         "Owner.OnFrame", "Owner.Resumed", "Owner.OnFrameEnd",
+                         "Owner.OnFrame", "Owner.Resumed", "Owner.OnFrameEnd",
+                         "Owner.OnFrame", "Owner.Resumed", "Owner.OnFrameEnd",
+                         "Owner.OnFrame", "Owner.OnFrameEnd"};
     EXPECT_EQ(CoreProbe::Calls(), expected);
 }
 
@@ -137,7 +137,7 @@ Coroutine UntilThenWhile(const bool& flag, Trail& trail) {
 TEST_F(Coroutines, ConditionWaitsCheckEachFrameAndDoNotNeedTheGameClock) {
     Time::SetTimeScale(0.0f);
     bool flag = false;
-    probe->StartCoroutine(UntilThenWhile(flag, trail));
+    probe->StartRoutine(UntilThenWhile(flag, trail));
     for (int i = 0; i < 3; ++i) world.Tick(0.1);
     EXPECT_EQ(trail, Trail{});
     flag = true;
@@ -153,7 +153,7 @@ TEST_F(Coroutines, ConditionWaitsCheckEachFrameAndDoNotNeedTheGameClock) {
 Coroutine Inner(Trail& trail, int& freed) {
     FrameGuard guard{&freed};
     trail.push_back("inner begins");
-    co_await WaitForSeconds{0.2f};
+    co_await WaitGameSeconds{0.2f};
     trail.push_back("inner ends");
 }
 Coroutine Middle(Trail& trail, int& freed) {
@@ -171,7 +171,7 @@ Coroutine Outer(Trail& trail, int& freed) {
 }
 
 TEST_F(Coroutines, ANestedRoutineRunsToItsEndAndItsCallerGoesOnInTheSameFrame) {
-    probe->StartCoroutine(Outer(trail, freed));
+    probe->StartRoutine(Outer(trail, freed));
     EXPECT_EQ(trail, (Trail{"middle begins", "inner begins"}));
     world.Tick(0.1);
     EXPECT_EQ(trail.size(), 2u);
@@ -185,25 +185,25 @@ TEST_F(Coroutines, ANestedRoutineRunsToItsEndAndItsCallerGoesOnInTheSameFrame) {
 }
 
 TEST_F(Coroutines, StoppingANestedRoutineFreesEveryLevel) {
-    const CoroutineHandle h = probe->StartCoroutine(Outer(trail, freed));
+    const CoroutineHandle h = probe->StartRoutine(Outer(trail, freed));
     world.Tick(0.1);
-    probe->StopCoroutine(h);
+    probe->StopRoutine(h);
     EXPECT_EQ(freed, 3);
     for (int i = 0; i < 5; ++i) world.Tick(0.1);
     EXPECT_EQ(trail.size(), 2u);
 }
 
-TEST_F(Coroutines, StopCoroutineStopsOnlyThatRoutineOfThatComponent) {
+TEST_F(Coroutines, StopRoutineStopsOnlyThatRoutineOfThatComponent) {
     auto* other = world.CreateObject("Other")->AddComponent<CoreQuietProbe>();
-    const CoroutineHandle ha = probe->StartCoroutine(CountFrames(a, freed));
-    const CoroutineHandle hb = probe->StartCoroutine(CountFrames(b, freed));
+    const CoroutineHandle ha = probe->StartRoutine(CountFrames(a, freed));
+    const CoroutineHandle hb = probe->StartRoutine(CountFrames(b, freed));
     ASSERT_TRUE(ha && hb && !(ha == hb));
     world.Tick(0.001);
     world.Tick(0.001);
-    probe->StopCoroutine(ha);
-    other->StopCoroutine(hb);  // not its routine
-    probe->StopCoroutine(ha);  // already stopped
-    probe->StopCoroutine({});
+    probe->StopRoutine(ha);
+    other->StopRoutine(hb);  // not its routine
+    probe->StopRoutine(ha);  // already stopped
+    probe->StopRoutine({});
     world.Tick(0.001);
     world.Tick(0.001);
     EXPECT_EQ(a, 2);  // begun between frames: resumed in each of the two frames before the stop
@@ -212,12 +212,12 @@ TEST_F(Coroutines, StopCoroutineStopsOnlyThatRoutineOfThatComponent) {
     EXPECT_EQ(world.RunningCoroutineCount(), 1u);
 }
 
-TEST_F(Coroutines, StopAllCoroutinesLeavesOtherComponentsRoutinesRunning) {
+TEST_F(Coroutines, StopAllRoutinesLeavesOtherComponentsRoutinesRunning) {
     auto* other = world.CreateObject("Other")->AddComponent<CoreQuietProbe>();
-    probe->StartCoroutine(CountFrames(a, freed));
-    probe->StartCoroutine(CountFrames(b, freed));
-    other->StartCoroutine(CountFrames(c, freed));
-    probe->StopAllCoroutines();
+    probe->StartRoutine(CountFrames(a, freed));
+    probe->StartRoutine(CountFrames(b, freed));
+    other->StartRoutine(CountFrames(c, freed));
+    probe->StopAllRoutines();
     EXPECT_EQ(freed, 2);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(a + b, 0);
@@ -225,12 +225,12 @@ TEST_F(Coroutines, StopAllCoroutinesLeavesOtherComponentsRoutinesRunning) {
 }
 
 TEST_F(Coroutines, DeactivatingTheObjectOrAParentStopsRoutinesForGoodButDisablingTheComponentDoesNot) {
-    GameObject* child = world.CreateObject("Child", owner);
+    SceneObject* child = world.CreateObject("Child", owner);
     auto* childOwner = child->AddComponent<CoreQuietProbe>();
     int& own = a;
     int& nested = b;
-    probe->StartCoroutine(CountFrames(own, freed));
-    childOwner->StartCoroutine(CountFrames(nested, freed));
+    probe->StartRoutine(CountFrames(own, freed));
+    childOwner->StartRoutine(CountFrames(nested, freed));
 
     probe->SetEnabled(false);
     world.Tick(0.001);
@@ -250,7 +250,7 @@ TEST_F(Coroutines, DeactivatingTheObjectOrAParentStopsRoutinesForGoodButDisablin
 
 TEST_F(Coroutines, DestroyingTheObjectStopsItsRoutinesAtTheEndOfTheFrame) {
     int& count = a;
-    probe->StartCoroutine(CountFrames(count, freed));
+    probe->StartRoutine(CountFrames(count, freed));
     world.Tick(0.001);
     world.Destroy(owner);
     world.Tick(0.001);  // still resumes in the frame of the Destroy call
@@ -261,7 +261,7 @@ TEST_F(Coroutines, DestroyingTheObjectStopsItsRoutinesAtTheEndOfTheFrame) {
     EXPECT_EQ(world.RunningCoroutineCount(), 0u);
 }
 
-Coroutine HideOwnObject(GameObject& self, Trail& trail, int& freed) {
+Coroutine HideOwnObject(SceneObject& self, Trail& trail, int& freed) {
     FrameGuard guard{&freed};
     co_await NextFrame{};
     trail.push_back("hiding");
@@ -272,8 +272,8 @@ Coroutine HideOwnObject(GameObject& self, Trail& trail, int& freed) {
 
 TEST_F(Coroutines, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
     int& other = a;
-    probe->StartCoroutine(HideOwnObject(*owner, trail, freed));
-    world.CreateObject("Bystander")->AddComponent<CoreQuietProbe>()->StartCoroutine(CountFrames(other, freed));
+    probe->StartRoutine(HideOwnObject(*owner, trail, freed));
+    world.CreateObject("Bystander")->AddComponent<CoreQuietProbe>()->StartRoutine(CountFrames(other, freed));
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{"hiding"});
     EXPECT_EQ(freed, 1);
@@ -284,14 +284,14 @@ TEST_F(Coroutines, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
     EXPECT_EQ(other, before + 3);  // the routine after it in the same pass kept running
 }
 
-Coroutine HideAtOnce(GameObject& self, Trail& trail) {
+Coroutine HideAtOnce(SceneObject& self, Trail& trail) {
     self.SetActive(false);
     co_await NextFrame{};
     trail.push_back("resumed");
 }
 
 TEST_F(Coroutines, ARoutineThatDeactivatesItsObjectBeforeItsFirstWaitNeverResumes) {
-    probe->StartCoroutine(HideAtOnce(*owner, trail));
+    probe->StartRoutine(HideAtOnce(*owner, trail));
     owner->SetActive(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{});
@@ -301,7 +301,7 @@ TEST_F(Coroutines, ARoutineThatDeactivatesItsObjectBeforeItsFirstWaitNeverResume
 TEST_F(Coroutines, ARoutineCannotStartOnAnInactiveObject) {
     owner->SetActive(false);
     int& count = a;
-    EXPECT_FALSE(probe->StartCoroutine(CountFrames(count, freed)));
+    EXPECT_FALSE(probe->StartRoutine(CountFrames(count, freed)));
     EXPECT_TRUE(LoggedSince("inactive"));
     EXPECT_EQ(world.RunningCoroutineCount(), 0u);
 }
@@ -313,7 +313,7 @@ Coroutine Fails(Trail& trail) {
 }
 
 TEST_F(Coroutines, ARoutineThatThrowsIsLoggedAndStopped) {
-    probe->StartCoroutine(Fails(trail));
+    probe->StartRoutine(Fails(trail));
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{"about to fail"});
     EXPECT_TRUE(LoggedSince("out of ammunition"));

@@ -1,5 +1,5 @@
 // Destroying is deferred to the end of the frame (or to a delay of game time); from then on a
-// reference reads empty, the children go with their parent, and OnDestroy is called.
+// reference reads empty, the children go with their parent, and OnDestroyed is called.
 #include "tests/engine/core/CoreProbe.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@ protected:
 };
 
 TEST_F(Destroying, AnObjectStaysForTheRestOfTheFrameThenGoesWithItsChildren) {
-    GameObject* parent = world.CreateObject("Parent");
-    GameObject* child = world.CreateObject("Child", parent);
-    GameObject* watcher = world.CreateObject("Watcher");
+    SceneObject* parent = world.CreateObject("Parent");
+    SceneObject* child = world.CreateObject("Child", parent);
+    SceneObject* watcher = world.CreateObject("Watcher");
     parent->AddComponent<CoreProbe>();
     child->AddComponent<CoreProbe>();
     auto* w = watcher->AddComponent<CoreProbe>();
-    const Ref<GameObject> parentRef(parent), childRef(child);
+    const Ref<SceneObject> parentRef(parent), childRef(child);
     const Ref<CoreProbe> childProbe(child->GetComponent<CoreProbe>());
     world.Tick(0.001);
 
@@ -37,26 +37,26 @@ TEST_F(Destroying, AnObjectStaysForTheRestOfTheFrameThenGoesWithItsChildren) {
     world.Tick(0.001);
 
     EXPECT_TRUE(seenAfterDestroy);
-    // The destroyed tree still ran its LateUpdate in that frame.
-    const auto late = CoreProbe::CallsOf("LateUpdate");
+    // The destroyed tree still ran its OnFrameEnd in that frame.
+    const auto late = CoreProbe::CallsOf("OnFrameEnd");
     EXPECT_EQ(std::count(late.begin(), late.end(), "Parent"), 1);
-    const std::vector<std::string> ending{"Parent.OnDisable", "Child.OnDisable", "Child.OnDestroy", "Parent.OnDestroy"};
+    const std::vector<std::string> ending{"Parent.OnDisabled", "Child.OnDisabled", "Child.OnDestroyed", "Parent.OnDestroyed"};
     ASSERT_GE(CoreProbe::Calls().size(), ending.size());
     EXPECT_EQ(std::vector<std::string>(CoreProbe::Calls().end() - 4, CoreProbe::Calls().end()), ending);
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(childProbe);
     EXPECT_EQ(world.Find("Parent"), nullptr);
-    EXPECT_EQ(world.FindObjectOfType<CoreProbe>(true), w);
+    EXPECT_EQ(world.FindFirst<CoreProbe>(true), w);
 
     Destroy(watcher);
-    Destroy(watcher);  // twice: still one OnDestroy
+    Destroy(watcher);  // twice: still one OnDestroyed
     world.Tick(0.001);
-    EXPECT_EQ(CoreProbe::CallsOf("OnDestroy"), (std::vector<std::string>{"Child", "Parent", "Watcher"}));
+    EXPECT_EQ(CoreProbe::CallsOf("OnDestroyed"), (std::vector<std::string>{"Child", "Parent", "Watcher"}));
 }
 
 TEST_F(Destroying, AComponentAloneCanGoWhileItsObjectStays) {
-    GameObject* o = world.CreateObject("O");
+    SceneObject* o = world.CreateObject("O");
     auto* p = o->AddComponent<CoreProbe>();
     o->AddComponent<CoreQuietProbe>();
     const Ref<CoreProbe> ref(p);
@@ -68,15 +68,15 @@ TEST_F(Destroying, AComponentAloneCanGoWhileItsObjectStays) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(o->GetComponent<CoreProbe>(), nullptr);
     EXPECT_NE(o->GetComponent<CoreQuietProbe>(), nullptr);
-    EXPECT_TRUE(o->IsActiveInHierarchy());
-    EXPECT_EQ(CoreProbe::CallsOf("OnDestroy"), std::vector<std::string>{"O"});
+    EXPECT_TRUE(o->IsActiveInScene());
+    EXPECT_EQ(CoreProbe::CallsOf("OnDestroyed"), std::vector<std::string>{"O"});
 }
 
 TEST_F(Destroying, AComponentThatNeverAwokeGetsNoOnDestroy) {
-    GameObject* o = world.CreateObject("Hidden");
+    SceneObject* o = world.CreateObject("Hidden");
     o->SetActive(false);
     o->AddComponent<CoreProbe>();
-    const Ref<GameObject> ref(o);
+    const Ref<SceneObject> ref(o);
     world.Destroy(o);
     world.Tick(0.001);
     EXPECT_FALSE(ref);
@@ -84,9 +84,9 @@ TEST_F(Destroying, AComponentThatNeverAwokeGetsNoOnDestroy) {
 }
 
 TEST_F(Destroying, ADelayedDestroyWaitsForThatMuchGameTimeAndNeverComesWhilePaused) {
-    GameObject* o = world.CreateObject("O");
+    SceneObject* o = world.CreateObject("O");
     o->AddComponent<CoreProbe>();
-    const Ref<GameObject> ref(o);
+    const Ref<SceneObject> ref(o);
     world.Destroy(o, 0.5f);
     EXPECT_FALSE(o->IsDestroyPending());
     for (int i = 0; i < 4; ++i) world.Tick(0.1);
@@ -94,8 +94,8 @@ TEST_F(Destroying, ADelayedDestroyWaitsForThatMuchGameTimeAndNeverComesWhilePaus
     world.Tick(0.1);
     EXPECT_FALSE(ref);
 
-    GameObject* paused = world.CreateObject("Paused");
-    const Ref<GameObject> pausedRef(paused);
+    SceneObject* paused = world.CreateObject("Paused");
+    const Ref<SceneObject> pausedRef(paused);
     world.Destroy(paused, 0.5f);
     Time::SetTimeScale(0.0f);
     for (int i = 0; i < 1000; ++i) world.Tick(0.1);
@@ -113,10 +113,10 @@ TEST_F(Destroying, WhatTheLastCallsOfAnUnloadingSceneMakeIsNeverLeftInIt) {
     ASSERT_EQ(world.GetActiveScene(), &level);
     auto* guard = world.CreateObject("Guard")->AddComponent<CoreProbe>();
     CoreProbe* survivor = nullptr;
-    Ref<GameObject> stillborn;
+    Ref<SceneObject> stillborn;
     guard->onDestroy = [&](CoreProbe&) {
         survivor = world.CreateObject("Survivor")->AddComponent<CoreProbe>();
-        GameObject* late = world.CreateObject("Stillborn", nullptr, &level);
+        SceneObject* late = world.CreateObject("Stillborn", nullptr, &level);
         late->AddComponent<CoreProbe>();
         stillborn.Reset(late);
     };
@@ -125,13 +125,13 @@ TEST_F(Destroying, WhatTheLastCallsOfAnUnloadingSceneMakeIsNeverLeftInIt) {
 
     world.UnloadScene(level);
     ASSERT_NE(survivor, nullptr);
-    ASSERT_EQ(world.Find("Survivor"), &survivor->GetGameObject());
-    EXPECT_EQ(survivor->GetGameObject().GetScene(), world.GetActiveScene());
+    ASSERT_EQ(world.Find("Survivor"), &survivor->GetSceneObject());
+    EXPECT_EQ(survivor->GetSceneObject().GetScene(), world.GetActiveScene());
     EXPECT_FALSE(stillborn);
     world.Tick(0.001);
     world.Tick(0.001);
     EXPECT_EQ(survivor->updates, 2);
-    const auto awoken = CoreProbe::CallsOf("Awake");
+    const auto awoken = CoreProbe::CallsOf("OnCreated");
     EXPECT_EQ(awoken, std::vector<std::string>{"Survivor"}) << "the one made in the going scene never wakes";
 }
 

@@ -1,5 +1,5 @@
 // The order of a frame and the life-cycle calls a component gets: creation on first activation,
-// Start before the first Update, OnEnable/OnDisable on every change of "active and enabled".
+// OnFirstFrame before the first OnFrame, OnEnabled/OnDisabled on every change of "active and enabled".
 #include "tests/engine/core/CoreProbe.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +34,13 @@ Coroutine RecordAfterNextFrame(CoreProbe& probe) {
 TEST_F(Lifecycle, OneFrameRunsItsPhasesInTheWrittenOrder) {
     world.AddFrameHook(FramePhase::Begin, [] { CoreProbe::Calls().push_back("World.Begin"); });
     world.AddFrameHook(FramePhase::End, [] { CoreProbe::Calls().push_back("World.End"); });
-    GameObject* o = world.CreateObject("P");
+    SceneObject* o = world.CreateObject("P");
     auto* p = o->AddComponent<CoreProbe>();
     p->onStart = [](CoreProbe& self) {
-        self.StartCoroutine(RecordAfterNextFrame(self));
-        self.Invoke("Delayed", 0.01f);
+        self.StartRoutine(RecordAfterNextFrame(self));
+        self.CallLater("Delayed", 0.01f);
     };
-    const Ref<GameObject> ref(o);
+    const Ref<SceneObject> ref(o);
 
     world.Tick(0.02);  // one fixed step is due, but nothing has started yet
     world.Destroy(o);
@@ -48,21 +48,21 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInTheWrittenOrder) {
     world.Tick(0.02);
 
     const Calls expected{
-        "P.Awake", "P.OnEnable",
-        "World.Begin", "P.Start", "P.Update", "P.LateUpdate", "World.End",
-        "World.Begin", "P.FixedUpdate", "P.Update", "P.Coroutine", "P.Delayed", "P.LateUpdate", "World.End",
-        "P.OnDisable", "P.OnDestroy", "World.EndOfFrameTask"};
+        "P.OnCreated", "P.OnEnabled",
+        "World.Begin", "P.OnFirstFrame", "P.OnFrame", "P.OnFrameEnd", "World.End",
+        "World.Begin", "P.OnPhysicsStep", "P.OnFrame", "P.Coroutine", "P.Delayed", "P.OnFrameEnd", "World.End",
+        "P.OnDisabled", "P.OnDestroyed", "World.EndOfFrameTask"};
     EXPECT_EQ(CoreProbe::Calls(), expected);
     EXPECT_FALSE(ref);
 }
 
-TEST_F(Lifecycle, AwakeWaitsForTheFirstActivationAndRunsOnce) {
-    GameObject* hidden = world.CreateObject("Hidden");
+TEST_F(Lifecycle, OnCreatedWaitsForTheFirstActivationAndRunsOnce) {
+    SceneObject* hidden = world.CreateObject("Hidden");
     hidden->SetActive(false);
-    GameObject* child = world.CreateObject("Child", hidden);
+    SceneObject* child = world.CreateObject("Child", hidden);
     auto* own = hidden->AddComponent<CoreProbe>();
     auto* nested = child->AddComponent<CoreProbe>();
-    std::shared_ptr<GameObject> detached = world.CreateDetached("Detached");
+    std::shared_ptr<SceneObject> detached = world.CreateDetached("Detached");
     auto* loose = detached->AddComponent<CoreProbe>();
 
     EXPECT_EQ(During([&] { world.Tick(0.02); }), Calls{});
@@ -70,40 +70,40 @@ TEST_F(Lifecycle, AwakeWaitsForTheFirstActivationAndRunsOnce) {
     EXPECT_FALSE(nested->HasAwoken());
     EXPECT_FALSE(loose->HasAwoken());
 
-    // Parents before children, Awake then OnEnable per component.
+    // Parents before children, OnCreated then OnEnabled per component.
     EXPECT_EQ(During([&] { hidden->SetActive(true); }),
-              (Calls{"Hidden.Awake", "Hidden.OnEnable", "Child.Awake", "Child.OnEnable"}));
-    EXPECT_EQ(During([&] { world.Attach(detached, nullptr); }), (Calls{"Detached.Awake", "Detached.OnEnable"}));
-    EXPECT_EQ(During([&] { world.Tick(0.02); }).front(), "Hidden.Start");
+              (Calls{"Hidden.OnCreated", "Hidden.OnEnabled", "Child.OnCreated", "Child.OnEnabled"}));
+    EXPECT_EQ(During([&] { world.Attach(detached, nullptr); }), (Calls{"Detached.OnCreated", "Detached.OnEnabled"}));
+    EXPECT_EQ(During([&] { world.Tick(0.02); }).front(), "Hidden.OnFirstFrame");
 
     EXPECT_EQ(During([&] {
                   hidden->SetActive(false);
                   hidden->SetActive(true);
               }),
-              (Calls{"Hidden.OnDisable", "Child.OnDisable", "Hidden.OnEnable", "Child.OnEnable"}));
+              (Calls{"Hidden.OnDisabled", "Child.OnDisabled", "Hidden.OnEnabled", "Child.OnEnabled"}));
     world.Tick(0.02);
-    EXPECT_EQ(CoreProbe::CallsOf("Awake"), Calls{});
-    EXPECT_EQ(CoreProbe::CallsOf("Start"), Calls{});
+    EXPECT_EQ(CoreProbe::CallsOf("OnCreated"), Calls{});
+    EXPECT_EQ(CoreProbe::CallsOf("OnFirstFrame"), Calls{});
     EXPECT_EQ(own->updates, 2);
     EXPECT_EQ(nested->updates, 2);
     EXPECT_EQ(loose->updates, 2);
 }
 
-TEST_F(Lifecycle, ADisabledComponentAwakesWithItsObjectButIsEnabledOnlyByItsFlag) {
-    GameObject* o = world.CreateObject("O");
+TEST_F(Lifecycle, ADisabledComponentIsCreatedWithItsObjectButIsEnabledOnlyByItsFlag) {
+    SceneObject* o = world.CreateObject("O");
     o->SetActive(false);
     auto* p = o->AddComponent<CoreProbe>();
     p->SetEnabled(false);
-    EXPECT_EQ(During([&] { o->SetActive(true); }), Calls{"O.Awake"});
+    EXPECT_EQ(During([&] { o->SetActive(true); }), Calls{"O.OnCreated"});
     EXPECT_EQ(During([&] { world.Tick(0.02); }), Calls{});
-    EXPECT_EQ(During([&] { p->SetEnabled(true); }), Calls{"O.OnEnable"});
-    EXPECT_EQ(During([&] { world.Tick(0.02); }), (Calls{"O.Start", "O.Update", "O.LateUpdate"}));
+    EXPECT_EQ(During([&] { p->SetEnabled(true); }), Calls{"O.OnEnabled"});
+    EXPECT_EQ(During([&] { world.Tick(0.02); }), (Calls{"O.OnFirstFrame", "O.OnFrame", "O.OnFrameEnd"}));
 }
 
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndCoversComponentsEnabledDuringThePass) {
-    GameObject* a = world.CreateObject("A");
-    GameObject* b = world.CreateObject("B");
-    GameObject* c = world.CreateObject("C");
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    SceneObject* c = world.CreateObject("C");
     auto* first = a->AddComponent<CoreProbe>();
     first->onStart = [b](CoreProbe&) { b->AddComponent<CoreProbe>(); };
     bool added = false;
@@ -111,14 +111,14 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndCoversComponentsEnabledDur
         if (!std::exchange(added, true)) c->AddComponent<CoreProbe>();
     };
 
-    // Frames shorter than the fixed step keep FixedUpdate out of the log.
+    // Frames shorter than the fixed step keep OnPhysicsStep out of the log.
     // B, enabled during the start pass, starts within it and updates in the same frame; C, added
-    // during Update, starts in the next frame's start pass.
+    // during OnFrame, starts in the next frame's start pass.
     EXPECT_EQ(During([&] { world.Tick(0.001); }),
-              (Calls{"A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "C.Awake", "C.OnEnable", "B.Update",
-                     "A.LateUpdate", "B.LateUpdate"}));
+              (Calls{"A.OnFirstFrame", "B.OnCreated", "B.OnEnabled", "B.OnFirstFrame", "A.OnFrame", "C.OnCreated", "C.OnEnabled", "B.OnFrame",
+                     "A.OnFrameEnd", "B.OnFrameEnd"}));
     EXPECT_EQ(During([&] { world.Tick(0.001); }),
-              (Calls{"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+              (Calls{"C.OnFirstFrame", "A.OnFrame", "B.OnFrame", "C.OnFrame", "A.OnFrameEnd", "B.OnFrameEnd", "C.OnFrameEnd"}));
 
     // Neither re-enabling nor re-activating starts a component again.
     CoreProbe::Calls().clear();
@@ -127,28 +127,28 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndCoversComponentsEnabledDur
     a->SetActive(false);
     a->SetActive(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
-    EXPECT_EQ(CoreProbe::CallsOf("Start"), Calls{});
+    EXPECT_EQ(CoreProbe::CallsOf("OnFirstFrame"), Calls{});
 }
 
 TEST_F(Lifecycle, AComponentSwitchedOffBeforeTheStartPassStartsWhenSwitchedOnAgain) {
-    GameObject* o = world.CreateObject("O");
+    SceneObject* o = world.CreateObject("O");
     auto* p = o->AddComponent<CoreProbe>();
     p->SetEnabled(false);
     world.Tick(0.01);
     EXPECT_FALSE(p->HasStarted());
-    EXPECT_EQ(During([&] { p->SetEnabled(true); }), Calls{"O.OnEnable"});
-    EXPECT_EQ(During([&] { world.Tick(0.01); }), (Calls{"O.Start", "O.Update", "O.LateUpdate"}));
+    EXPECT_EQ(During([&] { p->SetEnabled(true); }), Calls{"O.OnEnabled"});
+    EXPECT_EQ(During([&] { world.Tick(0.01); }), (Calls{"O.OnFirstFrame", "O.OnFrame", "O.OnFrameEnd"}));
 }
 
 TEST_F(Lifecycle, EnableAndDisableFollowTheParentsActivityAndTheEnabledFlag) {
-    GameObject* root = world.CreateObject("Root");
-    GameObject* mid = world.CreateObject("Mid", root);
-    GameObject* leaf = world.CreateObject("Leaf", mid);
-    GameObject* off = world.CreateObject("Off", mid);
+    SceneObject* root = world.CreateObject("Root");
+    SceneObject* mid = world.CreateObject("Mid", root);
+    SceneObject* leaf = world.CreateObject("Leaf", mid);
+    SceneObject* off = world.CreateObject("Off", mid);
     off->SetActive(false);
-    GameObject* shelf = world.CreateObject("Shelf");
+    SceneObject* shelf = world.CreateObject("Shelf");
     shelf->SetActive(false);
-    for (GameObject* o : {root, mid, leaf, off}) o->AddComponent<CoreProbe>();
+    for (SceneObject* o : {root, mid, leaf, off}) o->AddComponent<CoreProbe>();
     auto* leafProbe = leaf->GetComponent<CoreProbe>();
     world.Tick(0.01);
 
@@ -158,24 +158,24 @@ TEST_F(Lifecycle, EnableAndDisableFollowTheParentsActivityAndTheEnabledFlag) {
         Calls expected;
     };
     const std::vector<Step> steps{
-        {"root off", [&] { root->SetActive(false); }, {"Root.OnDisable", "Mid.OnDisable", "Leaf.OnDisable"}},
+        {"root off", [&] { root->SetActive(false); }, {"Root.OnDisabled", "Mid.OnDisabled", "Leaf.OnDisabled"}},
         {"mid off under an inactive root", [&] { mid->SetActive(false); }, {}},
-        {"root on, mid still off", [&] { root->SetActive(true); }, {"Root.OnEnable"}},
-        {"mid on", [&] { mid->SetActive(true); }, {"Mid.OnEnable", "Leaf.OnEnable"}},
-        {"leaf disabled", [&] { leafProbe->SetEnabled(false); }, {"Leaf.OnDisable"}},
+        {"root on, mid still off", [&] { root->SetActive(true); }, {"Root.OnEnabled"}},
+        {"mid on", [&] { mid->SetActive(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
+        {"leaf disabled", [&] { leafProbe->SetEnabled(false); }, {"Leaf.OnDisabled"}},
         {"leaf disabled twice", [&] { leafProbe->SetEnabled(false); }, {}},
-        {"mid off with leaf disabled", [&] { mid->SetActive(false); }, {"Mid.OnDisable"}},
+        {"mid off with leaf disabled", [&] { mid->SetActive(false); }, {"Mid.OnDisabled"}},
         {"leaf enabled while inactive", [&] { leafProbe->SetEnabled(true); }, {}},
-        {"mid on again", [&] { mid->SetActive(true); }, {"Mid.OnEnable", "Leaf.OnEnable"}},
-        {"leaf moved under an inactive parent", [&] { leaf->SetParent(shelf); }, {"Leaf.OnDisable"}},
-        {"leaf moved back", [&] { leaf->SetParent(mid); }, {"Leaf.OnEnable"}},
-        {"off shown for the first time", [&] { off->SetActive(true); }, {"Off.Awake", "Off.OnEnable"}},
+        {"mid on again", [&] { mid->SetActive(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
+        {"leaf moved under an inactive parent", [&] { leaf->SetParent(shelf); }, {"Leaf.OnDisabled"}},
+        {"leaf moved back", [&] { leaf->SetParent(mid); }, {"Leaf.OnEnabled"}},
+        {"off shown for the first time", [&] { off->SetActive(true); }, {"Off.OnCreated", "Off.OnEnabled"}},
     };
     for (const Step& s : steps) EXPECT_EQ(During(s.action), s.expected) << s.what;
 }
 
 TEST_F(Lifecycle, OnlyActiveEnabledComponentsUpdate) {
-    GameObject* o = world.CreateObject("O");
+    SceneObject* o = world.CreateObject("O");
     auto* p = o->AddComponent<CoreProbe>();
     world.Tick(0.01);
     p->SetEnabled(false);

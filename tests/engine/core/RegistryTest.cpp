@@ -22,7 +22,7 @@ public:
     CoreSampleMode mode = CoreSampleMode::Run;
     glm::vec3 offset{1, 2, 3};
     std::vector<int> steps{1, 2};
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Ref<CoreRegistrySample> buddy;
     static int instances;
 
@@ -31,7 +31,7 @@ public:
     void SetSpeed(float v) { speed = v; }
     void SetArmed(bool v) { armed = v; }
     void SetLabel(std::string v) { label = std::move(v); }
-    void Aim(GameObject* o) { target.Reset(o); }
+    void Aim(SceneObject* o) { target.Reset(o); }
     void Pair(CoreRegistrySample* other) { buddy.Reset(other); }
     void Set(int v) { count = v; }
     void Set(float v) { speed = v; }
@@ -70,7 +70,7 @@ public:
         t.Field("health", &CoreRegistryBase::health);
         t.Handler("Heal", &CoreRegistryBase::Heal);
     }
-    void Update() override { ++updates; }
+    void OnFrame() override { ++updates; }
     void Heal() { health = 100; }
     int health = 100;
     int updates = 0;
@@ -94,9 +94,9 @@ class LiveContext : public LoadContext {
 public:
     explicit LiveContext(World& world) : world(world) {}
     void ResolveReference(const std::string& path, const TypeInfo* componentType,
-                          std::function<void(GameObject*, Component*)> assign) override {
+                          std::function<void(SceneObject*, Component*)> assign) override {
         const auto hash = path.find('#');
-        GameObject* o = world.Find(path.substr(0, hash));
+        SceneObject* o = world.Find(path.substr(0, hash));
         if (!o) throw FieldError("nothing at " + path);
         Component* c = nullptr;
         if (hash != std::string::npos) c = o->GetComponent(path.substr(hash + 1));
@@ -129,7 +129,7 @@ protected:
     World world;
     LiveContext context{world};
     const TypeInfo* type = nullptr;
-    GameObject* holder = nullptr;
+    SceneObject* holder = nullptr;
     CoreRegistrySample* sample = nullptr;
 };
 
@@ -220,7 +220,7 @@ TEST_F(Registering, ClassWideFieldsReadAndWriteTheSharedVariable) {
 }
 
 TEST_F(Registering, HandlersAreFoundByNameAndArgumentKindAndCallTheMember) {
-    GameObject* other = world.CreateObject("Other");
+    SceneObject* other = world.CreateObject("Other");
     auto* partner = other->AddComponent<CoreRegistrySample>();
     auto call = [&](const char* name, HandlerArg arg) {
         const HandlerInfo* h = type->FindHandler(name, arg.kind);
@@ -277,17 +277,17 @@ TEST(RegistryBases, ADerivedTypeIsFoundThroughItsBaseAndInheritsItsFieldsHandler
     EXPECT_EQ(base->FindField("health")->defaultValue, 100);
     EXPECT_EQ(base->FindField("armor"), nullptr);
     EXPECT_NE(derived->FindHandler("Heal", ArgKind::None), nullptr);
-    EXPECT_TRUE(derived->hooks & kHookUpdate);  // the base's Update override counts
+    EXPECT_TRUE(derived->hooks & kHookFrame);  // the base's OnFrame override counts
 
     World world;
-    GameObject* o = world.CreateObject("Guard");
+    SceneObject* o = world.CreateObject("Guard");
     auto* made = dynamic_cast<CoreRegistryDerived*>(o->AddComponent("CoreRegistryDerived"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(o->GetComponent("CoreRegistryBase"), made);
     EXPECT_EQ(o->GetComponent<CoreRegistryBase>(), made);
     EXPECT_EQ(world.FindComponentsOfType(*base), std::vector<Component*>{made});
     made->health = 1;
-    made->Invoke("Heal", 0.0f);
+    made->CallLater("Heal", 0.0f);
     world.Tick(0.01);
     EXPECT_EQ(made->health, 100);
     EXPECT_EQ(made->updates, 1);

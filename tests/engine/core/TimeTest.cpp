@@ -1,5 +1,5 @@
 // The clocks of a frame: the game step is the real step, capped, times the time scale; the real
-// clock ignores the scale; FixedUpdate runs once per whole fixed step of game time, capped per frame.
+// clock ignores the scale; OnPhysicsStep runs once per whole fixed step of game time, capped per frame.
 #include "tests/engine/core/CoreProbe.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@ TEST(Time, GameStepIsTheCappedRealStepTimesTheScaleAndRealTimeIgnoresTheScale) {
         EXPECT_FLOAT_EQ(Time::GetTimeScale(), scale);
         for (int i = 0; i < 10; ++i) world.Tick(0.1);
         EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f * scale);
-        EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+        EXPECT_FLOAT_EQ(Time::RealDeltaTime(), 0.1f);
         world.Tick(1.0);  // a long frame counts as a third of a second of game time
         EXPECT_FLOAT_EQ(Time::DeltaTime(), (1.0f / 3.0f) * scale);
-        EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f);
+        EXPECT_FLOAT_EQ(Time::RealDeltaTime(), 1.0f);
         EXPECT_NEAR(Time::GameTime(), (1.0 + 1.0 / 3.0) * scale, 1e-6 * (1.0 + scale));
         EXPECT_DOUBLE_EQ(Time::RealTime(), 2.0);
         EXPECT_EQ(Time::FrameCount(), 11);

@@ -33,7 +33,7 @@ protected:
         parent->SetLocalPosition({1, 2, 3});
         parent->SetLocalRotation(Yaw(90));
         parent->SetLocalScale({2, 2, 2});
-        child = &world.CreateObject("Child", &parent->GetGameObject())->GetTransform();
+        child = &world.CreateObject("Child", &parent->GetSceneObject())->GetTransform();
         loose = &world.CreateObject("Loose")->GetTransform();
     }
     World world;
@@ -71,7 +71,7 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
     loose->SetParent(nullptr, true);
     ExpectNear(loose->GetLocalPosition(), {4, 0, 0}, "back at the root");
     ExpectSameRotation(loose->GetLocalRotation(), Pitch(20));
-    EXPECT_EQ(loose->GetGameObject().GetScene(), parent->GetGameObject().GetScene());
+    EXPECT_EQ(loose->GetSceneObject().GetScene(), parent->GetSceneObject().GetScene());
 
     loose->SetParent(parent, false);
     ExpectNear(loose->GetLocalPosition(), {4, 0, 0}, "kept local position");

@@ -28,7 +28,7 @@ protected:
     }
 
     BoxCollider* Block(const char* name, const glm::vec3& at, const glm::vec3& size) {
-        GameObject* o = world.CreateObject(name);
+        SceneObject* o = world.CreateObject(name);
         o->GetTransform().SetPosition(at);
         auto* box = o->AddComponent<BoxCollider>();
         box->size = size;
@@ -48,7 +48,7 @@ protected:
     glm::vec3 Position() const { return player->GetTransform().GetPosition(); }
 
     World world;
-    GameObject* player = nullptr;
+    SceneObject* player = nullptr;
     CharacterController* controller = nullptr;
 };
 
@@ -85,7 +85,7 @@ TEST_F(CharacterControllerTest, ClimbsAStepBelowStepOffsetAndStopsAtATallerOne) 
             EXPECT_NEAR(Position().y, controller->skinWidth, 0.03f);
             EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
         }
-        world.DestroyImmediate(&step->GetGameObject());
+        world.DestroyImmediate(&step->GetSceneObject());
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(CharacterControllerTest, ItsCapsuleIsAColliderOthersHitAndFollowsItsMoves
 }
 
 TEST_F(CharacterControllerTest, TwoCharactersBlockEachOther) {
-    GameObject* other = world.CreateObject("Guard");
+    SceneObject* other = world.CreateObject("Guard");
     other->GetTransform().SetPosition({3, 0.1f, 0});
     other->AddComponent<CharacterController>();
     Walk({0, 0, 0}, 30);

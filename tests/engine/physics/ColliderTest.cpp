@@ -24,8 +24,8 @@ constexpr glm::vec3 kForward{0, 0, 1};
 class ColliderTest : public ::testing::Test {
 protected:
     template <class C>
-    C* Make(const char* name, const glm::vec3& position, GameObject* parent = nullptr) {
-        GameObject* o = world.CreateObject(name, parent);
+    C* Make(const char* name, const glm::vec3& position, SceneObject* parent = nullptr) {
+        SceneObject* o = world.CreateObject(name, parent);
         o->GetTransform().SetPosition(position);
         return o->AddComponent<C>();
     }
@@ -56,7 +56,7 @@ void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 class ColliderPlacement : public ColliderTest, public ::testing::WithParamInterface<PlacementCase> {
 public:
     template <class C>
-    C* MakeAt(const char* name, const glm::vec3& position, GameObject* parent = nullptr) {
+    C* MakeAt(const char* name, const glm::vec3& position, SceneObject* parent = nullptr) {
         return Make<C>(name, position, parent);
     }
 };
@@ -72,7 +72,7 @@ TEST_P(ColliderPlacement, TheRayMeetsTheShapeWhereItsTransformPutsIt) {
     EXPECT_NEAR(hit.point.z, GetParam().distance, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     EXPECT_EQ(hit.collider, target);
-    EXPECT_EQ(hit.gameObject, &target->GetGameObject());
+    EXPECT_EQ(hit.gameObject, &target->GetSceneObject());
     EXPECT_EQ(hit.transform, &target->GetTransform());
 }
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       8.5f},
         PlacementCase{"SphereScaledByItsParent",
                       [](ColliderTest& t, World& w) -> Collider* {
-                          GameObject* parent = w.CreateObject("Parent");
+                          SceneObject* parent = w.CreateObject("Parent");
                           parent->GetTransform().SetLocalScale({2, 2, 2});
                           auto* ball = static_cast<ColliderPlacement&>(t).MakeAt<SphereCollider>("Ball", {0, 0, 5}, parent);
                           ball->GetTransform().SetLocalPosition({0, 0, 3});  // world z = 6
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       8.0f},
         PlacementCase{"CapsuleTurnedByARotatedParent",
                       [](ColliderTest& t, World& w) -> Collider* {
-                          GameObject* parent = w.CreateObject("Turntable");
+                          SceneObject* parent = w.CreateObject("Turntable");
                           parent->GetTransform().SetPosition({0, 0, 10});
                           auto* capsule = static_cast<ColliderPlacement&>(t).MakeAt<CapsuleCollider>("Log", {0, 0, 0}, parent);
                           capsule->direction = 0;  // along local x...
@@ -154,13 +154,13 @@ TEST_F(ColliderTest, HiddenObjectsAndDisabledCollidersCatchNothingUntilShownAgai
         void (*set)(Collider&, bool visible);
     };
     const Case cases[] = {
-        {"object hidden", [](Collider& c, bool v) { c.GetGameObject().SetActive(v); }},
-        {"parent hidden", [](Collider& c, bool v) { c.GetGameObject().GetParent()->SetActive(v); }},
+        {"object hidden", [](Collider& c, bool v) { c.GetSceneObject().SetActive(v); }},
+        {"parent hidden", [](Collider& c, bool v) { c.GetSceneObject().GetParent()->SetActive(v); }},
         {"collider disabled", [](Collider& c, bool v) { c.SetEnabled(v); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* parent = world.CreateObject("Group");
+        SceneObject* parent = world.CreateObject("Group");
         auto* near = Make<SphereCollider>("Near", {0, 0, 5}, parent);
         auto* far = Make<BoxCollider>("Far", {0, 0, 10});
         c.set(*near, false);
@@ -171,12 +171,12 @@ TEST_F(ColliderTest, HiddenObjectsAndDisabledCollidersCatchNothingUntilShownAgai
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
         EXPECT_EQ(hit.collider, near);
         world.DestroyImmediate(parent);
-        world.DestroyImmediate(&far->GetGameObject());
+        world.DestroyImmediate(&far->GetSceneObject());
     }
 }
 
 TEST_F(ColliderTest, AnObjectHiddenBeforeItsColliderEverRanIsNotThere) {
-    GameObject* o = world.CreateObject("Hidden");
+    SceneObject* o = world.CreateObject("Hidden");
     o->SetActive(false);
     o->GetTransform().SetPosition({0, 0, 5});
     o->AddComponent<BoxCollider>();
@@ -192,7 +192,7 @@ TEST_F(ColliderTest, DestroyedCollidersGoAtTheEndOfTheFrameAndLeaveNoPhysicsBehi
     EXPECT_NEAR(HitDistance(), 4.5f, 1e-3f) << "still there until the frame ends";
     world.Tick(1.0 / 60);
     EXPECT_NEAR(HitDistance(), 7.5f, 1e-3f);
-    world.Destroy(&ball->GetGameObject());
+    world.Destroy(&ball->GetSceneObject());
     world.Tick(1.0 / 60);
     EXPECT_EQ(HitDistance(), -1.0f);
     EXPECT_EQ(PhysicsSystem::FindPhysicsWorld(world), nullptr);
@@ -201,12 +201,12 @@ TEST_F(ColliderTest, DestroyedCollidersGoAtTheEndOfTheFrameAndLeaveNoPhysicsBehi
 TEST_F(ColliderTest, LayerMasksFilterByTheObjectsLayerAsItIsNow) {
     auto* wall = Make<BoxCollider>("Wall", {0, 0, 5});
     const int water = 1 << LayerMask::kWaterLayer;
-    wall->GetGameObject().SetLayer(LayerMask::kWaterLayer);
+    wall->GetSceneObject().SetLayer(LayerMask::kWaterLayer);
     EXPECT_GT(HitDistance(water), 0.0f);
     EXPECT_EQ(HitDistance(~water), -1.0f);
     EXPECT_GT(HitDistance(), 0.0f) << "Water is among the default layers";
 
-    wall->GetGameObject().SetLayer(LayerMask::kIgnoreRaycastLayer);
+    wall->GetSceneObject().SetLayer(LayerMask::kIgnoreRaycastLayer);
     EXPECT_EQ(HitDistance(), -1.0f) << "Ignore Raycast is left out unless asked for";
     EXPECT_GT(HitDistance(Physics::AllLayers), 0.0f);
     EXPECT_GT(HitDistance(Physics::IgnoreRaycastLayer), 0.0f);

@@ -163,7 +163,7 @@ TEST_F(PlatformTest, TheApplicationIdentifierComesFromTheSetterThenTheEnvironmen
 class PlatformPauseProbe : public Component {
 public:
     static void Register(TypeBuilder<PlatformPauseProbe>&) {}
-    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    void OnAppPaused(bool paused) override { seen.push_back(paused); }
     std::vector<bool> seen;
 };
 CW_REGISTER_TYPE(PlatformPauseProbe)

@@ -27,7 +27,7 @@ namespace {
 
 class NullContext : public LoadContext {
 public:
-    void ResolveReference(const std::string&, const TypeInfo*, std::function<void(GameObject*, Component*)>) override {}
+    void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)>) override {}
     std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
 };
 
@@ -47,14 +47,14 @@ protected:
     void TearDown() override { Screen::Reset(); }
 
     World world;
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Camera* camera = nullptr;
 };
 
 TEST_F(CameraTest, TheCentreRayIsTheForwardAxisFromTheNearPlane) {
     const glm::vec3 forward = object->GetTransform().Forward();
     ASSERT_TRUE(Near(forward, glm::vec3(1, 0, 0)));
-    const Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    const Ray ray = camera->RayThroughViewport({0.5f, 0.5f, 0.0f});
     EXPECT_TRUE(Near(ray.direction, forward));
     EXPECT_TRUE(Near(ray.origin, glm::vec3(1.3f, 2, 3)));
     EXPECT_TRUE(Near(camera->ScreenPointToRay({800, 450, 0}).direction, forward));
@@ -77,33 +77,33 @@ TEST_F(CameraTest, EdgeAndCornerRaysOpenByTheFieldOfViewAndAspect) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.viewport.x << "," << row.viewport.y);
-        const Ray ray = camera->ViewportPointToRay({row.viewport, 0});
+        const Ray ray = camera->RayThroughViewport({row.viewport, 0});
         EXPECT_TRUE(Near(t.InverseTransformDirection(ray.direction), glm::normalize(row.local)));
     }
     // The vertical field is the designer's 60 degrees between the top and bottom rays.
-    const float vertical = glm::degrees(std::acos(glm::dot(camera->ViewportPointToRay({0.5f, 1, 0}).direction,
-                                                           camera->ViewportPointToRay({0.5f, 0, 0}).direction)));
+    const float vertical = glm::degrees(std::acos(glm::dot(camera->RayThroughViewport({0.5f, 1, 0}).direction,
+                                                           camera->RayThroughViewport({0.5f, 0, 0}).direction)));
     EXPECT_NEAR(vertical, 60.0f, 1e-3f);
     camera->fieldOfView = 20.0f;  // a scope's zoom narrows it
-    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(camera->ViewportPointToRay({0.5f, 1, 0}).direction, t.Forward()))), 10.0f,
+    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(camera->RayThroughViewport({0.5f, 1, 0}).direction, t.Forward()))), 10.0f,
                 1e-3f);
 }
 
-TEST_F(CameraTest, WorldToViewportPointUndoesTheRayAndMeasuresDepthAlongForward) {
+TEST_F(CameraTest, ViewportOfUndoesTheRayAndMeasuresDepthAlongForward) {
     for (const glm::vec3 viewport : {glm::vec3(0.5f, 0.5f, 10), glm::vec3(0.1f, 0.9f, 2.5f), glm::vec3(1, 0, 300),
                                      glm::vec3(-0.2f, 1.3f, 0.5f)}) {
         SCOPED_TRACE(testing::Message() << viewport.x << "," << viewport.y << "," << viewport.z);
         const glm::vec3 world = camera->ViewportToWorldPoint(viewport);
-        EXPECT_TRUE(Near(camera->WorldToViewportPoint(world), viewport));
+        EXPECT_TRUE(Near(camera->ViewportOf(world), viewport));
         // On the ray through that point, at any distance.
-        const Ray ray = camera->ViewportPointToRay(viewport);
-        const glm::vec3 back = camera->WorldToViewportPoint(ray.GetPoint(7.0f));
+        const Ray ray = camera->RayThroughViewport(viewport);
+        const glm::vec3 back = camera->ViewportOf(ray.GetPoint(7.0f));
         EXPECT_NEAR(back.x, viewport.x, 1e-4f);
         EXPECT_NEAR(back.y, viewport.y, 1e-4f);
     }
     // Depth is along forward, not the straight-line distance; behind the camera it is negative.
-    EXPECT_NEAR(camera->WorldToViewportPoint({11, 7, 3}).z, 10.0f, 1e-4f);
-    EXPECT_LT(camera->WorldToViewportPoint({-5, 2, 3}).z, 0.0f);
+    EXPECT_NEAR(camera->ViewportOf({11, 7, 3}).z, 10.0f, 1e-4f);
+    EXPECT_LT(camera->ViewportOf({-5, 2, 3}).z, 0.0f);
 }
 
 TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
@@ -130,16 +130,16 @@ TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
         const Transform& t = object->GetTransform();
         Log::TakeLines();
 
-        const Ray centre = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+        const Ray centre = camera->RayThroughViewport({0.5f, 0.5f, 0});
         EXPECT_TRUE(Near(centre.direction, t.Forward()));
         EXPECT_GT(glm::dot(centre.origin - t.GetPosition(), t.Forward()), 0.0f) << "starts in front of the camera";
         // The top edge opens upwards by less than a right angle.
-        const glm::vec3 top = t.InverseTransformDirection(camera->ViewportPointToRay({0.5f, 1, 0}).direction);
+        const glm::vec3 top = t.InverseTransformDirection(camera->RayThroughViewport({0.5f, 1, 0}).direction);
         EXPECT_TRUE(finite(top));
         EXPECT_GT(top.y, 0.0f);
         EXPECT_GT(top.z, 0.0f);
 
-        const glm::vec3 ahead = camera->WorldToViewportPoint(t.GetPosition() + 10.0f * t.Forward() + 0.5f * t.Up());
+        const glm::vec3 ahead = camera->ViewportOf(t.GetPosition() + 10.0f * t.Forward() + 0.5f * t.Up());
         EXPECT_TRUE(finite(ahead));
         EXPECT_GT(ahead.y, 0.5f) << "above the centre on screen";
 
@@ -159,7 +159,7 @@ TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
 }
 
 TEST_F(CameraTest, MainPrefersTheActiveTaggedCameraElseTheFirstActiveOne) {
-    GameObject* scope = world.CreateObject("Scope Camera");
+    SceneObject* scope = world.CreateObject("Scope Camera");
     auto* scopeCamera = scope->AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), camera);  // nothing tagged: the first
     scope->SetTag("MainCamera");
@@ -175,7 +175,7 @@ TEST_F(CameraTest, MainPrefersTheActiveTaggedCameraElseTheFirstActiveOne) {
 
 TEST(RenderComponents, MeshesAndLightsAreWrittenByNameAndChangeAtRunTime) {
     World world;
-    GameObject* target = world.CreateObject("Target");
+    SceneObject* target = world.CreateObject("Target");
     auto* mesh = target->AddComponent<MeshRenderer>();
     auto* light = target->AddComponent<Light>();
     NullContext ctx;

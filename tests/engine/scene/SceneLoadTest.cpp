@@ -18,7 +18,7 @@ std::vector<std::string>& Calls() {
     return calls;
 }
 
-// Run by every SceneProbe's OnDestroy while set.
+// Run by every SceneProbe's OnDestroyed while set.
 std::function<void()>& OnDestroyHook() {
     static std::function<void()> hook;
     return hook;
@@ -65,20 +65,20 @@ public:
         t.Handler("Poke", &SceneProbe::Poke);
         t.Handler("PokeWith", &SceneProbe::PokeWith);
     }
-    void Awake() override {
-        Calls().push_back("Awake " + GetGameObject().GetName() + (other ? " other=" + other->GetName() : ""));
+    void OnCreated() override {
+        Calls().push_back("OnCreated " + GetSceneObject().GetName() + (other ? " other=" + other->GetName() : ""));
     }
-    void OnDestroy() override {
-        Calls().push_back("OnDestroy " + GetGameObject().GetName());
+    void OnDestroyed() override {
+        Calls().push_back("OnDestroyed " + GetSceneObject().GetName());
         if (OnDestroyHook()) OnDestroyHook()();
     }
-    void Poke() { Calls().push_back("Poke " + GetGameObject().GetName()); }
+    void Poke() { Calls().push_back("Poke " + GetSceneObject().GetName()); }
     void PokeWith(int n) { Calls().push_back("PokeWith " + std::to_string(n)); }
 
     int count = 1;
     float speed = 2.5f;
     std::string label = "none";
-    Ref<GameObject> other;
+    Ref<SceneObject> other;
     Ref<SceneProbe> peer;
     std::shared_ptr<SceneProbeData> data;
     Event onPoke;
@@ -125,7 +125,7 @@ protected:
 TEST_F(SceneLoadTest, BuildsFieldsReferencesPrefabsAndAssets) {
     std::string error;
     ASSERT_TRUE(SceneManager::LoadSceneNow("First", &error)) << error;
-    GameObject* root = world.Find("Root");
+    SceneObject* root = world.Find("Root");
     ASSERT_NE(root, nullptr);
     auto* probe = root->GetComponent<SceneProbe>();
     EXPECT_EQ(probe->count, 7);
@@ -137,12 +137,12 @@ TEST_F(SceneLoadTest, BuildsFieldsReferencesPrefabsAndAssets) {
     EXPECT_EQ(probe->data->numbers, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(probe->data->spawn.path, "prefabs/Thing.json");
 
-    // References are resolved before the first Awake; inactive objects are not created.
-    EXPECT_EQ(Calls().front(), "Awake Root other=Child");
-    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Awake Hidden"), 0);
+    // References are resolved before the first OnCreated; inactive objects are not created.
+    EXPECT_EQ(Calls().front(), "OnCreated Root other=Child");
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "OnCreated Hidden"), 0);
 
     // Prefab instance: renamed, placed, overridden, its references relative to its own root.
-    GameObject* thing = world.Find("Thing 2");
+    SceneObject* thing = world.Find("Thing 2");
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(thing->GetComponent<SceneProbe>()->count, 42);
@@ -151,7 +151,7 @@ TEST_F(SceneLoadTest, BuildsFieldsReferencesPrefabsAndAssets) {
     EXPECT_EQ(part->label, "overridden");
     EXPECT_EQ(part->peer.Get(), thing->GetComponent<SceneProbe>());
 
-    probe->onPoke.Invoke();
+    probe->onPoke.Raise();
     EXPECT_EQ(Calls().back(), "PokeWith 4");
 
     // The registry writes references back as paths.
@@ -160,9 +160,9 @@ TEST_F(SceneLoadTest, BuildsFieldsReferencesPrefabsAndAssets) {
 
 TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
-    GameObject* kept = world.CreateObject("Kept");
-    world.DontDestroyOnLoad(*kept);
-    Ref<GameObject> root(world.Find("Root"));
+    SceneObject* kept = world.CreateObject("Kept");
+    world.KeepAcrossLoads(*kept);
+    Ref<SceneObject> root(world.Find("Root"));
     SceneManager::LoadScene("Second");
     EXPECT_TRUE(root);  // not before the end of the frame
     world.Tick(1.0 / 60);
@@ -170,10 +170,10 @@ TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersisten
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
     EXPECT_EQ(SceneManager::GetActiveSceneBuildIndex(), 1);
     EXPECT_NE(world.Find("Kept"), nullptr);
-    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "OnDestroy Root"), Calls().end());
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "OnDestroyed Root"), Calls().end());
 
     SceneManager::ReloadActiveScene();
-    Ref<GameObject> other(world.Find("Other"));
+    Ref<SceneObject> other(world.Find("Other"));
     world.Tick(1.0 / 60);
     EXPECT_FALSE(other);
     EXPECT_NE(world.Find("Other"), nullptr);
@@ -182,7 +182,7 @@ TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersisten
 TEST_F(SceneLoadTest, AsyncLoadRisesHoldsAtNinetyUntilAllowedThenCompletes) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
     auto op = SceneManager::LoadSceneAsync(0);
-    op->allowSceneActivation = false;
+    op->allowSwitch = false;
     float last = -1.0f;
     bool rose = false;
     for (int i = 0; i < 20; ++i) {
@@ -195,7 +195,7 @@ TEST_F(SceneLoadTest, AsyncLoadRisesHoldsAtNinetyUntilAllowedThenCompletes) {
     EXPECT_EQ(op->GetProgress(), 0.9f);  // exactly
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
-    op->allowSceneActivation = true;
+    op->allowSwitch = true;
     world.Tick(1.0 / 60);
     EXPECT_TRUE(op->IsDone());
     EXPECT_EQ(op->GetProgress(), 1.0f);
@@ -206,12 +206,12 @@ TEST_F(SceneLoadTest, AsyncLoadRisesHoldsAtNinetyUntilAllowedThenCompletes) {
 TEST_F(SceneLoadTest, InstantiatesAPrefabFromADataAsset) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
     auto data = world.Find("Root")->GetComponent<SceneProbe>()->data;
-    GameObject* made = Instantiate(data->spawn, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    SceneObject* made = Spawn(data->spawn, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetName(), "Thing");
-    EXPECT_TRUE(made->IsActiveInHierarchy());
+    EXPECT_TRUE(made->IsActiveInScene());
     EXPECT_EQ(made->GetTransform().GetPosition().x, 5.0f);
-    EXPECT_EQ(made->GetComponent<SceneProbe>()->other.Get(), &made->GetTransform().Find("Part")->GetGameObject());
+    EXPECT_EQ(made->GetComponent<SceneProbe>()->other.Get(), &made->GetTransform().Find("Part")->GetSceneObject());
 }
 
 // Each kind of bad file is refused with one message naming the file, the object and the field,
@@ -265,7 +265,7 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
 // cannot resolve may still name an object kept across loads.
 TEST_F(SceneLoadTest, BindingsTakeDerivedTypesAndReferencesReachKeptObjects) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
-    world.DontDestroyOnLoad(*world.CreateObject("Kept"));
+    world.KeepAcrossLoads(*world.CreateObject("Kept"));
     assets.Write("scenes/Third.json", R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {
         "other": "@Kept",
         "onPoke": [{"target": "@A/B", "type": "SceneProbe", "handler": "Poke"}]}}],
@@ -275,7 +275,7 @@ TEST_F(SceneLoadTest, BindingsTakeDerivedTypesAndReferencesReachKeptObjects) {
     auto* probe = world.Find("A")->GetComponent<SceneProbe>();
     EXPECT_EQ(probe->other.Get(), world.Find("Kept"));
     Calls().clear();
-    probe->onPoke.Invoke();
+    probe->onPoke.Raise();
     EXPECT_EQ(Calls(), std::vector<std::string>{"Poke B"});
 }
 
@@ -289,12 +289,12 @@ TEST_F(SceneLoadTest, WhatTheReplacedSceneMakesAsItGoesLandsInTheNewOne) {
     };
     ASSERT_TRUE(SceneManager::LoadSceneNow("First"));
     OnDestroyHook() = nullptr;
-    GameObject* straggler = world.Find("Straggler");
+    SceneObject* straggler = world.Find("Straggler");
     ASSERT_NE(straggler, nullptr);
     EXPECT_EQ(straggler->GetScene(), world.GetActiveScene());
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");
     world.Tick(1.0 / 60);
-    EXPECT_TRUE(straggler->IsActiveInHierarchy());
+    EXPECT_TRUE(straggler->IsActiveInScene());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/AppOpenAd.h"
-#include "engine/services/BannerView.h"
+#include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/RewardedAd.h"
@@ -56,7 +56,7 @@ void Watch(FullScreenAd& ad, EventLog& log) {
     ad.OnAdFailedToShow() += [&log](const AdError& e) { log.Add("failed_to_show:" + Code(e)); };
     ad.OnAdImpressionRecorded() += [&log] { log.Add("impression"); };
     ad.OnAdClicked() += [&log] { log.Add("clicked"); };
-    ad.OnAdPaid() += [&log](const AdValue& v) { log.Add("paid:" + v.currencyCode + ":" + std::to_string(v.value)); };
+    ad.OnAdPaid() += [&log](const PaidValue& v) { log.Add("paid:" + v.currencyCode + ":" + std::to_string(v.value)); };
     ad.OnAdClosed() += [&log] { log.Add("closed"); };
 }
 
@@ -70,16 +70,16 @@ void Watch(LoadedFullScreenAd& ad, EventLog& log) {
     ad.OnAdFailedToPresent() += [&log](const AdError& e) { log.Add("failed_to_present:" + Code(e)); };
     ad.OnAdImpressionRecorded() += [&log] { log.Add("impression"); };
     ad.OnAdClicked() += [&log] { log.Add("clicked"); };
-    ad.OnAdPaid() += [&log](const AdValue&) { log.Add("paid"); };
+    ad.OnAdPaid() += [&log](const PaidValue&) { log.Add("paid"); };
     ad.OnAdDismissed() += [&log] { log.Add("dismissed"); };
 }
 
-void Watch(BannerView& ad, EventLog& log) {
+void Watch(Banner& ad, EventLog& log) {
     ad.OnAdLoaded() += [&log] { log.Add("loaded"); };
     ad.OnAdFailedToLoad() += [&log](const AdError& e) { log.Add("failed_to_load:" + Code(e)); };
     ad.OnAdOpening() += [&log] { log.Add("opening"); };
     ad.OnAdClosed() += [&log] { log.Add("closed"); };
-    ad.OnAdPaid() += [&log](const AdValue&) { log.Add("paid"); };
+    ad.OnAdPaid() += [&log](const PaidValue&) { log.Add("paid"); };
 }
 
 AdRequest Request(bool nonPersonalized = false) { return AdRequest{{"sniper"}, nonPersonalized}; }
@@ -87,7 +87,7 @@ AdRequest Request(bool nonPersonalized = false) { return AdRequest{{"sniper"}, n
 // A service of its own per test, driven by Tick; every event must arrive on its worker thread.
 class AdsServiceTest : public ::testing::Test {
 protected:
-    void Start() { service = std::make_unique<AdsService>(config); }
+    void StartService() { service = std::make_unique<AdsService>(config); }
     void TearDown() override {
         if (!service) return;
         for (const auto id : log.Threads()) EXPECT_EQ(id, service->WorkerThreadId());
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(AdsServiceTest, InitialisationReportsTheAdapterMapInOrderOnTheWorkerThread) {
     config.adapters = {{"Zeta", AdapterState::Ready}, {"Alpha", AdapterState::NotReady}, {"Mid", AdapterState::Ready}};
-    Start();
+    StartService();
     struct Report {
         InitializationStatus status;
         std::thread::id thread;
@@ -142,7 +142,7 @@ TEST_F(AdsServiceTest, InitialisationReportsTheAdapterMapInOrderOnTheWorkerThrea
 
 TEST_F(AdsServiceTest, InitialisationSetToNeverNeverReportsBackButLoadsStillWork) {
     config.initCompletes = false;
-    Start();
+    StartService();
     bool called = false;  // read only after Flush, written (never) on the worker
     service->Initialize([&](const InitializationStatus&) { called = true; });
     service->Tick(1000.0);
@@ -152,7 +152,7 @@ TEST_F(AdsServiceTest, InitialisationSetToNeverNeverReportsBackButLoadsStillWork
 }
 
 TEST_F(AdsServiceTest, KeepsTheSettingsTheGameHandsOver) {
-    Start();
+    StartService();
     EXPECT_FALSE(service->GetPauseOnBackground());
     service->SetPauseOnBackground(true);
     EXPECT_TRUE(service->GetPauseOnBackground());
@@ -165,7 +165,7 @@ TEST_F(AdsServiceTest, KeepsTheSettingsTheGameHandsOver) {
 
 TEST_F(AdsServiceTest, LoadReportsAfterTheDelayAndRecordsTheRequest) {
     config.loadDelay = 2.0;
-    Start();
+    StartService();
     auto ad = std::make_shared<InterstitialAd>("inter-unit", *service);
     Watch(*ad, log);
     ad->LoadAd(Request(true));
@@ -186,8 +186,8 @@ TEST_F(AdsServiceTest, LoadReportsAfterTheDelayAndRecordsTheRequest) {
 
 TEST_F(AdsServiceTest, WithoutFillEveryFormatReportsANoFillError) {
     config.fill = false;
-    Start();
-    auto banner = std::make_shared<BannerView>("b", AdSize::Banner(), AdPosition::TopRight, *service);
+    StartService();
+    auto banner = std::make_shared<Banner>("b", AdSize::Banner(), AdPosition::TopRight, *service);
     auto interstitial = std::make_shared<InterstitialAd>("i", *service);
     auto rewarded = std::make_shared<RewardedAd>("r", *service);
     Watch(*banner, log);
@@ -216,7 +216,7 @@ TEST_F(AdsServiceTest, WithoutFillEveryFormatReportsANoFillError) {
 // ---- showing -------------------------------------------------------------------------------
 
 TEST_F(AdsServiceTest, ShowPutsTheAdvertOnScreenOnceOnly) {
-    Start();
+    StartService();
     auto ad = Loaded<InterstitialAd>();
     ad->Show();
     EXPECT_EQ(service->OnScreen(), "interstitial");  // at once, for the runner
@@ -238,7 +238,7 @@ TEST_F(AdsServiceTest, ShowPutsTheAdvertOnScreenOnceOnly) {
 }
 
 TEST_F(AdsServiceTest, ShowFailures) {
-    Start();
+    StartService();
     auto notLoaded = std::make_shared<InterstitialAd>("i", *service);
     Watch(*notLoaded, log);
     notLoaded->Show();
@@ -273,7 +273,7 @@ TEST_F(AdsServiceTest, RewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
         bool earned;
         Events ending;
     } cases[] = {{true, {"reward:cash:50", "closed"}}, {false, {"closed"}}};
-    Start();
+    StartService();
     for (const auto& c : cases) {
         auto ad = Loaded<RewardedAd>();
         ad->Show();
@@ -289,7 +289,7 @@ TEST_F(AdsServiceTest, RewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
 
 TEST_F(AdsServiceTest, AnAdvertWhoseLengthRunsOutCountsAsWatched) {
     config.videoLength = 5.0;
-    Start();
+    StartService();
     auto ad = Loaded<RewardedAd>();
     ad->Show();
     const double shownAt = service->Now();
@@ -316,7 +316,7 @@ TEST_F(AdsServiceTest, AnAdvertWhoseLengthRunsOutCountsAsWatched) {
 }
 
 TEST_F(AdsServiceTest, TheClockNeverRunsBack) {
-    Start();
+    StartService();
     service->Tick(10.0);
     service->Tick(3.0);
     EXPECT_DOUBLE_EQ(service->Now(), 10.0);
@@ -325,8 +325,8 @@ TEST_F(AdsServiceTest, TheClockNeverRunsBack) {
 // ---- banner --------------------------------------------------------------------------------
 
 TEST_F(AdsServiceTest, BannerShowsItselfOnceLoadedAndReportsItsEvents) {
-    Start();
-    auto banner = std::make_shared<BannerView>("banner-unit", AdSize::Banner(), AdPosition::TopRight, *service);
+    StartService();
+    auto banner = std::make_shared<Banner>("banner-unit", AdSize::Banner(), AdPosition::TopRight, *service);
     Watch(*banner, log);
     EXPECT_EQ(banner->GetSize(), (AdSize{320, 50}));
     banner->LoadAd(Request());
@@ -352,12 +352,12 @@ TEST_F(AdsServiceTest, BannerShowsItselfOnceLoadedAndReportsItsEvents) {
 }
 
 TEST_F(AdsServiceTest, DestroyedBannerGoesQuietAndLeavesTheList) {
-    Start();
-    auto first = std::make_shared<BannerView>("b1", AdSize::Banner(), AdPosition::TopRight, *service);
+    StartService();
+    auto first = std::make_shared<Banner>("b1", AdSize::Banner(), AdPosition::TopRight, *service);
     Watch(*first, log);
     first->LoadAd(Request());
     first->Destroy();  // before its load came back
-    auto second = std::make_shared<BannerView>("b2", AdSize::Banner(), AdPosition::TopRight, *service);
+    auto second = std::make_shared<Banner>("b2", AdSize::Banner(), AdPosition::TopRight, *service);
     second->LoadAd(Request());
     service->AdvanceTime(config.loadDelay);
     EXPECT_TRUE(log.Take().empty());
@@ -372,7 +372,7 @@ TEST_F(AdsServiceTest, DestroyedBannerGoesQuietAndLeavesTheList) {
 // ---- rewarded interstitial, app-open, ad inspector -----------------------------------------
 
 TEST_F(AdsServiceTest, RewardedInterstitialHandsOverTheAdvertAndItsReward) {
-    Start();
+    StartService();
     std::promise<std::shared_ptr<RewardedInterstitialAd>> loaded;
     RewardedInterstitialAd::Load("ri-unit", Request(), [&](auto ad, const auto& error) {
         EXPECT_FALSE(error);
@@ -395,7 +395,7 @@ TEST_F(AdsServiceTest, RewardedInterstitialHandsOverTheAdvertAndItsReward) {
 }
 
 TEST_F(AdsServiceTest, AppOpenAdvertHasNoRewardAndGoesQuietWhenDestroyedOnScreen) {
-    Start();
+    StartService();
     std::shared_ptr<AppOpenAd> ad;
     AppOpenAd::Load("ao-unit", ScreenOrientation::Portrait, Request(), [&](auto loaded, const auto&) { ad = loaded; }, *service);
     service->AdvanceTime(config.loadDelay);  // returns once the callback has run
@@ -421,7 +421,7 @@ TEST_F(AdsServiceTest, AppOpenAdvertHasNoRewardAndGoesQuietWhenDestroyedOnScreen
 }
 
 TEST_F(AdsServiceTest, AdInspectorFailsBeforeStartUpAndOtherwiseReportsItsClosing) {
-    Start();
+    StartService();
     std::vector<std::optional<AdError>> results;  // written on the worker, read after Flush
     auto record = [&](const std::optional<AdError>& error) { results.push_back(error); };
     service->OpenAdInspector(record);
@@ -446,7 +446,7 @@ TEST_F(AdsServiceTest, AdInspectorFailsBeforeStartUpAndOtherwiseReportsItsClosin
 // ---- threads and lifetime ------------------------------------------------------------------
 
 TEST_F(AdsServiceTest, HandlersPostToTheMainThreadThroughTheDispatcher) {
-    Start();
+    StartService();
     MainThreadDispatcher dispatcher;
     auto ad = std::make_shared<RewardedAd>("r", *service);
     std::vector<std::string> onMain;  // touched only by dispatched actions
@@ -469,7 +469,7 @@ TEST_F(AdsServiceTest, HandlersPostToTheMainThreadThroughTheDispatcher) {
 
 TEST_F(AdsServiceTest, ShutdownWithPendingWorkReportsNothingAndLetsGoOfEverything) {
     config.loadDelay = 100.0;
-    Start();
+    StartService();
     auto token = std::make_shared<int>(0);
     const std::weak_ptr<int> watched = token;
     std::weak_ptr<RewardedAd> pendingAd;

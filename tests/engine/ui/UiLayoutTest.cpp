@@ -1,6 +1,6 @@
 #include "UiTestScene.h"
 
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -21,12 +21,12 @@ using UiLayoutTest = UiTestScene;
 // One layout, read at the reference size and at twice that: everything scales with the screen,
 // corners stay glued to their anchors, and children follow their parent's rectangle and pivot.
 TEST_F(UiLayoutTest, AnchorsAndPivotsHoldAtAnyScreenSize) {
-    GameObject* corner = Element("Corner", nullptr, {1, 1}, {-10, -20}, {100, 50}, {1, 1});
-    GameObject* bar = Element("Bar", nullptr, {0, 0}, {0, 0}, {-20, -10});
-    bar->GetComponent<RectTransform>()->anchorMax = {1.0f, 0.5f};
-    GameObject* box = Element("Box", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
-    GameObject* dot = Element("Dot", box, {0.5f, 0.5f}, {10, 0}, {20, 20});
-    GameObject* bare = world.CreateObject("Bare", box);  // no RectTransform: fills its parent
+    SceneObject* corner = Element("Corner", nullptr, {1, 1}, {-10, -20}, {100, 50}, {1, 1});
+    SceneObject* bar = Element("Bar", nullptr, {0, 0}, {0, 0}, {-20, -10});
+    bar->GetComponent<UiRect>()->anchorMax = {1.0f, 0.5f};
+    SceneObject* box = Element("Box", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
+    SceneObject* dot = Element("Dot", box, {0.5f, 0.5f}, {10, 0}, {20, 20});
+    SceneObject* bare = world.CreateObject("Bare", box);  // no UiRect: fills its parent
 
     struct Case {
         glm::vec2 screen;
@@ -39,11 +39,11 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsHoldAtAnyScreenSize) {
     for (const Case& c : cases) {
         UiSystem::SetScreenSize(c.screen.x, c.screen.y);
         const std::string at = " at " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
-        ExpectRect(corner->GetComponent<RectTransform>()->GetScreenRect(), c.cornerMin, c.cornerSize, "corner" + at);
-        ExpectRect(bar->GetComponent<RectTransform>()->GetScreenRect(), c.barMin, c.barSize, "stretched bar" + at);
-        ExpectRect(RectTransform::ScreenRectOf(*dot), c.dotMin, c.dotSize, "child of a pivoted box" + at);
-        ExpectRect(RectTransform::ScreenRectOf(*bare), c.boxMin, c.boxSize, "object without RectTransform" + at);
-        ExpectRect(RectTransform::ScreenRectOf(*canvasObject), {0, 0}, c.screen, "canvas" + at);
+        ExpectRect(corner->GetComponent<UiRect>()->GetScreenRect(), c.cornerMin, c.cornerSize, "corner" + at);
+        ExpectRect(bar->GetComponent<UiRect>()->GetScreenRect(), c.barMin, c.barSize, "stretched bar" + at);
+        ExpectRect(UiRect::ScreenRectOf(*dot), c.dotMin, c.dotSize, "child of a pivoted box" + at);
+        ExpectRect(UiRect::ScreenRectOf(*bare), c.boxMin, c.boxSize, "object without UiRect" + at);
+        ExpectRect(UiRect::ScreenRectOf(*canvasObject), {0, 0}, c.screen, "canvas" + at);
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(UiLayoutTest, ScaleFollowsWidthHeightOrBlendAtOtherAspects) {
 }
 
 TEST_F(UiLayoutTest, EdgeOffsetsRoundTripThroughPositionAndSize) {
-    auto* rt = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {0.25f, 0.75f})->GetComponent<RectTransform>();
+    auto* rt = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {0.25f, 0.75f})->GetComponent<UiRect>();
     rt->anchorMax = {1, 1};
     rt->SetOffsetMin({10, 20});
     rt->SetOffsetMax({-30, -40});
@@ -87,15 +87,15 @@ protected:
         backChild = Panel("Child", back, {300, 300}, {200, 200});  // pokes out of Back into Front
         front = Panel("Front", nullptr, {350, 350}, {400, 400});
     }
-    GameObject* back = nullptr;
-    GameObject* backChild = nullptr;
-    GameObject* front = nullptr;
+    SceneObject* back = nullptr;
+    SceneObject* backChild = nullptr;
+    SceneObject* front = nullptr;
 };
 
 TEST_F(UiHitTest, TopmostTargetWins) {
     struct Case {
         glm::vec2 point;
-        GameObject* expected;
+        SceneObject* expected;
         const char* what;
     } const cases[] = {
         {{10, 10}, back, "parent alone"},
@@ -111,7 +111,7 @@ TEST_F(UiHitTest, TopmostTargetWins) {
 TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
     const glm::vec2 p{360, 360};
     // A label on top does not catch the pointer unless asked to.
-    GameObject* label = Element("Label", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+    SceneObject* label = Element("Label", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
     auto* text = label->AddComponent<Text>();
     EXPECT_EQ(UiSystem::HitTest(p), front);
     text->raycastTarget = true;
@@ -123,7 +123,7 @@ TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
     EXPECT_EQ(UiSystem::HitTest(p), backChild) << "a disabled image is no target";
     front->GetComponent<Image>()->SetEnabled(true);
 
-    auto* group = front->AddComponent<CanvasGroup>();
+    auto* group = front->AddComponent<UiGroup>();
     group->blocksRaycasts = false;
     EXPECT_EQ(UiSystem::HitTest(p), backChild) << "a non-blocking group lets the pointer through";
     group->SetEnabled(false);
@@ -131,9 +131,9 @@ TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
 }
 
 TEST_F(UiHitTest, LaterCanvasBySortOrderIsOnTop) {
-    GameObject* overlayObject = world.CreateObject("Overlay");
+    SceneObject* overlayObject = world.CreateObject("Overlay");
     auto* overlay = overlayObject->AddComponent<Canvas>();
-    GameObject* cover = Panel("Cover", overlayObject, {0, 0}, {1280, 720});
+    SceneObject* cover = Panel("Cover", overlayObject, {0, 0}, {1280, 720});
     overlay->sortOrder = -1;
     EXPECT_EQ(UiSystem::HitTest({10, 10}), back);
     overlay->sortOrder = 1;
@@ -152,11 +152,11 @@ TEST_F(UiHitTest, HitsFollowTheScreenSize) {
 }
 
 TEST_F(UiHitTest, DrawOrderIsBackToFrontWithGroupAlpha) {
-    auto* group = back->AddComponent<CanvasGroup>();
+    auto* group = back->AddComponent<UiGroup>();
     group->alpha = 0.5f;
     std::vector<std::pair<std::string, float>> seen;
     UiSystem::ForEachGraphicInDrawOrder([&](Graphic& g, const Rect&, float alpha) {
-        seen.emplace_back(g.GetGameObject().GetName(), alpha);
+        seen.emplace_back(g.GetSceneObject().GetName(), alpha);
     });
     const std::vector<std::pair<std::string, float>> expected{{"Back", 0.5f}, {"Child", 0.5f}, {"Front", 1.0f}};
     EXPECT_EQ(seen, expected);

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -23,8 +23,8 @@ namespace {
 class UiNavigationTest : public UiTestScene {
 protected:
     // A clickable button (an Image under it catches the pointer), placed by its bottom-left corner.
-    Button* AddButton(const std::string& name, glm::vec2 bottomLeft, glm::vec2 size = {200, 60}, GameObject* parent = nullptr) {
-        GameObject* o = Panel(name, parent, bottomLeft, size);
+    Button* AddButton(const std::string& name, glm::vec2 bottomLeft, glm::vec2 size = {200, 60}, SceneObject* parent = nullptr) {
+        SceneObject* o = Panel(name, parent, bottomLeft, size);
         auto* b = o->AddComponent<Button>();
         b->onClick.AddListener([this, name](const HandlerArg&) { clicked.push_back(name); });
         buttons[name] = b;
@@ -32,7 +32,7 @@ protected:
     }
     std::string FocusedName() const {
         const Selectable* f = UiSystem::GetFocused();
-        return f ? f->GetGameObject().GetName() : "(none)";
+        return f ? f->GetSceneObject().GetName() : "(none)";
     }
     // Focuses `name` and moves once, returning where the focus went.
     std::string MoveFrom(const std::string& name, glm::vec2 direction) {
@@ -113,18 +113,18 @@ TEST_F(UiNavigationTest, TheFirstMoveAndTabFollowReadingOrder) {
 TEST_F(UiNavigationTest, SkipsWidgetsAPersonCouldNotPress) {
     struct Case {
         const char* what;
-        std::function<void(GameObject& middle)> arrange;
+        std::function<void(SceneObject& middle)> arrange;
         bool middleTakesFocus;
     };
     const Case cases[] = {
-        {"nothing done", [](GameObject&) {}, true},
-        {"hidden", [](GameObject& m) { m.SetActive(false); }, false},
-        {"not interactable", [](GameObject& m) { m.GetComponent<Button>()->interactable = false; }, false},
-        {"its button disabled", [](GameObject& m) { m.GetComponent<Button>()->SetEnabled(false); }, false},
-        {"in a group that is not interactable", [](GameObject& m) { m.GetParent()->AddComponent<CanvasGroup>()->interactable = false; }, false},
-        {"in a group the pointer passes through", [](GameObject& m) { m.GetParent()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false},
-        {"covered by an image drawn after it", [this](GameObject&) { Panel("Cover", nullptr, {380, 380}, {240, 100}); }, false},
-        {"its own label over it", [this](GameObject& m) { Panel("Label", &m, {0, 0}, {200, 60}); }, true},
+        {"nothing done", [](SceneObject&) {}, true},
+        {"hidden", [](SceneObject& m) { m.SetActive(false); }, false},
+        {"not interactable", [](SceneObject& m) { m.GetComponent<Button>()->interactable = false; }, false},
+        {"its button disabled", [](SceneObject& m) { m.GetComponent<Button>()->SetEnabled(false); }, false},
+        {"in a group that is not interactable", [](SceneObject& m) { m.GetParent()->AddComponent<UiGroup>()->interactable = false; }, false},
+        {"in a group the pointer passes through", [](SceneObject& m) { m.GetParent()->AddComponent<UiGroup>()->blocksRaycasts = false; }, false},
+        {"covered by an image drawn after it", [this](SceneObject&) { Panel("Cover", nullptr, {380, 380}, {240, 100}); }, false},
+        {"its own label over it", [this](SceneObject& m) { Panel("Label", &m, {0, 0}, {200, 60}); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +132,10 @@ TEST_F(UiNavigationTest, SkipsWidgetsAPersonCouldNotPress) {
         buttons.clear();
         for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
         AddButton("Left", {100, 400});
-        GameObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+        SceneObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
         AddButton("Middle", {400, 400}, {200, 60}, group);
         AddButton("Right", {700, 400});
-        c.arrange(buttons.at("Middle")->GetGameObject());
+        c.arrange(buttons.at("Middle")->GetSceneObject());
 
         EXPECT_EQ(MoveFrom("Left", kRight), c.middleTakesFocus ? "Middle" : "Right");
         EXPECT_EQ(UiSystem::Focus(buttons.at("Middle")), c.middleTakesFocus);
@@ -155,7 +155,7 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     AddButton("Pause", {100, 600});
     AddButton("Sound", {900, 600});
     // The pause screen: a backdrop over the whole screen with its own button.
-    GameObject* pauseScreen = Panel("PauseScreen", nullptr, {0, 0}, {1280, 720});
+    SceneObject* pauseScreen = Panel("PauseScreen", nullptr, {0, 0}, {1280, 720});
     AddButton("Resume", {540, 300}, {200, 60}, pauseScreen);
     pauseScreen->SetActive(false);
 
@@ -173,10 +173,10 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     EXPECT_EQ(FocusedName(), "Pause");
 
     // A dialog on a canvas of its own, drawn above, takes the focus even where it covers nothing.
-    GameObject* dialogCanvas = world.CreateObject("DialogCanvas");
-    dialogCanvas->AddComponent<RectTransform>();
+    SceneObject* dialogCanvas = world.CreateObject("DialogCanvas");
+    dialogCanvas->AddComponent<UiRect>();
     dialogCanvas->AddComponent<Canvas>()->sortOrder = 5;
-    GameObject* close = Panel("Close", dialogCanvas, {540, 100}, {200, 60});
+    SceneObject* close = Panel("Close", dialogCanvas, {540, 100}, {200, 60});
     close->AddComponent<Button>();
     EXPECT_EQ(UiSystem::GetFocused(), nullptr);
     UiSystem::MoveFocus(kUp);
@@ -189,7 +189,7 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
 TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
     AddButton("Play", {100, 600});
     AddButton("MenuBack", {900, 600})->cancel = true;
-    GameObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
+    SceneObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
     AddButton("DialogOk", {540, 300}, {200, 60}, dialog)->cancel = true;
     AddButton("DialogMore", {540, 400}, {200, 60}, dialog);
 
@@ -221,22 +221,22 @@ TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
 
 TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
     // A designer binding: the button hides the briefing it sits on.
-    GameObject* briefing = Element("Briefing", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+    SceneObject* briefing = Element("Briefing", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
     Button* ok = AddButton("Ok", {540, 100}, {200, 60}, briefing);
     EventBinding hide;
     hide.target = briefing;
-    hide.type = "GameObject";
+    hide.type = "SceneObject";
     hide.handler = "SetActive";
     hide.resolvedArg.kind = ArgKind::Bool;
     hide.resolvedArg.b = false;
     ok->onClick.bindings.push_back(hide);
 
-    GameObject* toggleObject = Panel("Music", nullptr, {100, 600}, {60, 60});
+    SceneObject* toggleObject = Panel("Music", nullptr, {100, 600}, {60, 60});
     auto* toggle = toggleObject->AddComponent<Toggle>();
     std::vector<bool> heard;
     toggle->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
 
-    GameObject* fieldObject = Panel("Name", nullptr, {400, 600}, {300, 60});
+    SceneObject* fieldObject = Panel("Name", nullptr, {400, 600}, {300, 60});
     auto* field = fieldObject->AddComponent<InputField>();
     std::vector<std::string> ended;
     field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
@@ -260,7 +260,7 @@ TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
 
     EXPECT_TRUE(UiSystem::ActivateFocused());
     EXPECT_EQ(clicked, std::vector<std::string>{"Ok"});
-    EXPECT_FALSE(briefing->IsActiveSelf()) << "the bound handler ran";
+    EXPECT_FALSE(briefing->IsActiveFlag()) << "the bound handler ran";
     EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "the focus let go of the hidden button";
     EXPECT_FALSE(UiSystem::ActivateFocused());
     EXPECT_EQ(clicked.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
         SCOPED_TRACE(c.what);
         UiSystem::Reset();
         for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
-        GameObject* o = Panel("Volume", nullptr, {400, 400}, {200, 200});
+        SceneObject* o = Panel("Volume", nullptr, {400, 400}, {200, 200});
         auto* slider = o->AddComponent<Slider>();
         slider->maxValue = 100.0f;
         slider->wholeNumbers = c.wholeNumbers;
@@ -311,7 +311,7 @@ TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
 TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
     Button* a = AddButton("A", {100, 400});
     Button* b = AddButton("B", {500, 400});
-    GameObject& ao = a->GetGameObject();
+    SceneObject& ao = a->GetSceneObject();
 
     struct Case {
         const char* what;
@@ -321,8 +321,8 @@ TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
     const Case cases[] = {
         {"hidden", [&] { ao.SetActive(false); }, [&] { ao.SetActive(true); }},
         {"not interactable", [&] { a->interactable = false; }, [&] { a->interactable = true; }},
-        {"its group not interactable", [&] { ao.AddComponent<CanvasGroup>()->interactable = false; },
-         [&] { ao.GetComponent<CanvasGroup>()->interactable = true; }},
+        {"its group not interactable", [&] { ao.AddComponent<UiGroup>()->interactable = false; },
+         [&] { ao.GetComponent<UiGroup>()->interactable = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,7 +340,7 @@ TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
     EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "a press on nothing clears it";
 
     ASSERT_TRUE(UiSystem::Focus(b));
-    world.DestroyImmediate(&b->GetGameObject());
+    world.DestroyImmediate(&b->GetSceneObject());
     EXPECT_EQ(UiSystem::GetFocused(), nullptr);
     EXPECT_FALSE(UiSystem::ActivateFocused());
 }

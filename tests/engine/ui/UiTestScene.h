@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ namespace cw::test {
 // Resolves "@Path" at once against the current World, as the runner's live field writes do.
 class LiveContext : public LoadContext {
 public:
-    void ResolveReference(const std::string& path, const TypeInfo*, std::function<void(GameObject*, Component*)> assign) override {
+    void ResolveReference(const std::string& path, const TypeInfo*, std::function<void(SceneObject*, Component*)> assign) override {
         const auto hash = path.find('#');
-        GameObject* o = World::Current().Find(path.substr(0, hash));
+        SceneObject* o = World::Current().Find(path.substr(0, hash));
         if (!o) throw FieldError("no object at " + path);
         assign(o, hash == std::string::npos ? nullptr : o->GetComponent(path.substr(hash + 1)));
     }
@@ -32,16 +32,16 @@ protected:
     void SetUp() override {
         UiSystem::Reset();
         canvasObject = world.CreateObject("Canvas");
-        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<UiRect>();
         canvas = canvasObject->AddComponent<Canvas>();
     }
     void TearDown() override { UiSystem::Reset(); }
 
     // An element pinned at `anchor` with its pivot there too, of `size`, offset by `position`.
-    GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+    SceneObject* Element(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                         glm::vec2 pivot = {0.5f, 0.5f}) {
-        GameObject* o = world.CreateObject(name, parent ? parent : canvasObject);
-        auto* rt = o->AddComponent<RectTransform>();
+        SceneObject* o = world.CreateObject(name, parent ? parent : canvasObject);
+        auto* rt = o->AddComponent<UiRect>();
         rt->anchorMin = rt->anchorMax = anchor;
         rt->pivot = pivot;
         rt->anchoredPosition = position;
@@ -49,8 +49,8 @@ protected:
         return o;
     }
     // The same, with an Image so the pointer stops on it; placed by its bottom-left corner.
-    GameObject* Panel(const std::string& name, GameObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
-        GameObject* o = Element(name, parent, {0.0f, 0.0f}, bottomLeft, size, {0.0f, 0.0f});
+    SceneObject* Panel(const std::string& name, SceneObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
+        SceneObject* o = Element(name, parent, {0.0f, 0.0f}, bottomLeft, size, {0.0f, 0.0f});
         o->AddComponent<Image>();
         return o;
     }
@@ -67,7 +67,7 @@ protected:
     }
 
     World world;
-    GameObject* canvasObject = nullptr;
+    SceneObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
 };
 

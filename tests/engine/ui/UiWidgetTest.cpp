@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -63,19 +63,19 @@ protected:
         b.resolvedArg = fixed;
         return b;
     }
-    static glm::vec2 CenterOf(const GameObject& o) { return RectTransform::ScreenRectOf(o).Center(); }
+    static glm::vec2 CenterOf(const SceneObject& o) { return UiRect::ScreenRectOf(o).Center(); }
     static void PersonClick(glm::vec2 p) {
         UiSystem::PointerDown(p);
         UiSystem::PointerUp(p);
     }
     Calls TakeCalls() { return std::exchange(probe->calls, {}); }
 
-    GameObject* probeObject = nullptr;
+    SceneObject* probeObject = nullptr;
     UiTestProbe* probe = nullptr;
 };
 
 TEST(UiRegistry, WidgetTypesAreRegisteredUnderTheirNames) {
-    for (const char* name : {"Canvas", "RectTransform", "Text", "Image", "Button", "Toggle", "Slider", "InputField", "CanvasGroup"}) {
+    for (const char* name : {"Canvas", "UiRect", "Text", "Image", "Button", "Toggle", "Slider", "InputField", "UiGroup"}) {
         const TypeInfo* t = Registry::Get().Find(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_TRUE(t->isComponent) << name;
@@ -91,42 +91,42 @@ TEST(UiRegistry, WidgetTypesAreRegisteredUnderTheirNames) {
 TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
     struct Case {
         const char* what;
-        std::function<void(GameObject& group, GameObject& button, GameObject& label)> arrange;
+        std::function<void(SceneObject& group, SceneObject& button, SceneObject& label)> arrange;
         bool reacts;
         bool clickLabel = false;
     };
     const Case cases[] = {
-        {"plain button", [](GameObject&, GameObject&, GameObject&) {}, true},
-        {"its label passes the click to it", [](GameObject&, GameObject&, GameObject&) {}, true, true},
-        {"interactable off", [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Button>()->interactable = false; }, false},
-        {"hidden parent", [](GameObject& g, GameObject&, GameObject&) { g.SetActive(false); }, false},
-        {"hidden itself", [](GameObject&, GameObject& b, GameObject&) { b.SetActive(false); }, false},
-        {"button component disabled", [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Button>()->SetEnabled(false); }, false},
-        {"group not interactable", [](GameObject& g, GameObject&, GameObject&) { g.AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"plain button", [](SceneObject&, SceneObject&, SceneObject&) {}, true},
+        {"its label passes the click to it", [](SceneObject&, SceneObject&, SceneObject&) {}, true, true},
+        {"interactable off", [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Button>()->interactable = false; }, false},
+        {"hidden parent", [](SceneObject& g, SceneObject&, SceneObject&) { g.SetActive(false); }, false},
+        {"hidden itself", [](SceneObject&, SceneObject& b, SceneObject&) { b.SetActive(false); }, false},
+        {"button component disabled", [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Button>()->SetEnabled(false); }, false},
+        {"group not interactable", [](SceneObject& g, SceneObject&, SceneObject&) { g.AddComponent<UiGroup>()->interactable = false; }, false},
         {"disabled group has no say",
-         [](GameObject& g, GameObject&, GameObject&) {
-             auto* cg = g.AddComponent<CanvasGroup>();
+         [](SceneObject& g, SceneObject&, SceneObject&) {
+             auto* cg = g.AddComponent<UiGroup>();
              cg->interactable = false;
              cg->SetEnabled(false);
          },
          true},
-        {"a full-screen image drawn over it", [this](GameObject& g, GameObject&, GameObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
+        {"a full-screen image drawn over it", [this](SceneObject& g, SceneObject&, SceneObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
          false},
-        {"covered, clicked by its label", [this](GameObject& g, GameObject&, GameObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
+        {"covered, clicked by its label", [this](SceneObject& g, SceneObject&, SceneObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
          false, true},
-        {"group lets presses through", [](GameObject& g, GameObject&, GameObject&) { g.AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+        {"group lets presses through", [](SceneObject& g, SceneObject&, SceneObject&) { g.AddComponent<UiGroup>()->blocksRaycasts = false; },
          false},
         {"its only graphic takes no presses",
-         [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<Image>()->raycastTarget = false; }, false},
+         [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Image>()->raycastTarget = false; }, false},
     };
     for (const Case& c : cases) {
-        GameObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
-        GameObject* button = Panel("Button", group, {100, 100}, {200, 60});
+        SceneObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+        SceneObject* button = Panel("Button", group, {100, 100}, {200, 60});
         button->AddComponent<Button>()->onClick.bindings.push_back(Bind("OnClicked"));
-        GameObject* label = Element("Label", button, {0.5f, 0.5f}, {0, 0}, {100, 20});
+        SceneObject* label = Element("Label", button, {0.5f, 0.5f}, {0, 0}, {100, 20});
         label->AddComponent<Text>()->text = "Play";
         c.arrange(*group, *button, *label);
-        GameObject& target = c.clickLabel ? *label : *button;
+        SceneObject& target = c.clickLabel ? *label : *button;
         const Calls expected = c.reacts ? Calls{"OnClicked"} : Calls{};
 
         EXPECT_EQ(UiSystem::Click(target), c.reacts) << c.what;
@@ -138,8 +138,8 @@ TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
 }
 
 TEST_F(UiWidgetTest, PersonClickNeedsPressAndReleaseOnTheSameUncoveredWidget) {
-    GameObject* a = Panel("A", nullptr, {0, 0}, {100, 100});
-    GameObject* b = Panel("B", nullptr, {200, 0}, {100, 100});
+    SceneObject* a = Panel("A", nullptr, {0, 0}, {100, 100});
+    SceneObject* b = Panel("B", nullptr, {200, 0}, {100, 100});
     a->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(1)));
     b->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(2)));
 
@@ -165,9 +165,9 @@ TEST_F(UiWidgetTest, PersonClickNeedsPressAndReleaseOnTheSameUncoveredWidget) {
 // --- values from code fire nothing, a person's input does ------------------------------------
 
 TEST_F(UiWidgetTest, ToggleFiresOnlyForAPersonsClick) {
-    GameObject* o = Panel("Toggle", nullptr, {0, 0}, {50, 50});
+    SceneObject* o = Panel("Toggle", nullptr, {0, 0}, {50, 50});
     auto* toggle = o->AddComponent<Toggle>();
-    GameObject* check = Panel("Check", o, {10, 10}, {30, 30});
+    SceneObject* check = Panel("Check", o, {10, 10}, {30, 30});
     check->GetComponent<Image>()->raycastTarget = false;
     toggle->graphic = check->GetComponent<Image>();
     toggle->onValueChanged.bindings.push_back(Bind("SetFlag", true));
@@ -200,7 +200,7 @@ protected:
         slider->maxValue = 10.0f;
         slider->onValueChanged.bindings.push_back(Bind("SetVolume", true));
     }
-    GameObject* sliderObject = nullptr;
+    SceneObject* sliderObject = nullptr;
     Slider* slider = nullptr;
 };
 
@@ -232,7 +232,7 @@ TEST_F(UiSliderTest, DesignerFieldMayComeBeforeTheRange) {
 }
 
 TEST_F(UiSliderTest, PersonDragSetsValueAlongTheSliderAndFires) {
-    auto* fill = Element("Fill", sliderObject, {0, 0}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
+    auto* fill = Element("Fill", sliderObject, {0, 0}, {0, 0}, {0, 0})->GetComponent<UiRect>();
     slider->fillRect = fill;
     slider->wholeNumbers = false;
 
@@ -269,15 +269,15 @@ protected:
         UiWidgetTest::SetUp();
         fieldObject = Panel("Name", nullptr, {100, 100}, {300, 40});
         field = fieldObject->AddComponent<InputField>();
-        GameObject* shown = Element("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
-        GameObject* hint = Element("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
+        SceneObject* shown = Element("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
+        SceneObject* hint = Element("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {280, 30});
         field->textComponent = shown->AddComponent<Text>();
         field->placeholder = hint->AddComponent<Text>();
         field->placeholder->text = "Enter name...";
         field->onValueChanged.bindings.push_back(Bind("SetName", true));
         field->onEndEdit.bindings.push_back(Bind("Add", false, IntArg(0)));
     }
-    GameObject* fieldObject = nullptr;
+    SceneObject* fieldObject = nullptr;
     InputField* field = nullptr;
 };
 
@@ -290,8 +290,8 @@ TEST_F(UiInputFieldTest, TextFromCodeFiresNothingButIsShown) {
     EXPECT_EQ(field->textComponent->text, "Echo");
     EXPECT_FALSE(field->placeholder->IsEnabled());
     EXPECT_EQ(UiSystem::DisplayedText(*fieldObject), std::optional<std::string>("Echo"));
-    EXPECT_EQ(UiSystem::DisplayedText(*field->placeholder->GetGameObject().GetParent()), std::optional<std::string>("Echo"));
-    EXPECT_EQ(UiSystem::DisplayedText(field->placeholder->GetGameObject()), std::optional<std::string>("Enter name..."));
+    EXPECT_EQ(UiSystem::DisplayedText(*field->placeholder->GetSceneObject().GetParent()), std::optional<std::string>("Echo"));
+    EXPECT_EQ(UiSystem::DisplayedText(field->placeholder->GetSceneObject()), std::optional<std::string>("Enter name..."));
     EXPECT_EQ(UiSystem::DisplayedText(*probeObject), std::nullopt);
     field->text.clear();
     world.Tick(1.0 / 60);
@@ -326,7 +326,7 @@ TEST_F(UiInputFieldTest, TypingFiresChangesAndEndingFiresEndEdit) {
     EXPECT_EQ(field->text, "Kim!") << "typing reaches only the field being edited";
 
     // A dialog drawn over the field keeps the runner from typing, as it keeps a person.
-    GameObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
+    SceneObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
     std::string whyNot;
     EXPECT_FALSE(UiSystem::TypeInto(*fieldObject, "Lee", &whyNot));
     EXPECT_NE(whyNot.find("covered"), std::string::npos) << whyNot;
@@ -424,7 +424,7 @@ TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
         else EXPECT_THROW(f->set(*c.widget, dynamicTo(c.handler), ctx), FieldError) << c.handler;
     }
     // A fixed argument written by the designer reaches the handler on a click.
-    GameObject* b = Panel("B", nullptr, {0, 0}, {10, 10});
+    SceneObject* b = Panel("B", nullptr, {0, 0}, {10, 10});
     WriteField(*b->AddComponent<Button>(), "onClick",
                Json::array({{{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", "Add"}, {"arg", 3}}}));
     EXPECT_TRUE(UiSystem::Click(*b));

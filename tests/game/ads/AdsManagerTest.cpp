@@ -10,12 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Prefab.h"
 #include "engine/services/AppOpenAd.h"
-#include "engine/services/BannerView.h"
+#include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedInterstitialAd.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 #include "tests/game/ads/AdsTestWorld.h"
 #include "tests/support/TempAssets.h"
 
@@ -32,7 +32,7 @@ public:
     }
     void YesReward() {
         if (AdsManager* ads = AdsManager::instance.Get()) ads->rewardedSuccess.Remove(*this, "YesReward");
-        Calls().push_back(GetGameObject().GetName());
+        Calls().push_back(GetSceneObject().GetName());
     }
 };
 CW_REGISTER_TYPE(AdsScreenProbe)
@@ -63,7 +63,7 @@ protected:
 TEST_F(AdsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstGoesOnUnchanged) {
     // Both made from the template the boot scene uses.
     const Prefab prefab{"prefabs/AdsManager.json"};
-    GameObject* firstObject = Instantiate(prefab);
+    SceneObject* firstObject = Spawn(prefab);
     ASSERT_NE(firstObject, nullptr);
     auto* first = firstObject->GetComponent<AdsManager>();
     Frames(12);
@@ -73,15 +73,15 @@ TEST_F(AdsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstGoesOnUnchan
     const auto requestsBefore = AdsService::Instance().Requests().size();
     Lines();
 
-    GameObject* secondObject = Instantiate(prefab);
+    SceneObject* secondObject = Spawn(prefab);
     ASSERT_NE(secondObject, nullptr);
-    Ref<GameObject> second(secondObject);
+    Ref<SceneObject> second(secondObject);
     EXPECT_EQ(AdsManager::instance.Get(), first);
     Frames(12);
 
     EXPECT_FALSE(second);
     EXPECT_EQ(AdsManager::instance.Get(), first);
-    EXPECT_EQ(first->GetGameObject().GetScene(), &world->GetPersistentScene());
+    EXPECT_EQ(first->GetSceneObject().GetScene(), &world->GetPersistentScene());
     EXPECT_TRUE(first->testMode);
     EXPECT_TRUE(first->isAdapterReady);
     EXPECT_EQ(first->rewardedAd, heldVideo);
@@ -285,12 +285,12 @@ TEST_F(AdsManagerTest, TheActionOfAScreenThatHasGoneNeverRuns) {
     ads->rewardedSuccess.Add(*gone, "YesReward");
     ads->rewardedSuccess.Add(*going, "YesReward");
     ads->rewardedSuccess.Add(*stays, "YesReward");
-    world->Destroy(&gone->GetGameObject());
+    world->Destroy(&gone->GetSceneObject());
     Frames(1);
     EXPECT_EQ(ads->rewardedSuccess.Count(), 2u);
 
     // Destroyed during the frame in which the reward arrives: already counts as gone.
-    world->Destroy(&going->GetGameObject());
+    world->Destroy(&going->GetSceneObject());
     ads->OnUserEarnedReward();
     EXPECT_EQ(AdsScreenProbe::Calls(), std::vector<std::string>{"Stays"});
     EXPECT_TRUE(ads->rewardedSuccess.IsEmpty());
@@ -455,9 +455,9 @@ TEST_F(AdsManagerTest, EveryRequestCarriesTheKeywordAndTheConsentAnswer) {
     test::TempDir folder;
     KeyValueStore store;
     ASSERT_TRUE(store.Open(folder.path / "profile.db"));
-    PlayerPrefs::Use(&store);
+    ProfileStore::Use(&store);
     struct Detach {
-        ~Detach() { PlayerPrefs::Use(nullptr); }
+        ~Detach() { ProfileStore::Use(nullptr); }
     } detach;
     struct Case {
         int gdprValue;  // -1: never answered

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/ScenarioRunner.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/AdsService.h"
@@ -50,7 +50,7 @@ TEST_F(AdsVerbsTest, ConfigureTheServiceBeforeStartUpAndEndTheAdvertOnScreen) {
                                            "Initialization complete", "Requesting Rewarded Ad"}));
 
     EXPECT_TRUE(Step(R"({"ad": "earn"})").is_null());  // nothing on screen
-    GameObject* screen = engine.GetWorld().CreateObject("Screen");
+    SceneObject* screen = engine.GetWorld().CreateObject("Screen");
     int rewarded = 0;
     ads->rewardedSuccess.Add(*screen, "Reward", [&] { ++rewarded; });
     EXPECT_EQ(Step(R"({"get": ["AdsManager.rewardedSuccess"]})")["AdsManager.rewardedSuccess"],

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -30,8 +30,8 @@ protected:
     }
 
     World world;
-    GameObject* a = world.CreateObject("A");
-    GameObject* b = world.CreateObject("B");
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
     RewardedSuccessList list;
     std::vector<std::string> ran;
 };
@@ -77,7 +77,7 @@ TEST_F(RewardedSuccessListTest, AnActionThatClosesALaterScreenKeepsThatScreensAc
 }
 
 TEST_F(RewardedSuccessListTest, ActionsOfAChildOfADestroyedObjectAreDropped) {
-    GameObject* child = world.CreateObject("Child", a);
+    SceneObject* child = world.CreateObject("Child", a);
     list.Add(*child, "Reward", Records("child"));
     world.Destroy(a);
     EXPECT_EQ(list.Count(), 0u);

@@ -21,9 +21,9 @@ TEST(AnalyticsScript, LastCreatedForwarderIsTheInstanceAndAnEmptyOneReadsEmpty) 
     auto* second = world.CreateObject("Second")->AddComponent<AnalyticsScript>();
     EXPECT_EQ(AnalyticsScript::instance.Get(), second) << "no duplicate check: the last one wins";
     world.Tick(1.0 / 60);
-    EXPECT_FALSE(first->GetGameObject().IsDestroyPending());
+    EXPECT_FALSE(first->GetSceneObject().IsDestroyPending());
 
-    world.Destroy(&second->GetGameObject());
+    world.Destroy(&second->GetSceneObject());
     world.Tick(1.0 / 60);
     EXPECT_FALSE(AnalyticsScript::instance) << "a destroyed forwarder is absent to the senders";
 }
@@ -36,7 +36,7 @@ TEST(AnalyticsScript, TheBootScenesForwarderSurvivesLoadsAndForwardsEvents) {
     session.Do({{"seconds", 4}});
     ASSERT_EQ(session.SceneName(), "Menus");
     ASSERT_TRUE(AnalyticsScript::instance);
-    EXPECT_EQ(AnalyticsScript::instance->GetGameObject().GetScene(), &session.GetWorld().GetPersistentScene());
+    EXPECT_EQ(AnalyticsScript::instance->GetSceneObject().GetScene(), &session.GetWorld().GetPersistentScene());
 
     AnalyticsScript::instance->AddAnalyticsEvent("level_complete_2", {{"level_index", "9"}});
     AnalyticsScript::instance->AddAnalyticsEvent("", {});

@@ -25,24 +25,24 @@ TEST_F(EscapeKeyTest, PausesPlayResumesItAndIsIgnoredElsewhere) {
     GameStateManager* gsm = LoadStory(1, 4);  // a timed level
     ASSERT_NE(gsm, nullptr);
     PressEscape();  // briefing
-    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveSelf());
+    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveFlag());
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
 
     gsm->OkButton();
     Frames(2);
     PressEscape();
-    EXPECT_TRUE(gsm->gamePauseScreen->IsActiveSelf());
+    EXPECT_TRUE(gsm->gamePauseScreen->IsActiveFlag());
     EXPECT_EQ(Time::GetTimeScale(), 0.0f);
     EXPECT_FALSE(GameStateManager::isGameRunning);
     PressEscape();
-    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveSelf());
+    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveFlag());
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
     EXPECT_TRUE(GameStateManager::isGameRunning);
 
     Play(61.0);  // the countdown runs out: "Time Over."
-    ASSERT_TRUE(gsm->levelFailScreen->IsActiveSelf());
+    ASSERT_TRUE(gsm->levelFailScreen->IsActiveFlag());
     PressEscape();
-    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveSelf());
+    EXPECT_FALSE(gsm->gamePauseScreen->IsActiveFlag());
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
 }
 

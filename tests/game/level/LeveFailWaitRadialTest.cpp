@@ -32,7 +32,7 @@ protected:
     }
 
     World world;
-    GameObject* screen = nullptr;
+    SceneObject* screen = nullptr;
     Image* ring = nullptr;
     LeveFailWaitRadial* countdown = nullptr;
     int token = 0;
@@ -57,7 +57,7 @@ TEST_F(LeveFailWaitRadialTest, EmptiesInFiveSecondsAndRaisesOnce) {
 TEST_F(LeveFailWaitRadialTest, StopPreventsTheEventAndRefillsTheHiddenRadial) {
     RunFor(3);
     countdown->Stop();
-    EXPECT_FALSE(ring->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(ring->GetSceneObject().IsActiveFlag());
     EXPECT_EQ(ring->GetFillAmount(), 1.0f);
     RunFor(5);
     EXPECT_EQ(raised, 0);
@@ -66,7 +66,7 @@ TEST_F(LeveFailWaitRadialTest, StopPreventsTheEventAndRefillsTheHiddenRadial) {
     // Shown again, the screen restarts the countdown from a full, visible radial.
     screen->SetActive(false);
     screen->SetActive(true);
-    EXPECT_TRUE(ring->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(ring->GetSceneObject().IsActiveFlag());
     RunFor(5.1);
     EXPECT_EQ(raised, 1);
 }

@@ -3,7 +3,7 @@
 // and a stored level outside the story.
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 #include "game/level/LevelManager.h"
 
 #include "tests/game/level/LevelTestEngine.h"
@@ -13,7 +13,7 @@ namespace {
 
 class LevelBriefingTest : public LevelEngineTest {
 protected:
-    static bool Shown(const Ref<GameObject>& o) { return o && o->IsActiveInHierarchy(); }
+    static bool Shown(const Ref<SceneObject>& o) { return o && o->IsActiveInScene(); }
     static Text* LongLine(GameStateManager& c) { return c.levelInfoText->GetComponent<Text>(); }
     // Long enough for any objective of GameData to be typed out.
     void TypeOut() { Play(12.0, 0.05); }
@@ -36,7 +36,7 @@ TEST_P(BriefingByLevel, TypesTheObjectiveAndShowsHintAndCashOfThatLevel) {
     const auto& hints = story == 1 ? data.levelHints_StoryOne : data.levelHints_StoryTwo;
     const auto& cash = story == 1 ? data.levelCash_StoryOne : data.levelCash_StoryTwo;
 
-    EXPECT_EQ(c->currentActiveLevel->GetGameObject().GetName(), "Level " + std::to_string(level));
+    EXPECT_EQ(c->currentActiveLevel->GetSceneObject().GetName(), "Level " + std::to_string(level));
     EXPECT_TRUE(Shown(c->gameObjectiveScreen));
     EXPECT_FALSE(Shown(c->gameplayScreen));
     EXPECT_FALSE(Shown(c->pauseButton));
@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, BriefingByLevel, ::testing::Values(BriefingCase
 TEST_F(LevelBriefingTest, ConfirmingSpawnsThePlayerAtTheMarkerAndStartsPlay) {
     GameStateManager* c = LoadStory(1, 7);  // timed, with the minimap
     ASSERT_NE(c, nullptr);
-    GameObject* marker = c->playerInsPoint.Get();
+    SceneObject* marker = c->playerInsPoint.Get();
     ASSERT_NE(marker, nullptr);
-    EXPECT_TRUE(marker->IsActiveSelf());
+    EXPECT_TRUE(marker->IsActiveFlag());
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")));
 
     ASSERT_TRUE(c->player);
@@ -67,10 +67,10 @@ TEST_F(LevelBriefingTest, ConfirmingSpawnsThePlayerAtTheMarkerAndStartsPlay) {
     EXPECT_NEAR(glm::abs(glm::dot(c->player->GetTransform().GetRotation(), marker->GetTransform().GetRotation())), 1.0f, 1e-5f);
     Frames(1);
     ASSERT_NE(Camera::Main(), nullptr);
-    EXPECT_EQ(Camera::Main()->GetGameObject().GetTag(), "MainCamera");
+    EXPECT_EQ(Camera::Main()->GetSceneObject().GetTag(), "MainCamera");
     EXPECT_TRUE(c->player->GetTransform().Find("MainCamera/SniperScope"));
 
-    EXPECT_FALSE(marker->IsActiveSelf());
+    EXPECT_FALSE(marker->IsActiveFlag());
     EXPECT_FALSE(Shown(c->gameObjectiveScreen));
     EXPECT_TRUE(Shown(c->gameplayScreen));
     EXPECT_TRUE(Shown(c->pauseButton));
@@ -110,18 +110,18 @@ TEST_P(WindAndDistance, AnnouncesWindFirstThenDistanceElseNothing) {
     c->windSpeed = a.wind;
     c->distance = a.distance;
     c->OkButton();
-    GameObject* panel = c->infoGameText->GetGameObject().GetParent();
+    SceneObject* panel = c->infoGameText->GetSceneObject().GetParent();
     if (a.shortLine) {
-        EXPECT_TRUE(panel->IsActiveInHierarchy());
+        EXPECT_TRUE(panel->IsActiveInScene());
         EXPECT_EQ(c->infoGameText->text, a.shortLine);
     } else {
-        EXPECT_FALSE(panel->IsActiveSelf());
+        EXPECT_FALSE(panel->IsActiveFlag());
     }
     if (a.longLine) {
-        EXPECT_TRUE(c->levelInfoText->IsActiveInHierarchy());
+        EXPECT_TRUE(c->levelInfoText->IsActiveInScene());
         EXPECT_EQ(LongLine(*c)->text, a.longLine);
     } else {
-        EXPECT_FALSE(c->levelInfoText->IsActiveSelf());
+        EXPECT_FALSE(c->levelInfoText->IsActiveFlag());
     }
 }
 
@@ -140,17 +140,17 @@ TEST_F(LevelBriefingTest, TheSwitchesFollowTheProfileAndAMissingEntryIsWrittenAs
     GameStateManager* c = LoadStory(1, 2);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->ambientSound->isOn);
-    EXPECT_TRUE(PlayerPrefs::HasKey("AmbientSound"));
+    EXPECT_TRUE(ProfileStore::HasKey("AmbientSound"));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 0);
-    EXPECT_FALSE(c->soundOn->IsActiveSelf());
-    EXPECT_TRUE(c->soundOff->IsActiveSelf());
-    EXPECT_FALSE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(c->soundOn->IsActiveFlag());
+    EXPECT_TRUE(c->soundOff->IsActiveFlag());
+    EXPECT_FALSE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
 
     EXPECT_TRUE(c->ambientMusic->isOn);
     EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 3);
-    EXPECT_TRUE(c->musicOn->IsActiveSelf());
-    EXPECT_FALSE(c->musicOff->IsActiveSelf());
-    EXPECT_TRUE(c->bgMusicAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(c->musicOn->IsActiveFlag());
+    EXPECT_FALSE(c->musicOff->IsActiveFlag());
+    EXPECT_TRUE(c->bgMusicAudioSource->GetSceneObject().IsActiveFlag());
 }
 
 TEST_F(LevelBriefingTest, TheKillLineShowsOnTheNextFrameAndTheLaterOfTwoCallsWins) {
@@ -159,13 +159,13 @@ TEST_F(LevelBriefingTest, TheKillLineShowsOnTheNextFrameAndTheLaterOfTwoCallsWin
     c->OkButton();
     c->ShowKillingText("Headshot!");
     c->ShowKillingText("Double kill");
-    EXPECT_FALSE(c->killingInfoText->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(c->killingInfoText->GetSceneObject().IsActiveFlag());
     Frames(2);
-    EXPECT_TRUE(c->killingInfoText->GetGameObject().IsActiveInHierarchy());
+    EXPECT_TRUE(c->killingInfoText->GetSceneObject().IsActiveInScene());
     EXPECT_EQ(c->killingInfoText->text, "Double kill");
 
     c->SetInformation("Reload!");
-    EXPECT_TRUE(c->infoText->GetGameObject().IsActiveInHierarchy());
+    EXPECT_TRUE(c->infoText->GetSceneObject().IsActiveInScene());
     EXPECT_EQ(c->infoText->text, "Reload!");
 }
 
@@ -178,7 +178,7 @@ TEST_P(StoredLevelOutside, PlaysLevelOneWithItsBriefing) {
     GameStateManager* c = LoadStory(story, stored);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->currentActiveLevel);
-    EXPECT_EQ(c->currentActiveLevel->GetGameObject().GetName(), "Level 1");
+    EXPECT_EQ(c->currentActiveLevel->GetSceneObject().GetName(), "Level 1");
     EXPECT_TRUE(Logged("is " + std::to_string(stored) + ", outside the levels 1 to"));
     const auto& hints = story == 1 ? c->gameData->levelHints_StoryOne : c->gameData->levelHints_StoryTwo;
     EXPECT_EQ(c->hintText->text, hints[0]);

@@ -36,19 +36,19 @@ protected:
     void Build(bool withForwarder) {
         if (withForwarder) GetWorld().CreateObject("Analytics")->AddComponent<AnalyticsScript>();
         for (int i = 1; i <= 5; ++i) roots.push_back(GetWorld().CreateObject("Level " + std::to_string(i)));
-        GameObject* o = GetWorld().CreateObject("LevelLoader");
+        SceneObject* o = GetWorld().CreateObject("LevelLoader");
         o->SetActive(false);
         loader = o->AddComponent<LevelLoader>();
-        for (GameObject* r : roots) loader->levels.emplace_back(r);
+        for (SceneObject* r : roots) loader->levels.emplace_back(r);
         o->SetActive(true);
     }
     int Shown() const {
         int shown = 0, count = 0;
         for (std::size_t i = 0; i < roots.size(); ++i)
-            if (roots[i]->IsActiveSelf()) shown = int(i) + 1, ++count;
+            if (roots[i]->IsActiveFlag()) shown = int(i) + 1, ++count;
         return count > 1 ? -1 : shown;
     }
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     LevelLoader* loader = nullptr;
 };
 
@@ -117,52 +117,52 @@ protected:
             environments.push_back(GetWorld().CreateObject(kEnvironmentNames[std::size_t(i)]));
             if (i == initiallyHidden) environments.back()->SetActive(false);
         }
-        GameObject* root = GetWorld().CreateObject("Level");
+        SceneObject* root = GetWorld().CreateObject("Level");
         root->SetActive(false);
         auto* level = root->AddComponent<LevelManager>();
         level->levelEnvironment = environment;
-        for (GameObject* e : environments) level->environments.emplace_back(e);
+        for (SceneObject* e : environments) level->environments.emplace_back(e);
         return level;
     }
     std::vector<bool> Visible() const {
         std::vector<bool> v;
-        for (GameObject* e : environments) v.push_back(e->IsActiveSelf());
+        for (SceneObject* e : environments) v.push_back(e->IsActiveFlag());
         return v;
     }
-    std::vector<GameObject*> environments;
+    std::vector<SceneObject*> environments;
 };
 
 TEST_F(LevelManagerTest, HidesEveryEnvironmentButItsOwnWhichKeepsItsSceneState) {
     LevelManager* level = BuildLevel(Environment::Port, 5, 3);
-    level->GetGameObject().SetActive(true);
+    level->GetSceneObject().SetActive(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{false, false, false, false, false}));
 
     environments.clear();
     level = BuildLevel(Environment::Port, 5, -1);
-    level->GetGameObject().SetActive(true);
+    level->GetSceneObject().SetActive(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{false, false, false, true, false}));
 }
 
 TEST_F(LevelManagerTest, AnEnvironmentOutsideTheTenHidesNothing) {
     LevelManager* level = BuildLevel(static_cast<Environment>(12), 4, -1);
-    level->GetGameObject().SetActive(true);
+    level->GetSceneObject().SetActive(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(LevelManagerTest, WithoutALevelControllerTheSpawnMarkerStillShowsAndNothingBreaks) {
     LevelManager* level = BuildLevel(Environment::Airport, 1, -1);
-    GameObject* marker = GetWorld().CreateObject("Spawn", &level->GetGameObject());
+    SceneObject* marker = GetWorld().CreateObject("Spawn", &level->GetSceneObject());
     marker->SetActive(false);
     level->playerInsPos = marker;
-    level->GetGameObject().SetActive(true);
+    level->GetSceneObject().SetActive(true);
     Frames(1);
-    EXPECT_TRUE(marker->IsActiveSelf());
+    EXPECT_TRUE(marker->IsActiveFlag());
     EXPECT_TRUE(Logged("no GameStateManager"));
 }
 
 TEST(EnvironmentCodec, ReadsNamesAndAnyWholeNumber) {
     struct NoContext : LoadContext {
-        void ResolveReference(const std::string&, const TypeInfo*, std::function<void(GameObject*, Component*)>) override {}
+        void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)>) override {}
         std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
     } ctx;
     Environment e = Environment::Airport;
@@ -190,11 +190,11 @@ protected:
         data->levelCash_StoryOne = {100, 200};
         data->levelCash_StoryTwo = {250, 300};
 
-        GameObject* o = GetWorld().CreateObject("Card");
+        SceneObject* o = GetWorld().CreateObject("Card");
         mission = GetWorld().CreateObject("Mission", o)->AddComponent<Text>();
         exp = GetWorld().CreateObject("Exp", o)->AddComponent<Text>();
         cash = GetWorld().CreateObject("Cash", o)->AddComponent<Text>();
-        GameObject* objectiveObject = GetWorld().CreateObject("Objective", o);
+        SceneObject* objectiveObject = GetWorld().CreateObject("Objective", o);
         objective = objectiveObject->AddComponent<Text>();
         objective->text = "-";
         auto* typer = objectiveObject->AddComponent<TextTyper>();

@@ -21,7 +21,7 @@ protected:
         c->OkButton();
         return c;
     }
-    static bool Shown(const Ref<GameObject>& o) { return o && o->IsActiveInHierarchy(); }
+    static bool Shown(const Ref<SceneObject>& o) { return o && o->IsActiveInScene(); }
 };
 
 TEST_F(LevelTimerTest, FifteenSecondsShowAlarmOnceAndTimeOver) {
@@ -42,7 +42,7 @@ TEST_F(LevelTimerTest, FifteenSecondsShowAlarmOnceAndTimeOver) {
     EXPECT_EQ(Played("alarm"), 1) << "the alarm sounds once per run";
     EXPECT_EQ(Played("lose"), 1);
     EXPECT_TRUE(Shown(c->levelFailScreen));
-    EXPECT_TRUE(c->timesUpText->GetGameObject().IsActiveInHierarchy());
+    EXPECT_TRUE(c->timesUpText->GetSceneObject().IsActiveInScene());
     EXPECT_EQ(c->timesUpText->text, "Time Over.");
     EXPECT_EQ(c->timeText->text, "00:00");
     EXPECT_FALSE(c->timeCheck);
@@ -122,7 +122,7 @@ TEST_P(AdvertCountdown, CountsDownOnRealTimeThenAsksForTheInterstitialWhenReady)
     const bool ready = GetParam();
     GameStateManager* c = StartTimed(0, 50);
     ASSERT_NE(c, nullptr);
-    GameObject* holder = GetWorld().CreateObject("Ads");
+    SceneObject* holder = GetWorld().CreateObject("Ads");
     holder->SetActive(false);
     auto* ads = holder->AddComponent<AdsManager>();
     ads->isAdapterReady = ready;
@@ -155,27 +155,27 @@ TEST_F(LevelTimerTest, TurningTheSwitchesOffStoresZeroShowsTheOffPictureAndSilen
     GameStateManager* c = StartTimed(0, 50);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->ambientSound->isOn);
-    ASSERT_TRUE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+    ASSERT_TRUE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
 
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/GameplayScreen/SoundToggle")));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 0);
-    EXPECT_FALSE(c->soundOn->IsActiveSelf());
-    EXPECT_TRUE(c->soundOff->IsActiveSelf());
-    EXPECT_FALSE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
-    const TextTyper* typer = GetWorld().FindObjectOfType<TextTyper>(true);
+    EXPECT_FALSE(c->soundOn->IsActiveFlag());
+    EXPECT_TRUE(c->soundOff->IsActiveFlag());
+    EXPECT_FALSE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
+    const TextTyper* typer = GetWorld().FindFirst<TextTyper>(true);
     ASSERT_TRUE(typer && typer->audioSource);
-    EXPECT_FALSE(typer->audioSource->GetGameObject().IsActiveInHierarchy()) << "the briefing still clicks with sound off";
+    EXPECT_FALSE(typer->audioSource->GetSceneObject().IsActiveInScene()) << "the briefing still clicks with sound off";
 
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/GameplayScreen/MusicToggle")));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 0);
-    EXPECT_FALSE(c->musicOn->IsActiveSelf());
-    EXPECT_TRUE(c->musicOff->IsActiveSelf());
-    EXPECT_FALSE(c->bgMusicAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(c->musicOn->IsActiveFlag());
+    EXPECT_TRUE(c->musicOff->IsActiveFlag());
+    EXPECT_FALSE(c->bgMusicAudioSource->GetSceneObject().IsActiveFlag());
 
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/GameplayScreen/SoundToggle")));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 3);
-    EXPECT_TRUE(c->soundOn->IsActiveSelf());
-    EXPECT_TRUE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(c->soundOn->IsActiveFlag());
+    EXPECT_TRUE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
 }
 
 // A scene wired without the switches keeps what the player chose instead of storing "off".
@@ -189,24 +189,24 @@ TEST_F(LevelTimerTest, WithoutTheSwitchesTheStoredChoiceIsKeptAndFollowed) {
     c->InitializeSettings();
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 3);
     EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 3);
-    EXPECT_TRUE(c->buttonAudioSource->GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(c->bgMusicAudioSource->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
+    EXPECT_TRUE(c->bgMusicAudioSource->GetSceneObject().IsActiveFlag());
 }
 
 TEST_F(LevelTimerTest, ToggleObjectFlipsByTheObjectsOwnFlag) {
     GameStateManager* c = LoadStory(1, 1);
     ASSERT_NE(c, nullptr);
-    GameObject& panel = c->levelCompletedScreen->GetTransform().Find("Panel")->GetGameObject();
-    ASSERT_FALSE(c->levelCompletedScreen->IsActiveSelf());
-    ASSERT_TRUE(panel.IsActiveSelf());
+    SceneObject& panel = c->levelCompletedScreen->GetTransform().Find("Panel")->GetSceneObject();
+    ASSERT_FALSE(c->levelCompletedScreen->IsActiveFlag());
+    ASSERT_TRUE(panel.IsActiveFlag());
     c->ToggleObject(&panel);
-    EXPECT_FALSE(panel.IsActiveSelf());
+    EXPECT_FALSE(panel.IsActiveFlag());
     c->ToggleObject(&panel);
-    EXPECT_TRUE(panel.IsActiveSelf());
+    EXPECT_TRUE(panel.IsActiveFlag());
     c->SetTrue(c->levelCompletedScreen.Get());
-    EXPECT_TRUE(panel.IsActiveInHierarchy());
+    EXPECT_TRUE(panel.IsActiveInScene());
     c->SetFalse(c->levelCompletedScreen.Get());
-    EXPECT_FALSE(c->levelCompletedScreen->IsActiveSelf());
+    EXPECT_FALSE(c->levelCompletedScreen->IsActiveFlag());
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ TEST_P(StorySceneTest, LoadsWithEveryLevelAndEveryScreenWired) {
     std::string error;
     ASSERT_TRUE(SceneManager::LoadSceneNow(s.scene, &error)) << error;
 
-    auto* loader = GetWorld().FindObjectOfType<LevelLoader>();
+    auto* loader = GetWorld().FindFirst<LevelLoader>();
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(loader->levels.size(), std::size_t(s.levels));
     for (int n = 1; n <= s.levels; ++n) {
-        GameObject* root = loader->levels[std::size_t(n - 1)].Get();
+        SceneObject* root = loader->levels[std::size_t(n - 1)].Get();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->GetName(), "Level " + std::to_string(n));
         auto* level = root->GetComponent<LevelManager>();
@@ -62,7 +62,7 @@ TEST_F(LevelEngineTest, TheLevelsCarryTheTablesSettings) {
     ASSERT_NE(controller, nullptr);
     LevelManager* level = controller->currentActiveLevel.Get();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetGameObject().GetName(), "Level 9");
+    EXPECT_EQ(level->GetSceneObject().GetName(), "Level 9");
     EXPECT_EQ(level->levelEnvironment, Environment::F1RaceTrack);
     EXPECT_FLOAT_EQ(level->windSpeed, -30.0f);
     EXPECT_FALSE(level->useTime);
@@ -70,7 +70,7 @@ TEST_F(LevelEngineTest, TheLevelsCarryTheTablesSettings) {
     EXPECT_NEAR(glm::distance(spawn, glm::vec3(-25.0f, 20.0f, -60.0f)), 0.0f, 1e-4f);
     // Only the level's own environment is left standing.
     for (std::size_t i = 0; i < level->environments.size(); ++i)
-        EXPECT_EQ(level->environments[i]->IsActiveSelf(), i == std::size_t(Environment::F1RaceTrack)) << kEnvironmentNames[i];
+        EXPECT_EQ(level->environments[i]->IsActiveFlag(), i == std::size_t(Environment::F1RaceTrack)) << kEnvironmentNames[i];
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ class TextTyperTest : public LevelEngineTest {
 protected:
     void SetUp() override {
         LevelEngineTest::SetUp();
-        GameObject* o = GetWorld().CreateObject("Typer");
+        SceneObject* o = GetWorld().CreateObject("Typer");
         o->SetActive(false);
         text = o->AddComponent<Text>();
         auto* source = o->AddComponent<AudioSource>();

@@ -1,7 +1,7 @@
 // The profile's storage format: key names, read defaults, per-index keys and the accumulating
 // operations, checked against the store itself.
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -13,19 +13,19 @@
 namespace cw {
 namespace {
 
-class ProfileStore : public ::testing::Test {
+class ProfileGateway : public ::testing::Test {
 protected:
     void SetUp() override {
         store.Open(dir.path / "profile.db");
-        PlayerPrefs::Use(&store);
+        ProfileStore::Use(&store);
     }
-    void TearDown() override { PlayerPrefs::Use(nullptr); }
+    void TearDown() override { ProfileStore::Use(nullptr); }
 
     test::TempDir dir;
     KeyValueStore store;
 };
 
-TEST_F(ProfileStore, EmptyStoreReadsMissingValues) {
+TEST_F(ProfileGateway, EmptyStoreReadsMissingValues) {
     EXPECT_EQ(PlayerPrefsManager::GetCash(), 0);
     EXPECT_EQ(PlayerPrefsManager::GetPlayerName(), "");
     EXPECT_EQ(PlayerPrefsManager::GetSensitivity(), 0.0f);
@@ -36,7 +36,7 @@ TEST_F(ProfileStore, EmptyStoreReadsMissingValues) {
 }
 
 // Every integer entry is written under the key of the key table, and read back from it.
-TEST_F(ProfileStore, IntegerEntriesUseTheirKeys) {
+TEST_F(ProfileGateway, IntegerEntriesUseTheirKeys) {
     struct Row {
         const char* key;
         std::function<void(int)> set;
@@ -90,7 +90,7 @@ TEST_F(ProfileStore, IntegerEntriesUseTheirKeys) {
     EXPECT_FLOAT_EQ(PlayerPrefsManager::GetSensitivity(), 0.4f);
 }
 
-TEST_F(ProfileStore, PerIndexKeysAppendTheDecimalIndex) {
+TEST_F(ProfileGateway, PerIndexKeysAppendTheDecimalIndex) {
     PlayerPrefsManager::SetUnlockGun(12, 3);
     EXPECT_EQ(store.GetInt("UnlockGun12"), 3);
     EXPECT_FALSE(store.Has("UnlockGun1"));
@@ -103,7 +103,7 @@ TEST_F(ProfileStore, PerIndexKeysAppendTheDecimalIndex) {
     EXPECT_EQ(store.Keys().size(), 2u);
 }
 
-TEST_F(ProfileStore, CashAndKillsAccumulate) {
+TEST_F(ProfileGateway, CashAndKillsAccumulate) {
     store.SetInt("Cash", 100);
     PlayerPrefsManager::SetCash(25);
     EXPECT_EQ(PlayerPrefsManager::GetCash(), 125);
@@ -120,7 +120,7 @@ TEST_F(ProfileStore, CashAndKillsAccumulate) {
 }
 
 // Sums beyond the 32-bit range stay at the range's end rather than wrapping to the other sign.
-TEST_F(ProfileStore, AccumulatingSaturatesAtThe32BitRange) {
+TEST_F(ProfileGateway, AccumulatingSaturatesAtThe32BitRange) {
     struct Case {
         const char* what;
         const char* key;
@@ -143,7 +143,7 @@ TEST_F(ProfileStore, AccumulatingSaturatesAtThe32BitRange) {
     }
 }
 
-TEST_F(ProfileStore, DeleteAllDataRemovesEveryEntry) {
+TEST_F(ProfileGateway, DeleteAllDataRemovesEveryEntry) {
     PlayerPrefsManager::SetFirstRun(3);
     PlayerPrefsManager::SetPlayerName("Agent");
     PlayerPrefsManager::SetSensitivity(0.4f);

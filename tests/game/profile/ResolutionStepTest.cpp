@@ -1,6 +1,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/ResolutionStep.h"
 #include "tests/support/TempAssets.h"
@@ -16,14 +16,14 @@ TEST(ResolutionStep, StoringAStepSetsTheDrawingHeight) {
     test::TempDir dir;
     KeyValueStore store;
     ASSERT_TRUE(store.Open(dir.path / "profile.db"));
-    PlayerPrefs::Use(&store);
+    ProfileStore::Use(&store);
     const std::pair<int, int> cases[] = {{1, 480}, {2, 720}, {3, 1080}, {0, 0}, {7, 0}};
     for (auto [step, height] : cases) {
         PlayerPrefsManager::SetResolution(step);
         EXPECT_EQ(PlayerPrefsManager::GetResolution(), step);
         EXPECT_EQ(Screen::GetRenderHeight(), height) << "step " << step;
     }
-    PlayerPrefs::Use(nullptr);
+    ProfileStore::Use(nullptr);
     Screen::SetRenderHeight(0);
 }
 

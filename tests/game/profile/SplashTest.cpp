@@ -32,7 +32,7 @@ public:
         std::string text;
         float fill;
     };
-    void LateUpdate() override {
+    void OnFrameEnd() override {
         Splash* splash = watched.Get();
         if (!splash || !splash->ao) return;
         samples.push_back({splash->loadingText->text, splash->loadingRadial->GetFillAmount()});
@@ -99,10 +99,10 @@ TEST_F(BootTest, EitherConsentButtonStoresTheAnswerAndLoadsTheMenus) {
         session.Do({{"boot", true}});
         session.Frames(1);
 
-        GameObject* probeObject = session.GetWorld().CreateObject("Probe");
-        session.GetWorld().DontDestroyOnLoad(*probeObject);
+        SceneObject* probeObject = session.GetWorld().CreateObject("Probe");
+        session.GetWorld().KeepAcrossLoads(*probeObject);
         auto* probe = probeObject->AddComponent<BootProgressProbe>();
-        probe->watched = session.GetWorld().FindObjectOfType<Splash>();
+        probe->watched = session.GetWorld().FindFirst<Splash>();
 
         EXPECT_EQ(session.Do({{"click", button}}), true);
         session.Do({{"call", "Splash.GDPRDone"}});  // a second end of consent starts no second load

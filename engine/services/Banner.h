@@ -12,9 +12,9 @@
 namespace cw {
 
 // Create with std::make_shared.
-class BannerView : public Advert {
+class Banner : public Advert {
 public:
-    BannerView(std::string adUnitId, AdSize size, AdPosition position, AdsService& service = AdsService::Instance());
+    Banner(std::string adUnitId, AdSize size, AdPosition position, AdsService& service = AdsService::Instance());
 
     // Loading again replaces what it shows; each load is recorded as a request.
     void LoadAd(const AdRequest& request);
@@ -33,13 +33,13 @@ public:
     // The player clicked it and its page opened over the game; closed when that page goes.
     AdEvent<>& OnAdOpening() { return onAdOpening; }
     AdEvent<>& OnAdClosed() { return onAdClosed; }
-    AdEvent<const AdValue&>& OnAdPaid() { return onAdPaid; }
+    AdEvent<const PaidValue&>& OnAdPaid() { return onAdPaid; }
 
 private:
     void OnLoadFinished(const std::optional<AdError>& error) override;
     void OnOpened() override { onAdOpening.Raise(); }
     void OnClosed() override { onAdClosed.Raise(); }
-    void OnPaid(const AdValue& value) override { onAdPaid.Raise(value); }
+    void OnPaid(const PaidValue& value) override { onAdPaid.Raise(value); }
 
     const AdSize size;
     std::atomic<AdPosition> position;
@@ -48,7 +48,7 @@ private:
     AdEvent<const AdError&> onAdFailedToLoad;
     AdEvent<> onAdOpening;
     AdEvent<> onAdClosed;
-    AdEvent<const AdValue&> onAdPaid;
+    AdEvent<const PaidValue&> onAdPaid;
 };
 
 }  // namespace cw

@@ -11,11 +11,11 @@
 namespace cw {
 
 class Canvas;
-class GameObject;
+class SceneObject;
 
-class RectTransform : public Component {
+class UiRect : public Component {
 public:
-    static void Register(TypeBuilder<RectTransform>& t);
+    static void Register(TypeBuilder<UiRect>& t);
 
     // Fractions of the parent's rectangle (0,0 bottom-left .. 1,1 top-right). Equal anchors pin
     // the element to a point; apart, the element stretches with the parent between them.
@@ -33,11 +33,11 @@ public:
     Rect GetScreenRect() const;
     // This element laid out in `parent` (screen pixels), with canvas units scaled by `scale`.
     Rect LayoutIn(const Rect& parent, float scale) const;
-    // The screen rectangle of any object under a canvas: objects without a RectTransform fill
+    // The screen rectangle of any object under a canvas: objects without a UiRect fill
     // their parent. Outside any canvas the screen is the parent and the scale is 1.
-    static Rect ScreenRectOf(const GameObject& object);
+    static Rect ScreenRectOf(const SceneObject& object);
     // The root canvas above (or at) `object`; nullptr outside any canvas.
-    static Canvas* RootCanvasOf(const GameObject& object);
+    static Canvas* RootCanvasOf(const SceneObject& object);
 
     // --- edge offsets (the stretch view designers often think in) -----------------------------
     // Bottom-left and top-right corners relative to the anchors, in canvas units.

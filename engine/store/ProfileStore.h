@@ -9,7 +9,7 @@
 
 namespace cw {
 
-class PlayerPrefs {
+class ProfileStore {
 public:
     // The store that later calls use; nullptr detaches (calls then read defaults, write nothing).
     static void Use(KeyValueStore* store);

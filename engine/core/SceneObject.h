@@ -15,11 +15,11 @@ namespace cw {
 class Scene;
 struct TypeInfo;
 
-class GameObject : public Object {
+class SceneObject : public Object {
 public:
-    // Use World::CreateObject or Instantiate; objects are always owned by a scene or a parent.
-    explicit GameObject(std::string name);
-    ~GameObject() override;
+    // Use World::CreateObject or Spawn; objects are always owned by a scene or a parent.
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
 
     const std::string& GetName() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -32,16 +32,16 @@ public:
     const Transform& GetTransform() const { return transform; }
 
     // --- activity ----------------------------------------------------------------------------
-    bool IsActiveSelf() const { return activeSelf; }
-    bool IsActiveInHierarchy() const { return activeInHierarchy; }
-    // Raises Awake (first time), OnEnable and OnDisable on every object whose effective activity
+    bool IsActiveFlag() const { return activeFlag; }
+    bool IsActiveInScene() const { return activeInScene; }
+    // Raises OnCreated (first time), OnEnabled and OnDisabled on every object whose effective activity
     // changes. Deactivating stops the coroutines of the object's components.
     void SetActive(bool value);
 
     // --- hierarchy ---------------------------------------------------------------------------
-    GameObject* GetParent() const { return parent; }
-    const std::vector<std::shared_ptr<GameObject>>& GetChildren() const { return children; }
-    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    SceneObject* GetParent() const { return parent; }
+    const std::vector<std::shared_ptr<SceneObject>>& GetChildren() const { return children; }
+    void SetParent(SceneObject* newParent, bool worldPositionStays = true);
     Scene* GetScene() const;
     // "Root/Child/Grandchild" from the scene root.
     std::string GetPath() const;
@@ -78,15 +78,15 @@ private:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
-    bool activeSelf = true;
-    bool activeInHierarchy = false;
+    bool activeFlag = true;
+    bool activeInScene = false;
     Transform transform{*this};
-    GameObject* parent = nullptr;
+    SceneObject* parent = nullptr;
     Scene* scene = nullptr;  // owning scene of the root of this object's tree
-    std::vector<std::shared_ptr<GameObject>> children;
+    std::vector<std::shared_ptr<SceneObject>> children;
     std::vector<std::shared_ptr<Component>> components;
 };
 
 }  // namespace cw
 
-#include "engine/core/GameObject.inl"
+#include "engine/core/SceneObject.inl"

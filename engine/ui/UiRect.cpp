@@ -1,6 +1,6 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -10,16 +10,16 @@ namespace cw {
 
 // Designer fields: anchorMin ([0.5, 0.5]), anchorMax ([0.5, 0.5]), pivot ([0.5, 0.5]),
 // anchoredPosition ([0, 0]), sizeDelta ([100, 100]).
-void RectTransform::Register(TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin);
-    t.Field("anchorMax", &RectTransform::anchorMax);
-    t.Field("pivot", &RectTransform::pivot);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    t.Field("sizeDelta", &RectTransform::sizeDelta);
+void UiRect::Register(TypeBuilder<UiRect>& t) {
+    t.Field("anchorMin", &UiRect::anchorMin);
+    t.Field("anchorMax", &UiRect::anchorMax);
+    t.Field("pivot", &UiRect::pivot);
+    t.Field("anchoredPosition", &UiRect::anchoredPosition);
+    t.Field("sizeDelta", &UiRect::sizeDelta);
 }
-CW_REGISTER_TYPE(RectTransform)
+CW_REGISTER_TYPE(UiRect)
 
-Rect RectTransform::LayoutIn(const Rect& parent, float scale) const {
+Rect UiRect::LayoutIn(const Rect& parent, float scale) const {
     const glm::vec2 lo = parent.min + anchorMin * parent.size;
     const glm::vec2 hi = parent.min + anchorMax * parent.size;
     const glm::vec2 size = (hi - lo) + sizeDelta * scale;
@@ -27,20 +27,20 @@ Rect RectTransform::LayoutIn(const Rect& parent, float scale) const {
     return Rect{pivotAt - size * pivot, size};
 }
 
-Rect RectTransform::GetScreenRect() const { return ScreenRectOf(GetGameObject()); }
+Rect UiRect::GetScreenRect() const { return ScreenRectOf(GetSceneObject()); }
 
-Canvas* RectTransform::RootCanvasOf(const GameObject& object) {
+Canvas* UiRect::RootCanvasOf(const SceneObject& object) {
     Canvas* root = nullptr;
-    for (const GameObject* o = &object; o; o = o->GetParent())
+    for (const SceneObject* o = &object; o; o = o->GetParent())
         if (Canvas* c = o->GetComponent<Canvas>()) root = c;
     return root;
 }
 
-Rect RectTransform::ScreenRectOf(const GameObject& object) {
+Rect UiRect::ScreenRectOf(const SceneObject& object) {
     // Walk up once, then lay out top-down: each rectangle depends on its parent's.
-    std::vector<const GameObject*> chain;
+    std::vector<const SceneObject*> chain;
     const Canvas* canvas = nullptr;
-    for (const GameObject* o = &object; o; o = o->GetParent()) {
+    for (const SceneObject* o = &object; o; o = o->GetParent()) {
         chain.push_back(o);
         if (const Canvas* c = o->GetComponent<Canvas>()) {
             if (c->IsRootCanvas()) {
@@ -54,20 +54,20 @@ Rect RectTransform::ScreenRectOf(const GameObject& object) {
     auto first = chain.rbegin();
     if (canvas) {
         scale = canvas->GetScaleFactor();
-        ++first;  // the canvas covers the screen whatever its own RectTransform says
+        ++first;  // the canvas covers the screen whatever its own UiRect says
     }
     for (auto it = first; it != chain.rend(); ++it)
-        if (const auto* rt = (*it)->GetComponent<RectTransform>()) rect = rt->LayoutIn(rect, scale);
+        if (const auto* rt = (*it)->GetComponent<UiRect>()) rect = rt->LayoutIn(rect, scale);
     return rect;
 }
 
-void RectTransform::SetOffsetMin(const glm::vec2& value) {
+void UiRect::SetOffsetMin(const glm::vec2& value) {
     const glm::vec2 offsetMax = GetOffsetMax();
     sizeDelta = offsetMax - value;
     anchoredPosition = value + sizeDelta * pivot;
 }
 
-void RectTransform::SetOffsetMax(const glm::vec2& value) {
+void UiRect::SetOffsetMax(const glm::vec2& value) {
     const glm::vec2 offsetMin = GetOffsetMin();
     sizeDelta = value - offsetMin;
     anchoredPosition = offsetMin + sizeDelta * pivot;

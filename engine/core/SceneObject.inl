@@ -1,4 +1,4 @@
-// Template members of GameObject.
+// Template members of SceneObject.
 #pragma once
 
 #include "engine/core/Registry.h"
@@ -8,7 +8,7 @@
 namespace cw {
 
 template <class T>
-T* GameObject::AddComponent() {
+T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
     const TypeInfo* type = TypeInfoOf<T>();
     assert(type && "AddComponent<T>: T is not registered; add CW_REGISTER_TYPE(T) beside its Register()");
@@ -16,7 +16,7 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::GetComponent() const {
     for (const auto& c : components) {
         if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -25,7 +25,7 @@ T* GameObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
         if (!c->IsDestroyed())
@@ -34,8 +34,8 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy) return nullptr;
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene) return nullptr;
     if (T* own = GetComponent<T>()) return own;
     for (const auto& child : children)
         if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
@@ -43,9 +43,9 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy) return out;
+    if (!includeInactive && !activeInScene) return out;
     for (T* c : GetComponents<T>()) out.push_back(c);
     for (const auto& child : children)
         for (T* c : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
@@ -53,8 +53,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const GameObject* o = this; o; o = o->parent)
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent)
         if (T* found = o->GetComponent<T>()) return found;
     return nullptr;
 }

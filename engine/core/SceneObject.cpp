@@ -1,4 +1,4 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -8,58 +8,58 @@
 
 namespace cw {
 
-GameObject::GameObject(std::string name) : name(std::move(name)) {}
-GameObject::~GameObject() = default;
+SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
+SceneObject::~SceneObject() = default;
 
-Scene* GameObject::GetScene() const {
-    const GameObject* root = this;
+Scene* SceneObject::GetScene() const {
+    const SceneObject* root = this;
     while (root->parent) root = root->parent;
     return root->scene;
 }
 
-std::string GameObject::GetPath() const {
+std::string SceneObject::GetPath() const {
     std::string path = name;
-    for (const GameObject* p = parent; p; p = p->parent) path = p->name + "/" + path;
+    for (const SceneObject* p = parent; p; p = p->parent) path = p->name + "/" + path;
     return path;
 }
 
-void GameObject::SetActive(bool value) {
-    if (activeSelf == value) return;
-    activeSelf = value;
+void SceneObject::SetActive(bool value) {
+    if (activeFlag == value) return;
+    activeFlag = value;
     const bool attached = parent || scene;
-    RecomputeActivity(parent ? parent->activeInHierarchy : attached);
+    RecomputeActivity(parent ? parent->activeInScene : attached);
 }
 
-void GameObject::RecomputeActivity(bool parentActive) {
+void SceneObject::RecomputeActivity(bool parentActive) {
     const bool attached = parent || scene;
-    const bool now = attached && parentActive && activeSelf && !IsDestroyed();
+    const bool now = attached && parentActive && activeFlag && !IsDestroyed();
     World* world = World::TryCurrent();
-    if (now != activeInHierarchy) {
-        activeInHierarchy = now;
+    if (now != activeInScene) {
+        activeInScene = now;
         // Hooks may change the hierarchy or this list: walk a snapshot, re-check each step.
         const auto snapshot = components;
         for (const auto& c : snapshot) {
             if (c->IsDestroyed() || c->gameObject != this) continue;
-            if (activeInHierarchy) {
+            if (activeInScene) {
                 if (!c->awoken) {
                     c->awoken = true;
-                    c->Awake();
+                    c->OnCreated();
                 }
-                if (activeInHierarchy && c->enabled && !c->enabledNow && world) world->OnComponentEnabled(*c);
+                if (activeInScene && c->enabled && !c->enabledNow && world) world->OnComponentEnabled(*c);
             } else {
                 if (c->enabledNow && world) world->OnComponentDisabled(*c);
-                if (world) world->StopAllCoroutines(*c);
+                if (world) world->StopAllRoutines(*c);
             }
         }
     }
     const auto kids = children;
     for (const auto& child : kids)
-        if (child->parent == this) child->RecomputeActivity(activeInHierarchy);
+        if (child->parent == this) child->RecomputeActivity(activeInScene);
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    for (GameObject* p = newParent; p; p = p->parent)
+    for (SceneObject* p = newParent; p; p = p->parent)
         if (p == this) {
             Log::Error("SetParent: '" + GetPath() + "' cannot become a child of its own descendant");
             return;
@@ -68,7 +68,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::quat rot = transform.GetRotation();
     const glm::vec3 scl = transform.GetLossyScale();
 
-    std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(shared_from_this());
+    std::shared_ptr<SceneObject> self = std::static_pointer_cast<SceneObject>(shared_from_this());
     Scene* ownScene = GetScene();
     if (parent) {
         auto& siblings = parent->children;
@@ -93,25 +93,25 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? scl[i] / parentScale[i] : scl[i];
         transform.SetLocalScale(local);
     }
-    RecomputeActivity(newParent ? newParent->activeInHierarchy : scene != nullptr);
+    RecomputeActivity(newParent ? newParent->activeInScene : scene != nullptr);
 }
 
-Component* GameObject::Attach(std::shared_ptr<Component> component, const TypeInfo& type) {
+Component* SceneObject::Attach(std::shared_ptr<Component> component, const TypeInfo& type) {
     Component* c = component.get();
     c->gameObject = this;
     c->type = &type;
     c->hooks = type.hooks;
     components.push_back(std::move(component));
-    if (activeInHierarchy) {
+    if (activeInScene) {
         c->awoken = true;
-        c->Awake();
-        if (activeInHierarchy && c->enabled && !c->enabledNow)
+        c->OnCreated();
+        if (activeInScene && c->enabled && !c->enabledNow)
             if (World* w = World::TryCurrent()) w->OnComponentEnabled(*c);
     }
     return c;
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+Component* SceneObject::AddComponent(const TypeInfo& type) {
     if (!type.isComponent || !type.factory) {
         Log::Error("AddComponent: '" + type.name + "' is not a component type that can be created");
         return nullptr;
@@ -120,7 +120,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return Attach(std::move(made), type);
 }
 
-Component* GameObject::AddComponent(std::string_view typeName) {
+Component* SceneObject::AddComponent(std::string_view typeName) {
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) {
         Log::Error("AddComponent: no component type named '" + std::string(typeName) + "'");
@@ -129,7 +129,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     return AddComponent(*type);
 }
 
-Component* GameObject::GetComponent(std::string_view typeName) const {
+Component* SceneObject::GetComponent(std::string_view typeName) const {
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) return nullptr;
     for (const auto& c : components)

@@ -8,11 +8,11 @@
 
 namespace cw {
 
-class GameObject;
+class SceneObject;
 
-class CanvasGroup : public Component {
+class UiGroup : public Component {
 public:
-    static void Register(TypeBuilder<CanvasGroup>& t);
+    static void Register(TypeBuilder<UiGroup>& t);
 
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -20,7 +20,7 @@ public:
     UnitFloat alpha{1.0f};
 
     // Whether every enabled group at or above `object` lets its widgets react.
-    static bool AllowsInteraction(const GameObject& object);
+    static bool AllowsInteraction(const SceneObject& object);
 };
 
 }  // namespace cw
