@@ -8,19 +8,19 @@ namespace cw {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+Transform& Component::GetTransform() const { return sceneObject->GetTransform(); }
 
 const std::string& Component::GetTypeName() const { return type->name; }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject && gameObject->IsActiveInScene() && !IsDestroyed();
+    return enabled && sceneObject && sceneObject->IsActiveInScene() && !IsDestroyed();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
     World* world = World::TryCurrent();
-    if (!world || !gameObject || !gameObject->IsActiveInScene() || IsDestroyed()) return;
+    if (!world || !sceneObject || !sceneObject->IsActiveInScene() || IsDestroyed()) return;
     if (value && !enabledNow) world->OnComponentEnabled(*this);
     else if (!value && enabledNow) world->OnComponentDisabled(*this);
 }

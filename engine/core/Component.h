@@ -28,7 +28,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    SceneObject& GetSceneObject() const { return *gameObject; }
+    SceneObject& GetSceneObject() const { return *sceneObject; }
     Transform& GetTransform() const;
     const TypeInfo& GetType() const { return *type; }
     const std::string& GetTypeName() const;
@@ -81,7 +81,7 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
-    SceneObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     const TypeInfo* type = nullptr;
     std::uint32_t hooks = 0;
     bool enabled = true;

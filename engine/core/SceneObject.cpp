@@ -39,7 +39,7 @@ void SceneObject::RecomputeActivity(bool parentActive) {
         // Hooks may change the hierarchy or this list: walk a snapshot, re-check each step.
         const auto snapshot = components;
         for (const auto& c : snapshot) {
-            if (c->IsDestroyed() || c->gameObject != this) continue;
+            if (c->IsDestroyed() || c->sceneObject != this) continue;
             if (activeInScene) {
                 if (!c->awoken) {
                     c->awoken = true;
@@ -98,7 +98,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 
 Component* SceneObject::Attach(std::shared_ptr<Component> component, const TypeInfo& type) {
     Component* c = component.get();
-    c->gameObject = this;
+    c->sceneObject = this;
     c->type = &type;
     c->hooks = type.hooks;
     components.push_back(std::move(component));

@@ -12,24 +12,24 @@ namespace cw {
 // --- hierarchy -------------------------------------------------------------------------------
 
 Transform* Transform::GetParent() const {
-    SceneObject* p = gameObject->GetParent();
+    SceneObject* p = sceneObject->GetParent();
     return p ? &p->GetTransform() : nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    gameObject->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
+    sceneObject->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
 }
 
-int Transform::GetChildCount() const { return int(gameObject->GetChildren().size()); }
+int Transform::GetChildCount() const { return int(sceneObject->GetChildren().size()); }
 
 Transform* Transform::GetChild(int index) const {
-    const auto& children = gameObject->GetChildren();
+    const auto& children = sceneObject->GetChildren();
     if (index < 0 || index >= int(children.size())) return nullptr;
     return &children[std::size_t(index)]->GetTransform();
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    const SceneObject* current = gameObject;
+    const SceneObject* current = sceneObject;
     while (!path.empty()) {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
@@ -47,11 +47,11 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    SceneObject* p = gameObject->GetParent();
+    SceneObject* p = sceneObject->GetParent();
     if (!p) return 0;
     const auto& children = p->GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i].get() == gameObject) return int(i);
+        if (children[i].get() == sceneObject) return int(i);
     return 0;
 }
 

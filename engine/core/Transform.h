@@ -15,9 +15,9 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : gameObject(&owner) {}
+    explicit Transform(SceneObject& owner) : sceneObject(&owner) {}
 
-    SceneObject& GetSceneObject() const { return *gameObject; }
+    SceneObject& GetSceneObject() const { return *sceneObject; }
 
     // --- hierarchy (stored on the SceneObject; these are conveniences) ----------------------
     Transform* GetParent() const;
@@ -74,7 +74,7 @@ public:
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
-    SceneObject* gameObject;
+    SceneObject* sceneObject;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

@@ -239,7 +239,7 @@ void World::DestroyComponentNow(Component& c) {
     CancelCalls(c, {}, true);
     if (c.awoken) c.OnDestroyed();
     c.destroyed = true;
-    auto& list = c.gameObject->components;
+    auto& list = c.sceneObject->components;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
 }
 
@@ -436,8 +436,8 @@ void World::SetApplicationPaused(bool paused) {
 
 CoroutineHandle World::StartRoutine(Component& owner, Coroutine routine) {
     if (!routine.IsValid()) return {};
-    if (!owner.gameObject || !owner.gameObject->IsActiveInScene() || owner.IsDestroyed()) {
-        Log::Warning("Coroutine not started: '" + (owner.gameObject ? owner.gameObject->GetPath() : std::string("?")) +
+    if (!owner.sceneObject || !owner.sceneObject->IsActiveInScene() || owner.IsDestroyed()) {
+        Log::Warning("Coroutine not started: '" + (owner.sceneObject ? owner.sceneObject->GetPath() : std::string("?")) +
                      "' is inactive");
         return {};
     }
@@ -465,9 +465,9 @@ bool World::StepRoutine(RoutineEntry& e) {
                 try {
                     std::rethrow_exception(h.promise().error);
                 } catch (const std::exception& ex) {
-                    Log::Error(std::string("Coroutine on '") + e.owner->gameObject->GetPath() + "' failed: " + ex.what());
+                    Log::Error(std::string("Coroutine on '") + e.owner->sceneObject->GetPath() + "' failed: " + ex.what());
                 } catch (...) {
-                    Log::Error("Coroutine on '" + e.owner->gameObject->GetPath() + "' failed");
+                    Log::Error("Coroutine on '" + e.owner->sceneObject->GetPath() + "' failed");
                 }
                 return true;
             }

@@ -29,8 +29,8 @@ RaycastHitInfo ToInfo(World& world, const RaycastHit& hit) {
     info.distance = hit.distance;
     info.collider = PhysicsSystem::FindCollider(world, hit.collider);
     if (info.collider) {
-        info.gameObject = &info.collider->GetSceneObject();
-        info.transform = &info.gameObject->GetTransform();
+        info.sceneObject = &info.collider->GetSceneObject();
+        info.transform = &info.sceneObject->GetTransform();
     }
     return info;
 }

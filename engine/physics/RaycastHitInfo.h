@@ -17,7 +17,7 @@ struct RaycastHitInfo {
     // Null for a collider that no component owns (one added to the PhysicsWorld directly).
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // of the collider's object
-    SceneObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
 };
 
 }  // namespace cw

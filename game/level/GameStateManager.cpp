@@ -437,4 +437,8 @@ void GameStateManager::ToggleObject(SceneObject* target) {
     if (target) target->SetActive(!target->IsActiveFlag());
 }
 
+// The endings are built on these; see the level-outcome work in progress.
+void GameStateManager::LevelCompleted(float) {}
+void GameStateManager::LevelFailed(float) {}
+
 }  // namespace cw

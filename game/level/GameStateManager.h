@@ -110,6 +110,11 @@ public:
     void TimeDown();
     void TimeFailed();
 
+    // --- endings ----------------------------------------------------------------------------
+    // The completion or failure screen `time` seconds of game time from now.
+    void LevelCompleted(float time);
+    void LevelFailed(float time);
+
     // --- pause and the advert countdown -------------------------------------------------------
     void PauseGame();
     void ResumeGame();

@@ -104,7 +104,7 @@ TEST_F(CharacterControllerTest, ItsCapsuleIsAColliderOthersHitAndFollowsItsMoves
     RaycastHitInfo hit;
     ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.collider, controller);
-    EXPECT_EQ(hit.gameObject, player);
+    EXPECT_EQ(hit.sceneObject, player);
     EXPECT_NEAR(hit.distance, 5.0f - controller->radius, 1e-2f);
 
     controller->Move({2, 0, 0});  // no world.Tick: the next query must see it

@@ -72,7 +72,7 @@ TEST_P(ColliderPlacement, TheRayMeetsTheShapeWhereItsTransformPutsIt) {
     EXPECT_NEAR(hit.point.z, GetParam().distance, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     EXPECT_EQ(hit.collider, target);
-    EXPECT_EQ(hit.gameObject, &target->GetSceneObject());
+    EXPECT_EQ(hit.sceneObject, &target->GetSceneObject());
     EXPECT_EQ(hit.transform, &target->GetTransform());
 }
 
@@ -221,7 +221,7 @@ TEST_F(ColliderTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
     EXPECT_EQ(hit.collider, zone);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
                                  TriggerInteraction::Ignore));
-    EXPECT_EQ(hit.gameObject->GetName(), "Wall");
+    EXPECT_EQ(hit.sceneObject->GetName(), "Wall");
 }
 
 // ============================================================================================
@@ -279,7 +279,7 @@ TEST_F(ColliderTest, SceneFilesSetShapesAndLayersByTheirNames) {
 
     RaycastHitInfo hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, Physics::Infinity, 1 << 4));
-    EXPECT_EQ(hit.gameObject->GetName(), "Crate");
+    EXPECT_EQ(hit.sceneObject->GetName(), "Crate");
     EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
     EXPECT_NE(world.Find("Crate")->GetComponent("Collider"), nullptr) << "found by its base type's name";
 

@@ -1,0 +1,19 @@
+// A hit zone on one collider of a person: the impact, then its fixed damage to the person.
+#pragma once
+
+#include "game/combat/AS_BulletHiter.h"
+#include "game/combat/DamageManager.h"
+
+namespace cw {
+
+class Hit_Body : public AS_BulletHiter {
+public:
+    static void Register(TypeBuilder<Hit_Body>& t);
+
+    int damageToCharacter = 20;
+    Ref<DamageManager> damageManage;  // the zone's person; found among the parents when not set
+
+    void OnHit(const RaycastHitInfo& hit) override;
+};
+
+}  // namespace cw
