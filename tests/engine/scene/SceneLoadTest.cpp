@@ -47,10 +47,12 @@ public:
         t.Field("numbers", &SceneProbeData::numbers);
         t.Field("spawn", &SceneProbeData::spawn);
         t.Field("count", &SceneProbeData::count, FieldMode::RunTime);
+        t.Field("anchor", &SceneProbeData::anchor);
     }
     std::vector<int> numbers;
     Prefab spawn;
     int count = 0;
+    Ref<SceneObject> anchor;  // refused in a file: a data asset outlives the scenes
 };
 CW_REGISTER_TYPE(SceneProbeData)
 
@@ -251,7 +253,10 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "fields": {"scaleMode": 99}}]}]})", {"A", "Canvas.scaleMode", "99"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"type": 42}}]}]})", {"A", "Image.type", "42"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillMethod": -1}}]}]})", {"A", "Image.fillMethod", "-1"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Anchored.json"}}]}]})",
+         {"data/Anchored.json: SceneProbeData.anchor", "cannot refer to their objects"}},
     };
+    assets.Write("data/Anchored.json", R"({"type": "SceneProbeData", "fields": {"anchor": "@Other"}})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
     for (const Case& c : cases) {
         assets.Write("scenes/Bad.json", c.json);

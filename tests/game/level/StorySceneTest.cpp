@@ -75,3 +75,25 @@ TEST_F(LevelEngineTest, TheLevelsCarryTheTablesSettings) {
 
 }  // namespace
 }  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+// The level controller's run-time state starts from its defaults in every run: a scene that
+// sets it is refused by file, object and field.
+TEST_F(LevelEngineTest, ASceneThatSetsTheControllersRunTimeStateIsRefused) {
+    TempAssets assets;
+    for (const char* field : {R"("timeCheck": true)", R"("player": "@Controller")", R"("seconds": 10)"}) {
+        assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "Controller", "components": [
+            {"type": "GameStateManager", "fields": {)") + field + "}}]}]}");
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << field;
+        const std::string name = std::string(field).substr(1, std::string(field).find('"', 1) - 1);
+        EXPECT_NE(error.find("scenes/Bad.json: Controller: GameStateManager." + name + ": run-time state, not set by files"),
+                  std::string::npos)
+            << error;
+    }
+}
+
+}  // namespace
+}  // namespace cw::test
