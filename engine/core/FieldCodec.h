@@ -104,7 +104,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
     static void Read(const Json& j, T& v, LoadContext&) {
         if constexpr (NamedEnum<T>) {
-            v = static_cast<T>(ReadEnumValue(j, EnumNames<T>::names.data(), EnumNames<T>::names.size(), FirstNamedValue<T>(), NumbersOf<T>()));
+            const auto& names = EnumNames<T>::names;
+            v = static_cast<T>(ReadEnumValue(j, names.data(), names.size(), FirstNamedValue<T>(), NumbersOf<T>()));
         } else {
             using U = std::underlying_type_t<T>;
             EnumRange numbers{static_cast<long long>(std::numeric_limits<U>::min()),
