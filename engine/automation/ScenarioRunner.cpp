@@ -28,37 +28,6 @@ std::map<std::string, ScenarioRunner::Verb>& Verbs() {
     return verbs;
 }
 
-// Resolves references at once against the live scenes (the runner's writes and arguments).
-class LiveContext : public LoadContext {
-public:
-    explicit LiveContext(ScenarioRunner& r) : runner(r) {}
-    void ResolveReference(const std::string& path, const TypeInfo* type,
-                          std::function<void(SceneObject*, Component*)> assign) override {
-        std::string objectPart = path, typePart;
-        if (auto hash = path.find('#'); hash != std::string::npos) {
-            objectPart = path.substr(0, hash);
-            typePart = path.substr(hash + 1);
-        }
-        SceneObject* o = runner.ResolvePath(objectPart);
-        Component* c = nullptr;
-        if (!typePart.empty()) {
-            c = o->GetComponent(typePart);
-            if (!c) throw FieldError("\"@" + path + "\": the object has no " + typePart);
-        } else if (type) {
-            for (auto& comp : o->GetAllComponents())
-                if (comp->GetType().IsA(*type)) c = comp.get();
-            if (!c) throw FieldError("\"@" + path + "\" has no " + type->name);
-        }
-        assign(o, c);
-    }
-    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override {
-        throw FieldError("assets cannot be set from a script");
-    }
-
-private:
-    ScenarioRunner& runner;
-};
-
 std::pair<std::string, std::string> SplitTypeMember(const std::string& s) {
     const auto dot = s.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
@@ -162,7 +131,7 @@ const bool kCoreVerbs = [] {
         auto overloads = type.FindHandlers(handler);
         if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
         Component* target = r.FindInstance(type, step.value("on", Json()));
-        LiveContext ctx(r);
+        LiveFieldContext ctx;
         HandlerArg arg;
         std::string error;
         const HandlerInfo* h = nullptr;
@@ -192,17 +161,19 @@ const bool kCoreVerbs = [] {
     });
     ScenarioRunner::AddVerb("set", [](ScenarioRunner& r, const Json& step) -> Json {
         if (!step["set"].is_object()) throw RunnerError("set takes {\"Type.field\": value}");
-        LiveContext ctx(r);
+        LiveFieldContext ctx;
         for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
             auto [typeName, field] = SplitTypeMember(it.key());
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             try {
                 if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
+                    if (sf->mode == FieldMode::ReadOnly) throw RunnerError(it.key() + ": read-only");
                     sf->set(it.value(), ctx);
                     continue;
                 }
                 const FieldInfo* f = type.FindField(field);
                 if (!f) throw RunnerError(typeName + " has no field '" + field + "'");
+                if (f->mode == FieldMode::ReadOnly) throw RunnerError(it.key() + ": read-only");
                 f->set(*r.FindInstance(type, step.value("on", Json())), it.value(), ctx);
             } catch (const FieldError& e) {
                 throw RunnerError(it.key() + ": " + e.what());
@@ -307,7 +278,7 @@ Component* ScenarioRunner::FindInstance(const TypeInfo& type, const Json& onPath
     if (!onPath.is_null()) {
         if (!onPath.is_string()) throw RunnerError("\"on\" takes an object path");
         SceneObject* o = ResolvePath(onPath.get<std::string>());
-        Component* c = o->GetComponent(type.name);
+        Component* c = FindComponent(*o, type);
         if (!c) throw RunnerError("'" + onPath.get<std::string>() + "' has no " + type.name);
         return c;
     }
@@ -333,15 +304,25 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
                 if (allowMissing) return nullptr;
                 throw RunnerError(path + " is empty");
             }
-            if (!ref.is_string() || ref.get<std::string>().rfind('@', 0) != 0) throw RunnerError(path + " is not a reference field");
-            std::string target = ref.get<std::string>().substr(1);
-            if (auto hash = target.find('#'); hash != std::string::npos) target = target.substr(0, hash);
-            return ResolvePath(target, allowMissing);
+            const auto target = ref.is_string() ? Reference::Parse(ref.get<std::string>()) : std::nullopt;
+            if (!target) throw RunnerError(path + " is not a reference field");
+            try {
+                return Resolve(*target, ReferenceScope::LoadedScenes(), nullptr).object;
+            } catch (const FieldError& e) {
+                if (allowMissing) return nullptr;
+                throw RunnerError(path + ": " + e.what());
+            }
         }
     }
-    SceneObject* o = World::Current().Find(path);
-    if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
-    return o;
+    // The same paths as references, so what `get` prints for a reference works here too.
+    Reference ref;
+    ref.objectPath = path;
+    try {
+        return Resolve(ref, ReferenceScope::LoadedScenes(), nullptr).object;
+    } catch (const FieldError&) {
+        if (allowMissing) return nullptr;
+        throw RunnerError("no object at '" + path + "'");
+    }
 }
 
 Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {

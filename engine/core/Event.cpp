@@ -17,7 +17,8 @@ void Event::Raise(const std::optional<HandlerArg>& value) const {
             if (b.handler == "SetActive") target->SetActive(arg.b);
             continue;
         }
-        Component* c = target->GetComponent(b.type);
+        const TypeInfo* type = Registry::Get().Find(b.type);
+        Component* c = type ? FindComponent(*target, *type) : nullptr;
         if (!c) {
             Log::Warning("Event binding: '" + target->GetPath() + "' has no " + b.type + " for " + b.handler);
             continue;
@@ -53,13 +54,12 @@ const HandlerInfo* MatchHandlerArgument(const Json& arg, const std::vector<const
     } else if (arg.is_string()) {
         const std::string s = arg.get<std::string>();
         if (!s.empty() && s[0] == '@' && (find(ArgKind::Object) || find(ArgKind::Component))) {
-            HandlerArg* slot = &out;
             if ((h = find(ArgKind::Object))) {
-                ctx.ResolveReference(s.substr(1), nullptr, [slot](SceneObject* o, Component*) { slot->object = o; });
+                out.object = ReadReferenceValue(arg, nullptr, ctx).object;
             } else {
                 h = find(ArgKind::Component);
                 const TypeInfo* want = h->argComponentType ? h->argComponentType() : nullptr;
-                ctx.ResolveReference(s.substr(1), want, [slot](SceneObject*, Component* c) { slot->component = c; });
+                out.component = ReadReferenceValue(arg, want, ctx).component;
             }
         } else if ((h = find(ArgKind::Text))) {
             out.s = s;
@@ -113,15 +113,10 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
             throw FieldError(where + "no component type named '" + out.type + "'");
         // The target must carry the type (or one derived from it) the handler is called on; the
         // loader checks that once the whole file is read.
-        const Json& target = b["target"];
-        if (target.is_null()) {
-            out.target.Reset();
-        } else {
-            if (!target.is_string() || target.get<std::string>().empty() || target.get<std::string>()[0] != '@')
-                throw FieldError(where + "\"target\" must be a reference \"@Path\" or null, got " + target.dump());
-            Ref<SceneObject>* slot = &out.target;
-            ctx.ResolveReference(target.get<std::string>().substr(1), type,
-                                 [slot](SceneObject* o, Component*) { slot->Reset(o); });
+        try {
+            out.target.Reset(ReadReferenceValue(b["target"], type, ctx).object);
+        } catch (const FieldError& e) {
+            throw FieldError(where + "\"target\": " + e.what());
         }
         if (setActive) {
             if (out.handler != "SetActive") throw FieldError(where + "SceneObject offers only the handler SetActive");
@@ -139,7 +134,11 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
             continue;
         }
         std::string error;
-        if (!MatchHandlerArgument(out.arg, overloads, ctx, out.resolvedArg, error)) throw FieldError(where + error);
+        try {
+            if (!MatchHandlerArgument(out.arg, overloads, ctx, out.resolvedArg, error)) throw FieldError(error);
+        } catch (const FieldError& e) {
+            throw FieldError(where + e.what());
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include "engine/core/SceneObject.h"
+
 #include <map>
 #include <mutex>
 
@@ -31,6 +33,42 @@ std::optional<EnumRange> FindEnumRange(std::type_index enumeration) {
     const auto it = r.ranges.find(enumeration);
     if (it == r.ranges.end()) return std::nullopt;
     return it->second;
+}
+
+long long ReadEnumValue(const Json& j, const char* const* names, std::size_t count, long long first, EnumRange numbers) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < count; ++i)
+            if (text == names[i]) return first + static_cast<long long>(i);
+    } else if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<unsigned long long>();
+            if (numbers.last >= 0 && u <= static_cast<unsigned long long>(numbers.last) && static_cast<long long>(u) >= numbers.first)
+                return static_cast<long long>(u);
+        } else if (const auto n = j.get<long long>(); n >= numbers.first && n <= numbers.last) {
+            return n;
+        }
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) expected += std::string(i == 0 ? "one of " : ", ") + names[i];
+    expected += std::string(count ? " or " : "") + "a whole number from " + std::to_string(numbers.first) + " to " +
+                std::to_string(numbers.last);
+    throw FieldError("expected " + expected + ", got " + j.dump());
+}
+
+std::string ReferencePath(const SceneObject* object, const Component* component) {
+    if (component) return Reference::To(*component).ToString();
+    if (object) return Reference::To(*object).ToString();
+    return {};
+}
+
+ReferenceTarget ReadReferenceValue(const Json& value, const TypeInfo* wanted, LoadContext& ctx) {
+    if (value.is_null()) return {};
+    std::string why;
+    std::optional<Reference> ref;
+    if (value.is_string()) ref = Reference::Parse(value.get_ref<const std::string&>(), &why);
+    if (!ref) throw FieldError("expected a reference \"@Path\" or null, got " + value.dump() + (why.empty() ? "" : " (" + why + ")"));
+    return ctx.ReadReference(*ref, wanted);
 }
 
 }  // namespace cw

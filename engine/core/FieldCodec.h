@@ -2,6 +2,7 @@
 // value; the registry derives every field's reader and writer from these at compile time.
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
 
@@ -28,7 +29,7 @@ struct TypeInfo;
 template <class T, class Enable = void>
 struct FieldCodec;  // undefined: a field of this type needs a codec
 
-// Implemented in Registry.cpp, used by the reference codecs.
+// The printed reference to `component` when given, else to `object`; empty for neither.
 std::string ReferencePath(const SceneObject* object, const Component* component);
 template <class T>
 const TypeInfo* TypeInfoOf();
@@ -78,15 +79,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-// The whole numbers an enumeration's field takes, `first` to `last`. Declared once, where the
-// type that has the field registers (`DeclareEnumRange(ImageType::Simple, ImageType::Filled)`);
-// the enumeration's own declaration cannot say how far it goes.
-struct EnumRange {
-    long long first;
-    long long last;
-};
+// A range for an enumeration that has no names beside it yet (EnumNames.h), declared where the
+// type with the field registers: `DeclareEnumRange(Mode::First, Mode::Last)`. Without either, a
+// file may give any number the enumeration can hold.
 void DeclareEnumRange(std::type_index enumeration, EnumRange range);
-// Nothing for an enumeration with no declared range.
 std::optional<EnumRange> FindEnumRange(std::type_index enumeration);
 template <class E>
 void DeclareEnumRange(E first, E last) {
@@ -94,27 +90,32 @@ void DeclareEnumRange(E first, E last) {
     DeclareEnumRange(std::type_index(typeid(E)), EnumRange{static_cast<long long>(first), static_cast<long long>(last)});
 }
 
-// Written as its number. A number outside the declared range, or outside what the enumeration
-// can hold when none is declared, is refused.
+// The one reader of enumeration values: one of `names` (names[i] standing for first + i), or a
+// whole number within `numbers`. Throws FieldError listing what it takes.
+long long ReadEnumValue(const Json& j, const char* const* names, std::size_t count, long long first, EnumRange numbers);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kind = "enum";
-    static Json Write(T v) { return static_cast<long long>(v); }
+    static Json Write(T v) {
+        if constexpr (NamedEnum<T>)
+            if (const char* name = EnumNameOf(v)) return name;
+        return static_cast<long long>(v);
+    }
     static void Read(const Json& j, T& v, LoadContext&) {
-        using U = std::underlying_type_t<T>;
-        if (!j.is_number_integer()) throw FieldError("expected an enumeration value (a whole number), got " + j.dump());
-        if (j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)std::numeric_limits<long long>::max())
-            throw FieldError("enumeration value " + j.dump() + " is out of range");
-        const long long n = j.get<long long>();
-        if (const auto range = FindEnumRange(std::type_index(typeid(T)))) {
-            if (n < range->first || n > range->last)
-                throw FieldError("expected an enumeration value from " + std::to_string(range->first) + " to " +
-                                 std::to_string(range->last) + ", got " + j.dump());
-        } else if (n < (long long)std::numeric_limits<U>::min() ||
-                   (n > 0 && (unsigned long long)n > (unsigned long long)std::numeric_limits<U>::max())) {
-            throw FieldError("enumeration value " + j.dump() + " is out of range");
+        if constexpr (NamedEnum<T>) {
+            const auto& names = EnumNames<T>::names;
+            v = static_cast<T>(ReadEnumValue(j, names.data(), names.size(), FirstNamedValue<T>(), NumbersOf<T>()));
+        } else {
+            using U = std::underlying_type_t<T>;
+            EnumRange numbers{static_cast<long long>(std::numeric_limits<U>::min()),
+                              static_cast<unsigned long long>(std::numeric_limits<U>::max()) >
+                                      static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                  ? std::numeric_limits<long long>::max()
+                                  : static_cast<long long>(std::numeric_limits<U>::max())};
+            if (const auto declared = FindEnumRange(std::type_index(typeid(T)))) numbers = *declared;
+            v = static_cast<T>(ReadEnumValue(j, nullptr, 0, 0, numbers));
         }
-        v = static_cast<T>(n);
     }
 };
 
@@ -170,36 +171,23 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-// References to scene objects and components: "@Path", "@Path#Type", or null.
+// References to scene objects and components (Reference.h), or null.
+ReferenceTarget ReadReferenceValue(const Json& value, const TypeInfo* wanted, LoadContext& ctx);
+
 template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kind = "reference";
     static Json Write(const Ref<T>& r) {
         T* target = r.Get();
         if (!target) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return ReferencePath(target, nullptr);
-        else return ReferencePath(nullptr, target);
+        return Reference::To(*target).ToString();
     }
     static void Read(const Json& j, Ref<T>& r, LoadContext& ctx) {
-        if (j.is_null()) {
-            r.Reset();
-            return;
-        }
-        if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
-            throw FieldError("expected a reference \"@Path\" or null, got " + j.dump());
-        const std::string path = j.get<std::string>().substr(1);
         const TypeInfo* wanted = nullptr;
         if constexpr (!std::is_same_v<T, SceneObject>) wanted = TypeInfoOf<T>();
-        Ref<T>* slot = &r;
-        ctx.ResolveReference(path, wanted, [slot](SceneObject* o, Component* c) {
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                (void)c;
-                slot->Reset(o);
-            } else {
-                (void)o;
-                slot->Reset(dynamic_cast<T*>(c));
-            }
-        });
+        const ReferenceTarget target = ReadReferenceValue(j, wanted, ctx);
+        if constexpr (std::is_same_v<T, SceneObject>) r.Reset(target.object);
+        else r.Reset(dynamic_cast<T*>(target.component));
     }
 };
 

@@ -1,16 +1,15 @@
 // What a field reader needs while a scene, prefab or data asset is read, or while the runner
-// writes a field: deferred resolution of references by path, and assets by file.
+// writes a field: references to objects and components, and assets by file.
 #pragma once
 
-#include <functional>
+#include "engine/core/Reference.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace cw {
 
-class SceneObject;
-class Component;
 class Object;
 struct TypeInfo;
 
@@ -23,13 +22,21 @@ public:
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
-    // `path` is the text after '@' ("Canvas/Panel" or "Canvas/Panel#Type"). `assign` runs once the
-    // whole file has been read (immediately for a live write); it receives the object and, for
-    // "#Type", the component. An unknown path is a load error.
-    virtual void ResolveReference(const std::string& path, const TypeInfo* componentType,
-                                  std::function<void(SceneObject*, Component*)> assign) = 0;
+    // A reference the reader met in its value. A live context resolves it at once. A file's
+    // context may defer it: it returns an empty target, the reader leaves its slot empty, and
+    // the loader reads the whole field again once the file is read, when every reference
+    // resolves. Throws FieldError for a reference that leads nowhere or to the wrong type.
+    virtual ReferenceTarget ReadReference(const Reference& ref, const TypeInfo* wanted) = 0;
     // `ref` is the text after "asset:" (a file below assets/). Loaded once and shared.
     virtual std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) = 0;
+};
+
+// Resolves references at once against the loaded scenes, the active one first: the runner's
+// writes, and tests that write fields as it does. Assets are not set this way.
+class LiveFieldContext : public LoadContext {
+public:
+    ReferenceTarget ReadReference(const Reference& ref, const TypeInfo* wanted) override;
+    std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) override;
 };
 
 }  // namespace cw

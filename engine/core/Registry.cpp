@@ -19,10 +19,13 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
-std::string ReferencePath(const SceneObject* object, const Component* component) {
-    if (component) return "@" + component->GetSceneObject().GetPath() + "#" + component->GetTypeName();
-    if (object) return "@" + object->GetPath();
-    return {};
+const char* FieldModeName(FieldMode mode) {
+    switch (mode) {
+        case FieldMode::Designer: return "designer-set";
+        case FieldMode::RunTime: return "run-time state";
+        case FieldMode::ReadOnly: return "read-only";
+    }
+    return "?";
 }
 
 const TypeInfo* TypeInfo::GetBase() const {

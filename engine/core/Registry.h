@@ -10,6 +10,9 @@
 //         t.Handler("StartTexting", &TextTyper::StartTexting);
 //     }
 //     CW_REGISTER_TYPE(TextTyper)
+//
+// State a component keeps while it runs is registered too, so tools can read it, but marked so
+// no file sets it: `t.Field("timeCheck", &GameStateManager::timeCheck, FieldMode::RunTime)`.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -44,9 +47,19 @@ struct HandlerArg {
     Component* component = nullptr;
 };
 
+// Who sets a registered field. Files (scenes, prefabs, data assets) set designer fields only;
+// the runner reads every field and writes designer and run-time ones.
+enum class FieldMode {
+    Designer,  // the scene designer's settings and references
+    RunTime,   // state the component keeps while it runs
+    ReadOnly,  // state that only the component itself changes
+};
+const char* FieldModeName(FieldMode mode);
+
 struct FieldInfo {
     std::string name;
     std::string kind;
+    FieldMode mode = FieldMode::Designer;
     Json defaultValue;
     std::function<Json(const Object&)> get;
     std::function<void(Object&, const Json&, LoadContext&)> set;
@@ -55,6 +68,7 @@ struct FieldInfo {
 struct StaticFieldInfo {
     std::string name;
     std::string kind;
+    FieldMode mode = FieldMode::Designer;
     std::function<Json()> get;
     std::function<void(const Json&, LoadContext&)> set;
 };
@@ -156,24 +170,28 @@ public:
         return *this;
     }
 
-    // A designer field; its default is the value a new instance has.
+    // A field, designer-set unless `mode` says otherwise; its default is the value a new
+    // instance has.
     template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
+    TypeBuilder& Field(std::string name, V T::*member, FieldMode mode = FieldMode::Designer) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind;
+        f.mode = mode;
         f.get = [member](const Object& o) { return FieldCodec<V>::Write(static_cast<const T&>(o).*member); };
         f.set = [member](Object& o, const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, static_cast<T&>(o).*member, ctx); };
         info.fields.push_back(std::move(f));
         return *this;
     }
 
-    // A class-wide field (`instance`, `isGameRunning`, ...).
+    // A class-wide field (`instance`, `isGameRunning`, ...). Files never set one; the mode
+    // decides whether the runner may.
     template <class V>
-    TypeBuilder& StaticField(std::string name, V* variable) {
+    TypeBuilder& StaticField(std::string name, V* variable, FieldMode mode = FieldMode::Designer) {
         StaticFieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind;
+        f.mode = mode;
         f.get = [variable] { return FieldCodec<V>::Write(*variable); };
         f.set = [variable](const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, *variable, ctx); };
         info.staticFields.push_back(std::move(f));

@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "engine/render/NamedEnumCodec.h"
 
 #include <glm/vec4.hpp>
 
@@ -14,12 +13,10 @@ namespace cw {
 
 enum class LightType { Directional, Point };
 
-struct LightTypeNames {
-    static constexpr std::array<const char*, 2> values = {"Directional", "Point"};
-};
-
 template <>
-struct FieldCodec<LightType> : NamedEnumCodec<LightType, LightTypeNames> {};
+struct EnumNames<LightType> {
+    static constexpr std::array<const char*, 2> names = {"Directional", "Point"};
+};
 
 class Light : public Component {
 public:

@@ -1,7 +1,7 @@
 // The built-in meshes a MeshRenderer draws, written by name in scene files.
 #pragma once
 
-#include "engine/render/NamedEnumCodec.h"
+#include "engine/core/EnumNames.h"
 
 #include <array>
 
@@ -9,11 +9,9 @@ namespace cw {
 
 enum class MeshShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
-struct MeshShapeNames {
-    static constexpr std::array<const char*, 6> values = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
-};
-
 template <>
-struct FieldCodec<MeshShape> : NamedEnumCodec<MeshShape, MeshShapeNames> {};
+struct EnumNames<MeshShape> {
+    static constexpr std::array<const char*, 6> names = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+};
 
 }  // namespace cw

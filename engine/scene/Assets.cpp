@@ -1,7 +1,6 @@
 #include "engine/scene/Assets.h"
 
 #include "engine/core/Registry.h"
-#include "engine/scene/SceneBuilder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +23,21 @@ AssetState& State() {
     static AssetState s;
     return s;
 }
+
+// A data asset outlives the scenes that share it, so it holds no references into them.
+class DataAssetContext : public LoadContext {
+public:
+    ReferenceTarget ReadReference(const Reference& ref, const TypeInfo*) override {
+        throw FieldError("\"" + ref.ToString() + "\": a data asset is shared by scenes and cannot refer to their objects");
+    }
+    std::shared_ptr<Object> LoadAsset(const std::string& ref, const TypeInfo* expectedType) override {
+        try {
+            return Assets::LoadDataAsset(ref, expectedType);
+        } catch (const SceneError& e) {
+            throw FieldError(e.what());
+        }
+    }
+};
 
 std::filesystem::path FindRoot() {
     if (const char* env = std::getenv("CROSSWIND_ASSETS"); env && *env) return env;
@@ -103,12 +117,14 @@ std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const
     if ((*doc).contains("fields")) {
         const Json& fields = (*doc)["fields"];
         if (!fields.is_object()) throw SceneError(relative + ": fields: must be an object");
-        SceneBuilder builder(relative);
+        DataAssetContext context;
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const FieldInfo* f = type->FindField(it.key());
             if (!f) throw SceneError(relative + ": " + typeName + "." + it.key() + ": unknown field");
+            if (f->mode != FieldMode::Designer)
+                throw SceneError(relative + ": " + typeName + "." + it.key() + ": " + FieldModeName(f->mode) + ", not set by files");
             try {
-                f->set(*asset, it.value(), builder);
+                f->set(*asset, it.value(), context);
             } catch (const FieldError& e) {
                 throw SceneError(relative + ": " + typeName + "." + it.key() + ": " + e.what());
             }

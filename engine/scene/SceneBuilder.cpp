@@ -4,18 +4,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <set>
 
 namespace cw {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
-
-SceneObject* FindUnder(SceneObject* root, const std::string& path) {
-    if (path.empty()) return root;
-    Transform* t = root->GetTransform().Find(path);
-    return t ? &t->GetSceneObject() : nullptr;
-}
 
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::function<void(const std::string&)>& fail) {
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -24,10 +19,13 @@ void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::f
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(std::string fileLabel) { scopes.push_back({std::move(fileLabel), nullptr}); }
+SceneBuilder::SceneBuilder(std::string fileLabel) {
+    scopes.push_back({std::move(fileLabel), nullptr});
+    reading.push_back(0);
+}
 
 std::string SceneBuilder::Where() const {
-    std::string w = scopes.back().file;
+    std::string w = scopes[reading.back()].file;
     std::string path;
     for (const auto& p : objectPath) path += (path.empty() ? "" : "/") + p;
     if (!path.empty()) w += ": " + path;
@@ -92,15 +90,21 @@ void SceneBuilder::ReadTransform(SceneObject& object, const Json& j) {
     field.clear();
 }
 
-void SceneBuilder::ReadFields(Component& component, const Json& fields) {
+void SceneBuilder::ReadFields(Component& component, const Json& fields, std::size_t replaceFrom) {
     const TypeInfo& type = component.GetType();
     if (!fields.is_object()) Fail("the fields of " + type.name + " must be an object");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         field = type.name + "." + it.key();
         const FieldInfo* f = type.FindField(it.key());
         if (!f) Fail("unknown field");
+        if (f->mode != FieldMode::Designer) Fail(std::string(FieldModeName(f->mode)) + ", not set by files");
+        // What the prefab gave this field is replaced, references and all.
+        for (std::size_t i = pending.size(); i-- > std::min(replaceFrom, pending.size());)
+            if (pending[i].component == &component && pending[i].field == f) pending.erase(pending.begin() + std::ptrdiff_t(i));
         try {
+            sawReference = false;
             f->set(component, it.value(), *this);
+            if (sawReference) pending.push_back({&component, f, it.value(), reading.back(), Where()});
         } catch (const FieldError& e) {
             Fail(e.what());
         } catch (const Json::exception& e) {
@@ -179,16 +183,13 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObj
     // The prefab's own objects, references and errors are in its own file's terms.
     auto savedPath = std::move(objectPath);
     objectPath.clear();
+    const std::size_t scope = scopes.size();
     scopes.push_back({file, nullptr});
-    std::shared_ptr<SceneObject> root;
-    {
-        // The root's scope is only known once the root exists: build, then fix up pending refs.
-        const std::size_t firstPending = pending.size();
-        root = BuildObject(*doc, nullptr, depth + 1);
-        for (std::size_t i = firstPending; i < pending.size(); ++i)
-            if (!pending[i].scopeRoot && pending[i].where.rfind(file, 0) == 0) pending[i].scopeRoot = root.get();
-    }
-    scopes.pop_back();
+    reading.push_back(scope);
+    const std::size_t firstPending = pending.size();
+    std::shared_ptr<SceneObject> root = BuildObject(*doc, nullptr, depth + 1);
+    scopes[scope].root = root.get();
+    reading.pop_back();
     objectPath = std::move(savedPath);
 
     if (j.contains("name")) {
@@ -204,16 +205,19 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObj
     if (j.contains("overrides")) {
         if (!j["overrides"].is_object()) Fail("\"overrides\" must be an object");
         for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it) {
+            // The key names a component the way a reference inside the prefab would.
             const std::string key = it.key();
-            const auto hash = key.find('#');
             field = "overrides." + key;
-            if (hash == std::string::npos) Fail("an override key is \"Child/Path#Type\" or \"#Type\"");
-            SceneObject* target = FindUnder(root.get(), key.substr(0, hash));
-            if (!target) Fail("no object at that path inside the prefab");
-            Component* c = target->GetComponent(key.substr(hash + 1));
-            if (!c) Fail("no component of that type there");
+            const auto ref = Reference::Parse("@" + key);
+            if (!ref || ref->typeName.empty()) Fail("an override key is \"Child/Path#Type\" or \"#Type\"");
+            Component* c = nullptr;
+            try {
+                c = Resolve(*ref, ReferenceScope::Below(*root), nullptr).component;
+            } catch (const FieldError& e) {
+                Fail(std::string(e.what()) + " inside the prefab");
+            }
             field.clear();
-            ReadFields(*c, it.value());
+            ReadFields(*c, it.value(), firstPending);
         }
     }
     if (parent) root->SetParent(parent, false);
@@ -225,10 +229,20 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObj
     return root;
 }
 
-void SceneBuilder::ResolveReference(const std::string& path, const TypeInfo* componentType,
-                                    std::function<void(SceneObject*, Component*)> assign) {
-    pending.push_back({path, componentType, std::move(assign), Where(), nullptr});
-    // Inside a prefab file the scope root is filled in once that prefab's root exists.
+ReferenceTarget SceneBuilder::ReadReference(const Reference& ref, const TypeInfo* wanted) {
+    if (resolvingIn) return Resolve(ref, ScopeAt(*resolvingIn), wanted);
+    sawReference = true;  // resolved when Finish reads the field again
+    return {};
+}
+
+ReferenceScope SceneBuilder::ScopeAt(std::size_t index) const {
+    if (SceneObject* root = scopes[index].root) return ReferenceScope::Below(*root);
+    ReferenceScope scope;
+    scope.rootLists.push_back(&sceneRoots);
+    // Besides the file's own objects, only those kept across loads: the scene loaded now is
+    // about to go, and nothing of it may be held by the next one.
+    if (World* world = World::TryCurrent()) scope.rootLists.push_back(&world->GetPersistentScene().GetRoots());
+    return scope;
 }
 
 std::shared_ptr<Object> SceneBuilder::LoadAsset(const std::string& ref, const TypeInfo* expectedType) {
@@ -240,45 +254,16 @@ std::shared_ptr<Object> SceneBuilder::LoadAsset(const std::string& ref, const Ty
 }
 
 void SceneBuilder::Finish() {
-    for (Pending& p : pending) {
-        std::string objectPart = p.path;
-        std::string typePart;
-        if (const auto hash = p.path.find('#'); hash != std::string::npos) {
-            objectPart = p.path.substr(0, hash);
-            typePart = p.path.substr(hash + 1);
+    for (const PendingField& p : pending) {
+        resolvingIn = p.scope;
+        try {
+            p.field->set(*p.component, p.value, *this);
+        } catch (const FieldError& e) {
+            resolvingIn.reset();
+            throw SceneError(p.where + ": " + e.what());
         }
-        SceneObject* target = nullptr;
-        if (p.scopeRoot) {
-            target = FindUnder(p.scopeRoot, objectPart);
-        } else {
-            const auto slash = objectPart.find('/');
-            const std::string head = objectPart.substr(0, slash);
-            for (auto& r : sceneRoots)
-                if (r->GetName() == head) {
-                    target = slash == std::string::npos ? r.get() : FindUnder(r.get(), objectPart.substr(slash + 1));
-                    if (target) break;
-                }
-            // Besides the file's own objects, only those kept across loads: the scene loaded
-            // now is about to go, and nothing of it may be held by the next one.
-            if (!target && World::TryCurrent()) target = World::Current().GetPersistentScene().Find(objectPart);
-        }
-        if (!target) throw SceneError(p.where + ": reference \"@" + p.path + "\" leads to no object");
-        Component* component = nullptr;
-        if (!typePart.empty()) {
-            component = target->GetComponent(typePart);
-            if (!component) throw SceneError(p.where + ": \"@" + p.path + "\": the object has no " + typePart);
-            if (p.componentType && !component->GetType().IsA(*p.componentType))
-                throw SceneError(p.where + ": \"@" + p.path + "\" is a " + typePart + ", not a " + p.componentType->name);
-        } else if (p.componentType) {
-            for (const auto& c : target->GetAllComponents())
-                if (c->GetType().IsA(*p.componentType)) {
-                    component = c.get();
-                    break;
-                }
-            if (!component) throw SceneError(p.where + ": \"@" + p.path + "\" has no " + p.componentType->name);
-        }
-        p.assign(target, component);
     }
+    resolvingIn.reset();
     pending.clear();
 }
 

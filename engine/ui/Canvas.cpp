@@ -13,7 +13,6 @@ namespace cw {
 void Canvas::Register(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("scaleMode", &Canvas::scaleMode);
-    DeclareEnumRange(CanvasScaleMode::ConstantPixelSize, CanvasScaleMode::ScaleWithScreenSize);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("scaleFactor", &Canvas::scaleFactor);
     t.Field("sortOrder", &Canvas::sortOrder);

@@ -14,6 +14,11 @@ namespace cw {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
+template <>
+struct EnumNames<CanvasScaleMode> {
+    static constexpr std::array<const char*, 2> names = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+
 class Canvas : public Component {
 public:
     static void Register(TypeBuilder<Canvas>& t);

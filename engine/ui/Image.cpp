@@ -9,9 +9,7 @@ void Image::Register(TypeBuilder<Image>& t) {
     t.Field<glm::vec4>("color", &Image::color);
     t.Field("sprite", &Image::sprite);
     t.Field("type", &Image::type);
-    DeclareEnumRange(ImageType::Simple, ImageType::Filled);
     t.Field("fillMethod", &Image::fillMethod);
-    DeclareEnumRange(FillMethod::Horizontal, FillMethod::Radial360);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("fillAmount", &Image::fillAmount);

@@ -13,6 +13,16 @@ namespace cw {
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::array<const char*, 2> names = {"Simple", "Filled"};
+};
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<const char*, 3> names = {"Horizontal", "Vertical", "Radial360"};
+};
+
 class Image : public Graphic {
 public:
     static void Register(TypeBuilder<Image>& t);

@@ -19,7 +19,6 @@ void Slider::Register(TypeBuilder<Slider>& t) {
     t.Field("wholeNumbers", &Slider::wholeNumbers);
     t.Field("value", &Slider::value);
     t.Field("direction", &Slider::direction);
-    DeclareEnumRange(SliderDirection::LeftToRight, SliderDirection::TopToBottom);
     t.Field("onValueChanged", &Slider::onValueChanged);
     t.Field("fillRect", &Slider::fillRect);
     t.Field("handleRect", &Slider::handleRect);

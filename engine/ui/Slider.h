@@ -13,6 +13,11 @@ namespace cw {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+template <>
+struct EnumNames<SliderDirection> {
+    static constexpr std::array<const char*, 4> names = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+};
+
 class Slider : public Selectable {
 public:
     static void Register(TypeBuilder<Slider>& t);

@@ -15,9 +15,7 @@ void Text::Register(TypeBuilder<Text>& t) {
     t.Field("font", &Text::font);
     t.Field("fontSize", &Text::fontSize);
     t.Field("fontStyle", &Text::fontStyle);
-    DeclareEnumRange(FontStyle::Normal, FontStyle::BoldAndItalic);
     t.Field("alignment", &Text::alignment);
-    DeclareEnumRange(TextAnchor::UpperLeft, TextAnchor::LowerRight);
     t.Field("wrap", &Text::wrap);
     t.Field<glm::vec4>("color", &Text::color);
     t.Field<bool>("raycastTarget", &Text::raycastTarget);

@@ -17,6 +17,16 @@ enum class TextAnchor {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<const char*, 9> names = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+template <>
+struct EnumNames<FontStyle> {
+    static constexpr std::array<const char*, 4> names = {"Normal", "Bold", "Italic", "BoldAndItalic"};
+};
+
 class Text : public Graphic {
 public:
     static void Register(TypeBuilder<Text>& t);

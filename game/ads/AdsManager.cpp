@@ -48,16 +48,15 @@ Ref<AdsManager> AdsManager::instance;
 // androidRewardInterstitialId, androidRewardVideoId, iosBannerId, iosInterstitialId,
 // iosRewardInterstitialId, iosRewardVideoId (all empty), the six event lists OnAdLoadedEvent,
 // OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent, OnUserEarnedRewardEvent,
-// OnAdClosedEvent. Read back at run time: instance, rewardedSuccess, rewardedVideoType (None),
-// testMode, isShowingAppOpenAd, isAdapterReady (false).
+// OnAdClosedEvent. Run-time state (the runner reads and sets it, no file does): instance,
+// rewardedVideoType (None), testMode, isShowingAppOpenAd, isAdapterReady (false). Read-only:
+// rewardedSuccess, which only the screens change.
 void AdsManager::Register(TypeBuilder<AdsManager>& t) {
-    t.StaticField("instance", &AdsManager::instance);
-    t.Field("rewardedSuccess", &AdsManager::rewardedSuccess);
-    t.Field("rewardedVideoType", &AdsManager::_rewardedVideoType);
-    DeclareEnumRange(RewardedVideoType::None, RewardedVideoType::ForHealthKit);
+    t.StaticField("instance", &AdsManager::instance, FieldMode::RunTime);
+    t.Field("rewardedSuccess", &AdsManager::rewardedSuccess, FieldMode::ReadOnly);
+    t.Field("rewardedVideoType", &AdsManager::_rewardedVideoType, FieldMode::RunTime);
     t.Field("adMode", &AdsManager::adMode);
-    DeclareEnumRange(AdsManager::AdMode::TestMode, AdsManager::AdMode::LiveMode);
-    t.Field("testMode", &AdsManager::testMode);
+    t.Field("testMode", &AdsManager::testMode, FieldMode::RunTime);
     t.Field("androidBannerId", &AdsManager::androidBannerId);
     t.Field("androidInterstitialId", &AdsManager::androidInterstitialId);
     t.Field("androidRewardInterstitialId", &AdsManager::androidRewardInterstitialId);
@@ -66,14 +65,14 @@ void AdsManager::Register(TypeBuilder<AdsManager>& t) {
     t.Field("iosInterstitialId", &AdsManager::iosInterstitialId);
     t.Field("iosRewardInterstitialId", &AdsManager::iosRewardInterstitialId);
     t.Field("iosRewardVideoId", &AdsManager::iosRewardVideoId);
-    t.Field("isShowingAppOpenAd", &AdsManager::isShowingAppOpenAd);
+    t.Field("isShowingAppOpenAd", &AdsManager::isShowingAppOpenAd, FieldMode::RunTime);
     t.Field("OnAdLoadedEvent", &AdsManager::OnAdLoadedEvent);
     t.Field("OnAdFailedToLoadEvent", &AdsManager::OnAdFailedToLoadEvent);
     t.Field("OnAdOpeningEvent", &AdsManager::OnAdOpeningEvent);
     t.Field("OnAdFailedToShowEvent", &AdsManager::OnAdFailedToShowEvent);
     t.Field("OnUserEarnedRewardEvent", &AdsManager::OnUserEarnedRewardEvent);
     t.Field("OnAdClosedEvent", &AdsManager::OnAdClosedEvent);
-    t.Field("isAdapterReady", &AdsManager::isAdapterReady);
+    t.Field("isAdapterReady", &AdsManager::isAdapterReady, FieldMode::RunTime);
 
     t.Handler("OnUserEarnedReward", &AdsManager::OnUserEarnedReward);
     t.Handler("ShowBanner", &AdsManager::ShowBanner);

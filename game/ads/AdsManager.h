@@ -177,4 +177,9 @@ private:
     std::shared_ptr<WorkerLink> link;
 };
 
+template <>
+struct EnumNames<AdsManager::AdMode> {
+    static constexpr std::array<const char*, 2> names = {"TestMode", "LiveMode"};
+};
+
 }  // namespace cw

@@ -2,6 +2,8 @@
 // the reward itself is routed through the manager's success actions, not through this value.
 #pragma once
 
+#include "engine/core/EnumNames.h"
+
 namespace cw {
 
 enum class RewardedVideoType {
@@ -12,6 +14,11 @@ enum class RewardedVideoType {
     FOrSkipLevel = 4,
     ForGrenade = 5,
     ForHealthKit = 6,
+};
+
+template <>
+struct EnumNames<RewardedVideoType> {
+    static constexpr std::array<const char*, 7> names = {"None", "ForCashLevelSelect", "ForCashMainMenu", "ForCashDoubleReward", "FOrSkipLevel", "ForGrenade", "ForHealthKit"};
 };
 
 }  // namespace cw

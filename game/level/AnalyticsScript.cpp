@@ -5,8 +5,10 @@
 
 namespace cw {
 
-// Designer fields: none. Class-wide: instance.
-void AnalyticsScript::Register(TypeBuilder<AnalyticsScript>& t) { t.StaticField("instance", &AnalyticsScript::instance); }
+// Designer fields: none. Class-wide run-time state: instance.
+void AnalyticsScript::Register(TypeBuilder<AnalyticsScript>& t) {
+    t.StaticField("instance", &AnalyticsScript::instance, FieldMode::RunTime);
+}
 CW_REGISTER_TYPE(AnalyticsScript)
 
 void AnalyticsScript::OnCreated() { instance = this; }

@@ -2,11 +2,10 @@
 // level's LevelManager hides every one it does not use.
 #pragma once
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/EnumNames.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace cw {
 
@@ -23,22 +22,14 @@ enum class Environment : std::int32_t {
     City = 9,
 };
 
-inline constexpr std::array<const char*, 10> kEnvironmentNames = {
-    "Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space", "HotWheelRace", "City",
-};
-
-// True for the ten named settings; a number outside 0..9 can still be stored (a level with it
-// hides no scenery), so code must ask before indexing by it.
-bool IsKnownEnvironment(Environment value);
-// The value's name, or its number for one outside the ten.
-std::string EnvironmentName(Environment value);
-
-// Designers write the name ("Port") or the number; any whole number is kept as it is.
+// A file may give any 32-bit number: a level with one outside the ten hides no scenery, so
+// code asks EnumNameOf before indexing by a value.
 template <>
-struct FieldCodec<Environment> {
-    static constexpr const char* kind = "enum";
-    static Json Write(Environment v);
-    static void Read(const Json& j, Environment& v, LoadContext& ctx);
+struct EnumNames<Environment> {
+    static constexpr std::array<const char*, 10> names = {
+        "Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space", "HotWheelRace", "City",
+    };
+    static constexpr EnumRange range = {INT32_MIN, INT32_MAX};
 };
 
 }  // namespace cw

@@ -54,46 +54,46 @@ AdsManager* Ads() { return AdsManager::instance.Get(); }
 
 // Designer fields: the audio sources, gameData, the screens, texts, toggles and pictures of the
 // briefing, play, pause, completion and failure screens, the sounds (winEffect, loseEffect,
-// alarm), canvasSceneName ("Menus"), countdownDuration (3). Run-time fields are registered too so
-// that the runner can read them: player, playerInsPoint, windSpeed, distance, currentActiveLevel,
+// alarm), canvasSceneName ("Menus"), countdownDuration (3). Run-time state, registered so that
+// the runner can read and set it and no file sets it: player, playerInsPoint, windSpeed, distance, currentActiveLevel,
 // useTimeLimit, seconds (59), minutes (0), source, alarmCheck, timeCheck, levelCash,
 // cashForCurrentLevel, useMinimap.
 void GameStateManager::Register(TypeBuilder<GameStateManager>& t) {
-    t.StaticField("instance", &GameStateManager::instance);
-    t.StaticField("rateScreenCounter", &GameStateManager::rateScreenCounter);
-    t.StaticField("isGameRunning", &GameStateManager::isGameRunning);
+    t.StaticField("instance", &GameStateManager::instance, FieldMode::RunTime);
+    t.StaticField("rateScreenCounter", &GameStateManager::rateScreenCounter, FieldMode::RunTime);
+    t.StaticField("isGameRunning", &GameStateManager::isGameRunning, FieldMode::RunTime);
 
     t.Field("buttonAudioSource", &GameStateManager::buttonAudioSource);
     t.Field("bgMusicAudioSource", &GameStateManager::bgMusicAudioSource);
     t.Field("gameData", &GameStateManager::gameData);
-    t.Field("player", &GameStateManager::player);
-    t.Field("playerInsPoint", &GameStateManager::playerInsPoint);
-    t.Field("windSpeed", &GameStateManager::windSpeed);
-    t.Field("distance", &GameStateManager::distance);
+    t.Field("player", &GameStateManager::player, FieldMode::RunTime);
+    t.Field("playerInsPoint", &GameStateManager::playerInsPoint, FieldMode::RunTime);
+    t.Field("windSpeed", &GameStateManager::windSpeed, FieldMode::RunTime);
+    t.Field("distance", &GameStateManager::distance, FieldMode::RunTime);
     t.Field("gameObjectiveScreen", &GameStateManager::gameObjectiveScreen);
     t.Field("objectiveTextTyperwithOutCutScene", &GameStateManager::objectiveTextTyperwithOutCutScene);
     t.Field("hintText", &GameStateManager::hintText);
-    t.Field("currentActiveLevel", &GameStateManager::currentActiveLevel);
+    t.Field("currentActiveLevel", &GameStateManager::currentActiveLevel, FieldMode::RunTime);
     t.Field("pauseButton", &GameStateManager::pauseButton);
     t.Field("timeBar", &GameStateManager::timeBar);
     t.Field("gameplayScreen", &GameStateManager::gameplayScreen);
     t.Field("selectedGun", &GameStateManager::selectedGun);
     t.Field("sniperScope", &GameStateManager::sniperScope);
-    t.Field("useTimeLimit", &GameStateManager::useTimeLimit);
+    t.Field("useTimeLimit", &GameStateManager::useTimeLimit, FieldMode::RunTime);
     t.Field("infoGameText", &GameStateManager::infoGameText);
     t.Field("levelInfoText", &GameStateManager::levelInfoText);
     t.Field("timeText", &GameStateManager::timeText);
     t.Field("infoText", &GameStateManager::infoText);
     t.Field("killingInfoText", &GameStateManager::killingInfoText);
-    t.Field("seconds", &GameStateManager::seconds);
-    t.Field("minutes", &GameStateManager::minutes);
-    t.Field("source", &GameStateManager::source);
+    t.Field("seconds", &GameStateManager::seconds, FieldMode::RunTime);
+    t.Field("minutes", &GameStateManager::minutes, FieldMode::RunTime);
+    t.Field("source", &GameStateManager::source, FieldMode::RunTime);
     t.Field("winEffect", &GameStateManager::winEffect);
     t.Field("loseEffect", &GameStateManager::loseEffect);
     t.Field("alarm", &GameStateManager::alarm);
-    t.Field("alarmCheck", &GameStateManager::alarmCheck);
+    t.Field("alarmCheck", &GameStateManager::alarmCheck, FieldMode::RunTime);
     t.Field("gamePauseScreen", &GameStateManager::gamePauseScreen);
-    t.Field("timeCheck", &GameStateManager::timeCheck);
+    t.Field("timeCheck", &GameStateManager::timeCheck, FieldMode::RunTime);
     t.Field("sensitivity", &GameStateManager::sensitivity);
     t.Field("ambientSound", &GameStateManager::ambientSound);
     t.Field("ambientMusic", &GameStateManager::ambientMusic);
@@ -103,14 +103,14 @@ void GameStateManager::Register(TypeBuilder<GameStateManager>& t) {
     t.Field("musicOff", &GameStateManager::musicOff);
     t.Field("levelCompletedScreen", &GameStateManager::levelCompletedScreen);
     t.Field("gameRateScreen", &GameStateManager::gameRateScreen);
-    t.Field("levelCash", &GameStateManager::levelCash);
-    t.Field("cashForCurrentLevel", &GameStateManager::cashForCurrentLevel);
+    t.Field("levelCash", &GameStateManager::levelCash, FieldMode::RunTime);
+    t.Field("cashForCurrentLevel", &GameStateManager::cashForCurrentLevel, FieldMode::RunTime);
     t.Field("currentEarnedCash", &GameStateManager::currentEarnedCash);
     t.Field("doubleRewardBtn", &GameStateManager::doubleRewardBtn);
     t.Field("levelFailScreen", &GameStateManager::levelFailScreen);
     t.Field("timesUpText", &GameStateManager::timesUpText);
     t.Field("miniMap", &GameStateManager::miniMap);
-    t.Field("useMinimap", &GameStateManager::useMinimap);
+    t.Field("useMinimap", &GameStateManager::useMinimap, FieldMode::RunTime);
     t.Field("skipLevel", &GameStateManager::skipLevel);
     t.Field("doubleReward", &GameStateManager::doubleReward);
     t.Field("infoDialoge", &GameStateManager::infoDialoge);

@@ -21,7 +21,7 @@ void LevelManager::Register(TypeBuilder<LevelManager>& t) {
 CW_REGISTER_TYPE(LevelManager)
 
 void LevelManager::OnCreated() {
-    if (!IsKnownEnvironment(levelEnvironment)) return;
+    if (!EnumNameOf(levelEnvironment)) return;  // one of the ten, or nothing is hidden
     const auto keep = static_cast<std::size_t>(levelEnvironment);
     for (std::size_t i = 0; i < environments.size(); ++i)
         if (i != keep && environments[i]) environments[i]->SetActive(false);

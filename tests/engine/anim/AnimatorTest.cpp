@@ -28,7 +28,7 @@ namespace {
 
 class NullContext : public LoadContext {
 public:
-    void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)>) override {}
+    ReferenceTarget ReadReference(const Reference&, const TypeInfo*) override { return {}; }
     std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
 };
 

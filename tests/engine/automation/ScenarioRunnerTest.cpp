@@ -1,4 +1,6 @@
 #include "engine/automation/ScenarioRunner.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/TempAssets.h"
 
@@ -16,6 +18,29 @@ std::vector<Json> Lines(const std::string& out) {
     for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
     return lines;
 }
+
+// A component whose references, state and one read-only value the runner reads and writes.
+class RunnerProbe : public Component {
+public:
+    static void Register(TypeBuilder<RunnerProbe>& t) {
+        t.Field("label", &RunnerProbe::label);
+        t.Field("peer", &RunnerProbe::peer);
+        t.Field("others", &RunnerProbe::others);
+        t.Field("seen", &RunnerProbe::seen, FieldMode::RunTime);
+        t.Field("stamp", &RunnerProbe::stamp, FieldMode::ReadOnly);
+        t.Handler("LookAtPeer", &RunnerProbe::LookAtPeer);
+        t.Handler("Adopt", &RunnerProbe::Adopt);
+    }
+    void LookAtPeer() { seen = peer ? peer->label : "nobody"; }
+    void Adopt(RunnerProbe* other) { peer = other; }
+
+    std::string label;
+    Ref<RunnerProbe> peer;
+    std::vector<Ref<SceneObject>> others;
+    std::string seen;
+    int stamp = 7;
+};
+CW_REGISTER_TYPE(RunnerProbe)
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
@@ -113,6 +138,48 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         EXPECT_FALSE(lines.back()["ok"].get<bool>());
         EXPECT_NE(lines.back()["error"].get<std::string>().find(c.error), std::string::npos)
             << c.script << " -> " << lines.back().dump();
+    }
+}
+
+// On an object with two components of one type, "@Twin" means the first wherever it is written,
+// and what `get` prints leads `set` back to the same component.
+TEST_F(ScenarioRunnerTest, ReferencesResolveByOneRuleAndReadBackAsTheyResolve) {
+    test::TempAssets assets;
+    assets.Write("scenes/Twins.json", R"({"objects": [
+        {"name": "Twin", "components": [{"type": "RunnerProbe", "fields": {"label": "first"}},
+                                        {"type": "RunnerProbe", "fields": {"label": "second"}}]},
+        {"name": "Holder", "components": [{"type": "RunnerProbe", "fields": {"peer": "@Twin", "others": ["@Twin", "@Holder"]}}]}
+    ]})");
+    ASSERT_EQ(Run(R"([
+        {"load": "Twins"},
+        {"get": ["RunnerProbe.peer", "RunnerProbe.others"], "on": "Holder"},
+        {"set": {"RunnerProbe.peer": "@Twin#RunnerProbe[1]"}, "on": "Holder"},
+        {"call": "RunnerProbe.LookAtPeer", "on": "Holder"},
+        {"get": ["RunnerProbe.peer", "RunnerProbe.seen"], "on": "Holder"},
+        {"set": {"RunnerProbe.peer": "@Twin"}, "on": "Holder"},
+        {"call": "RunnerProbe.LookAtPeer", "on": "Holder"},
+        {"get": ["RunnerProbe.seen"], "on": "Holder"},
+        {"call": "RunnerProbe.Adopt", "args": ["@Twin"], "on": "Holder"},
+        {"set": {"RunnerProbe.seen": "reset"}, "on": "Holder"},
+        {"call": "RunnerProbe.LookAtPeer", "on": "Holder"},
+        {"get": ["RunnerProbe.seen", "RunnerProbe.stamp"], "on": "Holder"}
+    ])"), 0) << (lines.empty() ? "" : lines.back().dump());
+    EXPECT_EQ(lines[1]["value"]["RunnerProbe.peer"], "@Twin#RunnerProbe");
+    EXPECT_EQ(lines[1]["value"]["RunnerProbe.others"], Json::array({"@Twin", "@Holder"}));
+    EXPECT_EQ(lines[4]["value"]["RunnerProbe.peer"], "@Twin#RunnerProbe[1]");
+    EXPECT_EQ(lines[4]["value"]["RunnerProbe.seen"], "second");
+    EXPECT_EQ(lines[7]["value"]["RunnerProbe.seen"], "first");
+    EXPECT_EQ(lines[11]["value"]["RunnerProbe.seen"], "first");
+    EXPECT_EQ(lines[11]["value"]["RunnerProbe.stamp"], 7);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"set": {"RunnerProbe.stamp": 1}, "on": "Holder"})", "RunnerProbe.stamp: read-only"},
+        {R"({"set": {"RunnerProbe.peer": "@Twin#RunnerProbe[2]"}, "on": "Holder"})", "the object has no RunnerProbe number 3"},
+        {R"({"set": {"RunnerProbe.others": ["@Twin", "@Nowhere"]}, "on": "Holder"})", "entry 1: reference \"@Nowhere\" leads to no object"},
+    };
+    for (const auto& [step, error] : refused) {
+        EXPECT_NE(Run(("[{\"load\": \"Twins\"}, " + std::string(step) + "]").c_str()), 0) << step;
+        EXPECT_NE(lines.back().value("error", "").find(error), std::string::npos) << lines.back().dump();
     }
 }
 

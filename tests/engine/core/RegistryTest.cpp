@@ -89,27 +89,6 @@ public:
 };
 CW_REGISTER_TYPE(CoreRegistryDerived)
 
-// Resolves "@Path" and "@Path#Type" against the world at once, as a live write does.
-class LiveContext : public LoadContext {
-public:
-    explicit LiveContext(World& world) : world(world) {}
-    void ResolveReference(const std::string& path, const TypeInfo* componentType,
-                          std::function<void(SceneObject*, Component*)> assign) override {
-        const auto hash = path.find('#');
-        SceneObject* o = world.Find(path.substr(0, hash));
-        if (!o) throw FieldError("nothing at " + path);
-        Component* c = nullptr;
-        if (hash != std::string::npos) c = o->GetComponent(path.substr(hash + 1));
-        else if (componentType) c = o->GetComponent(componentType->name);
-        if (componentType && !c) throw FieldError("no " + componentType->name + " at " + path);
-        assign(o, c);
-    }
-    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
-
-private:
-    World& world;
-};
-
 class Registering : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,7 +106,7 @@ protected:
     Json Get(const char* field) const { return type->FindField(field)->get(*sample); }
 
     World world;
-    LiveContext context{world};
+    LiveFieldContext context;
     const TypeInfo* type = nullptr;
     SceneObject* holder = nullptr;
     CoreRegistrySample* sample = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,13 @@ public:
     static void Register(TypeBuilder<SceneProbeData>& t) {
         t.Field("numbers", &SceneProbeData::numbers);
         t.Field("spawn", &SceneProbeData::spawn);
+        t.Field("count", &SceneProbeData::count, FieldMode::RunTime);
+        t.Field("anchor", &SceneProbeData::anchor);
     }
     std::vector<int> numbers;
     Prefab spawn;
+    int count = 0;
+    Ref<SceneObject> anchor;  // refused in a file: a data asset outlives the scenes
 };
 CW_REGISTER_TYPE(SceneProbeData)
 
@@ -62,6 +67,9 @@ public:
         t.Field("data", &SceneProbe::data);
         t.Field("onPoke", &SceneProbe::onPoke);
         t.Field("loose", &SceneProbe::loose);
+        t.Field("others", &SceneProbe::others);
+        t.Field("ticks", &SceneProbe::ticks, FieldMode::RunTime);
+        t.Field("shape", &SceneProbe::shape);
         t.Handler("Poke", &SceneProbe::Poke);
         t.Handler("PokeWith", &SceneProbe::PokeWith);
     }
@@ -83,6 +91,9 @@ public:
     std::shared_ptr<SceneProbeData> data;
     Event onPoke;
     LooseNumber loose;
+    std::vector<Ref<SceneObject>> others;
+    int ticks = 0;
+    FillMethod shape = FillMethod::Horizontal;
 };
 CW_REGISTER_TYPE(SceneProbe)
 
@@ -242,7 +253,10 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "fields": {"scaleMode": 99}}]}]})", {"A", "Canvas.scaleMode", "99"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"type": 42}}]}]})", {"A", "Image.type", "42"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillMethod": -1}}]}]})", {"A", "Image.fillMethod", "-1"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Anchored.json"}}]}]})",
+         {"data/Anchored.json: SceneProbeData.anchor", "cannot refer to their objects"}},
     };
+    assets.Write("data/Anchored.json", R"({"type": "SceneProbeData", "fields": {"anchor": "@Other"}})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
     for (const Case& c : cases) {
         assets.Write("scenes/Bad.json", c.json);
@@ -295,6 +309,119 @@ TEST_F(SceneLoadTest, WhatTheReplacedSceneMakesAsItGoesLandsInTheNewOne) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");
     world.Tick(1.0 / 60);
     EXPECT_TRUE(straggler->IsActiveInScene());
+}
+
+// An override gives a field a new value, references and all: more list entries than the prefab
+// had, or none where the prefab named one. Nothing of the prefab's value is written afterwards.
+TEST_F(SceneLoadTest, AnOverrideReplacesTheReferencesThePrefabGaveTheField) {
+    assets.Write("prefabs/Patches.json", R"({"name": "Patches", "components": [{"type": "SceneProbe",
+        "fields": {"others": ["@"], "other": "@Part", "peer": "@Part#SceneProbe"}}],
+        "children": [{"name": "Part", "components": [{"type": "SceneProbe"}]}]})");
+    assets.Write("scenes/Patched.json", R"({"objects": [
+        {"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E", "components": [{"type": "SceneProbe"}]},
+        {"prefab": "prefabs/Patches.json",
+         "overrides": {"#SceneProbe": {"others": ["@A", "@B", "@C", "@D", "@E"], "other": null, "peer": "@E"}}}
+    ]})");
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Patched", &error)) << error;
+    const auto* probe = world.Find("Patches")->GetComponent<SceneProbe>();
+    ASSERT_EQ(probe->others.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(probe->others[i].Get(), world.Find(std::string(1, char('A' + i)))) << i;
+    EXPECT_EQ(probe->other.Get(), nullptr);
+    EXPECT_EQ(probe->peer.Get(), world.Find("E")->GetComponent<SceneProbe>());
+
+    // Without an override the prefab's own references stand.
+    SceneObject* spawned = Spawn(Prefab{"prefabs/Patches.json"});
+    ASSERT_NE(spawned, nullptr);
+    const auto* own = spawned->GetComponent<SceneProbe>();
+    ASSERT_EQ(own->others.size(), 1u);
+    EXPECT_EQ(own->others[0].Get(), spawned);
+    EXPECT_EQ(own->other.Get(), &spawned->GetTransform().Find("Part")->GetSceneObject());
+}
+
+// Where a type or a name repeats, a reference still means one thing: without an index the first,
+// and what the registry prints for any target leads back to that same target.
+TEST_F(SceneLoadTest, RepeatedTypesAndNamesResolveByOneRuleAndPrintBackToTheSameTarget) {
+    assets.Write("scenes/Twins.json", R"({"objects": [
+        {"name": "Twin", "components": [{"type": "SceneProbe", "fields": {"label": "first"}},
+                                        {"type": "SceneProbe", "fields": {"label": "second"}}]},
+        {"name": "Twin", "components": [{"type": "SceneProbe", "fields": {"label": "third"}}]},
+        {"name": "Holder", "components": [{"type": "SceneProbe", "fields": {
+            "peer": "@Twin", "others": ["@Twin", "@Twin[1]"],
+            "onPoke": [{"target": "@Twin", "type": "SceneProbe", "handler": "Poke"}]}},
+            {"type": "SceneProbe", "fields": {"peer": "@Twin#SceneProbe[1]"}},
+            {"type": "SceneProbe", "fields": {"peer": "@Twin[1]#SceneProbe"}}]}
+    ]})");
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Twins", &error)) << error;
+    const auto holders = world.Find("Holder")->GetComponents<SceneProbe>();
+    ASSERT_EQ(holders.size(), 3u);
+    EXPECT_EQ(holders[0]->peer->label, "first");
+    EXPECT_EQ(holders[1]->peer->label, "second");
+    EXPECT_EQ(holders[2]->peer->label, "third");
+    ASSERT_EQ(holders[0]->others.size(), 2u);
+    EXPECT_NE(holders[0]->others[0].Get(), holders[0]->others[1].Get());
+    EXPECT_EQ(holders[0]->others[1]->GetComponent<SceneProbe>()->label, "third");
+
+    const FieldInfo* peer = TypeInfoOf<SceneProbe>()->FindField("peer");
+    const FieldInfo* others = TypeInfoOf<SceneProbe>()->FindField("others");
+    EXPECT_EQ(peer->get(*holders[0]), "@Twin#SceneProbe");
+    EXPECT_EQ(peer->get(*holders[1]), "@Twin#SceneProbe[1]");
+    EXPECT_EQ(peer->get(*holders[2]), "@Twin[1]#SceneProbe");
+    EXPECT_EQ(others->get(*holders[0]), Json::array({"@Twin", "@Twin[1]"}));
+    // Written back through the field, each printed reference gives the same target again.
+    LiveFieldContext live;
+    for (SceneProbe* h : holders) {
+        const Ref<SceneProbe> before = h->peer;
+        peer->set(*h, peer->get(*h), live);
+        EXPECT_EQ(h->peer.Get(), before.Get()) << peer->get(*h);
+    }
+
+    Calls().clear();
+    holders[0]->onPoke.Raise();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Poke Twin"});
+}
+
+// Files set designer fields only; run-time state is refused by file, object and field, in a
+// scene, in a prefab's override and in a data asset alike.
+TEST_F(SceneLoadTest, AFileThatSetsRunTimeStateIsRefused) {
+    assets.Write("data/Ticking.json", R"({"type": "SceneProbeData", "fields": {"numbers": [1], "count": 2}})");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "SceneProbe", "fields": {"ticks": 3}}]}]}]})",
+         {"scenes/Bad.json: A/B: SceneProbe.ticks: run-time state, not set by files"}},
+        {R"({"objects": [{"prefab": "prefabs/Thing.json", "overrides": {"Part#SceneProbe": {"ticks": 3}}}]})",
+         {"scenes/Bad.json: Thing: SceneProbe.ticks: run-time state"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Ticking.json"}}]}]})",
+         {"data/Ticking.json: SceneProbeData.count: run-time state"}},
+    };
+    for (const auto& [json, mentions] : cases) {
+        assets.Write("scenes/Bad.json", json);
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << json;
+        for (const auto& m : mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error;
+    }
+}
+
+// An enumeration is given by name or by number; anything else is refused with what it takes.
+TEST_F(SceneLoadTest, EnumerationsReadByNameOrNumber) {
+    assets.Write("scenes/Shapes.json", R"({"objects": [
+        {"name": "ByName", "components": [{"type": "SceneProbe", "fields": {"shape": "Radial360"}}]},
+        {"name": "ByNumber", "components": [{"type": "SceneProbe", "fields": {"shape": 1}}]}]})");
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Shapes", &error)) << error;
+    EXPECT_EQ(world.Find("ByName")->GetComponent<SceneProbe>()->shape, FillMethod::Radial360);
+    EXPECT_EQ(world.Find("ByNumber")->GetComponent<SceneProbe>()->shape, FillMethod::Vertical);
+    EXPECT_EQ(TypeInfoOf<SceneProbe>()->FindField("shape")->get(*world.Find("ByNumber")->GetComponent<SceneProbe>()), "Vertical");
+
+    for (const char* bad : {R"("Radial")", "3", "-1", "1.5", "true"}) {
+        assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"shape": )") +
+                                            bad + "}}]}]}");
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << bad;
+        EXPECT_NE(error.find("SceneProbe.shape: expected one of Horizontal, Vertical, Radial360 or a whole number from 0 to 2, got " +
+                             std::string(bad)),
+                  std::string::npos)
+            << error;
+    }
 }
 
 }  // namespace

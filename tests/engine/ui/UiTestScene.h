@@ -15,18 +15,6 @@
 
 namespace cw::test {
 
-// Resolves "@Path" at once against the current World, as the runner's live field writes do.
-class LiveContext : public LoadContext {
-public:
-    void ResolveReference(const std::string& path, const TypeInfo*, std::function<void(SceneObject*, Component*)> assign) override {
-        const auto hash = path.find('#');
-        SceneObject* o = World::Current().Find(path.substr(0, hash));
-        if (!o) throw FieldError("no object at " + path);
-        assign(o, hash == std::string::npos ? nullptr : o->GetComponent(path.substr(hash + 1)));
-    }
-    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
-};
-
 class UiTestScene : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,7 +46,7 @@ protected:
     static void WriteField(Component& c, const std::string& field, const Json& value) {
         const FieldInfo* f = c.GetType().FindField(field);
         ASSERT_NE(f, nullptr) << field;
-        LiveContext ctx;
+        LiveFieldContext ctx;
         f->set(c, value, ctx);
     }
     static Json ReadField(const Component& c, const std::string& field) {

@@ -419,7 +419,7 @@ TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
     for (const Case& c : cases) {
         const FieldInfo* f = c.widget->GetType().FindField(c.field);
         ASSERT_NE(f, nullptr);
-        LiveContext ctx;
+        LiveFieldContext ctx;
         if (c.accepted) EXPECT_NO_THROW(f->set(*c.widget, dynamicTo(c.handler), ctx)) << c.handler;
         else EXPECT_THROW(f->set(*c.widget, dynamicTo(c.handler), ctx), FieldError) << c.handler;
     }

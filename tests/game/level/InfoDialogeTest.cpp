@@ -123,9 +123,7 @@ TEST_F(InfoDialogeTest, RegistryOffersTheBindableFormsAndTheKeptFields) {
 
     SceneObject* kept = Screen("KeptWithScene");
     struct NoContext : LoadContext {
-        void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)> assign) override {
-            assign(target, nullptr);
-        }
+        ReferenceTarget ReadReference(const Reference&, const TypeInfo*) override { return {target, nullptr}; }
         std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
         SceneObject* target = nullptr;
     } ctx;

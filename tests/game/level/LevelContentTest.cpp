@@ -114,7 +114,7 @@ protected:
     // A level root with `count` environments; `initiallyHidden` starts hidden in the scene.
     LevelManager* BuildLevel(Environment environment, int count, int initiallyHidden) {
         for (int i = 0; i < count; ++i) {
-            environments.push_back(GetWorld().CreateObject(kEnvironmentNames[std::size_t(i)]));
+            environments.push_back(GetWorld().CreateObject(EnumNames<Environment>::names[std::size_t(i)]));
             if (i == initiallyHidden) environments.back()->SetActive(false);
         }
         SceneObject* root = GetWorld().CreateObject("Level");
@@ -162,7 +162,7 @@ TEST_F(LevelManagerTest, WithoutALevelControllerTheSpawnMarkerStillShowsAndNothi
 
 TEST(EnvironmentCodec, ReadsNamesAndAnyWholeNumber) {
     struct NoContext : LoadContext {
-        void ResolveReference(const std::string&, const TypeInfo*, std::function<void(SceneObject*, Component*)>) override {}
+        ReferenceTarget ReadReference(const Reference&, const TypeInfo*) override { return {}; }
         std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
     } ctx;
     Environment e = Environment::Airport;

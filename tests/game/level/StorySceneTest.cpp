@@ -34,7 +34,7 @@ TEST_P(StorySceneTest, LoadsWithEveryLevelAndEveryScreenWired) {
         EXPECT_EQ(root->GetName(), "Level " + std::to_string(n));
         auto* level = root->GetComponent<LevelManager>();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->environments.size(), kEnvironmentNames.size());
+        EXPECT_EQ(level->environments.size(), EnumNames<Environment>::names.size());
         EXPECT_TRUE(level->playerInsPos);
     }
 
@@ -70,7 +70,29 @@ TEST_F(LevelEngineTest, TheLevelsCarryTheTablesSettings) {
     EXPECT_NEAR(glm::distance(spawn, glm::vec3(-25.0f, 20.0f, -60.0f)), 0.0f, 1e-4f);
     // Only the level's own environment is left standing.
     for (std::size_t i = 0; i < level->environments.size(); ++i)
-        EXPECT_EQ(level->environments[i]->IsActiveFlag(), i == std::size_t(Environment::F1RaceTrack)) << kEnvironmentNames[i];
+        EXPECT_EQ(level->environments[i]->IsActiveFlag(), i == std::size_t(Environment::F1RaceTrack)) << EnumNames<Environment>::names[i];
+}
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+// The level controller's run-time state starts from its defaults in every run: a scene that
+// sets it is refused by file, object and field.
+TEST_F(LevelEngineTest, ASceneThatSetsTheControllersRunTimeStateIsRefused) {
+    TempAssets assets;
+    for (const char* field : {R"("timeCheck": true)", R"("player": "@Controller")", R"("seconds": 10)"}) {
+        assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "Controller", "components": [
+            {"type": "GameStateManager", "fields": {)") + field + "}}]}]}");
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << field;
+        const std::string name = std::string(field).substr(1, std::string(field).find('"', 1) - 1);
+        EXPECT_NE(error.find("scenes/Bad.json: Controller: GameStateManager." + name + ": run-time state, not set by files"),
+                  std::string::npos)
+            << error;
+    }
 }
 
 }  // namespace
