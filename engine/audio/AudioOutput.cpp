@@ -1,7 +1,7 @@
 #include "engine/audio/AudioOutput.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 

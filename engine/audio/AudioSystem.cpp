@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Assets.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Registry.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cassert>

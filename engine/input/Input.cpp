@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/platform/Platform.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

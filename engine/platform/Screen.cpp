@@ -1,6 +1,6 @@
 #include "engine/platform/Screen.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsService.h"
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 namespace cw {
 

@@ -1,5 +1,5 @@
 // The advert panel's logic without drawing: when it shows, its countdown, and what presses do.
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 
 #include "engine/services/AdsService.h"
 #include "engine/services/RewardedAd.h"

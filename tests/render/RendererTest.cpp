@@ -12,7 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenButton.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/ui/Button.h"

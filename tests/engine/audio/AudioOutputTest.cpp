@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"

@@ -3,7 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>

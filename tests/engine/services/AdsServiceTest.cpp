@@ -13,7 +13,7 @@
 #include "engine/services/AppOpenAd.h"
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedInterstitialAd.h"
 

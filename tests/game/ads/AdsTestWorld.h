@@ -12,11 +12,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsFrameHook.h"
 #include "engine/services/AdsService.h"
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "game/ads/AdsManager.h"
 
 namespace cw::test {

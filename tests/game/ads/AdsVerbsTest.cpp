@@ -5,7 +5,7 @@
 
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/AdsService.h"
 #include "game/ads/AdsManager.h"

@@ -1,4 +1,4 @@
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 #include <stdexcept>
 #include <thread>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 
