@@ -4,13 +4,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace cw {
 
-MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    static MainThreadDispatcher dispatcher;
-    return dispatcher;
-}
+MainThreadDispatcher& MainThreadDispatcher::Instance() { return World::Current().GetDispatcher(); }
 
 void MainThreadDispatcher::Post(std::function<void()> action) {
     if (!action) return;

@@ -1,6 +1,7 @@
 // The advert panel's logic without drawing: when it shows, its countdown, and what presses do.
 #include "engine/services/AdsOverlay.h"
 
+#include "engine/core/World.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/RewardedAd.h"
 
@@ -28,6 +29,7 @@ protected:
         return ad;
     }
 
+    World world;  // the UI screen size the panel lays out in
     AdsConfig config;
 };
 

@@ -69,11 +69,8 @@ protected:
     }
     void SetUp() override {
         if (!skipReason.empty()) GTEST_SKIP() << skipReason;
-        UiSystem::Reset();
     }
     void TearDown() override {
-        UiSystem::Reset();
-        Screen::Reset();
     }
 
     // A camera looking at a red cube on a green plane under a magenta sky, and a canvas with a

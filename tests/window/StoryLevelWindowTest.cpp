@@ -194,9 +194,6 @@ protected:
         window.reset();
         engine.reset();
         GameStateManager::isGameRunning = false;
-        Screen::Reset();
-        UiSystem::Reset();
-        Platform::Reset();
     }
 
     // --- time and pictures -----------------------------------------------------------------------

@@ -168,9 +168,6 @@ protected:
         loop.reset();
         window.reset();
         engine.reset();
-        Screen::Reset();
-        UiSystem::Reset();
-        Platform::Reset();
     }
     virtual bool UsesTestScene() const { return true; }
     void Step() { loop->Step(1.0 / 60.0); }

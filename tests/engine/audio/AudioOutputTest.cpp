@@ -65,15 +65,12 @@ bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {
 class AudioOutputTest : public ::testing::Test {
 protected:
     AudioOutputTest() {
-        AudioSystem::Reset();
         AudioSystem::Attach(world);
     }
     ~AudioOutputTest() override {
         AudioOutput::Close();
         AudioOutput::SetPaused(false);
         AudioOutput::SetMasterVolume(1.0f);
-        AudioSystem::Detach();
-        AudioSystem::Reset();
     }
 
     // Opens the output on the disk driver, writing into this test's file.

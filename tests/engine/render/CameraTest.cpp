@@ -44,7 +44,6 @@ protected:
         object->GetTransform().SetEulerAngles({0, 90, 0});
         camera = object->AddComponent<Camera>();
     }
-    void TearDown() override { Screen::Reset(); }
 
     World world;
     SceneObject* object = nullptr;

@@ -28,7 +28,6 @@ protected:
     LevelEngineTest() : engine(Options(dir)) {}
 
     void SetUp() override {
-        AudioSystem::Reset();
         AnalyticsService::ClearEvents();
         Log::TakeLines();
         GameStateManager::isGameRunning = false;

@@ -23,12 +23,8 @@ class BootSession {
 public:
     BootSession() {
         ::setenv("CROSSWIND_NO_LAUNCH", "1", 1);
-        ResetDevice();
     }
-    ~BootSession() {
-        Close();
-        ResetDevice();
-    }
+    ~BootSession() { Close(); }
 
     // A new run of the game on the same data folder (the previous run is closed first).
     void Launch() {
@@ -60,14 +56,6 @@ public:
     std::ostringstream out;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScenarioRunner> runner;
-
-private:
-    static void ResetDevice() {
-        Platform::Reset();
-        Screen::Reset();
-        QualitySettings::Reset();
-        UiSystem::Reset();
-    }
 };
 
 }  // namespace cw::test
