@@ -3,13 +3,8 @@
 #pragma once
 
 #include "engine/automation/ScenarioRunner.h"
-#include "engine/core/World.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/QualitySettings.h"
-#include "engine/platform/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiSystem.h"
 #include "tests/support/TempAssets.h"
 
 #include <cstdlib>
