@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 // The real sound output, through SDL's disk driver (it writes what the device plays to a file, on
 // its own thread and in real time): the mix reaches the device with its gain and pan, hidden
 // sources fall silent, the device alone drives the clock while open, and no device means silence

@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 #include "engine/services/AdsService.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// ctest label: window (opens a display and an OpenGL context)
 // Draws small scenes offscreen and checks regions of the read-back drawing: the 3D scene, the
 // sky, text, a radial fill, hidden objects and the advert panel.
 #include "engine/render/Renderer.h"
@@ -18,7 +19,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/render/GlTestContext.h"
+#include "tests/support/GlTestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 // The advert panel's logic without drawing: when it shows, its countdown, and what presses do.
 #include "engine/services/AdsOverlay.h"
 
