@@ -1,7 +1,7 @@
 // crosswind: the game. In a window by default; headless with --headless (a scripted session with
 // --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG.
 #include "engine/automation/ScenarioRunner.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <string>
 #include <vector>

@@ -32,7 +32,6 @@ SceneObject* AddElement(World& world, const std::string& name, SceneObject* pare
 // tiled over the 1280x720 screen. Element 0 (the first panel's first button) is drawn first.
 struct UiScreen {
     UiScreen() {
-        UiSystem::Reset();
         SceneObject* root = world.CreateObject("Canvas");
         root->AddComponent<UiRect>();
         root->AddComponent<Canvas>();
@@ -53,7 +52,6 @@ struct UiScreen {
         }
         elements = count;
     }
-    ~UiScreen() { UiSystem::Reset(); }
 
     World world;
     SceneObject* first = nullptr;

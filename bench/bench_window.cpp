@@ -111,9 +111,6 @@ struct WindowedGame {
         window.reset();
         engine.reset();
         GameStateManager::isGameRunning = false;
-        Screen::Reset();
-        UiSystem::Reset();
-        Platform::Reset();
     }
     bool Ready() const { return loop != nullptr; }
 

@@ -7,7 +7,10 @@ one level root per level ("Level 1" ...) with its LevelManager and spawn marker,
 the level controller with its sound sources, and the canvas with every screen of a level run,
 laid out for 1280x720. Run it again after editing the table; the output is deterministic.
 
-    python3 scripts/make_story_scenes.py [--assets DIR]
+    python3 scripts/make_story_scenes.py [--assets DIR] [--out DIR]
+
+--out writes the scenes into another folder (the default is the assets' scenes folder), so a test
+can regenerate them and compare with the committed files.
 """
 
 import argparse
@@ -497,15 +500,19 @@ def dump(value, indent=0):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
+    parser.add_argument("--out", help="the folder the scenes are written to (default: the assets' scenes folder)")
     args = parser.parse_args()
     assets = pathlib.Path(args.assets)
+    out_dir = pathlib.Path(args.out) if args.out else assets / "scenes"
+    if not out_dir.is_dir():
+        raise SystemExit("%s: no such folder" % out_dir)
     table = json.loads((assets / "data" / "LevelSettings.json").read_text())
     for story, scene_name in STORIES:
         levels = sorted(table[story], key=lambda l: l["level"])
         numbers = [l["level"] for l in levels]
         if numbers != list(range(1, len(levels) + 1)):
             raise SystemExit("%s: levels must be numbered 1..%d without gaps, got %s" % (story, len(levels), numbers))
-        out = assets / "scenes" / (scene_name + ".json")
+        out = out_dir / (scene_name + ".json")
         out.write_text(dump(scene(story, levels)) + "\n")
         print("wrote %s (%d levels)" % (out, len(levels)))
 

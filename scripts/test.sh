@@ -28,7 +28,7 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
   ctest --output-on-failure -j"$jobs" -L window)
 
 # The code that meets other threads (the ads service's worker, the store's checkpointer, the sound
-# device's callback) again under ThreadSanitizer.
+# device's callback) again under ThreadSanitizer: the test files labelled "threaded".
 echo "== threaded tests under ThreadSanitizer =="
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${display[@]}" \
-  ctest --output-on-failure -j"$jobs" -R 'Ads|MainThreadDispatcher|RewardedSuccess|KeyValueStore|DamagedStore|AudioOutput|Mixer')
+  ctest --output-on-failure -j"$jobs" -L threaded)

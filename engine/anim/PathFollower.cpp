@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioOutput.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <SDL.h>
 
@@ -17,11 +18,6 @@ constexpr Uint16 kWantedFrames = 1024;  // ~23 ms: short enough for shots to fee
 constexpr int kChannels = 2;
 
 struct Device {
-    Device() {
-        // Builds the audio system (and its mixer) first, so it is destroyed after this: a device
-        // still open at exit is closed while the mixer its thread reads still exists.
-        AudioSystem::GetMixer();
-    }
     ~Device() {
         if (id != 0) SDL_CloseAudioDevice(id);
     }
@@ -29,6 +25,8 @@ struct Device {
     SDL_AudioDeviceID id = 0;
     // Read by the device thread; SDL's own hand-over is invisible to race checkers, this is not.
     std::atomic<int> rate = 0;
+    // The mixer of the world that opened the device; its audio closes the device before it goes.
+    std::atomic<Mixer*> mixer = nullptr;
     bool paused = false;
 };
 
@@ -39,13 +37,15 @@ Device& GetDevice() {
 
 // Runs on the device's thread.
 void SDLCALL FillBuffer(void* userdata, Uint8* stream, int length) {
-    const int rate = static_cast<const std::atomic<int>*>(userdata)->load(std::memory_order_acquire);
-    if (rate <= 0) {
+    const Device& d = *static_cast<const Device*>(userdata);
+    const int rate = d.rate.load(std::memory_order_acquire);
+    Mixer* mixer = d.mixer.load(std::memory_order_acquire);
+    if (rate <= 0 || !mixer) {
         SDL_memset(stream, 0, static_cast<std::size_t>(length));
         return;
     }
     const int frames = length / static_cast<int>(kChannels * sizeof(float));
-    AudioSystem::GetMixer().Mix(reinterpret_cast<float*>(stream), frames, rate);
+    mixer->Mix(reinterpret_cast<float*>(stream), frames, rate);
 }
 
 void SoundOff(const std::string& why) {
@@ -68,7 +68,7 @@ bool AudioOutput::Open() {
     wanted.channels = kChannels;
     wanted.samples = kWantedFrames;
     wanted.callback = FillBuffer;
-    wanted.userdata = &d.rate;
+    wanted.userdata = &d;
     SDL_AudioSpec obtained{};
     // Format and channels stay ours (SDL converts if the hardware differs); the rate and buffer
     // size may be the device's, since the mixer resamples anyway.
@@ -82,6 +82,7 @@ bool AudioOutput::Open() {
     }
 
     // The device starts paused, so nothing is mixed before the rate is known.
+    d.mixer.store(&AudioSystem::GetMixer(), std::memory_order_release);
     d.rate.store(obtained.freq, std::memory_order_release);
     d.id = id;
     AudioSystem::SetDeviceDriven(true);
@@ -99,8 +100,13 @@ void AudioOutput::Close() {
     SDL_CloseAudioDevice(d.id);
     d.id = 0;
     d.rate.store(0, std::memory_order_release);
+    d.mixer.store(nullptr, std::memory_order_release);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    AudioSystem::SetDeviceDriven(false);
+    if (World::TryCurrent()) AudioSystem::SetDeviceDriven(false);
+}
+
+void AudioOutput::CloseIfPulling(const Mixer& mixer) {
+    if (GetDevice().mixer.load(std::memory_order_acquire) == &mixer) Close();
 }
 
 bool AudioOutput::IsOpen() { return GetDevice().id != 0; }

@@ -1,9 +1,11 @@
-// The speakers: an SDL2 audio device whose thread pulls the stereo mix from the audio system's
-// mixer. Without one (no sound card, CI machines) the game plays on, in silence, on the mixer's clock.
+// The speakers: an SDL2 audio device whose thread pulls the stereo mix from the mixer of the world
+// that opened it. Without one (no sound card, CI machines) the game plays on, in silence, on the mixer's clock.
 // Main thread only; the device's own thread only ever calls the mixer.
 #pragma once
 
 namespace cw {
+
+class Mixer;
 
 class AudioOutput {
 public:
@@ -13,6 +15,8 @@ public:
     static bool Open();
     // Closes the device; no mix call runs after this returns, and the frame hook keeps time again.
     static void Close();
+    // Closes the device when it pulls from `mixer` (a world's audio going away).
+    static void CloseIfPulling(const Mixer& mixer);
     static bool IsOpen();
 
     // The window pauses sound while the application is paused: every voice holds its place.

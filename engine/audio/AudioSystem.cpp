@@ -1,10 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldSubsystem.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
@@ -20,7 +21,11 @@ namespace cw {
 
 namespace {
 
-struct AudioState {
+// The audio of one World.
+struct AudioState : WorldSubsystem {
+    // A device still pulling from this mixer stops before the mixer goes.
+    ~AudioState() override { AudioOutput::CloseIfPulling(mixer); }
+
     Mixer mixer;
     // Clips built from files of `root`; a new assets root starts the cache afresh.
     std::filesystem::path root;
@@ -28,17 +33,11 @@ struct AudioState {
     ClipLibrary added;  // clips given by code; they survive ReloadClips and root changes
     std::map<std::string, std::string, std::less<>> refused;
     std::vector<AudioListener*> listeners;
-    // The hook of an earlier attachment may outlive our interest in it (its world may be gone,
-    // so it cannot be removed safely); it checks this before doing anything.
-    std::uint64_t attachGeneration = 0;
-    bool attached = false;
+    int hookId = 0;  // the end-of-frame clock, while attached
     std::atomic<bool> deviceDriven = false;
 };
 
-AudioState& State() {
-    static AudioState state;
-    return state;
-}
+AudioState& State() { return World::Current().GetSubsystem<AudioState>(); }
 
 std::filesystem::path SoundsFolder() { return Assets::Root() / "sounds"; }
 
@@ -55,13 +54,6 @@ void FollowAssetsRoot(AudioState& s) {
     s.refused.clear();
 }
 
-// Every Engine gets the silent mixer's clock, windowed ones too: a window whose audio device
-// cannot be opened still needs sounds to end. An open device switches the hook off (SetDeviceDriven).
-[[maybe_unused]] const bool kStartupHookAdded = [] {
-    Engine::AddStartupHook([](Engine& engine) { AudioSystem::Attach(engine.GetWorld()); });
-    return true;
-}();
-
 }  // namespace
 
 // ============================================================================================
@@ -71,34 +63,30 @@ void FollowAssetsRoot(AudioState& s) {
 Mixer& AudioSystem::GetMixer() { return State().mixer; }
 
 void AudioSystem::Attach(World& world) {
-    AudioState& s = State();
-    const std::uint64_t generation = ++s.attachGeneration;
-    s.attached = true;
+    AudioState& s = world.GetSubsystem<AudioState>();
+    if (s.hookId != 0) return;
     World* target = &world;
-    world.AddFrameHook(FramePhase::End, [generation, target] {
-        AudioState& st = State();
-        if (st.attachGeneration != generation || st.deviceDriven) return;
-        st.mixer.Advance(double(target->GetTime().realDeltaTime));
+    s.hookId = world.AddFrameHook(FramePhase::End, [target] {
+        AudioState& st = target->GetSubsystem<AudioState>();
+        if (!st.deviceDriven) st.mixer.Advance(double(target->GetTime().realDeltaTime));
     });
 }
 
-void AudioSystem::Detach() {
-    AudioState& s = State();
-    ++s.attachGeneration;
-    s.attached = false;
+void AudioSystem::Detach(World& world) {
+    AudioState* s = world.FindSubsystem<AudioState>();
+    if (!s || s->hookId == 0) return;
+    world.RemoveFrameHook(s->hookId);
+    s->hookId = 0;
 }
 
-bool AudioSystem::IsAttached() { return State().attached; }
+bool AudioSystem::IsAttached(const World& world) {
+    const AudioState* s = world.FindSubsystem<AudioState>();
+    return s && s->hookId != 0;
+}
 
 void AudioSystem::SetDeviceDriven(bool driven) { State().deviceDriven = driven; }
 
 bool AudioSystem::IsDeviceDriven() { return State().deviceDriven; }
-
-void AudioSystem::Reset() {
-    AudioState& s = State();
-    s.mixer.StopAll();
-    s.mixer.ClearPlayed();
-}
 
 // ============================================================================================
 // Clips

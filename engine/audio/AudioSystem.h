@@ -1,5 +1,6 @@
-// The process-wide audio service: one Mixer every source plays through, the clips of
-// assets/sounds (each synthesized the first time it is asked for), and the active listener.
+// The audio of the current World: one Mixer every source plays through, the clips of
+// assets/sounds (each synthesized the first time it is asked for), and the active listener. A
+// fresh world starts silent, with nothing played and no clip built.
 // Main thread only, except GetMixer().Mix, which the audio device's thread may call.
 #pragma once
 
@@ -24,11 +25,12 @@ public:
 
     // Without a device nothing calls Mix, so the mixer's clock is moved at the end of every frame
     // of `world` by the frame's real step: "is playing" follows real time, not the time scale.
-    // Every Engine is attached by itself; a later Attach replaces the earlier one.
+    // The engine attaches its world, windowed ones too: a window whose audio device cannot be
+    // opened still needs sounds to end. Attaching twice advances once.
     static void Attach(World& world);
-    // Stops advancing the clock (the attached world's hook becomes a no-op).
-    static void Detach();
-    static bool IsAttached();
+    // Stops advancing the clock of `world`.
+    static void Detach(World& world);
+    static bool IsAttached(const World& world);
     // While an audio device pulls the mix, its Mix calls are the clock, so the frame hook must
     // not move the voices as well; AudioOutput turns this on when it opens and off when it closes.
     static void SetDeviceDriven(bool driven);
@@ -54,9 +56,6 @@ public:
     static AudioListener* GetListener();
     static void AddListener(AudioListener& listener);
     static void RemoveListener(AudioListener& listener);
-
-    // Stops every voice and clears the record of what played (between tests).
-    static void Reset();
 };
 
 }  // namespace cw

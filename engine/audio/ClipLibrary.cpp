@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/SoundSynth.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AnalyticsService.h"

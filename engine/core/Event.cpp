@@ -1,7 +1,7 @@
 #include "engine/core/Event.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/FrameOrder.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 #include <string>

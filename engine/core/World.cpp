@@ -1,9 +1,10 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Registry.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -11,7 +12,8 @@
 namespace cw {
 
 namespace {
-World* gCurrent = nullptr;
+// Atomic: the ads worker reaches the current world's dispatcher (MainThreadDispatcher::Instance).
+std::atomic<World*> gCurrent{nullptr};
 
 // Whether a clock at `now` has reached `due`, which was `length` seconds ahead when the wait
 // began. The game clock adds up float frame steps, so after a whole number of frames it may
@@ -86,12 +88,17 @@ World::~World() {
     }
     for (auto& r : routines) DestroyRoutine(r->root);
     routines.clear();
+    // Newest first: a later subsystem may lean on an earlier one.
+    while (!subsystems.empty()) {
+        auto gone = std::move(subsystems.back().object);
+        subsystems.pop_back();
+    }
     if (gCurrent == this) gCurrent = previous;
 }
 
 World& World::Current() {
     assert(gCurrent && "no World exists: create a cw::World (tests) or run the game's Engine first");
-    return *gCurrent;
+    return *gCurrent.load();
 }
 
 World* World::TryCurrent() { return gCurrent; }

@@ -1,18 +1,23 @@
 // The running game: its scenes and objects, the clocks, and the frame (see FrameOrder.h).
 // One World is current at a time; game code reaches it through World::Current() and the
-// static helpers (Time, Spawn, Destroy, FindFirst).
+// static helpers (Time, Spawn, Destroy, FindFirst). The services a frame needs (input, UI,
+// physics, audio, screen, the main-thread queue) belong to the world (see WorldSubsystem.h).
 #pragma once
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/FrameOrder.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldSubsystem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace cw {
@@ -46,6 +51,51 @@ public:
     // Raises OnAppPaused(paused) on every active component that listens, when it changes.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return applicationPaused; }
+
+    // --- subsystems --------------------------------------------------------------------------
+    // The world's T, made (default-constructed) on first use. Main thread only.
+    template <class T>
+    T& GetSubsystem() {
+        if (T* found = FindSubsystem<T>()) return *found;
+        return AttachSubsystem<T>();
+    }
+    // The world's T when it has one; nullptr otherwise.
+    template <class T>
+    T* FindSubsystem() const {
+        const void* key = SubsystemKey<T>();
+        for (const auto& slot : subsystems)
+            if (slot.key == key) return static_cast<T*>(slot.object.get());
+        return nullptr;
+    }
+    // Gives the world a new T (replacing the one it had) and returns it.
+    template <class T, class... Args>
+    T& AttachSubsystem(Args&&... args) {
+        static_assert(std::is_base_of_v<WorldSubsystem, T>, "a world's subsystem derives from WorldSubsystem");
+        auto object = std::make_unique<T>(std::forward<Args>(args)...);
+        T& made = *object;
+        const void* key = SubsystemKey<T>();
+        for (auto& slot : subsystems)
+            if (slot.key == key) {
+                slot.object = std::move(object);
+                return made;
+            }
+        subsystems.push_back({key, std::move(object)});
+        return made;
+    }
+    // Drops the world's T, if any.
+    template <class T>
+    void DetachSubsystem() {
+        const void* key = SubsystemKey<T>();
+        for (auto it = subsystems.begin(); it != subsystems.end(); ++it)
+            if (it->key == key) {
+                auto gone = std::move(it->object);
+                subsystems.erase(it);
+                return;
+            }
+    }
+    // What other threads post for this world's main thread; run once per frame by the ads frame
+    // hook (services/AdsFrameHook.h), or by whoever drives a bare world.
+    MainThreadDispatcher& GetDispatcher() { return dispatcher; }
 
     // --- scenes ------------------------------------------------------------------------------
     Scene& CreateScene(std::string name, int buildIndex);
@@ -167,6 +217,19 @@ private:
     std::vector<HookEntry> hooks;
     int nextHookId = 1;
     std::vector<std::function<void()>> endOfFrameTasks;
+
+    struct SubsystemSlot {
+        const void* key;
+        std::unique_ptr<WorldSubsystem> object;
+    };
+    // One address per type, the same in every translation unit.
+    template <class T>
+    static const void* SubsystemKey() {
+        static const char key = 0;
+        return &key;
+    }
+    std::vector<SubsystemSlot> subsystems;
+    MainThreadDispatcher dispatcher;
 
     World* previous = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "engine/input/DesktopInputSource.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>

@@ -1,7 +1,8 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/WorldSubsystem.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -62,24 +63,20 @@ Edge NextEdge(const Edge& previous, bool held, bool pressed) {
     return e;
 }
 
-struct InputState {
+// The input of one World: its sources, this frame's sample and the names already warned about.
+struct InputState : WorldSubsystem {
     std::vector<std::shared_ptr<InputSource>> sources;
-    // The token lives in the world's hook, so an entry whose world is gone reads as expired.
-    struct Attachment {
-        std::weak_ptr<void> alive;
-        int hookId;
-    };
-    std::map<World*, Attachment> hooks;
+    int hookId = 0;  // the begin-of-frame sampling, while attached
     std::map<std::string, float, std::less<>> axes;
     std::map<std::string, Edge, std::less<>> buttons;
     std::map<KeyCode, Edge> keys;
     std::set<std::string, std::less<>> warned;
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
-}
+InputState& State() { return World::Current().GetSubsystem<InputState>(); }
+
+// Takes the frame's sample of `s` from its sources.
+void Sample(InputState& s);
 
 const AxisDef* FindAxis(std::string_view name) {
     for (const auto& a : Axes())
@@ -93,13 +90,14 @@ const ButtonDef* FindButton(std::string_view name) {
     return nullptr;
 }
 
-void WarnOnce(const std::string& key, const std::string& message) {
-    if (State().warned.insert(key).second) Log::Warning(message);
+void WarnOnce(InputState& s, const std::string& key, const std::string& message) {
+    if (s.warned.insert(key).second) Log::Warning(message);
 }
+void WarnOnce(const std::string& key, const std::string& message) { WarnOnce(State(), key, message); }
 
-const Edge& KeyEdge(KeyCode key) {
+const Edge& KeyEdge(const InputState& s, KeyCode key) {
     static const Edge none;
-    const auto& keys = State().keys;
+    const auto& keys = s.keys;
     auto it = keys.find(key);
     return it == keys.end() ? none : it->second;
 }
@@ -146,9 +144,9 @@ bool Input::GetButtonUp(std::string_view button) {
     const Edge* e = ButtonEdge(button);
     return e && e->up;
 }
-bool Input::GetKeyDown(KeyCode key) { return KeyEdge(key).down; }
-bool Input::GetKey(KeyCode key) { return KeyEdge(key).held; }
-bool Input::GetKeyUp(KeyCode key) { return KeyEdge(key).up; }
+bool Input::GetKeyDown(KeyCode key) { return KeyEdge(State(), key).down; }
+bool Input::GetKey(KeyCode key) { return KeyEdge(State(), key).held; }
+bool Input::GetKeyUp(KeyCode key) { return KeyEdge(State(), key).up; }
 
 // --- sources and sampling ----------------------------------------------------------------------
 
@@ -163,24 +161,29 @@ void Input::RemoveSource(const InputSource* source) {
 }
 
 void Input::Attach(World& world) {
-    auto& hooks = State().hooks;
-    if (auto it = hooks.find(&world); it != hooks.end() && !it->second.alive.expired()) return;
-    auto token = std::make_shared<char>();
-    std::weak_ptr<void> alive = token;
-    const int id = world.AddFrameHook(FramePhase::Begin, [token] { Input::BeginFrame(); });
-    hooks[&world] = {alive, id};
+    InputState& s = world.GetSubsystem<InputState>();
+    if (s.hookId != 0) return;
+    World* target = &world;
+    s.hookId = world.AddFrameHook(FramePhase::Begin, [target] { Sample(target->GetSubsystem<InputState>()); });
 }
 
 void Input::Detach(World& world) {
-    auto& hooks = State().hooks;
-    auto it = hooks.find(&world);
-    if (it == hooks.end()) return;
-    if (!it->second.alive.expired()) world.RemoveFrameHook(it->second.hookId);
-    hooks.erase(it);
+    InputState* s = world.FindSubsystem<InputState>();
+    if (!s || s->hookId == 0) return;
+    world.RemoveFrameHook(s->hookId);
+    s->hookId = 0;
 }
 
-void Input::BeginFrame() {
-    InputState& s = State();
+bool Input::IsAttached(const World& world) {
+    const InputState* s = world.FindSubsystem<InputState>();
+    return s && s->hookId != 0;
+}
+
+void Input::BeginFrame() { Sample(State()); }
+
+namespace {
+
+void Sample(InputState& s) {
     InputSample merged;
     // A copy: a source may remove itself (a finished script) while being sampled.
     const auto sources = s.sources;
@@ -189,14 +192,14 @@ void Input::BeginFrame() {
         source->Sample(one);
         for (const auto& [name, amount] : one.axes) {
             if (!FindAxis(name)) {
-                WarnOnce("axis:" + name, "Input: a source reports an unknown axis '" + name + "'; it is ignored");
+                WarnOnce(s, "axis:" + name, "Input: a source reports an unknown axis '" + name + "'; it is ignored");
                 continue;
             }
             merged.axes[name] += amount;
         }
         for (const auto& name : one.buttonsHeld) {
             if (FindButton(name)) merged.buttonsHeld.insert(name);
-            else WarnOnce("button:" + name, "Input: a source reports an unknown button '" + name + "'; it is ignored");
+            else WarnOnce(s, "button:" + name, "Input: a source reports an unknown button '" + name + "'; it is ignored");
         }
         for (const auto& name : one.buttonsPressed)
             if (FindButton(name)) merged.buttonsPressed.insert(name);
@@ -211,7 +214,7 @@ void Input::BeginFrame() {
     for (const auto& [key, edge] : s.keys)
         if (edge.held) seen.insert(key);
     for (const KeyCode key : seen) {
-        const Edge e = NextEdge(KeyEdge(key), merged.keysHeld.count(key) > 0, merged.keysPressed.count(key) > 0);
+        const Edge e = NextEdge(KeyEdge(s, key), merged.keysHeld.count(key) > 0, merged.keysPressed.count(key) > 0);
         if (e.held || e.up || e.down) keys[key] = e;
     }
 
@@ -253,11 +256,6 @@ void Input::BeginFrame() {
         it->second.down = false;
 }
 
-void Input::Reset() {
-    InputState& s = State();
-    for (const auto& [world, attachment] : s.hooks)
-        if (!attachment.alive.expired()) world->RemoveFrameHook(attachment.hookId);
-    s = InputState{};
-}
+}  // namespace
 
 }  // namespace cw

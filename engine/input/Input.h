@@ -35,16 +35,18 @@ public:
     static bool IsButtonName(std::string_view button);
 
     // --- sources and sampling ----------------------------------------------------------------
+    // The input belongs to the current World: its sources, its sample, the names it warned about;
+    // a fresh world starts with none of them.
     // Sources are combined: axes add up, a button or key is held when any source holds it.
     static void AddSource(std::shared_ptr<InputSource> source);
     static void RemoveSource(const InputSource* source);
-    // Samples every source at each frame's beginning of `world`.
+    // Samples every source of `world` at each of its frames' beginning (attaching twice samples
+    // once); the engine attaches its world, a bare World samples only when attached.
     static void Attach(World& world);
     static void Detach(World& world);
-    // Takes this frame's sample from the sources; Attach makes the world do this.
+    static bool IsAttached(const World& world);
+    // Takes this frame's sample from the current world's sources; Attach makes the world do this.
     static void BeginFrame();
-    // Forgets sources, attachments, the current state and the names already warned about.
-    static void Reset();
 };
 
 }  // namespace cw

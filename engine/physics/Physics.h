@@ -6,7 +6,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHitInfo.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 
 #include <limits>
 #include <vector>

@@ -4,10 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldSubsystem.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,42 +15,25 @@ namespace cw {
 
 namespace {
 
-struct WorldPhysics {
+// The physics of one World: the Bullet world and the colliders in it.
+struct WorldPhysics : WorldSubsystem {
     PhysicsWorld physics;
     std::unordered_map<ColliderId, Collider*> owners;
     std::vector<Collider*> enabled;
 };
 
-struct PhysicsState {
-    std::map<World*, std::unique_ptr<WorldPhysics>> worlds;
-    // Attached worlds and the generation of their hook. A frame hook cannot be removed once its
-    // world may be gone, so an old hook checks its generation here instead; an entry left by a
-    // world that died attached is harmless, its hook having died with it.
-    std::map<World*, std::uint64_t> attachments;
-    std::uint64_t nextGeneration = 1;
+// The end-of-frame sync of an attached world.
+struct PhysicsFrameSync : WorldSubsystem {
+    int hookId = 0;
 };
 
-PhysicsState& State() {
-    static PhysicsState state;
-    return state;
-}
+WorldPhysics* Find(World& world) { return world.FindSubsystem<WorldPhysics>(); }
 
-WorldPhysics* Find(World& world) {
-    auto& worlds = State().worlds;
-    const auto it = worlds.find(&world);
-    return it == worlds.end() ? nullptr : it->second.get();
-}
+WorldPhysics& Obtain(World& world) { return world.GetSubsystem<WorldPhysics>(); }
 
-WorldPhysics& Obtain(World& world) {
-    auto& slot = State().worlds[&world];
-    if (!slot) slot = std::make_unique<WorldPhysics>();
-    return *slot;
-}
-
-// A world's physics goes with its last collider, so a dead world leaves nothing behind that a
-// later world at the same address could inherit.
+// A world's physics goes with its last collider; the next one starts a fresh Bullet world.
 void DropIfUnused(World& world, WorldPhysics& wp) {
-    if (wp.physics.GetColliderCount() == 0) State().worlds.erase(&world);
+    if (wp.physics.GetColliderCount() == 0) world.DetachSubsystem<WorldPhysics>();
 }
 
 ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeParams& params, std::uint64_t userData) {
@@ -145,11 +127,6 @@ void SyncAll(WorldPhysics& wp) {
     for (Collider* c : wp.enabled) ColliderSync::Sync(wp, *c);
 }
 
-[[maybe_unused]] const bool kStartupHookAdded = [] {
-    Engine::AddStartupHook([](Engine& engine) { PhysicsSystem::Attach(engine.GetWorld()); });
-    return true;
-}();
-
 }  // namespace
 
 // ============================================================================================
@@ -168,18 +145,20 @@ PhysicsWorld* PhysicsSystem::FindPhysicsWorld(World& world) {
 }
 
 void PhysicsSystem::Attach(World& world) {
-    PhysicsState& state = State();
-    const std::uint64_t generation = state.nextGeneration++;
-    state.attachments[&world] = generation;
+    if (world.FindSubsystem<PhysicsFrameSync>()) return;
     World* target = &world;
-    world.AddFrameHook(FramePhase::End, [target, generation] {
-        const auto& attachments = State().attachments;
-        const auto it = attachments.find(target);
-        if (it != attachments.end() && it->second == generation) PhysicsSystem::SyncColliders(*target);
-    });
+    world.AttachSubsystem<PhysicsFrameSync>().hookId =
+        world.AddFrameHook(FramePhase::End, [target] { PhysicsSystem::SyncColliders(*target); });
 }
 
-void PhysicsSystem::Detach(World& world) { State().attachments.erase(&world); }
+void PhysicsSystem::Detach(World& world) {
+    const PhysicsFrameSync* sync = world.FindSubsystem<PhysicsFrameSync>();
+    if (!sync) return;
+    world.RemoveFrameHook(sync->hookId);
+    world.DetachSubsystem<PhysicsFrameSync>();
+}
+
+bool PhysicsSystem::IsAttached(const World& world) { return world.FindSubsystem<PhysicsFrameSync>() != nullptr; }
 
 void PhysicsSystem::SyncColliders(World& world) {
     if (WorldPhysics* wp = Find(world)) SyncAll(*wp);

@@ -1,4 +1,4 @@
-// Keeps one PhysicsWorld per cw::World and the Collider components in it in line with their
+// Keeps one PhysicsWorld per cw::World (one of the world's subsystems) and the Collider components in it in line with their
 // scene objects: poses from the transforms, layers from the objects, sizes from the fields.
 // Queries (Physics, CharacterController) bring every enabled collider up to date first, so they
 // see every move made earlier in the same frame. Main thread only.
@@ -22,11 +22,11 @@ public:
     static PhysicsWorld* FindPhysicsWorld(World& world);
 
     // Also syncs every enabled collider at the end of each frame of `world`, so users of the
-    // Bullet world itself (benchmarks, diagnostics) find the broadphase fresh. Every Engine's
-    // world is attached by itself; queries work without it, syncing first.
+    // Bullet world itself (benchmarks, diagnostics) find the broadphase fresh. The engine
+    // attaches its world; queries work without it, syncing first. Attaching twice syncs once.
     static void Attach(World& world);
-    // The hook becomes a no-op.
     static void Detach(World& world);
+    static bool IsAttached(const World& world);
 
     // Brings every enabled collider of `world` in line with its transform, layer and fields.
     static void SyncColliders(World& world);

@@ -1,7 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 

@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSubsystem.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,9 +22,9 @@ namespace {
 constexpr const char* kDefaultApplicationIdentifier = "com.crosswind.sniper";
 constexpr const char* kDefaultUrlOpenProgram = "xdg-open";
 
-// OpenURL and Vibrate may be reached from service threads (an ad's click-through), so the state
-// is guarded; openers and handlers run outside the lock.
-struct PlatformState {
+// What one World asked of the device. OpenURL and Vibrate may be reached from service threads
+// (an ad's click-through), so the state is guarded; openers and handlers run outside the lock.
+struct PlatformState : WorldSubsystem {
     std::mutex mutex;
     std::atomic<bool> quitRequested{false};
     Platform::UrlOpener opener;
@@ -33,10 +35,7 @@ struct PlatformState {
     std::string applicationIdentifier;
 };
 
-PlatformState& State() {
-    static PlatformState state;
-    return state;
-}
+PlatformState& State() { return World::Current().GetSubsystem<PlatformState>(); }
 
 bool LaunchingDisabled() {
     const char* value = std::getenv("CROSSWIND_NO_LAUNCH");
@@ -168,18 +167,6 @@ std::string Platform::GetApplicationIdentifier() {
 void Platform::SetApplicationIdentifier(std::string identifier) {
     std::lock_guard lock(State().mutex);
     State().applicationIdentifier = std::move(identifier);
-}
-
-void Platform::Reset() {
-    PlatformState& s = State();
-    s.quitRequested = false;
-    std::lock_guard lock(s.mutex);
-    s.opener = nullptr;
-    s.urlOpenProgram = kDefaultUrlOpenProgram;
-    s.openedUrls.clear();
-    s.vibrationHandler = nullptr;
-    s.vibrations = 0;
-    s.applicationIdentifier.clear();
 }
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 // What the game asks of the device it runs on: quitting, opening an address in the browser or
-// store, vibrating, and the application identifier of the running build.
+// store, vibrating, and the application identifier of the running build. What it records and
+// the opener, program and identifier it uses belong to the current World: a fresh one has no quit
+// request, the default opener and program, and nothing recorded.
 #pragma once
 
 #include <functional>
@@ -48,9 +50,6 @@ public:
     static std::string GetApplicationIdentifier();
     // An empty value clears the override.
     static void SetApplicationIdentifier(std::string identifier);
-
-    // Back to a fresh start: no quit request, default opener and program, nothing recorded.
-    static void Reset();
 };
 
 }  // namespace cw

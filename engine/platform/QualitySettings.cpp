@@ -1,21 +1,21 @@
 #include "engine/platform/QualitySettings.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSubsystem.h"
 
 #include <algorithm>
 
 namespace cw {
 namespace {
 
-struct QualityState {
+// The quality level of one World.
+struct QualityState : WorldSubsystem {
     int level = 2;
     std::function<void(int, bool)> listener;
 };
 
-QualityState& State() {
-    static QualityState state;
-    return state;
-}
+QualityState& State() { return World::Current().GetSubsystem<QualityState>(); }
 
 }  // namespace
 
@@ -41,7 +41,5 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
 void QualitySettings::SetChangeListener(std::function<void(int, bool)> listener) {
     State().listener = std::move(listener);
 }
-
-void QualitySettings::Reset() { State() = QualityState{}; }
 
 }  // namespace cw

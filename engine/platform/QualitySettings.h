@@ -1,5 +1,6 @@
 // The graphics quality levels the player chooses between ("Low", "Medium", "High"), and the
-// current one; the renderer listens for changes.
+// current one; the renderer listens for changes. The level and the listener belong to the
+// current World: a fresh one is at the highest level with no listener.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,6 @@ public:
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     // Called after every SetQualityLevel with the new level; one listener (the renderer).
     static void SetChangeListener(std::function<void(int level, bool applyExpensiveChanges)> listener);
-    // Back to the highest level, no listener.
-    static void Reset();
 };
 
 }  // namespace cw

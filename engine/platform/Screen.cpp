@@ -1,6 +1,8 @@
 #include "engine/platform/Screen.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSubsystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +11,8 @@
 namespace cw {
 namespace {
 
-struct ScreenState {
+// The screen of one World.
+struct ScreenState : WorldSubsystem {
     int width = 1280;
     int height = 720;
     int drawableWidth = 1280;
@@ -18,10 +21,7 @@ struct ScreenState {
     int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
-ScreenState& State() {
-    static ScreenState state;
-    return state;
-}
+ScreenState& State() { return World::Current().GetSubsystem<ScreenState>(); }
 
 void UpdateDrawingSize() {
     ScreenState& s = State();
@@ -71,7 +71,5 @@ void Screen::SetDrawableSize(int width, int height) {
 }
 int Screen::GetDrawableWidth() { return State().drawableWidth; }
 int Screen::GetDrawableHeight() { return State().drawableHeight; }
-
-void Screen::Reset() { State() = ScreenState{}; }
 
 }  // namespace cw

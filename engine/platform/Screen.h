@@ -1,5 +1,7 @@
 // The screen the game draws on: the drawing size in pixels (what the camera and the UI lay out
 // in), the window's drawable it is scaled onto, and whether the device may dim and sleep.
+// It belongs to the current World: a fresh one is 1280 x 720 drawn at the window's height, with
+// the system's sleep setting.
 #pragma once
 
 namespace cw {
@@ -37,9 +39,6 @@ public:
     static void SetDrawableSize(int width, int height);
     static int GetDrawableWidth();
     static int GetDrawableHeight();
-
-    // 1280 x 720 drawn at the window's height, the system's sleep setting.
-    static void Reset();
 };
 
 }  // namespace cw

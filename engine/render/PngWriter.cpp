@@ -1,6 +1,6 @@
 #include "engine/render/PngWriter.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <png.h>
 

@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/UiPass.h"
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 
 #include <epoxy/gl.h>
 

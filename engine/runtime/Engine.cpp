@@ -1,10 +1,15 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/core/Random.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdsConfig.h"
+#include "engine/services/AdsFrameHook.h"
+#include "engine/services/AdsService.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/ProfileStore.h"
@@ -14,14 +19,27 @@
 namespace cw {
 namespace {
 Engine* gEngine = nullptr;
-
-std::vector<std::function<void(Engine&)>>& StartupHooks() {
-    static std::vector<std::function<void(Engine&)>> hooks;
-    return hooks;
-}
 }  // namespace
 
-void Engine::AddStartupHook(std::function<void(Engine&)> hook) { StartupHooks().push_back(std::move(hook)); }
+// The engine put together: the services with per-frame work are attached to the world here, and
+// only here, none registering itself from below. The rest of a world's services (UI, screen,
+// platform, quality) have no frame work and are made on first use.
+void Engine::AttachSubsystems() {
+    World& w = *world;
+    SceneManager::Attach(w);
+    Input::Attach(w);  // the sample every component reads, at each frame's begin
+    // The ads stand-in starts afresh from the data folder's ads.json, on this world's clock; its
+    // step also runs what the worker posted for the main thread.
+    AdsService::Instance().Reset(AdsConfig::LoadFromFolder(dataDir));
+    AdsFrameHook::Attach(w);
+    PhysicsSystem::Attach(w);  // colliders in step with their objects at each frame's end
+    // The silent mixer's clock, windowed runs too: an open audio device takes over from it.
+    AudioSystem::Attach(w);
+    if (headless) {
+        // A headless run opens no browser: the address is logged and kept for tests to read.
+        Platform::SetUrlOpener([](const std::string& url) { Log::Info("Headless: not opening " + url); });
+    }
+}
 
 Engine::Engine(const EngineOptions& options)
     : dataDir(DataFolder::Resolve(options.dataDir)), headless(options.headless) {
@@ -41,22 +59,13 @@ Engine::Engine(const EngineOptions& options)
     store.Open(dataDir / "profile.db");
     ProfileStore::Use(&store);
     AnalyticsService::Open(dataDir / "analytics.jsonl");
-    Platform::ClearQuitRequest();
-    if (headless) {
-        // A headless run opens no browser: the address is logged and kept for tests to read.
-        Platform::SetUrlOpener([](const std::string& url) { Log::Info("Headless: not opening " + url); });
-    }
     world = std::make_unique<World>();
-    SceneManager::Attach(*world);
-    Input::Reset();
-    Input::Attach(*world);
+    AttachSubsystems();
     gEngine = this;
-    for (auto& hook : StartupHooks()) hook(*this);
 }
 
 Engine::~Engine() {
     SceneManager::Detach();
-    Input::Detach(*world);
     world.reset();
     ProfileStore::Use(nullptr);
     AnalyticsService::Close();

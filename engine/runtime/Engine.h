@@ -42,10 +42,9 @@ public:
     void Frame(double realSeconds);
     bool IsQuitRequested() const;
 
-    // Services that live as long as the engine add per-frame work here (ads, input, audio).
-    static void AddStartupHook(std::function<void(Engine&)> hook);
-
 private:
+    void AttachSubsystems();
+
     std::filesystem::path dataDir;
     bool headless;
     KeyValueStore store;

@@ -1,7 +1,7 @@
 #include "engine/scene/Prefab.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneBuilder.h"
 
 namespace cw {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 namespace {

@@ -1,31 +1,37 @@
 #include "engine/services/AdsFrameHook.h"
 
 #include "engine/core/World.h"
-#include "engine/runtime/Engine.h"
-#include "engine/services/AdsConfig.h"
 #include "engine/services/AdsService.h"
-#include "engine/services/MainThreadDispatcher.h"
 
 namespace cw {
-
-int AdsFrameHook::Attach(World& world) { return world.AddFrameHook(FramePhase::Begin, [] { Step(); }); }
-
-void AdsFrameHook::Step() {
-    // Tick waits until every report due by now has been posted, so this frame's drain sees them.
-    AdsService::Instance().Tick(World::Current().GetTime().realTime);
-    MainThreadDispatcher::Instance().RunPending();
-}
-
 namespace {
 
-// Each engine starts the stand-in afresh from the data folder's ads.json, on the engine's clock.
-const bool kAdsStartup = [] {
-    Engine::AddStartupHook([](Engine& engine) {
-        AdsService::Instance().Reset(AdsConfig::LoadFromFolder(engine.GetDataDir()));
-        AdsFrameHook::Attach(engine.GetWorld());
-    });
-    return true;
-}();
+// The world's record of its step, so it is added once and can be taken out again.
+struct AdsFrameStep : WorldSubsystem {
+    int hookId = 0;
+};
 
 }  // namespace
+
+void AdsFrameHook::Attach(World& world) {
+    if (world.FindSubsystem<AdsFrameStep>()) return;
+    World* target = &world;
+    world.AttachSubsystem<AdsFrameStep>().hookId = world.AddFrameHook(FramePhase::Begin, [target] { Step(*target); });
+}
+
+void AdsFrameHook::Detach(World& world) {
+    const AdsFrameStep* step = world.FindSubsystem<AdsFrameStep>();
+    if (!step) return;
+    world.RemoveFrameHook(step->hookId);
+    world.DetachSubsystem<AdsFrameStep>();
+}
+
+bool AdsFrameHook::IsAttached(const World& world) { return world.FindSubsystem<AdsFrameStep>() != nullptr; }
+
+void AdsFrameHook::Step(World& world) {
+    // Tick waits until every report due by now has been posted, so this frame's drain sees them.
+    AdsService::Instance().Tick(world.GetTime().realTime);
+    world.GetDispatcher().RunPending();
+}
+
 }  // namespace cw

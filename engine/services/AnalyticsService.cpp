@@ -1,7 +1,7 @@
 #include "engine/services/AnalyticsService.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

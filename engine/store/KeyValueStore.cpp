@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/WalCheckpointer.h"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "engine/store/ProfileStore.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 namespace {

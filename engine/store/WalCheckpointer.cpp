@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 void WalCheckpointer::ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }

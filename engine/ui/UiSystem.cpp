@@ -2,7 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/WorldSubsystem.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiGroup.h"
@@ -24,17 +25,15 @@ namespace {
 
 constexpr glm::vec2 kDefaultScreen{1280.0f, 720.0f};
 
-struct PointerState {
+// The UI state of one World: its screen size, the press, the selection and the focus.
+struct PointerState : WorldSubsystem {
     glm::vec2 screen = kDefaultScreen;
     Ref<Selectable> pressed;
     Ref<Selectable> selected;
     Ref<Selectable> focused;
 };
 
-PointerState& State() {
-    static PointerState state;
-    return state;
-}
+PointerState& State() { return World::Current().GetSubsystem<PointerState>(); }
 
 // The root canvases of the current World, back to front: by sort order, then enable order.
 std::vector<Canvas*> RootCanvasesBackToFront() {
@@ -459,12 +458,6 @@ std::optional<std::string> UiSystem::DisplayedText(const SceneObject& element) {
     if (const auto* field = element.GetComponent<InputField>()) return field->text;
     if (const auto* label = element.GetComponent<Text>()) return label->text;
     return std::nullopt;
-}
-
-void UiSystem::Reset() {
-    PointerState& s = State();
-    if (Selectable* p = s.pressed.Get()) p->pressed = false;
-    s = PointerState{};
 }
 
 }  // namespace cw

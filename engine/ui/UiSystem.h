@@ -5,6 +5,9 @@
 //
 // Screen points are pixels with the origin at the bottom-left and y up, as the UI lays out;
 // the platform flips its top-left mouse coordinates before calling in. Main thread only.
+//
+// The screen size, the press, the selection and the focus belong to the current World; a fresh
+// world starts at 1280x720 with nothing pressed, selected or focused.
 #pragma once
 
 #include "engine/ui/Rect.h"
@@ -101,9 +104,6 @@ public:
     static bool TypeInto(SceneObject& element, const std::string& text, std::string* whyNot = nullptr);
     // The text shown at `element`: an InputField's text, else a Text's; nothing otherwise.
     static std::optional<std::string> DisplayedText(const SceneObject& element);
-
-    // Forgets the press, selection and focus and restores the default screen size (between tests).
-    static void Reset();
 
 private:
     static void Select(Selectable* widget);

@@ -1,6 +1,6 @@
 #include "game/level/EnvPatchLoader.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/LevelManager.h"

@@ -1,6 +1,6 @@
 #include "game/level/LevelLoader.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/profile/PlayerPrefsManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/level/LevelManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/level/GameStateManager.h"
 
 namespace cw {

@@ -1,6 +1,6 @@
 #include "game/level/LevelObjective.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace cw {

@@ -1,7 +1,7 @@
 #include "game/menus/QuickPlay.h"
 
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 

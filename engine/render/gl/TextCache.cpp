@@ -1,6 +1,6 @@
 #include "engine/render/gl/TextCache.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

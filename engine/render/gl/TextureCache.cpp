@@ -1,6 +1,6 @@
 #include "engine/render/gl/TextureCache.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/ProceduralTexture.h"
 
 namespace cw::gl {

@@ -1,7 +1,7 @@
 #include "engine/render/gl/UiPass.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"

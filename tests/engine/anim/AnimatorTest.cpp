@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 // The real sound output, through SDL's disk driver (it writes what the device plays to a file, on
 // its own thread and in real time): the mix reaches the device with its gain and pan, hidden
 // sources fall silent, the device alone drives the clock while open, and no device means silence
@@ -6,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,12 @@ bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {
 class AudioOutputTest : public ::testing::Test {
 protected:
     AudioOutputTest() {
-        AudioSystem::Reset();
         AudioSystem::Attach(world);
     }
     ~AudioOutputTest() override {
         AudioOutput::Close();
         AudioOutput::SetPaused(false);
         AudioOutput::SetMasterVolume(1.0f);
-        AudioSystem::Detach();
-        AudioSystem::Reset();
     }
 
     // Opens the output on the disk driver, writing into this test's file.

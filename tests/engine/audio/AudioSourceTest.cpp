@@ -32,13 +32,9 @@ protected:
         assets.Write("sounds/half.json", Tone(0.5));
         assets.Write("sounds/blip.json", Tone(0.1));
         assets.Write("sounds/broken.json", R"({"voices": [{"wave": "sine", "frequency": 440}]})");
-        AudioSystem::ReloadClips();
-        AudioSystem::Reset();
         AudioSystem::Attach(world);
     }
     ~AudioSourceTest() override {
-        AudioSystem::Detach();
-        AudioSystem::Reset();
         Time::SetTimeScale(1.0f);
     }
 

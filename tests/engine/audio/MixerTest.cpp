@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 // The mixer keeps voices on the real clock, renders them into a stereo buffer and records plays.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/engine/core/CoreProbe.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw::coretest {
 

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw::coretest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw::coretest {
 namespace {

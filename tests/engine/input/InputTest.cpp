@@ -2,7 +2,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,10 @@ static_assert(int(KeyCode::UpArrow) == 273 && int(KeyCode::LeftArrow) == 276);
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         Input::AddSource(script);
         Input::Attach(world);
         Log::TakeLines();
     }
-    void TearDown() override { Input::Reset(); }
 
     void Frame() { world.Tick(1.0 / 60.0); }
 
@@ -147,23 +145,32 @@ TEST_F(InputTest, AClickReleasedWithinOneFrameStillCountsOnceAndComesUpNextFrame
     EXPECT_TRUE(Input::GetButtonUp("Fire1"));
 }
 
-TEST_F(InputTest, DetachStopsSamplingAndANewWorldCanAttachAfterTheOldOneIsGone) {
+TEST_F(InputTest, DetachStopsSamplingAndAttachingTwiceSamplesOnce) {
     script->Hold({.buttons = {"Jump"}}, 5);
+    Input::Attach(world);
     Frame();
+    EXPECT_EQ(script->GetPendingFrames(), 4);
     Input::Detach(world);
+    EXPECT_FALSE(Input::IsAttached(world));
     Frame();
     EXPECT_EQ(script->GetPendingFrames(), 4);
     EXPECT_TRUE(Input::GetButtonDown("Jump"));  // still the last sample
+}
 
-    Input::Attach(world);
-    auto other = std::make_unique<World>();
-    Input::Attach(*other);
-    other.reset();  // gone without Detach; the next world likely takes its address
-    other = std::make_unique<World>();
-    Input::Attach(*other);
-    other->Tick(1.0 / 60.0);
+TEST_F(InputTest, EachWorldHasItsOwnSourcesAndSample) {
+    script->Hold({.buttons = {"Jump"}}, 5);
+    Frame();
+    {
+        World other;  // current while it lives
+        Input::Attach(other);
+        EXPECT_FALSE(Input::GetButton("Jump"));
+        other.Tick(1.0 / 60.0);
+        EXPECT_FALSE(Input::GetButton("Jump"));
+        EXPECT_EQ(script->GetPendingFrames(), 4);  // the other world does not sample this source
+    }
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    Frame();
     EXPECT_EQ(script->GetPendingFrames(), 3);
-    other.reset();
 }
 
 }  // namespace

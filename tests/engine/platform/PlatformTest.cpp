@@ -1,5 +1,5 @@
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
@@ -57,18 +57,12 @@ std::string ReadFile(const fs::path& p) {
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Platform::Reset();
-        QualitySettings::Reset();
-        Screen::Reset();
         Log::TakeLines();
         dir = fs::temp_directory_path() / ("crosswind-platform-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
-        Platform::Reset();
-        QualitySettings::Reset();
-        Screen::Reset();
         fs::remove_all(dir);
     }
 
@@ -78,6 +72,7 @@ protected:
                " $(touch " + (dir / "pwned2").string() + ") `touch " + (dir / "pwned3").string() + "` 'quoted' \"dq\"";
     }
 
+    World world;  // what the platform records and uses belongs to it
     fs::path dir;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,6 @@ protected:
         object->GetTransform().SetEulerAngles({0, 90, 0});
         camera = object->AddComponent<Camera>();
     }
-    void TearDown() override { Screen::Reset(); }
 
     World world;
     SceneObject* object = nullptr;

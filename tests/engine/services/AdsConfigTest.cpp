@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 namespace {

@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 #include "engine/services/AdsService.h"
 
 #include <chrono>
@@ -13,7 +14,7 @@
 #include "engine/services/AppOpenAd.h"
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedInterstitialAd.h"
 

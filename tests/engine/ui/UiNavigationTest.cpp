@@ -128,7 +128,6 @@ TEST_F(UiNavigationTest, SkipsWidgetsAPersonCouldNotPress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UiSystem::Reset();
         buttons.clear();
         for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
         AddButton("Left", {100, 400});
@@ -193,7 +192,6 @@ TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
     AddButton("DialogOk", {540, 300}, {200, 60}, dialog)->cancel = true;
     AddButton("DialogMore", {540, 400}, {200, 60}, dialog);
 
-    Input::Reset();
     Input::Attach(world);
     auto keys = std::make_shared<ScriptedInputSource>();
     Input::AddSource(keys);
@@ -216,7 +214,6 @@ TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
     EXPECT_TRUE(escape()) << "with no way back the key is the game's";
     EXPECT_EQ(clicked.size(), 2u);
     EXPECT_FALSE(UiSystem::Back());
-    Input::Reset();
 }
 
 TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
@@ -285,7 +282,6 @@ TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UiSystem::Reset();
         for (const auto& child : std::vector(canvasObject->GetChildren())) world.DestroyImmediate(child.get());
         SceneObject* o = Panel("Volume", nullptr, {400, 400}, {200, 200});
         auto* slider = o->AddComponent<Slider>();

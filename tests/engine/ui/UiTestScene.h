@@ -18,12 +18,10 @@ namespace cw::test {
 class UiTestScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        UiSystem::Reset();
         canvasObject = world.CreateObject("Canvas");
         canvasObject->AddComponent<UiRect>();
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    void TearDown() override { UiSystem::Reset(); }
 
     // An element pinned at `anchor` with its pivot there too, of `size`, offset by `position`.
     SceneObject* Element(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,

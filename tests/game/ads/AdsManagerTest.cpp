@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 #include "game/ads/AdsManager.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 // A bare World driven by the ads stand-in's frame hook, for the ad manager's tests: each test
-// starts the stand-in afresh, with nothing left over in the main-thread queue or the log.
+// starts the stand-in afresh, with nothing left over in the log; each world has its own
+// main-thread queue.
 #pragma once
 
 #include <algorithm>
@@ -12,19 +13,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsFrameHook.h"
 #include "engine/services/AdsService.h"
-#include "engine/services/MainThreadDispatcher.h"
 #include "game/ads/AdsManager.h"
 
 namespace cw::test {
 
+// The stand-in is process-wide, as the SDK it stands for; what it posted went with the old world.
 inline void RestartAdsService(AdsConfig config) {
     AdsService::Instance().Reset(std::move(config));
-    // Steps a previous test left posted belong to managers that are gone.
-    while (MainThreadDispatcher::Instance().RunPending() > 0) {}
     Log::TakeLines();
 }
 

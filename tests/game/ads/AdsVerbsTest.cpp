@@ -1,3 +1,4 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 #include <sstream>
 #include <string>
 
@@ -5,7 +6,7 @@
 
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/AdsService.h"
 #include "game/ads/AdsManager.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AnalyticsService.h"
@@ -28,7 +28,6 @@ protected:
     LevelEngineTest() : engine(Options(dir)) {}
 
     void SetUp() override {
-        AudioSystem::Reset();
         AnalyticsService::ClearEvents();
         Log::TakeLines();
         GameStateManager::isGameRunning = false;

@@ -3,13 +3,8 @@
 #pragma once
 
 #include "engine/automation/ScenarioRunner.h"
-#include "engine/core/World.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/QualitySettings.h"
-#include "engine/platform/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiSystem.h"
 #include "tests/support/TempAssets.h"
 
 #include <cstdlib>
@@ -23,12 +18,8 @@ class BootSession {
 public:
     BootSession() {
         ::setenv("CROSSWIND_NO_LAUNCH", "1", 1);
-        ResetDevice();
     }
-    ~BootSession() {
-        Close();
-        ResetDevice();
-    }
+    ~BootSession() { Close(); }
 
     // A new run of the game on the same data folder (the previous run is closed first).
     void Launch() {
@@ -60,14 +51,6 @@ public:
     std::ostringstream out;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<ScenarioRunner> runner;
-
-private:
-    static void ResetDevice() {
-        Platform::Reset();
-        Screen::Reset();
-        QualitySettings::Reset();
-        UiSystem::Reset();
-    }
 };
 
 }  // namespace cw::test

@@ -1,5 +1,6 @@
 // The profile's storage format: key names, read defaults, per-index keys and the accumulating
 // operations, checked against the store itself.
+#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -21,6 +22,7 @@ protected:
     }
     void TearDown() override { ProfileStore::Use(nullptr); }
 
+    World world;  // the screen and quality settings the entries apply to
     test::TempDir dir;
     KeyValueStore store;
 };

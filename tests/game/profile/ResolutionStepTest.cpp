@@ -1,3 +1,4 @@
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ProfileStore.h"
@@ -13,6 +14,7 @@ namespace {
 // The stored step sets the drawing height: 1 "480p", 2 "720p", 3 "1080p"; anything else draws at
 // the window's own height.
 TEST(ResolutionStep, StoringAStepSetsTheDrawingHeight) {
+    World world;
     test::TempDir dir;
     KeyValueStore store;
     ASSERT_TRUE(store.Open(dir.path / "profile.db"));

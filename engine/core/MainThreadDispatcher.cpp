@@ -1,16 +1,14 @@
-#include "engine/services/MainThreadDispatcher.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace cw {
 
-MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    static MainThreadDispatcher dispatcher;
-    return dispatcher;
-}
+MainThreadDispatcher& MainThreadDispatcher::Instance() { return World::Current().GetDispatcher(); }
 
 void MainThreadDispatcher::Post(std::function<void()> action) {
     if (!action) return;

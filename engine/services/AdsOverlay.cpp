@@ -1,4 +1,4 @@
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 
 #include "engine/services/AdsService.h"
 #include "engine/ui/UiSystem.h"

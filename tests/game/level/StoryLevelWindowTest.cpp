@@ -1,3 +1,4 @@
+// ctest label: window (opens a display and an OpenGL context)
 // A story level in a real window (a hidden one on the virtual display under Xvfb), played with real
 // SDL mouse and key events: the briefing gives way to the 3D scene and the play screen, the labels
 // are legible, and pause and resume work by click and by Escape. Pictures are judged by regions,
@@ -194,9 +195,6 @@ protected:
         window.reset();
         engine.reset();
         GameStateManager::isGameRunning = false;
-        Screen::Reset();
-        UiSystem::Reset();
-        Platform::Reset();
     }
 
     // --- time and pictures -----------------------------------------------------------------------

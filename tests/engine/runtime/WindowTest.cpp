@@ -1,3 +1,4 @@
+// ctest label: window (opens a display and an OpenGL context)
 // The game in a real window (on a virtual display under Xvfb): it starts and draws, a real SDL
 // click reaches a button, and losing the focus pauses it. Skipped when there is no display.
 #include "engine/core/Registry.h"
@@ -168,9 +169,6 @@ protected:
         loop.reset();
         window.reset();
         engine.reset();
-        Screen::Reset();
-        UiSystem::Reset();
-        Platform::Reset();
     }
     virtual bool UsesTestScene() const { return true; }
     void Step() { loop->Step(1.0 / 60.0); }

@@ -1,4 +1,5 @@
-#include "engine/services/MainThreadDispatcher.h"
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
+#include "engine/core/MainThreadDispatcher.h"
 
 #include <stdexcept>
 #include <thread>
@@ -6,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace cw {
 namespace {

@@ -1,5 +1,6 @@
 // Runs actions on the main thread: any thread posts, and the main loop runs what is waiting once per
 // frame. The ads service reports from its own thread; whatever touches the game goes through here.
+// Each World has one (World::GetDispatcher); a fresh world starts with nothing waiting.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,13 @@ namespace cw {
 
 class MainThreadDispatcher {
 public:
-    // The one the engine's main loop drains each frame.
+    // The current world's, which the engine's main loop drains each frame. Any thread; a
+    // programmer mistake (assertion) when no world exists.
     static MainThreadDispatcher& Instance();
+
+    MainThreadDispatcher() = default;
+    MainThreadDispatcher(const MainThreadDispatcher&) = delete;
+    MainThreadDispatcher& operator=(const MainThreadDispatcher&) = delete;
 
     // Any thread.
     void Post(std::function<void()> action);

@@ -1,3 +1,4 @@
+// ctest label: window (opens a display and an OpenGL context)
 // Draws small scenes offscreen and checks regions of the read-back drawing: the 3D scene, the
 // sky, text, a radial fill, hidden objects and the advert panel.
 #include "engine/render/Renderer.h"
@@ -12,13 +13,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/render/GlTestContext.h"
+#include "tests/support/GlTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,8 @@ protected:
     }
     void SetUp() override {
         if (!skipReason.empty()) GTEST_SKIP() << skipReason;
-        UiSystem::Reset();
     }
     void TearDown() override {
-        UiSystem::Reset();
-        Screen::Reset();
     }
 
     // A camera looking at a red cube on a green plane under a magenta sky, and a canvas with a

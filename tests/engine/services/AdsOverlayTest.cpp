@@ -1,6 +1,8 @@
+// ctest label: threaded (meets other threads: checked again under ThreadSanitizer)
 // The advert panel's logic without drawing: when it shows, its countdown, and what presses do.
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 
+#include "engine/core/World.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/RewardedAd.h"
 
@@ -28,6 +30,7 @@ protected:
         return ad;
     }
 
+    World world;  // the UI screen size the panel lays out in
     AdsConfig config;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenButton.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/ui/Button.h"
@@ -103,19 +103,15 @@ SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
 class DesktopInputSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         Input::AddSource(source);
         Log::TakeLines();
-    }
-    void TearDown() override {
-        Input::Reset();
-        UiSystem::Reset();
     }
     void Feed(const std::vector<SDL_Event>& events) {
         for (const auto& e : events) source->HandleEvent(e);
     }
     void Frame() { Input::BeginFrame(); }
 
+    World world;  // the input, UI and screen the source feeds
     std::shared_ptr<DesktopInputSource> source = std::make_shared<DesktopInputSource>();
 };
 
@@ -144,7 +140,7 @@ TEST_F(DesktopInputSourceTest, KeysDriveTheNamedAxesButtonsAndKeys) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        Input::Reset();
+        World rowWorld;  // each row from a fresh input: nothing held from the row before
         Input::AddSource(source = std::make_shared<DesktopInputSource>());
         Feed(row.events);
         Frame();
@@ -312,7 +308,6 @@ protected:
         // A window of half the drawing's size: window point (50, 330) is drawing point (100, 60).
         source->SetPointerSpace(640, 360, 1280, 720);
     }
-    World world;
     int clicks = 0;
 };
 
@@ -407,7 +402,6 @@ class DesktopInputFocusTest : public DesktopInputSourceTest {
 protected:
     void SetUp() override {
         DesktopInputSourceTest::SetUp();
-        UiSystem::Reset();
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         play = AddWidget("Play", {300, 200});
@@ -430,7 +424,6 @@ protected:
         const Selectable* f = UiSystem::GetFocused();
         return f ? f->GetSceneObject().GetName() : "(none)";
     }
-    World world;
     SceneObject* canvas = nullptr;
     SceneObject* play = nullptr;
     SceneObject* quit = nullptr;

@@ -1,5 +1,6 @@
 // The drawing size the window hands to the camera and the UI: the window's drawable, or a chosen
 // height with the width following the window's aspect.
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ namespace cw {
 namespace {
 
 TEST(ScreenRenderHeightTest, TheDrawingSizeFollowsTheDrawableAndTheChosenHeight) {
+    World world;
     const struct {
         int drawableWidth, drawableHeight, renderHeight;
         int width, height;
@@ -23,17 +25,15 @@ TEST(ScreenRenderHeightTest, TheDrawingSizeFollowsTheDrawableAndTheChosenHeight)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.drawableWidth << "x" << row.drawableHeight << " at " << row.renderHeight);
-        Screen::Reset();
         Screen::SetRenderHeight(row.renderHeight);
         Screen::SetDrawableSize(row.drawableWidth, row.drawableHeight);
         EXPECT_EQ(Screen::GetWidth(), row.width);
         EXPECT_EQ(Screen::GetHeight(), row.height);
     }
-    Screen::Reset();
 }
 
 TEST(ScreenRenderHeightTest, ChangingTheHeightAppliesAtOnceAndZeroGoesBackToTheWindow) {
-    Screen::Reset();
+    World world;
     Screen::SetDrawableSize(1600, 900);
     Screen::SetRenderHeight(720);
     EXPECT_EQ(Screen::GetWidth(), 1280);
@@ -42,7 +42,6 @@ TEST(ScreenRenderHeightTest, ChangingTheHeightAppliesAtOnceAndZeroGoesBackToTheW
     EXPECT_EQ(Screen::GetWidth(), 1600);
     EXPECT_EQ(Screen::GetHeight(), 900);
     EXPECT_EQ(Screen::GetDrawableWidth(), 1600);
-    Screen::Reset();
 }
 
 }  // namespace
