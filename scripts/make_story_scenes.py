@@ -65,6 +65,10 @@ def hide(path):
     return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": False}
 
 
+def show(path):
+    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": True}
+
+
 # =============================================================================================
 # Environments
 # =============================================================================================
@@ -287,32 +291,38 @@ def objective_screen():
             obj("Objective", [pin([0.5, 1], [0, -100], [820, 220]), text("", 28, WHITE, UPPER_LEFT)]),
             obj("Hint", [pin([0.5, 0], [0, 130], [820, 70]), text("", 22, [0.75, 0.85, 1.0, 1], UPPER_LEFT)]),
             button("OkButton", pin([0.5, 0], [0, 30], [240, 80]), "OK", [call("OkButton")]),
+            button("SkipLevelButton", pin([1, 0], [-30, 30], [200, 64]), "Skip Level",
+                   [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
         ]),
     ], active=False)
 
 
 def pause_screen():
     return obj("PauseScreen", [stretch(), backdrop(0.7)], [
-        panel([600, 420], [
+        panel([640, 560], [
             obj("Title", [pin([0.5, 1], [0, -30], [520, 70]), text("PAUSED", 44, WHITE, bold=True)]),
-            button("ResumeButton", pin([0.5, 0.5], [0, 20], [320, 80]), "Resume", [call("ResumeGame")]),
-            button("WatchAdButton", pin([0.5, 0.5], [0, -90], [320, 80]), "Watch Ad", [call("DisplayAds")],
+            button("ResumeButton", pin([0.5, 1], [0, -130], [320, 76]), "Resume", [call("ResumeGame")]),
+            button("WatchAdButton", pin([0.5, 1], [0, -220], [320, 76]), "Watch Ad", [call("DisplayAds")],
                    color=(0.55, 0.35, 0.80, 1)),
+            button("SkipLevelButton", pin([0.5, 1], [0, -310], [320, 76]), "Skip Level",
+                   [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
+            button("RetryButton", pin([0.5, 0], [-120, 30], [220, 76]), "Retry", [call("RetryButton")]),
+            button("MainMenuButton", pin([0.5, 0], [120, 30], [220, 76]), "Main Menu", [call("MainMenuButton")]),
         ]),
     ], active=False)
 
 
-# The outcome screens' navigation and reward buttons get their bindings with the outcome handlers.
+# The reward buttons open their offer; the offer's Watch button asks the ad manager for the video.
 def completed_screen():
     return obj("LevelCompletedScreen", [stretch(), backdrop(0.75)], [
         panel([760, 520], [
             obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
             obj("CurrentEarnedCash", [pin([0.5, 1], [0, -120], [700, 60]), text("Cash earned : 0", 30, WHITE)]),
-            button("DoubleRewardBtn", pin([0.5, 0.5], [0, 10], [360, 80]), "Double Reward", [],
-                   color=(0.85, 0.55, 0.10, 1)),
-            button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", []),
-            button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", []),
-            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", []),
+            button("DoubleRewardBtn", pin([0.5, 0.5], [0, 10], [360, 80]), "Double Reward",
+                   [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
+            button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
+            button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", [call("RetryButton")]),
+            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", [call("MainMenuButton")]),
         ]),
     ], active=False)
 
@@ -322,11 +332,11 @@ def fail_screen():
         panel([760, 520], [
             obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL FAILED", 44, RED, bold=True)]),
             obj("TimesUpText", [pin([0.5, 1], [0, -120], [700, 60]), text("Time Over.", 32, WHITE)], active=False),
-            button("SkipLevelButton", pin([0.5, 0.5], [0, 10], [360, 80]), "Skip Level", [],
-                   color=(0.85, 0.55, 0.10, 1)),
-            button("RetryButton", pin([0.5, 0], [230, 40], [200, 80]), "Retry", []),
-            button("LevelsButton", pin([0.5, 0], [0, 40], [200, 80]), "Levels", []),
-            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", []),
+            button("SkipLevelButton", pin([0.5, 0.5], [0, 10], [360, 80]), "Skip Level",
+                   [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
+            button("RetryButton", pin([0.5, 0], [230, 40], [200, 80]), "Retry", [call("RetryButton")]),
+            button("LevelsButton", pin([0.5, 0], [0, 40], [200, 80]), "Levels", [call("LevelsButton")]),
+            button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", [call("MainMenuButton")]),
         ]),
     ], active=False)
 
@@ -341,12 +351,13 @@ def rate_screen():
     ], active=False)
 
 
-def offer(name, message):
+def offer(name, message, handler):
     return obj(name, [stretch(), backdrop(0.6)], [
         panel([640, 360], [
             obj("Message", [pin([0.5, 1], [0, -40], [560, 120]), text(message, 28, WHITE)]),
-            button("WatchButton", pin([0.5, 0], [-150, 40], [240, 80]), "Watch Video", []),
-            button("CloseButton", pin([0.5, 0], [150, 40], [240, 80]), "Close", [hide("@Canvas/" + name)]),
+            button("WatchButton", pin([0.5, 0], [-150, 40], [240, 80]), "Watch Video", [call(handler)]),
+            button("CloseButton", pin([0.5, 0], [150, 40], [240, 80]), "Close", [hide("@Canvas/" + name)],
+                   cancel=True),
         ]),
     ], active=False)
 
@@ -386,8 +397,8 @@ def canvas():
         completed_screen(),
         fail_screen(),
         rate_screen(),
-        offer("DoubleReward", "Watch a video to double the reward?"),
-        offer("SkipLevel", "Watch a video to skip this level?"),
+        offer("DoubleReward", "Watch a video to double the reward?", "DoubleRewardVideo"),
+        offer("SkipLevel", "Watch a video to skip this level?", "SkipLevelWatchVideo"),
         view_ad_menu(),
         loading_overlay(),
         info_dialog(),

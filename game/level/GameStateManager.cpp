@@ -5,10 +5,14 @@
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/level/AnalyticsScript.h"
 #include "game/level/LevelManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +49,19 @@ void SetShown(const Ref<Text>& text, bool shown) {
 // The ad manager lives in the boot scene's kept objects; a story scene started on its own has
 // none, which every caller treats as normal.
 AdsManager* Ads() { return AdsManager::instance.Get(); }
+
+// Behind the end screens the scene is all but frozen, not stopped.
+constexpr float kEndScreenTimeScale = 0.0000001f;
+constexpr float kEndScreenMusicVolume = 0.05f;
+constexpr int kSurvivalCashPerKill = 30;
+constexpr int kStoryOneLevels = 30;
+constexpr int kStoryTwoLevels = 14;
+
+bool IsReported(GameStateManager::RunOutcome o) { return o != GameStateManager::RunOutcome::None; }
+
+std::int32_t Saturate(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -137,6 +154,20 @@ void GameStateManager::Register(TypeBuilder<GameStateManager>& t) {
     t.Handler("SetTrue", &GameStateManager::SetTrue);
     t.Handler("SetFalse", &GameStateManager::SetFalse);
     t.Handler("ToggleObject", &GameStateManager::ToggleObject);
+    // The parameterless endings carry the names: delayed calls and controls reach them by name.
+    t.Handler("LevelCompleted", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelCompleted));
+    t.Handler("LevelFailed", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelFailed));
+    t.Handler("CalculateCashForLevel", &GameStateManager::CalculateCashForLevel);
+    t.Handler("SaveScore", &GameStateManager::SaveScore);
+    t.Handler("DoubleRewardVideo", &GameStateManager::DoubleRewardVideo);
+    t.Handler("DoubleTheReward", &GameStateManager::DoubleTheReward);
+    t.Handler("SkipLevelWatchVideo", &GameStateManager::SkipLevelWatchVideo);
+    t.Handler("SkipTheLevel", &GameStateManager::SkipTheLevel);
+    t.Handler("RewardedVideoFailed", &GameStateManager::RewardedVideoFailed);
+    t.Handler("RetryButton", &GameStateManager::RetryButton);
+    t.Handler("MainMenuButton", &GameStateManager::MainMenuButton);
+    t.Handler("LevelsButton", &GameStateManager::LevelsButton);
+    t.Handler("NextButton", &GameStateManager::NextButton);
 }
 CW_REGISTER_TYPE(GameStateManager)
 
@@ -321,6 +352,8 @@ void GameStateManager::TimeDown() {
 }
 
 void GameStateManager::TimeFailed() {
+    if (IsReported(runOutcome)) return;
+    runOutcome = RunOutcome::TimedOut;
     Time::SetTimeScale(1.0f);
     timeCheck = false;
     if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
@@ -437,8 +470,218 @@ void GameStateManager::ToggleObject(SceneObject* target) {
     if (target) target->SetActive(!target->IsActiveFlag());
 }
 
-// The endings are built on these; see the level-outcome work in progress.
-void GameStateManager::LevelCompleted(float) {}
-void GameStateManager::LevelFailed(float) {}
+// =============================================================================================
+// Endings
+// =============================================================================================
+
+
+int GameStateManager::GetTotalCash() const { return Saturate(std::int64_t{levelCash} + cashForCurrentLevel); }
+
+void GameStateManager::CalculateCashForLevel(int c) { cashForCurrentLevel = Saturate(std::int64_t{cashForCurrentLevel} + c); }
+
+void GameStateManager::SaveScore(int s) { PlayerPrefsManager::SetCash(s); }
+
+void GameStateManager::StopRun() {
+    timeCheck = false;
+    isGameRunning = false;
+}
+
+void GameStateManager::LevelFailed(float time) {
+    if (IsReported(runOutcome)) {
+        Log::Info("GameStateManager: a failure after this run's outcome was reported changes nothing");
+        return;
+    }
+    runOutcome = RunOutcome::Failing;
+    StopRun();
+    CallLater("LevelFailed", time);
+}
+
+void GameStateManager::LevelCompleted(float time) {
+    if (IsReported(runOutcome)) {
+        Log::Info("GameStateManager: a completion after this run's outcome was reported changes nothing");
+        return;
+    }
+    runOutcome = RunOutcome::Completing;
+    StopRun();
+    CallLater("LevelCompleted", time);
+}
+
+void GameStateManager::LevelFailed() {
+    // A delayed failure of an outcome that another report overtook (a skip, say) is dropped.
+    if (runOutcome != RunOutcome::None && runOutcome != RunOutcome::Failing) return;
+    runOutcome = RunOutcome::Failed;
+    StopRun();
+    if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
+    SendLevelEvent("level_fail_");
+    ShowEndScreen(levelFailScreen, loseEffect, true);
+    SetShown(timesUpText, false);
+}
+
+void GameStateManager::LevelCompleted() {
+    if (runOutcome != RunOutcome::None && runOutcome != RunOutcome::Completing) return;
+    runOutcome = RunOutcome::Completed;
+    StopRun();
+    OfferRatingPrompt();
+    if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
+    SendLevelEvent("level_complete_");
+    ++rateScreenCounter;
+
+    const int story = PlayerPrefsManager::GetMap();
+    if (story == 1 && PlayerPrefsManager::GetCurrentLevelOfStoryOne() == PlayerPrefsManager::GetLevelsOfStory_One())
+        PlayerPrefsManager::SetLevelsOfStory_One(PlayerPrefsManager::GetLevelsOfStory_One() + 1);
+    else if (story == 2 && PlayerPrefsManager::GetCurrentLevelOfStoryTwo() == PlayerPrefsManager::GetLevelsOfStory_Two())
+        PlayerPrefsManager::SetLevelsOfStory_Two(PlayerPrefsManager::GetLevelsOfStory_Two() + 1);
+
+    const int total = GetTotalCash();
+    if (currentEarnedCash) currentEarnedCash->text = "Cash earned : " + std::to_string(total);
+    PlayerPrefsManager::SetCash(total);
+    ShowEndScreen(levelCompletedScreen, winEffect, true);
+}
+
+void GameStateManager::SurvivalComplete(float time, int enemyKillCounter) {
+    if (IsReported(runOutcome)) {
+        Log::Info("GameStateManager: a survival ending after this run's outcome was reported changes nothing");
+        return;
+    }
+    runOutcome = RunOutcome::Surviving;
+    StopRun();
+    StartRoutine(SurvivalAfter(time, enemyKillCounter));
+}
+
+Coroutine GameStateManager::SurvivalAfter(float time, int enemyKillCounter) {
+    co_await WaitGameSeconds{time};
+    if (runOutcome != RunOutcome::Surviving) co_return;
+    runOutcome = RunOutcome::Completed;
+    StopRun();
+    if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
+    OfferRatingPrompt();
+    ++rateScreenCounter;
+    const int reward = Saturate(std::int64_t{enemyKillCounter} * kSurvivalCashPerKill);
+    if (currentEarnedCash) currentEarnedCash->text = "Cash earned : " + std::to_string(reward);
+    SaveScore(reward);
+    ShowEndScreen(levelCompletedScreen, winEffect, false);
+}
+
+void GameStateManager::OfferRatingPrompt() {
+    if (PlayerPrefsManager::GetRateGame() != PlayerPrefsManager::kYes && rateScreenCounter % 2 == 0) SetShown(gameRateScreen, true);
+}
+
+void GameStateManager::SendLevelEvent(const char* what) {
+    AnalyticsScript* analytics = AnalyticsScript::instance.Get();
+    if (!analytics) return;
+    const int story = PlayerPrefsManager::GetMap();
+    if (story != 1 && story != 2) return;
+    const int level = story == 1 ? PlayerPrefsManager::GetCurrentLevelOfStoryOne() : PlayerPrefsManager::GetCurrentLevelOfStoryTwo();
+    analytics->AddAnalyticsEvent(what + std::to_string(story), {{"level_index", std::to_string(level)}});
+}
+
+void GameStateManager::ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic) {
+    SetShown(screen, true);
+    if (lowerMusic && bgMusicAudioSource) bgMusicAudioSource->volume = kEndScreenMusicVolume;
+    if (source && sound) source->PlayOneShot(sound);
+    Time::SetTimeScale(kEndScreenTimeScale);
+}
+
+// =============================================================================================
+// Rewarded offers
+// =============================================================================================
+
+void GameStateManager::DoubleRewardVideo() {
+    AdsManager* ads = Ads();
+    if (!ads || !ads->isAdapterReady) {
+        if (infoDialoge) infoDialoge->ShowInformation("Video Failed to load", doubleReward.Get());
+        return;
+    }
+    ads->rewardedSuccess.Add(*this, "DoubleTheReward");
+    ads->ShowRewardedAd();
+}
+
+void GameStateManager::DoubleTheReward() {
+    if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "DoubleTheReward");
+    SetShown(doubleRewardBtn, false);
+    const int total = GetTotalCash();
+    PlayerPrefsManager::SetCash(total);
+    if (currentEarnedCash) currentEarnedCash->text = "Cash earned : " + std::to_string(Saturate(std::int64_t{total} * 2));
+    if (infoDialoge) infoDialoge->ShowInformation("Doubled the reward", doubleReward.Get());
+}
+
+void GameStateManager::SkipLevelWatchVideo() {
+    AdsManager* ads = Ads();
+    if (!ads || !ads->isAdapterReady) {
+        if (infoDialoge) infoDialoge->ShowInformation("Rewarded video can not loaded", skipLevel.Get());
+        return;
+    }
+    ads->rewardedSuccess.Add(*this, "SkipTheLevel");
+    ads->ShowRewardedAd();
+}
+
+void GameStateManager::SkipTheLevel() {
+    if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "SkipTheLevel");
+    // A run that is already complete has nothing left to skip.
+    if (runOutcome == RunOutcome::Completed) return;
+    skipDialogHides = {gameObjectiveScreen, skipLevel, levelFailScreen, gamePauseScreen};
+    if (infoDialoge) infoDialoge->ShowInformation("Level Completed !", skipDialogHides, *this);
+    // The reward completes the run whatever was reported before (a failure, the time running out).
+    runOutcome = RunOutcome::None;
+    LevelCompleted();
+}
+
+void GameStateManager::RewardedVideoFailed() {
+    if (infoDialoge) infoDialoge->ShowInformation("No video found! Try again later.");
+}
+
+// =============================================================================================
+// Navigation
+// =============================================================================================
+
+void GameStateManager::ShowLoadingAndResumeTime() {
+    SetShown(loading, true);
+    Time::SetTimeScale(1.0f);
+}
+
+void GameStateManager::RetryButton() {
+    ShowLoadingAndResumeTime();
+    PlayerPrefsManager::SetNext(3);
+    SceneManager::ReloadActiveScene();
+}
+
+void GameStateManager::MainMenuButton() {
+    ShowLoadingAndResumeTime();
+    PlayerPrefsManager::SetNext(0);
+    SceneManager::LoadScene(canvasSceneName);
+}
+
+void GameStateManager::LevelsButton() {
+    ShowLoadingAndResumeTime();
+    PlayerPrefsManager::SetNext(3);
+    SceneManager::LoadScene(canvasSceneName);
+}
+
+void GameStateManager::NextButton() {
+    const int story = PlayerPrefsManager::GetMap();
+    int next = 0;
+    if (story == 1) {
+        next = PlayerPrefsManager::GetCurrentLevelOfStoryOne() + 1;
+        PlayerPrefsManager::SetCurrentLevelOfStoryOne(next);
+    } else if (story == 2) {
+        next = PlayerPrefsManager::GetCurrentLevelOfStoryTwo() + 1;
+        PlayerPrefsManager::SetCurrentLevelOfStoryTwo(next);
+    }
+    ShowLoadingAndResumeTime();
+    PlayerPrefsManager::SetNext(3);
+    if (story == 1) {
+        if (next > kStoryOneLevels) {
+            PlayerPrefsManager::SetNext(0);
+            SceneManager::LoadScene(canvasSceneName);
+        } else {
+            SceneManager::ReloadActiveScene();
+        }
+    } else if (story == 2) {
+        if (next > kStoryTwoLevels) SceneManager::LoadScene(canvasSceneName);
+        else SceneManager::ReloadActiveScene();
+    } else {
+        Log::Warning("GameStateManager: Next with story " + std::to_string(story) + " stored; nothing to load");
+    }
+}
 
 }  // namespace cw

@@ -111,9 +111,38 @@ public:
     void TimeFailed();
 
     // --- endings ----------------------------------------------------------------------------
-    // The completion or failure screen `time` seconds of game time from now.
+    // The first outcome reported in a level run stands: a later report (a citizen dying during
+    // the completion delay, a second citizen) changes nothing. Only the skip-level reward may
+    // still complete a run that failed or ran out of time.
+    enum class RunOutcome { None, Completing, Failing, Surviving, Completed, Failed, TimedOut };
+    RunOutcome GetRunOutcome() const { return runOutcome; }
+
+    // Stops the countdown and shows the completion or failure screen `time` seconds of game
+    // time from now.
     void LevelCompleted(float time);
     void LevelFailed(float time);
+    // The endings themselves (the delayed calls of the two above).
+    void LevelCompleted();
+    void LevelFailed();
+    // The survival ending `time` seconds from now: 30 cash per kill, no unlock, no event.
+    void SurvivalComplete(float time, int enemyKillCounter);
+    // levelCash + cashForCurrentLevel, held within the 32-bit range.
+    int GetTotalCash() const;
+    void CalculateCashForLevel(int c);
+    void SaveScore(int s);
+
+    // --- rewarded offers ----------------------------------------------------------------------
+    void DoubleRewardVideo();
+    void DoubleTheReward();
+    void SkipLevelWatchVideo();
+    void SkipTheLevel();
+    void RewardedVideoFailed();
+
+    // --- navigation ---------------------------------------------------------------------------
+    void RetryButton();
+    void MainMenuButton();
+    void LevelsButton();
+    void NextButton();
 
     // --- pause and the advert countdown -------------------------------------------------------
     void PauseGame();
@@ -149,6 +178,16 @@ private:
     Coroutine ShowInterstitialWithCountdown();
     void HandleEscape();
     Coroutine ShowKillingTextNextFrame(std::string s);
+    Coroutine SurvivalAfter(float time, int enemyKillCounter);
+    // Steps shared by the endings.
+    void StopRun();
+    void OfferRatingPrompt();
+    void SendLevelEvent(const char* what);
+    void ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic);
+    void ShowLoadingAndResumeTime();
+
+    RunOutcome runOutcome = RunOutcome::None;
+    std::vector<Ref<SceneObject>> skipDialogHides;  // what the skip-level dialog hides at its close
 };
 
 }  // namespace cw
