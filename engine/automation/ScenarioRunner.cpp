@@ -1,6 +1,7 @@
 #include "engine/automation/ScenarioRunner.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -157,23 +158,25 @@ const bool kCoreVerbs = [] {
         if (!step["call"].is_string()) throw RunnerError("call takes \"Type.Handler\"");
         auto [typeName, handler] = SplitTypeMember(step["call"].get<std::string>());
         const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
-        Json args = step.value("args", Json::array());
-        if (!args.is_array() || args.size() > 1) throw RunnerError("args is an array of at most one argument");
-        auto overloads = type.FindHandlers(handler);
+        const Json args = step.value("args", Json::array());
+        if (!args.is_array()) throw RunnerError("args is an array of the handler's arguments");
+        auto overloads = type.FindHandlersOfAnyArity(handler);
         if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
-        Component* target = r.FindInstance(type, step.value("on", Json()));
         LiveContext ctx(r);
-        HandlerArg arg;
+        std::vector<HandlerArg> converted;
         std::string error;
         const HandlerInfo* h = nullptr;
         try {
-            h = MatchHandlerArgument(args.empty() ? Json() : args[0], overloads, ctx, arg, error);
+            h = MatchHandlerArguments(args, overloads, ctx, converted, error);
         } catch (const FieldError& e) {
-            throw RunnerError(e.what());
+            throw RunnerError(step["call"].get<std::string>() + ": " + e.what());
         }
-        if (!h) throw RunnerError(error);
-        h->call(*target, arg);
-        return nullptr;
+        if (!h) throw RunnerError(step["call"].get<std::string>() + ": " + error);
+        // A class-wide operation needs no instance.
+        if (h->classWide && step.contains("on"))
+            throw RunnerError(step["call"].get<std::string>() + " is a class-wide operation; it takes no \"on\"");
+        Component* target = h->classWide ? nullptr : r.FindInstance(type, step.value("on", Json()));
+        return h->invoke(target, converted);
     });
     ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
