@@ -1,7 +1,9 @@
 #include "engine/automation/ScenarioRunner.h"
 
+#include "engine/automation/ObjectMembers.h"
 #include "engine/core/Event.h"
 #include "engine/core/HandlerCall.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -182,6 +184,10 @@ const bool kCoreVerbs = [] {
         Json value = Json::object();
         for (const auto& name : StringList(step["get"], "get")) {
             auto [typeName, field] = SplitTypeMember(name);
+            if (ObjectMembers::Has(typeName, field)) {
+                value[name] = ObjectMembers::Get(r, typeName, field, step.value("on", Json()));
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
                 value[name] = sf->get();
@@ -198,6 +204,10 @@ const bool kCoreVerbs = [] {
         LiveContext ctx(r);
         for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
             auto [typeName, field] = SplitTypeMember(it.key());
+            if (ObjectMembers::Has(typeName, field)) {
+                ObjectMembers::Set(r, typeName, field, step.value("on", Json()), it.value());
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             try {
                 if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
@@ -342,7 +352,7 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
             return ResolvePath(target, allowMissing);
         }
     }
-    SceneObject* o = World::Current().Find(path);
+    SceneObject* o = ObjectPath::Find(World::Current(), path);
     if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
     return o;
 }
