@@ -98,6 +98,7 @@ void AudioSystem::Reset() {
     AudioState& s = State();
     s.mixer.StopAll();
     s.mixer.ClearPlayed();
+    s.mixer.SetHeld(false);
 }
 
 // ============================================================================================

@@ -86,15 +86,6 @@ std::vector<std::string> StringList(const Json& v, const char* verb) {
     return out;
 }
 
-// Text of a stored float at its shortest exact form, read back as the JSON number: 0.4 prints as
-// 0.4, not as the double nearest the float (0.4000000059604645).
-Json FloatValue(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
-}
-
 Json PrefEntry(KeyValueStore& store, const std::string& key) {
     switch (store.Kind(key)) {
         case ValueKind::Int: return {{"kind", "int"}, {"value", store.GetInt(key)}};
@@ -109,6 +100,15 @@ Json PrefEntry(KeyValueStore& store, const std::string& key) {
 constexpr double kMaxFramesPerStep = 10'000'000;
 
 }  // namespace
+
+// The shortest text that reads back as the float: 0.4 prints as 0.4, not as the double nearest
+// the float (0.4000000059604645).
+Json FloatValue(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
 
 int RequireCount(const Json& v, const std::string& what) {
     const bool whole = v.is_number_integer() && (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)

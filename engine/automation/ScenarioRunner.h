@@ -29,6 +29,9 @@ public:
 // else is refused naming `what`, never wrapped.
 int RequireCount(const Json& value, const std::string& what);
 
+// A float as the JSON number a person wrote (0.4, not 0.4000000059604645); null when not finite.
+Json FloatValue(float f);
+
 class ScenarioRunner {
 public:
     using Verb = std::function<Json(ScenarioRunner& runner, const Json& step)>;

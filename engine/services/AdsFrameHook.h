@@ -13,7 +13,8 @@ public:
     // World::RemoveFrameHook.
     static int Attach(World& world);
     // One step: AdsService::Instance().Tick(current world's real time), then
-    // MainThreadDispatcher::Instance().RunPending().
+    // MainThreadDispatcher::Instance().RunPending(); then the game's sound is held while a
+    // full-screen advert is on screen and released once it has gone.
     static void Step();
 };
 

@@ -70,6 +70,11 @@ public:
     std::vector<AdRequestRecord> Requests() const;
     void ClearRequests();
     std::vector<BannerState> Banners() const;
+    // The requests and banner changes not taken by an earlier call (the runner's "ads_requests").
+    std::vector<AdRequestRecord> TakeUnreadRequests();
+    std::vector<BannerEventRecord> TakeBannerEvents();
+    // Called by Banner when it comes on screen, leaves it or is destroyed.
+    void NoteBanner(BannerEventRecord event);
 
 private:
     using TimerKey = std::pair<double, std::uint64_t>;  // due time, then order of scheduling
@@ -108,6 +113,8 @@ private:
     RequestConfiguration requestConfiguration;
     std::optional<Presentation> onScreen;
     std::vector<AdRequestRecord> requests;
+    std::size_t requestsRead = 0;
+    std::vector<BannerEventRecord> bannerEvents;
     std::vector<std::weak_ptr<Banner>> banners;
     std::thread worker;
     std::thread::id workerId;

@@ -61,6 +61,8 @@ std::string AdsService::ClickAdvert() { return Current()->ClickAdvert(); }
 std::vector<AdRequestRecord> AdsService::Requests() const { return Current()->Requests(); }
 void AdsService::ClearRequests() { Current()->ClearRequests(); }
 std::vector<BannerState> AdsService::Banners() const { return Current()->Banners(); }
+std::vector<AdRequestRecord> AdsService::TakeUnreadRequests() { return Current()->TakeUnreadRequests(); }
+std::vector<BannerEventRecord> AdsService::TakeBannerEvents() { return Current()->TakeBannerEvents(); }
 
 std::weak_ptr<AdsNetwork> AdsService::Network() const { return Current(); }
 

@@ -92,6 +92,10 @@ public:
     void ClearRequests();
     // The banners loaded at least once and not destroyed, oldest first.
     std::vector<BannerState> Banners() const;
+    // What happened since the last call of each (the runner's "ads_requests"): the loads asked
+    // for, and banners coming on screen, leaving it and being destroyed, oldest first.
+    std::vector<AdRequestRecord> TakeUnreadRequests();
+    std::vector<BannerEventRecord> TakeBannerEvents();
 
     // The network behind the service, for the advert classes.
     std::weak_ptr<AdsNetwork> Network() const;

@@ -2,7 +2,11 @@
 // instances, aiming, the transform and the enabled switch, sounds and advert requests.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/runtime/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/services/AdsService.h"
+#include "engine/services/Banner.h"
+#include "engine/services/InterstitialAd.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +83,12 @@ protected:
             {"name": "Thug", "transform": {"position": [1, 2, 3]}},
             {"name": "Body", "transform": {"position": [0, 1, 0]}, "children": [
                 {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
-            {"name": "Target", "transform": {"position": [-20, 9, -35]}}
+            {"name": "Target", "transform": {"position": [-20, 9, -35]}},
+            {"name": "Radio", "components": [{"type": "AudioSource", "fields":
+                {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "loop": true, "playOnShow": true}}]},
+            {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "clip:runner-tone", "volume": 0.8}}]}
         ]})");
+        AudioSystem::AddClip(AudioClip("runner-tone", 8000, std::vector<float>(8000, 0.25f)));
     }
     test::TempAssets assets;
 };
@@ -166,6 +174,104 @@ TEST_F(RunnerSceneVerbs, AimTurnsTheBodyAndTiltsTheCameraSoTheCentreOfTheScreenP
     EXPECT_NE(LastError().find("no active camera"), std::string::npos) << LastError();
     EXPECT_NE(Run(R"([{"load": "Yard"}, {"aim": "Nowhere"}])"), 0);
     EXPECT_NE(LastError().find("no object at 'Nowhere'"), std::string::npos) << LastError();
+}
+
+TEST_F(RunnerSceneVerbs, SoundsListsWhatPlayedSinceTheLastReadWithItsSource) {
+    ASSERT_EQ(Run(R"([
+        {"sounds": true},
+        {"load": "Yard"},
+        {"frames": 2},
+        {"sounds": true},
+        {"call": "AudioSource.Play", "on": "Radio[1]"},
+        {"sounds": true},
+        {"sounds": true}
+    ])"), 0) << LastError();
+    EXPECT_EQ(Value(3), Json::array({{{"clip", "runner-tone"}, {"source", "Radio[0]"}, {"volume", 0.4}, {"pitch", 1.5},
+                                      {"positional", true}, {"one_shot", false}, {"loop", true}}}));
+    ASSERT_EQ(Value(5).size(), 1u);
+    EXPECT_EQ(Value(5)[0]["source"], "Radio[1]");
+    EXPECT_EQ(Value(5)[0]["volume"], 0.8);
+    EXPECT_EQ(Value(5)[0]["positional"], false);
+    EXPECT_EQ(Value(6), Json::array());
+}
+
+// An engine that outlives several runs, so a test can act between them as the game would.
+class RunnerLiveVerbs : public ::testing::Test {
+protected:
+    RunnerLiveVerbs() {
+        options.dataDir = data.path.string();
+        options.echoLog = false;
+        engine = std::make_unique<Engine>(options);
+        runner = std::make_unique<ScenarioRunner>(*engine, out);
+        Steps(R"([{"ads": {"load_delay": 0, "fill": true, "video_length": 30}}, {"load": "Demo"}])");
+    }
+    // The value of the last step.
+    Json Steps(const char* script) {
+        out.str("");
+        EXPECT_EQ(runner->Run(Json::parse(script)), 0) << out.str();
+        std::string last;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) last = line;
+        return last.empty() ? Json() : Json::parse(last).value("value", Json());
+    }
+
+    test::TempDir data;
+    EngineOptions options;
+    std::ostringstream out;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ScenarioRunner> runner;
+};
+
+TEST_F(RunnerLiveVerbs, AdsRequestsListsRequestsWithTheirSettingsAndBannerChangesSinceTheLastRead) {
+    AdsService& ads = AdsService::Instance();
+    ads.SetRequestConfiguration({TagForChildDirectedTreatment::True, {"device-1"}});
+    auto banner = std::make_shared<Banner>("unit-banner", AdSize{468, 60}, AdPosition::Bottom);
+    banner->LoadAd({{"sniper", "action"}, true});
+    ads.SetRequestConfiguration({TagForChildDirectedTreatment::Unspecified, {}});
+    auto interstitial = std::make_shared<InterstitialAd>("unit-interstitial");
+    interstitial->LoadAd({});
+    const Json first = Steps(R"([{"frames": 2}, {"ads_requests": true}])");
+    EXPECT_EQ(first["requests"], Json::parse(R"([
+        {"kind": "banner", "unit": "unit-banner", "keywords": ["sniper", "action"], "test_devices": ["device-1"],
+         "child_directed": true, "non_personalized": true},
+        {"kind": "interstitial", "unit": "unit-interstitial", "keywords": [], "test_devices": [],
+         "child_directed": null, "non_personalized": false}])"));
+    EXPECT_EQ(first["banners"], Json::parse(R"([{"event": "shown", "unit": "unit-banner", "size": [468, 60], "position": "bottom"}])"));
+
+    banner->Hide();
+    banner->Hide();  // no change, nothing recorded
+    banner->Show();
+    banner->Destroy();
+    const Json second = Steps(R"([{"ads_requests": true}])");
+    EXPECT_EQ(second["requests"], Json::array());
+    std::vector<std::string> changes;
+    for (const Json& b : second["banners"]) changes.push_back(b["event"]);
+    EXPECT_EQ(changes, (std::vector<std::string>{"hidden", "shown", "destroyed"}));
+    EXPECT_EQ(Steps(R"([{"ads_requests": true}])"), Json::parse(R"({"requests": [], "banners": []})"));
+}
+
+TEST_F(RunnerLiveVerbs, TheGamesSoundHoldsWhileAFullScreenAdvertIsUpAndGoesOnAfterIt) {
+    Mixer& mixer = AudioSystem::GetMixer();
+    const VoiceHandle music = mixer.Play(AudioClip("runner-music", 8000, std::vector<float>(8000 * 60, 0.1f)), {.loop = true});
+    auto ad = std::make_shared<InterstitialAd>("unit-interstitial");
+    ad->LoadAd({});
+    Steps(R"([{"frames": 2}])");
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    Steps(R"([{"frames": 1}])");
+    EXPECT_TRUE(mixer.IsHeld());
+    const double at = mixer.GetPosition(music).value_or(-1);
+    Steps(R"([{"frames": 30}])");
+    EXPECT_EQ(mixer.GetPosition(music).value_or(-1), at);  // half a second under the advert: not a sample on
+    EXPECT_TRUE(mixer.IsPlaying(music));
+
+    EXPECT_EQ(Steps(R"([{"ad": "close"}])"), "interstitial");
+    Steps(R"([{"frames": 31}])");
+    EXPECT_FALSE(mixer.IsHeld());
+    EXPECT_NEAR(mixer.GetPosition(music).value_or(-1), at + 0.5, 0.02);
+    const Json log = Steps(R"([{"log": true}])");
+    EXPECT_NE(log.dump().find("Sound paused while the advert is on screen"), std::string::npos);
+    EXPECT_NE(log.dump().find("Sound resumed after the advert"), std::string::npos);
 }
 
 }  // namespace
