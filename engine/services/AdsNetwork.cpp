@@ -297,13 +297,14 @@ std::string AdsNetwork::EndAdvert(bool earned) {
     return std::string(AdKindName(shown->kind));
 }
 
-bool AdsNetwork::ClickBanner() {
+bool AdsNetwork::ClickBanner(const std::string& adUnitId) {
     std::vector<std::shared_ptr<Banner>> held;  // released after the lock, see Banners
     std::lock_guard lock(mutex);
     if (stopping || onScreen) return false;
     for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
         auto banner = held.emplace_back(it->lock());
         if (!banner || banner->IsDestroyed() || !banner->IsLoaded() || !banner->IsVisible()) continue;
+        if (!adUnitId.empty() && banner->GetAdUnitId() != adUnitId) continue;
         std::shared_ptr<Advert> advert = banner;
         Present(
             AdKind::Banner, advert.get(), [advert] { advert->OnOpened(); }, nullptr,

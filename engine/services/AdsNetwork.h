@@ -65,7 +65,7 @@ public:
     // Seconds of the service's clock until the advert on screen ends by itself; none when none is.
     std::optional<double> OnScreenSecondsLeft() const;
     std::string EndAdvert(bool earned);
-    bool ClickBanner();
+    bool ClickBanner(const std::string& adUnitId = {});
     std::string ClickAdvert();
     std::vector<AdRequestRecord> Requests() const;
     void ClearRequests();
