@@ -11,12 +11,20 @@
 #include <cmath>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 namespace {
+
+// "30" -> 30; whole numbers from 1 to 1000 only.
+bool ParseFramesPerSecond(const std::string& text, int& value) {
+    const auto end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && value >= 1 && value <= 1000;
+}
 
 int RunScript(const std::string& file, const cw::EngineOptions& options, double step) {
     std::ifstream in(file);
@@ -76,6 +84,7 @@ int main(int argc, char** argv) {
     std::string size;
     std::string screenshot;
     int frames = 0;
+    std::string fps;
     auto* headlessOption = app.add_flag("--headless", headless, "Run without a window (plays the demo script unless --script is given)");
     auto* scriptOption = app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps), headless")
                              ->check(CLI::ExistingFile);
@@ -110,7 +119,14 @@ int main(int argc, char** argv) {
             ->check([](const std::string& text) { return text.empty() ? std::string("takes a file name") : std::string(); });
     auto* framesOption = app.add_option("--frames", frames, "Frames to draw before exiting (with --screenshot: default 1)")
                              ->check(CLI::Range(1, 1'000'000));
-    for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption}) {
+    auto* fpsOption =
+        app.add_option("--fps", fps, "At most N frames a second (default: the display's refresh rate when swaps do not wait for it)")
+            ->check([](const std::string& text) {
+                int value = 0;
+                return ParseFramesPerSecond(text, value) ? std::string()
+                                                         : std::string("takes frames per second, a whole number from 1 to 1000");
+            });
+    for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption, fpsOption}) {
         windowOnly->excludes(headlessOption);
         windowOnly->excludes(scriptOption);
     }
@@ -135,6 +151,7 @@ int main(int argc, char** argv) {
     if (!size.empty()) cw::Window::ParseSize(size, windowOptions.width, windowOptions.height);
     cw::GameLoopOptions loopOptions;
     loopOptions.frames = frames;
+    if (int value = 0; !fps.empty() && ParseFramesPerSecond(fps, value)) loopOptions.framesPerSecond = value;
     if (!screenshot.empty()) {
         loopOptions.screenshot = screenshot;
         if (frames == 0) loopOptions.frames = 1;

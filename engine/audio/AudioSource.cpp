@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,9 @@ void AudioSource::Play() {
     options.pitch = pitch;
     options.loop = loop;
     options.pan = at.pan;
+    options.sourcePath = ObjectPath::Of(GetSceneObject());
+    options.sourceVolume = volume;
+    options.positional = spatialBlend > 0.0f;
     voice = mixer.Play(*c, options);
 }
 
@@ -86,6 +90,9 @@ void AudioSource::PlayOneShot(const ClipRef& oneShotClip, float volumeScale) {
     options.pitch = pitch;
     options.pan = at.pan;
     options.oneShot = true;
+    options.sourcePath = ObjectPath::Of(GetSceneObject());
+    options.sourceVolume = volume * volumeScale;
+    options.positional = spatialBlend > 0.0f;
     const VoiceHandle shot = AudioSystem::GetMixer().Play(*c, options);
     if (shot != NoVoice) oneShots.push_back({shot, volumeScale});
 }

@@ -43,7 +43,8 @@ VoiceHandle Mixer::Play(const AudioClip& clip, const PlayOptions& options) {
     if (!clip.IsEmpty()) voices.push_back(std::move(voice));
 
     played.push_back({clip.GetName(), clock, CleanVolume(options.volume), CleanPitch(options.pitch),
-                      options.oneShot, options.loop, handle});
+                      options.oneShot, options.loop, handle, options.sourcePath,
+                      CleanVolume(options.sourceVolume.value_or(options.volume)), options.positional, nextSerial++});
     if (played.size() > MaxRecords) played.pop_front();
     return handle;
 }
@@ -110,6 +111,16 @@ bool Mixer::IsPaused(VoiceHandle handle) const {
     return voice && voice->paused;
 }
 
+void Mixer::SetHeld(bool value) {
+    const std::lock_guard lock(mutex);
+    held = value;
+}
+
+bool Mixer::IsHeld() const {
+    const std::lock_guard lock(mutex);
+    return held;
+}
+
 void Mixer::SetMasterVolume(float volume) {
     const std::lock_guard lock(mutex);
     masterVolume = CleanVolume(volume);
@@ -139,6 +150,7 @@ void Mixer::Advance(double realSeconds) {
     if (!(realSeconds > 0.0)) return;
     const std::lock_guard lock(mutex);
     clock += realSeconds;
+    if (held) return;
     std::erase_if(voices, [realSeconds](Voice& voice) {
         if (voice.paused) return false;
         const double length = voice.clip.GetLength();
@@ -158,6 +170,7 @@ void Mixer::Mix(float* stereoOut, int frames, int sampleRate) {
 
     const std::lock_guard lock(mutex);
     clock += static_cast<double>(frames) / sampleRate;
+    if (held) return;
     std::erase_if(voices, [&](Voice& voice) {
         return !voice.paused && !RenderLocked(voice, stereoOut, frames, sampleRate);
     });
@@ -209,6 +222,15 @@ std::vector<PlayRecord> Mixer::GetPlayed() const {
 void Mixer::ClearPlayed() {
     const std::lock_guard lock(mutex);
     played.clear();
+}
+
+std::vector<PlayRecord> Mixer::TakeUnread() {
+    const std::lock_guard lock(mutex);
+    std::vector<PlayRecord> out;
+    for (const PlayRecord& r : played)
+        if (r.serial > readThrough) out.push_back(r);
+    if (!out.empty()) readThrough = out.back().serial;
+    return out;
 }
 
 }  // namespace cw

@@ -24,6 +24,10 @@ struct PlayOptions {
     bool loop = false;
     float pan = 0.0f;     // -1 left .. +1 right, clamped
     bool oneShot = false; // fire-and-forget effect rather than a source's own clip (kept in the record)
+    // For the record only: who asked for it and how.
+    std::string sourcePath{};             // the playing source's object, "" when none
+    std::optional<float> sourceVolume{};  // what the source asked for, before distance (else `volume`)
+    bool positional = false;              // placed in 3D rather than flat
 };
 
 // One entry of the record of what played, for tests and the scenario runner.
@@ -35,6 +39,10 @@ struct PlayRecord {
     bool oneShot = false;
     bool loop = false;
     VoiceHandle handle = NoVoice;
+    std::string sourcePath{};
+    float sourceVolume = 1.0f;
+    bool positional = false;
+    std::uint64_t serial = 0;  // counts every Play of this mixer from 1
 };
 
 class Mixer {
@@ -61,6 +69,11 @@ public:
     // A paused voice keeps its place and does not move until unpaused.
     void SetPaused(VoiceHandle handle, bool paused);
     bool IsPaused(VoiceHandle handle) const;
+    // Holds every voice at once (a full-screen advert over the game): while held nothing moves
+    // and the device hears silence; voices started meanwhile wait too. Each voice's own pause
+    // is kept.
+    void SetHeld(bool held);
+    bool IsHeld() const;
 
     void SetMasterVolume(float volume);
     float GetMasterVolume() const;
@@ -79,6 +92,9 @@ public:
     // Every Play since the last clear, oldest first (the oldest are dropped past MaxRecords).
     std::vector<PlayRecord> GetPlayed() const;
     void ClearPlayed();
+    // The records not yet taken by an earlier call (the runner's "sounds"); ClearPlayed does
+    // not change what counts as taken.
+    std::vector<PlayRecord> TakeUnread();
 
 private:
     struct Voice {
@@ -103,6 +119,9 @@ private:
     VoiceHandle nextHandle = 1;
     double clock = 0.0;
     float masterVolume = 1.0f;
+    bool held = false;
+    std::uint64_t nextSerial = 1;
+    std::uint64_t readThrough = 0;
 };
 
 }  // namespace cw

@@ -3,6 +3,8 @@
 //                                           before "boot"); the others keep their values; value null
 //   {"ad": "earn"} / {"ad": "close"}        ends the advert on screen, watched to the end or closed
 //                                           early; value: which advert it was, or null for none
+//   {"ads_requests": true}                  what the game asked of the stand-in since the last read:
+//                                           {"requests": [...], "banners": [...]}, oldest first
 #include <exception>
 #include <string>
 
@@ -38,6 +40,30 @@ const bool kAdsVerbs = [] {
         service.Flush();
         if (ended.empty()) return nullptr;
         return ended;
+    });
+    ScenarioRunner::AddVerb("ads_requests", [](ScenarioRunner&, const Json& step) -> Json {
+        if (step["ads_requests"] != true) throw RunnerError("ads_requests takes true");
+        AdsService& service = AdsService::Instance();
+        Json requests = Json::array();
+        for (const AdRequestRecord& r : service.TakeUnreadRequests()) {
+            Json childDirected;  // null: not said
+            if (r.tagForChildDirectedTreatment != TagForChildDirectedTreatment::Unspecified)
+                childDirected = r.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True;
+            requests.push_back({{"kind", AdKindName(r.kind)},
+                                {"unit", r.adUnitId},
+                                {"keywords", r.keywords},
+                                {"test_devices", r.testDeviceIds},
+                                {"child_directed", childDirected},
+                                {"non_personalized", r.nonPersonalizedAds}});
+        }
+        Json banners = Json::array();
+        for (const BannerEventRecord& b : service.TakeBannerEvents()) {
+            banners.push_back({{"event", BannerChangeName(b.change)},
+                               {"unit", b.adUnitId},
+                               {"size", {b.size.width, b.size.height}},
+                               {"position", AdPositionName(b.position)}});
+        }
+        return Json{{"requests", std::move(requests)}, {"banners", std::move(banners)}};
     });
     return true;
 }();

@@ -1,6 +1,9 @@
 #include "engine/automation/ScenarioRunner.h"
 
+#include "engine/automation/ObjectMembers.h"
 #include "engine/core/Event.h"
+#include "engine/core/HandlerCall.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -52,15 +55,6 @@ std::vector<std::string> StringList(const Json& v, const char* verb) {
     return out;
 }
 
-// Text of a stored float at its shortest exact form, read back as the JSON number: 0.4 prints as
-// 0.4, not as the double nearest the float (0.4000000059604645).
-Json FloatValue(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
-}
-
 Json PrefEntry(KeyValueStore& store, const std::string& key) {
     switch (store.Kind(key)) {
         case ValueKind::Int: return {{"kind", "int"}, {"value", store.GetInt(key)}};
@@ -75,6 +69,15 @@ Json PrefEntry(KeyValueStore& store, const std::string& key) {
 constexpr double kMaxFramesPerStep = 10'000'000;
 
 }  // namespace
+
+// The shortest text that reads back as the float: 0.4 prints as 0.4, not as the double nearest
+// the float (0.4000000059604645).
+Json FloatValue(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
 
 int RequireCount(const Json& v, const std::string& what) {
     const bool whole = v.is_number_integer() && (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
@@ -126,28 +129,34 @@ const bool kCoreVerbs = [] {
         if (!step["call"].is_string()) throw RunnerError("call takes \"Type.Handler\"");
         auto [typeName, handler] = SplitTypeMember(step["call"].get<std::string>());
         const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
-        Json args = step.value("args", Json::array());
-        if (!args.is_array() || args.size() > 1) throw RunnerError("args is an array of at most one argument");
-        auto overloads = type.FindHandlers(handler);
+        const Json args = step.value("args", Json::array());
+        if (!args.is_array()) throw RunnerError("args is an array of the handler's arguments");
+        auto overloads = type.FindHandlersOfAnyArity(handler);
         if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
-        Component* target = r.FindInstance(type, step.value("on", Json()));
         LiveFieldContext ctx;
-        HandlerArg arg;
+        std::vector<HandlerArg> converted;
         std::string error;
         const HandlerInfo* h = nullptr;
         try {
-            h = MatchHandlerArgument(args.empty() ? Json() : args[0], overloads, ctx, arg, error);
+            h = MatchHandlerArguments(args, overloads, ctx, converted, error);
         } catch (const FieldError& e) {
-            throw RunnerError(e.what());
+            throw RunnerError(step["call"].get<std::string>() + ": " + e.what());
         }
-        if (!h) throw RunnerError(error);
-        h->call(*target, arg);
-        return nullptr;
+        if (!h) throw RunnerError(step["call"].get<std::string>() + ": " + error);
+        // A class-wide operation needs no instance.
+        if (h->classWide && step.contains("on"))
+            throw RunnerError(step["call"].get<std::string>() + " is a class-wide operation; it takes no \"on\"");
+        Component* target = h->classWide ? nullptr : r.FindInstance(type, step.value("on", Json()));
+        return h->invoke(target, converted);
     });
     ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
         for (const auto& name : StringList(step["get"], "get")) {
             auto [typeName, field] = SplitTypeMember(name);
+            if (ObjectMembers::Has(typeName, field)) {
+                value[name] = ObjectMembers::Get(r, typeName, field, step.value("on", Json()));
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
                 value[name] = sf->get();
@@ -164,6 +173,10 @@ const bool kCoreVerbs = [] {
         LiveFieldContext ctx;
         for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
             auto [typeName, field] = SplitTypeMember(it.key());
+            if (ObjectMembers::Has(typeName, field)) {
+                ObjectMembers::Set(r, typeName, field, step.value("on", Json()), it.value());
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             try {
                 if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
@@ -314,15 +327,9 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
             }
         }
     }
-    // The same paths as references, so what `get` prints for a reference works here too.
-    Reference ref;
-    ref.objectPath = path;
-    try {
-        return Resolve(ref, ReferenceScope::LoadedScenes(), nullptr).object;
-    } catch (const FieldError&) {
-        if (allowMissing) return nullptr;
-        throw RunnerError("no object at '" + path + "'");
-    }
+    SceneObject* o = ObjectPath::Find(World::Current(), path);
+    if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
+    return o;
 }
 
 Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {

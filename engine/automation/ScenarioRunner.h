@@ -29,6 +29,9 @@ public:
 // else is refused naming `what`, never wrapped.
 int RequireCount(const Json& value, const std::string& what);
 
+// A float as the JSON number a person wrote (0.4, not 0.4000000059604645); null when not finite.
+Json FloatValue(float f);
+
 class ScenarioRunner {
 public:
     using Verb = std::function<Json(ScenarioRunner& runner, const Json& step)>;
@@ -47,7 +50,8 @@ public:
     bool IsQuit() const { return quit; }
     void RequestQuit() { quit = true; }
     void AdvanceFrames(int frames, double step);
-    // An object path, or "Type.field": the object that reference field points at on the first
+    // An object path (ObjectPath's form: "Canvas/Thug[1]" for the second of two siblings named
+    // "Thug"), or "Type.field": the object that reference field points at on the first
     // live instance of Type. Throws RunnerError when it leads nowhere (unless allowMissing).
     SceneObject* ResolvePath(const std::string& path, bool allowMissing = false);
     // The component of `type` at `onPath` (when given) or the first live instance.

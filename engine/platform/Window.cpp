@@ -135,7 +135,20 @@ void Window::SetFullscreen(bool fullscreen) {
 
 bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool Window::SetSwapInterval(int interval) {
+    const bool taken = SDL_GL_SetSwapInterval(interval) == 0;
+    if (taken) vsync = interval != 0;
+    else if (interval != 0) vsync = false;
+    return taken;
+}
+
+int Window::GetRefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window.get(), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 0;
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(window.get()); }
 

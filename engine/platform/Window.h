@@ -53,6 +53,10 @@ public:
     // --- drawing -------------------------------------------------------------------------------
     // 1 waits for the display's refresh, 0 does not; false when the driver refuses.
     bool SetSwapInterval(int interval);
+    // Whether swapping waits for the display's refresh (the driver took interval 1 last).
+    bool HasVsync() const { return vsync; }
+    // The refresh rate of the display the window is on, in hertz; 0 when the system does not say.
+    int GetRefreshRate() const;
     void Swap();
 
     // Whether a window event is about this window.
@@ -72,6 +76,7 @@ private:
     };
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<void, ContextDeleter> context;  // the SDL_GLContext
+    bool vsync = false;
 };
 
 }  // namespace cw

@@ -25,6 +25,7 @@ struct Renderer::Impl {
     bool reportedGlError = false;
 
     void DrawAdvert(int width, int height);
+    void DrawBanners(int width, int height);
 };
 
 namespace {
@@ -64,6 +65,7 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         d.ui.Begin(width, height);
     }
+    d.DrawBanners(width, height);
     d.DrawAdvert(width, height);
     d.ui.End();
     d.drawn = true;
@@ -72,6 +74,24 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !d.reportedGlError) {
         d.reportedGlError = true;
         Log::Error("Renderer: OpenGL reported error " + std::to_string(error) + " while drawing a frame");
+    }
+}
+
+// The stand-in's banners: a light strip with a small "Ad" badge, plainly a test advert.
+void Renderer::Impl::DrawBanners(int width, int height) {
+    for (const AdsOverlay::BannerView& banner : AdsOverlay::GetBanners({float(width), float(height)})) {
+        const Rect& r = banner.rect;
+        const float border = std::max(1.0f, std::round(r.size.y * 0.04f));
+        ui.DrawShape(r, {0.55f, 0.58f, 0.62f, 1.0f}, {});
+        ui.DrawShape({r.min + glm::vec2(border), r.size - glm::vec2(2.0f * border)}, {0.96f, 0.96f, 0.93f, 1.0f}, {});
+        const float badgeSide = std::round(r.size.y * 0.36f);
+        const Rect badge{{r.min.x + border * 2.0f, r.Max().y - border * 2.0f - badgeSide}, {badgeSide * 1.4f, badgeSide}};
+        ui.DrawShape(badge, {0.95f, 0.7f, 0.1f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, badgeSide * 0.2f);
+        ui.DrawText("Ad", "DejaVuSans-Bold", FontStyle::Bold, std::max(6, int(badgeSide * 0.7f)), badge, TextAnchor::MiddleCenter,
+                    false, {0.1f, 0.1f, 0.1f, 1});
+        const Rect text{{badge.Max().x + border, r.min.y}, {r.Max().x - badge.Max().x - 2.0f * border, r.size.y}};
+        ui.DrawText("Test banner advert", "DejaVuSans", FontStyle::Normal, std::max(6, int(r.size.y * 0.34f)), text,
+                    TextAnchor::MiddleCenter, false, {0.15f, 0.17f, 0.2f, 1});
     }
 }
 

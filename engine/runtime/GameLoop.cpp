@@ -11,11 +11,13 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FramePacer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace cw {
@@ -144,9 +146,19 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
     return !engine.IsQuitRequested();
 }
 
+int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {
+    if (options.framesPerSecond) return *options.framesPerSecond;
+    if (vsync || options.fixedStep) return 0;
+    return displayRefreshRate > 0 ? displayRefreshRate : 60;
+}
+
 int GameLoop::Run(const GameLoopOptions& options) {
     // A repeatable run does not wait for the display's refresh.
     if (options.fixedStep) window.SetSwapInterval(0);
+    FramePacer pacer(FrameRateCap(options, window.HasVsync(), window.GetRefreshRate()));
+    if (pacer.IsLimited())
+        Log::Info("Window: at most " + std::to_string(int(std::lround(pacer.GetFramesPerSecond()))) + " frames a second" +
+                  (options.framesPerSecond ? "" : " (the display's refresh; swaps do not wait for it)"));
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -159,6 +171,7 @@ int GameLoop::Run(const GameLoopOptions& options) {
         ++frames;
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (paused && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
+        else pacer.WaitForNextFrame();
     }
     if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot)) return 1;
     return 0;

@@ -23,6 +23,10 @@ struct GameLoopOptions {
     std::optional<double> fixedStep;
     // Written as a PNG of the last frame drawn, when set.
     std::filesystem::path screenshot;
+    // At most this many frames a second. Without it a loop whose swaps do not wait for the
+    // display keeps to the display's refresh rate (60 when the system does not say); a run with
+    // a fixed step is not held back.
+    std::optional<int> framesPerSecond;
 };
 
 class GameLoop {
@@ -41,6 +45,9 @@ public:
     // Runs until the game quits (or for `options.frames` frames). Returns the exit status: 0, or
     // 1 when the screenshot could not be written.
     int Run(const GameLoopOptions& options);
+    // The frame rate Run keeps to with these options and this window: 0 for none (vsync paces it,
+    // or a fixed-step run goes as fast as it can).
+    static int FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate);
 
     // --- one frame, for tests ------------------------------------------------------------------
     // Takes the pending events, then runs and draws one frame of `realSeconds` unless the

@@ -15,7 +15,8 @@ public:
     static void Detach(World& world);
     static bool IsAttached(const World& world);
     // One step of `world`: AdsService::Instance().Tick(its real time), then its dispatcher's
-    // RunPending().
+    // RunPending(); then the game's sound is held while a full-screen advert is on screen and
+    // released once it has gone.
     static void Step(World& world);
 };
 

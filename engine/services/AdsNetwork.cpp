@@ -154,7 +154,8 @@ void AdsNetwork::Load(const std::shared_ptr<Advert>& advert, const AdRequest& re
     std::lock_guard lock(mutex);
     if (stopping) return;
     const AdKind kind = advert->GetKind();
-    requests.push_back({kind, advert->GetAdUnitId(), request.keywords, request.nonPersonalizedAds});
+    requests.push_back({kind, advert->GetAdUnitId(), request.keywords, request.nonPersonalizedAds,
+                        requestConfiguration.testDeviceIds, requestConfiguration.tagForChildDirectedTreatment});
     if (kind == AdKind::Banner) {
         std::erase_if(banners, [](const auto& weak) { return weak.expired(); });
         // Compared by owner so no strong reference is made, and so none dropped, under the lock.
@@ -296,13 +297,14 @@ std::string AdsNetwork::EndAdvert(bool earned) {
     return std::string(AdKindName(shown->kind));
 }
 
-bool AdsNetwork::ClickBanner() {
+bool AdsNetwork::ClickBanner(const std::string& adUnitId) {
     std::vector<std::shared_ptr<Banner>> held;  // released after the lock, see Banners
     std::lock_guard lock(mutex);
     if (stopping || onScreen) return false;
     for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
         auto banner = held.emplace_back(it->lock());
         if (!banner || banner->IsDestroyed() || !banner->IsLoaded() || !banner->IsVisible()) continue;
+        if (!adUnitId.empty() && banner->GetAdUnitId() != adUnitId) continue;
         std::shared_ptr<Advert> advert = banner;
         Present(
             AdKind::Banner, advert.get(), [advert] { advert->OnOpened(); }, nullptr,
@@ -327,6 +329,26 @@ std::vector<AdRequestRecord> AdsNetwork::Requests() const {
 void AdsNetwork::ClearRequests() {
     std::lock_guard lock(mutex);
     requests.clear();
+    requestsRead = 0;
+}
+
+std::vector<AdRequestRecord> AdsNetwork::TakeUnreadRequests() {
+    std::lock_guard lock(mutex);
+    std::vector<AdRequestRecord> out(requests.begin() + std::ptrdiff_t(std::min(requestsRead, requests.size())), requests.end());
+    requestsRead = requests.size();
+    return out;
+}
+
+std::vector<BannerEventRecord> AdsNetwork::TakeBannerEvents() {
+    std::lock_guard lock(mutex);
+    return std::exchange(bannerEvents, {});
+}
+
+void AdsNetwork::NoteBanner(BannerEventRecord event) {
+    std::lock_guard lock(mutex);
+    // Bounded: a game that toggles a banner every frame for hours without anyone reading.
+    if (bannerEvents.size() >= 4096) bannerEvents.erase(bannerEvents.begin());
+    bannerEvents.push_back(std::move(event));
 }
 
 std::vector<BannerState> AdsNetwork::Banners() const {
@@ -337,7 +359,7 @@ std::vector<BannerState> AdsNetwork::Banners() const {
     for (const auto& weak : banners) {
         auto banner = held.emplace_back(weak.lock());
         if (!banner || banner->IsDestroyed()) continue;
-        states.push_back({banner->GetAdUnitId(), banner->IsLoaded(), banner->IsVisible(), banner->GetPosition()});
+        states.push_back({banner->GetAdUnitId(), banner->IsLoaded(), banner->IsVisible(), banner->GetPosition(), banner->GetSize()});
     }
     return states;
 }

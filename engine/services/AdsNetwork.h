@@ -65,11 +65,16 @@ public:
     // Seconds of the service's clock until the advert on screen ends by itself; none when none is.
     std::optional<double> OnScreenSecondsLeft() const;
     std::string EndAdvert(bool earned);
-    bool ClickBanner();
+    bool ClickBanner(const std::string& adUnitId = {});
     std::string ClickAdvert();
     std::vector<AdRequestRecord> Requests() const;
     void ClearRequests();
     std::vector<BannerState> Banners() const;
+    // The requests and banner changes not taken by an earlier call (the runner's "ads_requests").
+    std::vector<AdRequestRecord> TakeUnreadRequests();
+    std::vector<BannerEventRecord> TakeBannerEvents();
+    // Called by Banner when it comes on screen, leaves it or is destroyed.
+    void NoteBanner(BannerEventRecord event);
 
 private:
     using TimerKey = std::pair<double, std::uint64_t>;  // due time, then order of scheduling
@@ -108,6 +113,8 @@ private:
     RequestConfiguration requestConfiguration;
     std::optional<Presentation> onScreen;
     std::vector<AdRequestRecord> requests;
+    std::size_t requestsRead = 0;
+    std::vector<BannerEventRecord> bannerEvents;
     std::vector<std::weak_ptr<Banner>> banners;
     std::thread worker;
     std::thread::id workerId;

@@ -55,9 +55,44 @@ std::optional<AdsOverlay::View> AdsOverlay::GetView(glm::vec2 drawingSize) {
     return view;
 }
 
+Rect AdsOverlay::PlaceBanner(AdSize size, AdPosition position, glm::vec2 drawingSize) {
+    const float point = std::min(drawingSize.x, drawingSize.y) / kPointsOnShortSide;
+    glm::vec2 pixels = glm::round(glm::vec2(float(std::max(size.width, 1)), float(std::max(size.height, 1))) * point);
+    pixels = glm::min(pixels, drawingSize);
+    const glm::vec2 room = drawingSize - pixels;
+    glm::vec2 at{std::round(room.x * 0.5f), std::round(room.y * 0.5f)};  // Center
+    switch (position) {
+        case AdPosition::Top: at.y = room.y; break;
+        case AdPosition::Bottom: at.y = 0.0f; break;
+        case AdPosition::TopLeft: at = {0.0f, room.y}; break;
+        case AdPosition::TopRight: at = room; break;
+        case AdPosition::BottomLeft: at = {0.0f, 0.0f}; break;
+        case AdPosition::BottomRight: at = {room.x, 0.0f}; break;
+        case AdPosition::Center: break;
+    }
+    return {at, pixels};
+}
+
+std::vector<AdsOverlay::BannerView> AdsOverlay::GetBanners(glm::vec2 drawingSize) {
+    drawingSize = glm::max(drawingSize, glm::vec2(1.0f));
+    std::vector<BannerView> out;
+    for (const BannerState& b : AdsService::Instance().Banners())
+        if (b.loaded && b.visible) out.push_back({b.adUnitId, PlaceBanner(b.size, b.position, drawingSize)});
+    return out;
+}
+
 bool AdsOverlay::HandlePointerDown(glm::vec2 renderPoint) {
     AdsService& ads = AdsService::Instance();
-    if (ads.OnScreen().empty()) return false;
+    if (ads.OnScreen().empty()) {
+        const glm::vec2 size = State().drawingSize.value_or(UiSystem::GetScreenSize());
+        const auto banners = GetBanners(size);
+        for (auto it = banners.rbegin(); it != banners.rend(); ++it)
+            if (it->rect.Contains(renderPoint)) {
+                ads.ClickBanner(it->adUnitId);
+                return true;
+            }
+        return false;
+    }
     const glm::vec2 size = State().drawingSize.value_or(UiSystem::GetScreenSize());
     const Rect box = CloseBoxAt(size);
     // A little slack around the box: it is small for a finger.

@@ -1,17 +1,20 @@
-// The desktop stand-in's advert on screen: while the ads service shows a full-screen advert, a
-// dark panel over everything with the advert's kind, the seconds it has left and a close box.
+// The desktop stand-in's adverts on screen: while the ads service shows a full-screen advert, a
+// dark panel over everything with the advert's kind, the seconds it has left and a close box;
+// and every visible banner as a strip at the place and size the game asked for.
 // The renderer draws it from GetView; the window hands it presses before the UI sees them.
 //
 // Points and rectangles are drawing-size pixels with the origin at the bottom-left and y up,
 // the same points the window hands to UiSystem::PointerDown. Main thread only.
 #pragma once
 
+#include "engine/services/AdsTypes.h"
 #include "engine/ui/Rect.h"
 
 #include <glm/glm.hpp>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cw {
 
@@ -25,15 +28,29 @@ public:
         Rect closeBox;          // the "X" in the top-right corner
     };
 
+    struct BannerView {
+        std::string adUnitId;
+        Rect rect;
+    };
+    // Banner sizes are in the ads SDK's points; a phone held sideways is about 360 of them high,
+    // so a point is the shorter side of the drawing over this.
+    static constexpr float kPointsOnShortSide = 360.0f;
+
     // An advert of the ads stand-in is on screen (AdsService::Instance().OnScreen() != "").
     static bool IsVisible();
     // True when the advert panel took the press: on the close box it ends the advert before its
-    // reward (EndAdvert(false)); anywhere else on the panel the press is swallowed. False when
-    // no advert is on screen. Laid out at the size of the last GetView (the UI screen size before).
+    // reward (EndAdvert(false)); anywhere else on the panel the press is swallowed. Without a
+    // full-screen advert, a press on a banner clicks it (its page opens over the game). False
+    // when the press reached no advert. Laid out at the size of the last GetView (the UI screen size before).
     static bool HandlePointerDown(glm::vec2 renderPoint);
 
     // The panel laid out at `drawingSize`; nothing while no advert is on screen.
     static std::optional<View> GetView(glm::vec2 drawingSize);
+    // The visible, loaded banners laid out at `drawingSize`, oldest first (the newest on top);
+    // a banner wider than the drawing is narrowed to it.
+    static std::vector<BannerView> GetBanners(glm::vec2 drawingSize);
+    // Where a banner of `size` points goes at `position` in a drawing of `drawingSize`.
+    static Rect PlaceBanner(AdSize size, AdPosition position, glm::vec2 drawingSize);
     // "Interstitial", "Rewarded video", ... for a kind name of the service; the name itself otherwise.
     static std::string TitleOf(const std::string& kind);
 };

@@ -56,11 +56,13 @@ std::thread::id AdsService::WorkerThreadId() const { return Current()->WorkerThr
 std::string AdsService::OnScreen() const { return Current()->OnScreen(); }
 std::optional<double> AdsService::OnScreenSecondsLeft() const { return Current()->OnScreenSecondsLeft(); }
 std::string AdsService::EndAdvert(bool earned) { return Current()->EndAdvert(earned); }
-bool AdsService::ClickBanner() { return Current()->ClickBanner(); }
+bool AdsService::ClickBanner(const std::string& adUnitId) { return Current()->ClickBanner(adUnitId); }
 std::string AdsService::ClickAdvert() { return Current()->ClickAdvert(); }
 std::vector<AdRequestRecord> AdsService::Requests() const { return Current()->Requests(); }
 void AdsService::ClearRequests() { Current()->ClearRequests(); }
 std::vector<BannerState> AdsService::Banners() const { return Current()->Banners(); }
+std::vector<AdRequestRecord> AdsService::TakeUnreadRequests() { return Current()->TakeUnreadRequests(); }
+std::vector<BannerEventRecord> AdsService::TakeBannerEvents() { return Current()->TakeBannerEvents(); }
 
 std::weak_ptr<AdsNetwork> AdsService::Network() const { return Current(); }
 

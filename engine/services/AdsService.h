@@ -81,9 +81,9 @@ public:
     // Ends what is on screen. earned=true lets it run to its end (a rewarded format reports its
     // reward, then closes); false closes it before the reward. Returns what was on screen, or "".
     std::string EndAdvert(bool earned);
-    // Clicks the newest visible banner, opening its page on screen; false when there is none or
-    // something is already on screen.
-    bool ClickBanner();
+    // Clicks the newest visible banner (of that ad unit, when one is named), opening its page on
+    // screen; false when there is none or something is already on screen.
+    bool ClickBanner(const std::string& adUnitId = {});
     // Clicks the full-screen advert on screen; returns its kind, or "" when none.
     std::string ClickAdvert();
 
@@ -92,6 +92,10 @@ public:
     void ClearRequests();
     // The banners loaded at least once and not destroyed, oldest first.
     std::vector<BannerState> Banners() const;
+    // What happened since the last call of each (the runner's "ads_requests"): the loads asked
+    // for, and banners coming on screen, leaving it and being destroyed, oldest first.
+    std::vector<AdRequestRecord> TakeUnreadRequests();
+    std::vector<BannerEventRecord> TakeBannerEvents();
 
     // The network behind the service, for the advert classes.
     std::weak_ptr<AdsNetwork> Network() const;

@@ -14,6 +14,28 @@ std::string_view AdKindName(AdKind kind) {
     return "";
 }
 
+std::string_view AdPositionName(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top: return "top";
+        case AdPosition::Bottom: return "bottom";
+        case AdPosition::TopLeft: return "top_left";
+        case AdPosition::TopRight: return "top_right";
+        case AdPosition::BottomLeft: return "bottom_left";
+        case AdPosition::BottomRight: return "bottom_right";
+        case AdPosition::Center: return "center";
+    }
+    return "";
+}
+
+std::string_view BannerChangeName(BannerChange change) {
+    switch (change) {
+        case BannerChange::Shown: return "shown";
+        case BannerChange::Hidden: return "hidden";
+        case BannerChange::Destroyed: return "destroyed";
+    }
+    return "";
+}
+
 bool IsRewardedKind(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial; }
 
 std::string AdError::ToString() const {

@@ -106,6 +106,19 @@ struct AdRequestRecord {
     std::string adUnitId;
     std::vector<std::string> keywords;
     bool nonPersonalizedAds = false;
+    // The request configuration in force when it was made.
+    std::vector<std::string> testDeviceIds;
+    TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
+};
+
+// A banner coming on screen, leaving it, or going for good.
+enum class BannerChange { Shown, Hidden, Destroyed };
+
+struct BannerEventRecord {
+    BannerChange change = BannerChange::Shown;
+    std::string adUnitId;
+    AdSize size;
+    AdPosition position = AdPosition::TopRight;
 };
 
 // One banner that has been loaded at least once and not destroyed.
@@ -114,6 +127,12 @@ struct BannerState {
     bool loaded = false;
     bool visible = false;
     AdPosition position = AdPosition::TopRight;
+    AdSize size;
 };
+
+// "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center".
+std::string_view AdPositionName(AdPosition position);
+// "shown", "hidden", "destroyed".
+std::string_view BannerChangeName(BannerChange change);
 
 }  // namespace cw

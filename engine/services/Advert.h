@@ -36,6 +36,8 @@ protected:
     // Nothing still to come is reported after this (an event the worker is delivering at that very
     // moment may still arrive); an advert on screen leaves it silently.
     void DestroyAdvert();
+    // Empty once the service was reset or shut down.
+    std::shared_ptr<AdsNetwork> LockNetwork() const { return network.lock(); }
 
     // ---- hooks, called on the service's worker thread ----
     virtual void OnLoadFinished(const std::optional<AdError>& error) = 0;

@@ -40,10 +40,13 @@ private:
     void OnOpened() override { onAdOpening.Raise(); }
     void OnClosed() override { onAdClosed.Raise(); }
     void OnPaid(const PaidValue& value) override { onAdPaid.Raise(value); }
+    // Records a change of being on screen (loaded, visible, not destroyed) with the service.
+    void NoteOnScreen();
 
     const AdSize size;
     std::atomic<AdPosition> position;
     std::atomic<bool> visible{false};
+    std::atomic<bool> onScreen{false};  // as last recorded
     AdEvent<> onAdLoaded;
     AdEvent<const AdError&> onAdFailedToLoad;
     AdEvent<> onAdOpening;

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/AdsService.h"
+#include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/AdsOverlay.h"
 #include "engine/ui/Canvas.h"
@@ -287,6 +288,38 @@ TEST_F(RendererTest, TheAdvertPanelCoversTheScreenAndItsCloseBoxEndsTheAdvert) {
 
     const Drawing after = Draw(320, 180);
     EXPECT_LE(Distance(after.At(160, 178), kSky), 6) << Show(after.At(160, 178));
+    ads.Reset(AdsConfig{});
+}
+
+// The banner is drawn where and at the size it was asked for, over the scene, and nowhere else.
+TEST_F(RendererTest, AVisibleBannerIsDrawnAtItsPlaceAndSize) {
+    AdsConfig config;
+    config.loadDelay = 0.1;
+    AdsService& ads = AdsService::Instance();
+    ads.Reset(config);
+    BuildScene();
+    auto banner = std::make_shared<Banner>("render-banner", AdSize::Banner(), AdPosition::TopRight);
+    banner->LoadAd(AdRequest{});
+    const Drawing before = Draw(640, 360);
+    ads.AdvanceTime(0.2);
+    ASSERT_TRUE(banner->IsVisible());
+
+    const Drawing d = Draw(640, 360);
+    const Rect where = AdsOverlay::PlaceBanner(AdSize::Banner(), AdPosition::TopRight, {640.0f, 360.0f});
+    EXPECT_EQ(where.size, glm::vec2(320.0f, 50.0f));  // a point is a pixel on a 360-high drawing
+    EXPECT_EQ(where.Max(), glm::vec2(640.0f, 360.0f));
+    // Light inside the strip (right of the badge, clear of the text's middle row)...
+    const Pixel inside = d.At(where.min + where.size * glm::vec2(0.95f, 0.2f));
+    EXPECT_GT(inside.r + inside.g + inside.b, 650) << Show(inside);
+    // ...and the scene as it was just outside it.
+    const glm::vec2 outside = where.min + glm::vec2(-4.0f, where.size.y * 0.5f);
+    EXPECT_LE(Distance(d.At(outside), before.At(outside)), 6) << Show(d.At(outside));
+    EXPECT_GT(Distance(d.At(where.Center()), before.At(where.Center())), 30);
+
+    banner->Hide();
+    const Drawing hidden = Draw(640, 360);
+    EXPECT_LE(Distance(hidden.At(where.min + where.size * glm::vec2(0.95f, 0.2f)),
+                       before.At(where.min + where.size * glm::vec2(0.95f, 0.2f))), 6);
     ads.Reset(AdsConfig{});
 }
 

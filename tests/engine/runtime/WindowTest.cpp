@@ -116,6 +116,10 @@ TEST(WindowBinaryTest, RefusesABadCommandLineWithAMessage) {
         {"--size 20x20", "between 64 and 16384"},
         {"--headless --screenshot x.png", "excludes"},
         {"--frames 0", "--frames"},
+        {"--fps 0", "a whole number from 1 to 1000"},
+        {"--fps 30.5", "a whole number from 1 to 1000"},
+        {"--fps fast", "a whole number from 1 to 1000"},
+        {"--headless --fps 30", "excludes"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/services/AdsService.h"
+#include "engine/services/Banner.h"
 #include "engine/services/RewardedAd.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,46 @@ TEST_F(AdsOverlayTest, ANewAdvertCountsDownFromTheStartAgain) {
     EXPECT_FALSE(AdsOverlay::GetView({1280.0f, 720.0f}));
     auto second = ShowRewarded();
     EXPECT_EQ(AdsOverlay::GetView({1280.0f, 720.0f})->secondsLeft, 5);
+}
+
+TEST(AdsOverlayBanner, ABannerGoesWhereItWasAskedAtItsSizeInAdPoints) {
+    const glm::vec2 drawing{1280.0f, 720.0f};  // two pixels a point
+    const AdSize size{320, 50};
+    struct Row {
+        AdPosition position;
+        glm::vec2 min;
+    };
+    const Row rows[] = {
+        {AdPosition::Top, {320, 620}},      {AdPosition::Bottom, {320, 0}},    {AdPosition::TopLeft, {0, 620}},
+        {AdPosition::TopRight, {640, 620}}, {AdPosition::BottomLeft, {0, 0}},  {AdPosition::BottomRight, {640, 0}},
+        {AdPosition::Center, {320, 310}},
+    };
+    for (const Row& r : rows) {
+        const Rect placed = AdsOverlay::PlaceBanner(size, r.position, drawing);
+        EXPECT_EQ(placed.min, r.min) << int(r.position);
+        EXPECT_EQ(placed.size, glm::vec2(640, 100)) << int(r.position);
+    }
+    // Too wide for a narrow drawing: as wide as the drawing, still inside it.
+    const Rect wide = AdsOverlay::PlaceBanner({728, 90}, AdPosition::TopRight, {400.0f, 720.0f});
+    EXPECT_EQ(wide.min.x, 0.0f);
+    EXPECT_EQ(wide.size.x, 400.0f);
+}
+
+TEST_F(AdsOverlayTest, OnlyLoadedVisibleBannersAreLaidOutAndAPressOnOneOpensItsPage) {
+    auto banner = std::make_shared<Banner>("overlay-banner", AdSize::Banner(), AdPosition::BottomLeft);
+    banner->LoadAd(AdRequest{});
+    EXPECT_TRUE(AdsOverlay::GetBanners({1280.0f, 720.0f}).empty());  // not loaded yet
+    AdsService::Instance().AdvanceTime(0.2);
+    auto banners = AdsOverlay::GetBanners({1280.0f, 720.0f});
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].adUnitId, "overlay-banner");
+    ASSERT_TRUE(AdsOverlay::GetView({1280.0f, 720.0f}) == std::nullopt);  // lays the overlay out at this size
+    EXPECT_FALSE(AdsOverlay::HandlePointerDown({1000.0f, 600.0f}));      // beside it: the game's press
+    EXPECT_TRUE(AdsOverlay::HandlePointerDown(banners[0].rect.Center()));
+    EXPECT_EQ(AdsService::Instance().OnScreen(), "banner");
+    AdsService::Instance().EndAdvert(false);
+    banner->Hide();
+    EXPECT_TRUE(AdsOverlay::GetBanners({1280.0f, 720.0f}).empty());
 }
 
 }  // namespace
