@@ -39,15 +39,15 @@ void Convert(const Json& v, ArgKind kind, const std::function<const TypeInfo*()>
         case ArgKind::Int: out.i = v.get<long long>(); break;
         case ArgKind::Float: out.f = v.get<double>(); break;
         case ArgKind::Text: out.s = v.get<std::string>(); break;
-        case ArgKind::Object: {
-            HandlerArg* slot = &out;
-            ctx.ResolveReference(v.get<std::string>().substr(1), nullptr, [slot](SceneObject* o, Component*) { slot->object = o; });
-            break;
-        }
+        case ArgKind::Object:
         case ArgKind::Component: {
-            HandlerArg* slot = &out;
-            const TypeInfo* want = componentType ? componentType() : nullptr;
-            ctx.ResolveReference(v.get<std::string>().substr(1), want, [slot](SceneObject*, Component* c) { slot->component = c; });
+            std::string why;
+            const auto ref = Reference::Parse(v.get<std::string>(), &why);
+            if (!ref) throw FieldError("\"" + v.get<std::string>() + "\": " + why);
+            const TypeInfo* want = kind == ArgKind::Component && componentType ? componentType() : nullptr;
+            const ReferenceTarget target = ctx.ReadReference(*ref, want);
+            if (kind == ArgKind::Object) out.object = target.object;
+            else out.component = target.component;
             break;
         }
     }

@@ -19,6 +19,17 @@
 namespace cw {
 namespace {
 Engine* gEngine = nullptr;
+
+// A full-screen advert takes the game's sound, as on a phone, and gives it back when it closes.
+// The ad inspector is a tool over the game, not an advert: the game keeps its sound.
+void HoldSoundUnderAdvert() {
+    const std::string onScreen = AdsService::Instance().OnScreen();
+    const bool hold = !onScreen.empty() && onScreen != AdKindName(AdKind::AdInspector);
+    Mixer& mixer = AudioSystem::GetMixer();
+    if (mixer.IsHeld() == hold) return;
+    mixer.SetHeld(hold);
+    Log::Info(hold ? "Sound paused while the advert is on screen" : "Sound resumed after the advert");
+}
 }  // namespace
 
 // The engine put together: the services with per-frame work are attached to the world here, and
@@ -35,6 +46,8 @@ void Engine::AttachSubsystems() {
     PhysicsSystem::Attach(w);  // colliders in step with their objects at each frame's end
     // The silent mixer's clock, windowed runs too: an open audio device takes over from it.
     AudioSystem::Attach(w);
+    // After the ads step of the same frame, so the sound follows what that step put on screen.
+    w.AddFrameHook(FramePhase::Begin, [] { HoldSoundUnderAdvert(); });
     if (headless) {
         // A headless run opens no browser: the address is logged and kept for tests to read.
         Platform::SetUrlOpener([](const std::string& url) { Log::Info("Headless: not opening " + url); });

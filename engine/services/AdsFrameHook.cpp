@@ -1,25 +1,10 @@
 #include "engine/services/AdsFrameHook.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/services/AdsService.h"
 
 namespace cw {
-namespace {
-
-// A full-screen advert takes the game's sound, as on a phone, and gives it back when it closes.
-// The ad inspector is a tool over the game, not an advert: the game keeps its sound.
-void HoldSoundUnderAdvert() {
-    const std::string onScreen = AdsService::Instance().OnScreen();
-    const bool hold = !onScreen.empty() && onScreen != AdKindName(AdKind::AdInspector);
-    Mixer& mixer = AudioSystem::GetMixer();
-    if (mixer.IsHeld() == hold) return;
-    mixer.SetHeld(hold);
-    Log::Info(hold ? "Sound paused while the advert is on screen" : "Sound resumed after the advert");
-}
-
-}  // namespace
 
 namespace {
 
@@ -49,7 +34,6 @@ void AdsFrameHook::Step(World& world) {
     // Tick waits until every report due by now has been posted, so this frame's drain sees them.
     AdsService::Instance().Tick(world.GetTime().realTime);
     world.GetDispatcher().RunPending();
-    HoldSoundUnderAdvert();
 }
 
 }  // namespace cw

@@ -15,8 +15,7 @@ public:
     static void Detach(World& world);
     static bool IsAttached(const World& world);
     // One step of `world`: AdsService::Instance().Tick(its real time), then its dispatcher's
-    // RunPending(); then the game's sound is held while a full-screen advert is on screen and
-    // released once it has gone.
+    // RunPending().
     static void Step(World& world);
 };
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace cw {
@@ -24,6 +25,8 @@ protected:
         options.dataDir = data.path.string();
         options.echoLog = false;
         Engine engine(options);
+        // The engine's world holds the clips, so clips a case needs are added once it exists.
+        if (prepare) prepare();
         std::ostringstream out;
         ScenarioRunner runner(engine, out);
         const int code = runner.Run(Json::parse(script));
@@ -37,6 +40,7 @@ protected:
 
     test::TempDir data;
     std::vector<Json> lines;
+    std::function<void()> prepare;
 };
 
 TEST_F(RunnerVerbs, TheProfileGatewaysOperationsAreCalledWithTheirArgumentsAndGiveTheirResults) {
@@ -88,7 +92,7 @@ protected:
                 {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "loop": true, "playOnShow": true}}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "clip:runner-tone", "volume": 0.8}}]}
         ]})");
-        AudioSystem::AddClip(AudioClip("runner-tone", 8000, std::vector<float>(8000, 0.25f)));
+        prepare = [] { AudioSystem::AddClip(AudioClip("runner-tone", 8000, std::vector<float>(8000, 0.25f))); };
     }
     test::TempAssets assets;
 };
@@ -104,7 +108,7 @@ TEST_F(RunnerSceneVerbs, FindListsActiveInstancesInSceneOrderWithPathsThatTellRe
         {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]}
     ])"), 0) << LastError();
     // The inactive second child is left out; the object with two colliders is listed once.
-    EXPECT_EQ(Value(1), Json({"Thug[0]", "Crowd/Thug[0]", "Crowd/Thug[2]"}));
+    EXPECT_EQ(Value(1), Json({"Thug", "Crowd/Thug", "Crowd/Thug[2]"}));  // the first of a name needs no index
     EXPECT_EQ(Value(3)["Transform.position"], Json({1.0, 2.0, 3.0}));  // roots count on their own
     EXPECT_EQ(Value(4)["Transform.position"], Json({7.0, 0.0, 0.0}));
     EXPECT_EQ(Value(5)["Transform.position"], Json({0.0, 0.0, 0.0}));  // no index: the first
@@ -186,7 +190,7 @@ TEST_F(RunnerSceneVerbs, SoundsListsWhatPlayedSinceTheLastReadWithItsSource) {
         {"sounds": true},
         {"sounds": true}
     ])"), 0) << LastError();
-    EXPECT_EQ(Value(3), Json::array({{{"clip", "runner-tone"}, {"source", "Radio[0]"}, {"volume", 0.4}, {"pitch", 1.5},
+    EXPECT_EQ(Value(3), Json::array({{{"clip", "runner-tone"}, {"source", "Radio"}, {"volume", 0.4}, {"pitch", 1.5},
                                       {"positional", true}, {"one_shot", false}, {"loop", true}}}));
     ASSERT_EQ(Value(5).size(), 1u);
     EXPECT_EQ(Value(5)[0]["source"], "Radio[1]");

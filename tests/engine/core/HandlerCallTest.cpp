@@ -55,20 +55,6 @@ void HandlerCallSample::Register(TypeBuilder<HandlerCallSample>& t) {
 }
 CW_REGISTER_TYPE(HandlerCallSample)
 
-class ImmediateContext : public LoadContext {
-public:
-    explicit ImmediateContext(World& w) : world(w) {}
-    void ResolveReference(const std::string& path, const TypeInfo* type,
-                          std::function<void(SceneObject*, Component*)> assign) override {
-        SceneObject* o = world.Find(path);
-        if (!o) throw FieldError("nothing at " + path);
-        assign(o, type ? o->GetComponent(type->name) : nullptr);
-    }
-    std::shared_ptr<Object> LoadAsset(const std::string&, const TypeInfo*) override { return nullptr; }
-
-private:
-    World& world;
-};
 
 class HandlerCalls : public ::testing::Test {
 protected:
@@ -88,7 +74,7 @@ protected:
     }
 
     World world;
-    ImmediateContext context{world};
+    LiveFieldContext context;
     const TypeInfo* type = nullptr;
     HandlerCallSample* sample = nullptr;
 };
