@@ -95,6 +95,10 @@ void FirstPersonController::OnFirstFrame() {
     stepCycle = 0.0f;
     nextStep = stepCycle / 2.0f;
     jumping = false;
+    // Created standing at the spawn marker: settle onto the ground so that its first touch is not
+    // taken for a landing.
+    if (characterController) characterController->Move(glm::vec3(0.0f, -m_StickToGroundForce * Time::FixedDeltaTime(), 0.0f));
+    previouslyGrounded = IsGrounded();
     audioSource = GetSceneObject().GetComponent<AudioSource>();
 }
 
