@@ -498,6 +498,17 @@ def wire_selected_gun(controller_obj):
     gsm["fields"]["sniperScope"] = SCOPE_PATH
 
 
+def add_footing(environment_objs):
+    """Colliders under the rig's feet: the ground and the stands it is created on (the rig walks
+    and falls on its character controller)."""
+    for env in environment_objs:
+        for child in env.get("children", []):
+            if child["name"] == "Ground":
+                child["components"].append(comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0]))
+            elif child["name"].startswith("Vantage"):
+                child["components"].append(comp("BoxCollider"))
+
+
 # The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
 # The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
 RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=20, leftLimit=20, seeUp=15, seeDown=45)}
@@ -598,9 +609,11 @@ def scene(story, levels):
     ui = canvas()
     add_typer(ui)
     install_sniper_scope(ui)
+    environments = [environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]
+    add_footing(environments)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
-        obj("Environments", children=[environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]),
+        obj("Environments", children=environments),
     ]
     roots = [level_root(level) for level in levels]
     add_rail_scopes(story, roots)

@@ -263,7 +263,7 @@ TEST_F(RifleWindowTest, ARealDragTurnsTheViewByTheSensitivity) {
     EXPECT_NEAR(turned, 16.0f, 1.0f) << "the body did not turn right by the drag";
     EXPECT_FALSE(rig->zoomToggle);
     int changed = 0;
-    for (int y = 300; y < 500; y += 4)
+    for (int y = 60; y < 340; y += 4)  // below the horizon, where the stadium lies
         for (int x = 100; x < 500; x += 4) changed += glm::length(before.At(x, y) - after.At(x, y)) > 20.0f;
     EXPECT_GT(changed, 200) << "the picture did not move with the turn";
 }
