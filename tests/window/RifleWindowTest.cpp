@@ -214,6 +214,14 @@ TEST_F(RifleWindowTest, TheGunIsHeldInViewAndARightClickLooksThroughItsScopeWith
             gold += c.r > 180.0f && c.g > 140.0f && c.b < 120.0f;
         }
     EXPECT_GT(gold, 150) << "no wind marker";
+
+    // A left click on the view through the lens fires: the overlay lets the press through.
+    ASSERT_TRUE(rig->canShoot);
+    for (const SDL_Event& e : test::LeftClickEvents(*window, {700.0f, 420.0f})) Push(e);
+    loop->Step(kStep);
+    loop->Step(kStep);
+    EXPECT_FALSE(rig->canShoot) << "the click through the scope did not fire";
+    EXPECT_TRUE(rig->scopeAnim && rig->scopeAnim->IsInState("Recoil"));
 }
 
 TEST_F(RifleWindowTest, EveryGunHasAReticleOfItsOwn) {

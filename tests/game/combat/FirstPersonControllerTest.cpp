@@ -190,6 +190,18 @@ TEST_F(RigTest, TheTiltStopsAtStraightUpAndDownWhileTheTurnIsUnlimited) {
     EXPECT_NEAR(Yaw(rig->GetTransform()), 90.0f, 0.05f);
 }
 
+TEST_F(RigTest, ATurnMadeFromOutsideIsKeptAndTheLookGoesOnFromIt) {
+    PlayerPrefsManager::SetSensitivity(1.0f);
+    FirstPersonController* rig = MakeRig();
+    rig->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    Eye(*rig).SetLocalRotation(glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0)));  // 10 degrees up
+    Frames(1);
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 30.0f, 1e-3f) << "the look undid the turn";
+    Axes({{"Mouse X", 5.0f}, {"Mouse Y", 5.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 35.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(Eye(*rig)), 15.0f, 1e-3f);
+}
+
 // =============================================================================================
 // The zoom
 // =============================================================================================
