@@ -509,6 +509,25 @@ def add_footing(environment_objs):
                 child["components"].append(comp("BoxCollider"))
 
 
+# Props that take a random look each time their level shows them: name prefix -> candidates.
+COVER_LOOKS = {
+    "Container": [{"color": c, "texture": "stripes"} for c in
+                  ([0.70, 0.18, 0.14, 1], [0.16, 0.45, 0.22, 1], [0.85, 0.45, 0.12, 1], [0.15, 0.30, 0.60, 1],
+                   [0.55, 0.55, 0.58, 1])],
+    "Tower": [{"color": [0.80, 0.78, 0.72, 1], "texture": "concrete"}, {"color": [0.75, 0.45, 0.35, 1], "texture": "brick"},
+              {"color": [0.55, 0.62, 0.70, 1], "texture": "grid"}],
+}
+
+
+def add_cover_looks(environment_objs):
+    for env in environment_objs:
+        for child in env.get("children", []):
+            looks = next((m for prefix, m in COVER_LOOKS.items() if child["name"].startswith(prefix)), None)
+            if looks:
+                path = "@Environments/%s/%s#MeshRenderer" % (env["name"], child["name"])
+                child["components"].append(comp("CoverTexture", mats=looks, renderer=path))
+
+
 # The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
 # The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
 RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=20, leftLimit=20, seeUp=15, seeDown=45)}
@@ -611,6 +630,7 @@ def scene(story, levels):
     install_sniper_scope(ui)
     environments = [environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]
     add_footing(environments)
+    add_cover_looks(environments)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),
