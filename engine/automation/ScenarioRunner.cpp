@@ -1,6 +1,9 @@
 #include "engine/automation/ScenarioRunner.h"
 
+#include "engine/automation/ObjectMembers.h"
 #include "engine/core/Event.h"
+#include "engine/core/HandlerCall.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -157,28 +160,34 @@ const bool kCoreVerbs = [] {
         if (!step["call"].is_string()) throw RunnerError("call takes \"Type.Handler\"");
         auto [typeName, handler] = SplitTypeMember(step["call"].get<std::string>());
         const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
-        Json args = step.value("args", Json::array());
-        if (!args.is_array() || args.size() > 1) throw RunnerError("args is an array of at most one argument");
-        auto overloads = type.FindHandlers(handler);
+        const Json args = step.value("args", Json::array());
+        if (!args.is_array()) throw RunnerError("args is an array of the handler's arguments");
+        auto overloads = type.FindHandlersOfAnyArity(handler);
         if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
-        Component* target = r.FindInstance(type, step.value("on", Json()));
         LiveContext ctx(r);
-        HandlerArg arg;
+        std::vector<HandlerArg> converted;
         std::string error;
         const HandlerInfo* h = nullptr;
         try {
-            h = MatchHandlerArgument(args.empty() ? Json() : args[0], overloads, ctx, arg, error);
+            h = MatchHandlerArguments(args, overloads, ctx, converted, error);
         } catch (const FieldError& e) {
-            throw RunnerError(e.what());
+            throw RunnerError(step["call"].get<std::string>() + ": " + e.what());
         }
-        if (!h) throw RunnerError(error);
-        h->call(*target, arg);
-        return nullptr;
+        if (!h) throw RunnerError(step["call"].get<std::string>() + ": " + error);
+        // A class-wide operation needs no instance.
+        if (h->classWide && step.contains("on"))
+            throw RunnerError(step["call"].get<std::string>() + " is a class-wide operation; it takes no \"on\"");
+        Component* target = h->classWide ? nullptr : r.FindInstance(type, step.value("on", Json()));
+        return h->invoke(target, converted);
     });
     ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
         for (const auto& name : StringList(step["get"], "get")) {
             auto [typeName, field] = SplitTypeMember(name);
+            if (ObjectMembers::Has(typeName, field)) {
+                value[name] = ObjectMembers::Get(r, typeName, field, step.value("on", Json()));
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
                 value[name] = sf->get();
@@ -195,6 +204,10 @@ const bool kCoreVerbs = [] {
         LiveContext ctx(r);
         for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
             auto [typeName, field] = SplitTypeMember(it.key());
+            if (ObjectMembers::Has(typeName, field)) {
+                ObjectMembers::Set(r, typeName, field, step.value("on", Json()), it.value());
+                continue;
+            }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
             try {
                 if (const StaticFieldInfo* sf = type.FindStaticField(field)) {
@@ -339,7 +352,7 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
             return ResolvePath(target, allowMissing);
         }
     }
-    SceneObject* o = World::Current().Find(path);
+    SceneObject* o = ObjectPath::Find(World::Current(), path);
     if (!o && !allowMissing) throw RunnerError("no object at '" + path + "'");
     return o;
 }

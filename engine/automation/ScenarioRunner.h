@@ -47,7 +47,8 @@ public:
     bool IsQuit() const { return quit; }
     void RequestQuit() { quit = true; }
     void AdvanceFrames(int frames, double step);
-    // An object path, or "Type.field": the object that reference field points at on the first
+    // An object path (ObjectPath's form: "Canvas/Thug[1]" for the second of two siblings named
+    // "Thug"), or "Type.field": the object that reference field points at on the first
     // live instance of Type. Throws RunnerError when it leads nowhere (unless allowMissing).
     SceneObject* ResolvePath(const std::string& path, bool allowMissing = false);
     // The component of `type` at `onPath` (when given) or the first live instance.

@@ -64,11 +64,18 @@ const StaticFieldInfo* TypeInfo::FindStaticField(std::string_view field) const {
 const HandlerInfo* TypeInfo::FindHandler(std::string_view handler, ArgKind arg) const {
     for (const TypeInfo* t = this; t; t = t->GetBase())
         for (const auto& h : t->handlers)
-            if (h.name == handler && h.arg == arg) return &h;
+            if (h.name == handler && h.ArgCount() <= 1 && h.arg == arg) return &h;
     return nullptr;
 }
 
 std::vector<const HandlerInfo*> TypeInfo::FindHandlers(std::string_view handler) const {
+    std::vector<const HandlerInfo*> out;
+    for (const HandlerInfo* h : FindHandlersOfAnyArity(handler))
+        if (h->ArgCount() <= 1) out.push_back(h);
+    return out;
+}
+
+std::vector<const HandlerInfo*> TypeInfo::FindHandlersOfAnyArity(std::string_view handler) const {
     std::vector<const HandlerInfo*> out;
     for (const TypeInfo* t = this; t; t = t->GetBase())
         for (const auto& h : t->handlers)

@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,9 +63,21 @@ struct StaticFieldInfo {
 
 struct HandlerInfo {
     std::string name;
+    // The kind of the only argument (None for none). Several-argument handlers list theirs in
+    // `args`; bindings, delayed calls and FindHandler see only handlers of at most one argument.
     ArgKind arg = ArgKind::None;
-    std::function<const TypeInfo*()> argComponentType;  // for ArgKind::Component
+    std::vector<ArgKind> args;
+    std::function<const TypeInfo*()> argComponentType;  // for ArgKind::Component (the only argument)
+    std::vector<std::function<const TypeInfo*()>> argComponentTypes;  // per argument, empty for non-components
+    bool classWide = false;   // a static operation: called without an instance
+    bool hasResult = false;   // returns something other than void
+    // Handlers of at most one argument (bindings, delayed calls, animator events).
     std::function<void(Object&, const HandlerArg&)> call;
+    // Every handler: one argument per entry of `args`; the result as JSON (null for void). The
+    // object is ignored for class-wide handlers and may then be null.
+    std::function<Json(Object*, const std::vector<HandlerArg>&)> invoke;
+
+    std::size_t ArgCount() const { return args.size(); }
 };
 
 struct TypeInfo {
@@ -75,7 +89,7 @@ struct TypeInfo {
     std::function<std::shared_ptr<Object>()> factory;
     std::vector<FieldInfo> fields;
     std::vector<StaticFieldInfo> staticFields;
-    std::vector<HandlerInfo> handlers;  // overloads share a name; they differ in argument kind
+    std::vector<HandlerInfo> handlers;  // overloads share a name; they differ in argument kinds or count
 
     const TypeInfo* GetBase() const;
     bool IsA(const TypeInfo& other) const;
@@ -84,8 +98,10 @@ struct TypeInfo {
     const StaticFieldInfo* FindStaticField(std::string_view field) const;
     // The overload taking `arg` (ArgKind::None for no argument); nullptr when none.
     const HandlerInfo* FindHandler(std::string_view handler, ArgKind arg) const;
-    // Any overload of that name (for error messages and the runner's argument conversion).
+    // The overloads of that name taking at most one argument (what a binding can call).
     std::vector<const HandlerInfo*> FindHandlers(std::string_view handler) const;
+    // Every overload of that name, whatever its argument count (the runner's `call`).
+    std::vector<const HandlerInfo*> FindHandlersOfAnyArity(std::string_view handler) const;
 
 private:
     // Base fields as this type sees them (a derived type may start with other values).
@@ -125,12 +141,49 @@ template <> struct HandlerArgTraits<bool> { static constexpr ArgKind kind = ArgK
 template <> struct HandlerArgTraits<std::string> { static constexpr ArgKind kind = ArgKind::Text; static std::string From(const HandlerArg& a) { return a.s; } };
 template <> struct HandlerArgTraits<SceneObject*> { static constexpr ArgKind kind = ArgKind::Object; static SceneObject* From(const HandlerArg& a) { return a.object; } };
 
-template <class F>
-struct MemberTraits;
-template <class C, class R>
-struct MemberTraits<R (C::*)()> { using Arg = void; };
-template <class C, class R, class A>
-struct MemberTraits<R (C::*)(A)> { using Arg = std::remove_cvref_t<A>; };
+// One parameter of a handler: its kind, how the value is taken from a HandlerArg, and for a
+// component pointer the type the reference must carry.
+template <class A, class Enable = void>
+struct HandlerParam {
+    using Arg = std::remove_cvref_t<A>;
+    static constexpr ArgKind kind = HandlerArgTraits<Arg>::kind;
+    static Arg From(const HandlerArg& a) { return HandlerArgTraits<Arg>::From(a); }
+    static std::function<const TypeInfo*()> ComponentType() { return {}; }
+};
+template <class A>
+struct HandlerParam<A, std::enable_if_t<std::is_pointer_v<std::remove_cvref_t<A>> &&
+                                        !std::is_same_v<std::remove_cvref_t<A>, SceneObject*>>> {
+    using Target = std::remove_pointer_t<std::remove_cvref_t<A>>;
+    static_assert(std::is_base_of_v<Component, Target>, "handler arguments are int, float, bool, text, SceneObject* or a component pointer");
+    static constexpr ArgKind kind = ArgKind::Component;
+    static Target* From(const HandlerArg& a) { return dynamic_cast<Target*>(a.component); }
+    static std::function<const TypeInfo*()> ComponentType() { return [] { return TypeInfoOf<Target>(); }; }
+};
+
+// A handler's result as the runner prints it: objects and components as "@path" references,
+// everything else through its field codec.
+template <class R>
+Json HandlerResult(R&& value) {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<V, SceneObject*>) {
+        return value ? Json(ReferencePath(value, nullptr)) : Json();
+    } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<Component, std::remove_pointer_t<V>>) {
+        return value ? Json(ReferencePath(nullptr, value)) : Json();
+    } else {
+        return FieldCodec<V>::Write(value);
+    }
+}
+
+// Calls `f` with the converted arguments and wraps its result.
+template <class R, class... A, class F, std::size_t... I>
+Json InvokeHandler(F&& f, const std::vector<HandlerArg>& args, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        f(HandlerParam<A>::From(args[I])...);
+        return nullptr;
+    } else {
+        return HandlerResult(f(HandlerParam<A>::From(args[I])...));
+    }
+}
 
 template <class T>
 constexpr std::uint32_t HooksOf() {
@@ -180,37 +233,59 @@ public:
         return *this;
     }
 
-    // A public handler taking nothing, or one int, float, bool, text, object or component.
-    template <class R, class C>
-    TypeBuilder& Handler(std::string name, R (C::*method)()) {
-        static_assert(std::is_base_of_v<C, T>);
-        HandlerInfo h;
-        h.name = std::move(name);
-        h.call = [method](Object& o, const HandlerArg&) { (static_cast<T&>(o).*method)(); };
-        info.handlers.push_back(std::move(h));
-        return *this;
+    // A public handler. Arguments are int, float, bool, text (std::string, by value or const
+    // reference), SceneObject* or a pointer to a component type, as many as the method has; the
+    // result, when not void, is what the runner's `call` prints. Const methods are handlers too.
+    template <class R, class C, class... A>
+    TypeBuilder& Handler(std::string name, R (C::*method)(A...)) {
+        static_assert(std::is_base_of_v<C, T>, "the handler must be a method of the registered type or of a base");
+        return AddHandler<R, A...>(std::move(name), false, [method](Object* o, auto&&... a) -> R {
+            return (static_cast<T&>(*o).*method)(std::forward<decltype(a)>(a)...);
+        });
     }
-    template <class R, class C, class A>
-    TypeBuilder& Handler(std::string name, R (C::*method)(A)) {
-        static_assert(std::is_base_of_v<C, T>);
-        using Arg = std::remove_cvref_t<A>;
+    template <class R, class C, class... A>
+    TypeBuilder& Handler(std::string name, R (C::*method)(A...) const) {
+        static_assert(std::is_base_of_v<C, T>, "the handler must be a method of the registered type or of a base");
+        return AddHandler<R, A...>(std::move(name), false, [method](Object* o, auto&&... a) -> R {
+            return (static_cast<const T&>(*o).*method)(std::forward<decltype(a)>(a)...);
+        });
+    }
+    // A class-wide handler (a static operation): called without an instance.
+    template <class R, class... A>
+    TypeBuilder& Handler(std::string name, R (*function)(A...)) {
+        return AddHandler<R, A...>(std::move(name), true, [function](Object*, auto&&... a) -> R {
+            return function(std::forward<decltype(a)>(a)...);
+        });
+    }
+
+private:
+    template <class R, class... A, class F>
+    TypeBuilder& AddHandler(std::string name, bool classWide, F body) {
         HandlerInfo h;
         h.name = std::move(name);
-        if constexpr (std::is_pointer_v<Arg> && !std::is_same_v<Arg, SceneObject*>) {
-            using Target = std::remove_pointer_t<Arg>;
-            static_assert(std::is_base_of_v<Component, Target>, "handler arguments are int, float, bool, text, SceneObject* or a component pointer");
-            h.arg = ArgKind::Component;
-            h.call = [method](Object& o, const HandlerArg& a) { (static_cast<T&>(o).*method)(dynamic_cast<Target*>(a.component)); };
-            h.argComponentType = [] { return TypeInfoOf<Target>(); };
-        } else {
-            h.arg = detail::HandlerArgTraits<Arg>::kind;
-            h.call = [method](Object& o, const HandlerArg& a) { (static_cast<T&>(o).*method)(detail::HandlerArgTraits<Arg>::From(a)); };
+        h.classWide = classWide;
+        h.hasResult = !std::is_void_v<R>;
+        h.args = {detail::HandlerParam<A>::kind...};
+        h.argComponentTypes = {detail::HandlerParam<A>::ComponentType()...};
+        auto invoke = [body](Object* o, const std::vector<HandlerArg>& args) -> Json {
+            return detail::InvokeHandler<R, A...>([&](auto&&... a) -> R { return body(o, std::forward<decltype(a)>(a)...); },
+                                                  args, std::index_sequence_for<A...>{});
+        };
+        if constexpr (sizeof...(A) <= 1) {
+            if constexpr (sizeof...(A) == 1) {
+                h.arg = h.args.front();
+                h.argComponentType = h.argComponentTypes.front();
+            }
+            h.call = [invoke](Object& o, const HandlerArg& a) {
+                if constexpr (sizeof...(A) == 0) invoke(&o, {});
+                else invoke(&o, {a});
+            };
         }
+        h.invoke = std::move(invoke);
         info.handlers.push_back(std::move(h));
         return *this;
     }
 
-private:
     TypeInfo& info;
 };
 
@@ -222,7 +297,9 @@ bool RegisterType(const char* name) {
     info.cppType = std::type_index(typeid(T));
     info.isComponent = std::is_base_of_v<Component, T>;
     if constexpr (std::is_base_of_v<Component, T>) info.hooks = detail::HooksOf<T>();
-    if constexpr (!std::is_abstract_v<T>) info.factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    // A class of static operations only (not an Object) registers its class-wide handlers and
+    // fields; there is nothing to make.
+    if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<Object, T>) info.factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
     TypeInfo& stored = Registry::Get().Add(std::move(info));
     TypeBuilder<T> builder(stored);
     T::Register(builder);

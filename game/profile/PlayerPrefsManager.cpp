@@ -1,5 +1,6 @@
 #include "game/profile/PlayerPrefsManager.h"
 
+#include "engine/core/Registry.h"
 #include "engine/store/ProfileStore.h"
 #include "game/profile/ResolutionStep.h"
 
@@ -84,5 +85,65 @@ void PlayerPrefsManager::SetTotalEnemyKilled(int value) {
 }
 
 void PlayerPrefsManager::DeleteAllData() { ProfileStore::DeleteAll(); }
+
+// No designer fields: the operations above, class-wide, for the runner and tools.
+void PlayerPrefsManager::Register(TypeBuilder<PlayerPrefsManager>& t) {
+    t.Handler("GetFirstRun", &PlayerPrefsManager::GetFirstRun);
+    t.Handler("SetFirstRun", &PlayerPrefsManager::SetFirstRun);
+    t.Handler("GetIsGDPRSet", &PlayerPrefsManager::GetIsGDPRSet);
+    t.Handler("SetIsGDPRSet", &PlayerPrefsManager::SetIsGDPRSet);
+    t.Handler("SetGDPRValue", &PlayerPrefsManager::SetGDPRValue);
+    t.Handler("GetGDPRValue", &PlayerPrefsManager::GetGDPRValue);
+    t.Handler("GetAmbientSound", &PlayerPrefsManager::GetAmbientSound);
+    t.Handler("SetAmbientSound", &PlayerPrefsManager::SetAmbientSound);
+    t.Handler("GetAmbientMusic", &PlayerPrefsManager::GetAmbientMusic);
+    t.Handler("SetAmbientMusic", &PlayerPrefsManager::SetAmbientMusic);
+    t.Handler("GetQuality", &PlayerPrefsManager::GetQuality);
+    t.Handler("SetQuality", &PlayerPrefsManager::SetQuality);
+    t.Handler("GetResolution", &PlayerPrefsManager::GetResolution);
+    t.Handler("SetResolution", &PlayerPrefsManager::SetResolution);
+    t.Handler("GetIsPlayerNameSet", &PlayerPrefsManager::GetIsPlayerNameSet);
+    t.Handler("SetIsPlayerNameSet", &PlayerPrefsManager::SetIsPlayerNameSet);
+    t.Handler("GetPlayerName", &PlayerPrefsManager::GetPlayerName);
+    t.Handler("SetPlayerName", &PlayerPrefsManager::SetPlayerName);
+    t.Handler("GetCash", &PlayerPrefsManager::GetCash);
+    t.Handler("GetTotalEnemyKilled", &PlayerPrefsManager::GetTotalEnemyKilled);
+    t.Handler("GetMap", &PlayerPrefsManager::GetMap);
+    t.Handler("SetSMap", &PlayerPrefsManager::SetSMap);
+    t.Handler("GetGameDifficulty", &PlayerPrefsManager::GetGameDifficulty);
+    t.Handler("SetGameDifficulty", &PlayerPrefsManager::SetGameDifficulty);
+    t.Handler("GetCurrentLevelOfStoryOne", &PlayerPrefsManager::GetCurrentLevelOfStoryOne);
+    t.Handler("SetCurrentLevelOfStoryOne", &PlayerPrefsManager::SetCurrentLevelOfStoryOne);
+    t.Handler("GetCurrentLevelOfStoryTwo", &PlayerPrefsManager::GetCurrentLevelOfStoryTwo);
+    t.Handler("SetCurrentLevelOfStoryTwo", &PlayerPrefsManager::SetCurrentLevelOfStoryTwo);
+    t.Handler("GetLevelsOfStory_One", &PlayerPrefsManager::GetLevelsOfStory_One);
+    t.Handler("SetLevelsOfStory_One", &PlayerPrefsManager::SetLevelsOfStory_One);
+    t.Handler("GetLevelsOfStory_Two", &PlayerPrefsManager::GetLevelsOfStory_Two);
+    t.Handler("SetLevelsOfStory_Two", &PlayerPrefsManager::SetLevelsOfStory_Two);
+    t.Handler("GetLevelsOfStory_Three", &PlayerPrefsManager::GetLevelsOfStory_Three);
+    t.Handler("GetCurrentlySelectedGun", &PlayerPrefsManager::GetCurrentlySelectedGun);
+    t.Handler("SetCurrentlySelectedGun", &PlayerPrefsManager::SetCurrentlySelectedGun);
+    t.Handler("GetCurrentlySelectedCharacter", &PlayerPrefsManager::GetCurrentlySelectedCharacter);
+    t.Handler("SetCurrentlySelectedCharacter", &PlayerPrefsManager::SetCurrentlySelectedCharacter);
+    t.Handler("GetCurrentlySelectedSkinPref", &PlayerPrefsManager::GetCurrentlySelectedSkinPref);
+    t.Handler("SetCurrentlySelectedSkinPref", &PlayerPrefsManager::SetCurrentlySelectedSkinPref);
+    t.Handler("GetRateGame", &PlayerPrefsManager::GetRateGame);
+    t.Handler("SetRateGame", &PlayerPrefsManager::SetRateGame);
+    t.Handler("GetSensitivity", &PlayerPrefsManager::GetSensitivity);
+    t.Handler("SetSensitivity", &PlayerPrefsManager::SetSensitivity);
+    t.Handler("GetTutorials", &PlayerPrefsManager::GetTutorials);
+    t.Handler("SetTutorials", &PlayerPrefsManager::SetTutorials);
+    t.Handler("GetNext", &PlayerPrefsManager::GetNext);
+    t.Handler("SetNext", &PlayerPrefsManager::SetNext);
+    t.Handler("GetUnlockGun", &PlayerPrefsManager::GetUnlockGun);
+    t.Handler("SetUnlockGun", &PlayerPrefsManager::SetUnlockGun);
+    t.Handler("GetUnlockCharacter", &PlayerPrefsManager::GetUnlockCharacter);
+    t.Handler("SetUnlockCharacter", &PlayerPrefsManager::SetUnlockCharacter);
+    t.Handler("SetCash", &PlayerPrefsManager::SetCash);
+    t.Handler("DeductCash", &PlayerPrefsManager::DeductCash);
+    t.Handler("SetTotalEnemyKilled", &PlayerPrefsManager::SetTotalEnemyKilled);
+    t.Handler("DeleteAllData", &PlayerPrefsManager::DeleteAllData);
+}
+CW_REGISTER_TYPE(PlayerPrefsManager)
 
 }  // namespace cw

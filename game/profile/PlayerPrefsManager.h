@@ -8,8 +8,14 @@
 
 namespace cw {
 
+template <class T>
+class TypeBuilder;
+
 class PlayerPrefsManager {
 public:
+    // Every operation below, class-wide, under its own name (the runner's `call` reaches them).
+    static void Register(TypeBuilder<PlayerPrefsManager>& t);
+
     // --- keys ---
     static inline const std::string FirstRunPref = "FirstRun2";
     static inline const std::string IsGDPRSetPref = "IsGDPRSet";

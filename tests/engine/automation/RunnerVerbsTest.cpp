@@ -1,0 +1,172 @@
+// The runner's verbs for calling handlers of any argument count, paths of repeated names, finding
+// instances, aiming, the transform and the enabled switch, sounds and advert requests.
+#include "engine/automation/ScenarioRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/core/Transform.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace cw {
+namespace {
+
+class RunnerVerbs : public ::testing::Test {
+protected:
+    // Runs the script; every line is kept in `lines`, the values in `values`.
+    int Run(const std::string& script) {
+        EngineOptions options;
+        options.dataDir = data.path.string();
+        options.echoLog = false;
+        Engine engine(options);
+        std::ostringstream out;
+        ScenarioRunner runner(engine, out);
+        const int code = runner.Run(Json::parse(script));
+        lines.clear();
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+        return code;
+    }
+    const Json& Value(std::size_t step) const { return lines.at(step).at("value"); }
+    std::string LastError() const { return lines.empty() ? "" : lines.back().value("error", ""); }
+
+    test::TempDir data;
+    std::vector<Json> lines;
+};
+
+TEST_F(RunnerVerbs, TheProfileGatewaysOperationsAreCalledWithTheirArgumentsAndGiveTheirResults) {
+    ASSERT_EQ(Run(R"([
+        {"set_prefs": {"Cash": 100}},
+        {"call": "PlayerPrefsManager.SetCash", "args": [5]},
+        {"call": "PlayerPrefsManager.SetUnlockGun", "args": [12, 3]},
+        {"call": "PlayerPrefsManager.GetUnlockGun", "args": [12]},
+        {"call": "PlayerPrefsManager.GetCash"},
+        {"prefs": ["Cash", "UnlockGun12", "UnlockGun1"]}
+    ])"), 0) << LastError();
+    EXPECT_EQ(Value(1), nullptr);
+    EXPECT_EQ(Value(3), 3);
+    EXPECT_EQ(Value(4), 105);  // SetCash adds
+    EXPECT_EQ(Value(5)["UnlockGun12"]["value"], 3);
+    EXPECT_EQ(Value(5)["UnlockGun1"]["kind"], "missing");
+}
+
+TEST_F(RunnerVerbs, ACallWhoseArgumentsDoNotFitIsRefusedSayingWhatTheHandlerTakes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"call": "PlayerPrefsManager.SetUnlockGun", "args": [12]}])", "takes (an integer, an integer), not [12]"},
+        {R"([{"call": "PlayerPrefsManager.SetCash", "args": [5000000000]}])", "takes (an integer)"},
+        {R"([{"call": "PlayerPrefsManager.SetCash", "args": 5}])", "args is an array"},
+        {R"([{"call": "PlayerPrefsManager.SetCash", "args": [5], "on": "Canvas"}])", "class-wide"},
+        {R"([{"call": "PlayerPrefsManager.Nothing"}])", "no handler 'Nothing'"},
+    };
+    for (const auto& [script, error] : cases) {
+        EXPECT_NE(Run(script), 0) << script;
+        EXPECT_NE(LastError().find(error), std::string::npos) << script << " -> " << LastError();
+    }
+}
+
+// Two "Thug" roots and two "Thug" children under one parent; a rig (body with a camera inside,
+// set off the body's axis) and a target to aim at.
+class RunnerSceneVerbs : public RunnerVerbs {
+protected:
+    void SetUp() override {
+        assets.Write("scenes/Yard.json", R"({"objects": [
+            {"name": "Thug", "components": [{"type": "BoxCollider"}]},
+            {"name": "Crowd", "children": [
+                {"name": "Thug", "components": [{"type": "BoxCollider"}]},
+                {"name": "Thug", "active": false, "components": [{"type": "BoxCollider"}]},
+                {"name": "Thug", "components": [{"type": "BoxCollider"}, {"type": "BoxCollider"}]}]},
+            {"name": "Thug", "transform": {"position": [1, 2, 3]}},
+            {"name": "Body", "transform": {"position": [0, 1, 0]}, "children": [
+                {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
+            {"name": "Target", "transform": {"position": [-20, 9, -35]}}
+        ]})");
+    }
+    test::TempAssets assets;
+};
+
+TEST_F(RunnerSceneVerbs, FindListsActiveInstancesInSceneOrderWithPathsThatTellRepeatedNamesApart) {
+    ASSERT_EQ(Run(R"([
+        {"load": "Yard"},
+        {"find": "BoxCollider"},
+        {"set": {"Transform.position": [7, 0, 0]}, "on": "Crowd/Thug[2]"},
+        {"get": ["Transform.position"], "on": "Thug[1]"},
+        {"get": ["Transform.position"], "on": "Crowd/Thug[2]"},
+        {"get": ["Transform.position"], "on": "Crowd/Thug"},
+        {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]}
+    ])"), 0) << LastError();
+    // The inactive second child is left out; the object with two colliders is listed once.
+    EXPECT_EQ(Value(1), Json({"Thug[0]", "Crowd/Thug[0]", "Crowd/Thug[2]"}));
+    EXPECT_EQ(Value(3)["Transform.position"], Json({1.0, 2.0, 3.0}));  // roots count on their own
+    EXPECT_EQ(Value(4)["Transform.position"], Json({7.0, 0.0, 0.0}));
+    EXPECT_EQ(Value(5)["Transform.position"], Json({0.0, 0.0, 0.0}));  // no index: the first
+    EXPECT_EQ(Value(6)["Crowd/Thug[1]"], Json({{"exists", true}, {"active", false}}));
+    EXPECT_EQ(Value(6)["Thug[3]"]["exists"], false);
+    EXPECT_EQ(Value(6)["Crowd[0]/Thug[9]"]["exists"], false);
+}
+
+TEST_F(RunnerSceneVerbs, TheTransformAndTheEnabledSwitchAreReadAndWritten) {
+    ASSERT_EQ(Run(R"([
+        {"load": "Yard"},
+        {"set": {"Transform.rotation": [0, 90, 0], "Transform.scale": [2, 2, 2]}, "on": "Body"},
+        {"get": ["Transform.rotation", "Transform.scale", "Transform.worldPosition"], "on": "Body/Eye"},
+        {"get": ["Transform.worldRotation"], "on": "Body/Eye"},
+        {"set": {"Camera.enabled": false}, "on": "Body/Eye"},
+        {"get": ["Camera.enabled", "BoxCollider.enabled"], "on": "Body/Eye"}
+    ])"), 1);
+    ASSERT_EQ(lines.size(), 6u);
+    const Json eye = Value(2);
+    EXPECT_EQ(eye["Transform.rotation"], Json({0.0, 0.0, 0.0}));  // local, as the scene file has it
+    EXPECT_EQ(eye["Transform.scale"], Json({1.0, 1.0, 1.0}));
+    const Json world = eye["Transform.worldPosition"];  // (0.3, 0.6, 0) scaled by 2, turned a quarter
+    EXPECT_NEAR(world[0].get<double>(), 0.0, 1e-4);
+    EXPECT_NEAR(world[1].get<double>(), 2.2, 1e-4);
+    EXPECT_NEAR(world[2].get<double>(), -0.6, 1e-4);
+    EXPECT_NEAR(Value(3)["Transform.worldRotation"][1].get<double>(), 90.0, 1e-3);
+    EXPECT_NE(LastError().find("no BoxCollider"), std::string::npos) << LastError();
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"([{"load": "Yard"}, {"get": ["Transform.position"]}])", "needs \"on\""},
+        {R"([{"load": "Yard"}, {"set": {"Transform.position": [1, 2]}, "on": "Body"}])", "three finite numbers"},
+        {R"([{"load": "Yard"}, {"set": {"Camera.enabled": 1}, "on": "Body/Eye"}])", "true or false"},
+        {R"([{"load": "Yard"}, {"get": ["Transform.colour"], "on": "Body"}])", "no registered type named 'Transform'"},
+    };
+    for (const auto& [script, error] : bad) {
+        EXPECT_NE(Run(script), 0) << script;
+        EXPECT_NE(LastError().find(error), std::string::npos) << script << " -> " << LastError();
+    }
+}
+
+TEST_F(RunnerSceneVerbs, AimTurnsTheBodyAndTiltsTheCameraSoTheCentreOfTheScreenPointsAtTheObject) {
+    ASSERT_EQ(Run(R"([
+        {"load": "Yard"},
+        {"aim": "Target"},
+        {"get": ["Transform.worldPosition", "Transform.worldRotation"], "on": "Body/Eye"},
+        {"get": ["Transform.rotation"], "on": "Body"},
+        {"aim": "Target"}
+    ])"), 0) << LastError();
+    const Json eye = Value(2);
+    const glm::vec3 at{eye["Transform.worldPosition"][0].get<float>(), eye["Transform.worldPosition"][1].get<float>(),
+                       eye["Transform.worldPosition"][2].get<float>()};
+    const glm::vec3 euler{eye["Transform.worldRotation"][0].get<float>(), eye["Transform.worldRotation"][1].get<float>(),
+                          eye["Transform.worldRotation"][2].get<float>()};
+    const glm::vec3 forward = Transform::EulerToQuat(euler) * glm::vec3(0, 0, 1);
+    const glm::vec3 wanted = glm::normalize(glm::vec3(-20, 9, -35) - at);
+    EXPECT_GT(glm::dot(forward, wanted), 0.99999f);
+    // The body only turns about the vertical; the camera does the tilting.
+    EXPECT_NEAR(Value(3)["Transform.rotation"][0].get<double>(), 0.0, 1e-3);
+    EXPECT_NEAR(Value(3)["Transform.rotation"][2].get<double>(), 0.0, 1e-3);
+    // From straight ahead (+z) to a point behind and above: most of a half turn.
+    const double firstTurn = Value(1).get<double>();
+    EXPECT_GT(firstTurn, 130.0);
+    EXPECT_LT(firstTurn, 180.0);
+    EXPECT_NEAR(Value(4).get<double>(), 0.0, 0.05);  // already there
+
+    EXPECT_NE(Run(R"([{"load": "Yard"}, {"set": {"Camera.enabled": false}, "on": "Body/Eye"}, {"aim": "Target"}])"), 0);
+    EXPECT_NE(LastError().find("no active camera"), std::string::npos) << LastError();
+    EXPECT_NE(Run(R"([{"load": "Yard"}, {"aim": "Nowhere"}])"), 0);
+    EXPECT_NE(LastError().find("no object at 'Nowhere'"), std::string::npos) << LastError();
+}
+
+}  // namespace
+}  // namespace cw
