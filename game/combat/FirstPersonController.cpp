@@ -138,6 +138,10 @@ void FirstPersonController::RotateView() {
     m_MouseLook.LookRotation(GetTransform(), camera->GetTransform());
 }
 
+void FirstPersonController::OnTurnedFromOutside() {
+    if (camera) m_MouseLook.Init(GetTransform(), camera->GetTransform());
+}
+
 bool FirstPersonController::IsGrounded() const { return characterController && characterController->IsGrounded(); }
 
 // =============================================================================================

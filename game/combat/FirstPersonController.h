@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/OutsideTurnListener.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
@@ -22,7 +23,7 @@ namespace cw {
 
 class Camera;
 
-class FirstPersonController : public Component {
+class FirstPersonController : public Component, public OutsideTurnListener {
 public:
     static void Register(TypeBuilder<FirstPersonController>& t);
 
@@ -70,6 +71,8 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    // The runner's aim turned the body and the camera: the look goes on from there.
+    void OnTurnedFromOutside() override;
 
     Camera* GetCamera() const { return camera; }
 

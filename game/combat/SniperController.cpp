@@ -11,6 +11,7 @@
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cw {
 
@@ -49,8 +50,8 @@ void SniperController::Register(TypeBuilder<SniperController>& t) {
     t.Handler("SetWindSpeed", &SniperController::SetWindSpeed);
     t.Handler("SetDistance", &SniperController::SetDistance);
     t.Handler("AnimationCompleted", &SniperController::AnimationCompleted);
-    // SetHorizontalLimmits and SetSeeLimmits take two numbers, which the registry's handlers do
-    // not carry yet; scenes reach them through RailScopeSetup.
+    t.Handler("SetHorizontalLimmits", &SniperController::SetHorizontalLimmits);
+    t.Handler("SetSeeLimmits", &SniperController::SetSeeLimmits);
 }
 CW_REGISTER_TYPE(SniperController)
 
@@ -114,6 +115,13 @@ void SniperController::OnFrame() {
     _transform->SetLocalRotation(glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0)));
 
     if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
+}
+
+void SniperController::OnTurnedFromOutside() {
+    // Keep the tilt it was given; the limits still hold it on the next frame.
+    const glm::vec3 forward = GetTransform().GetLocalRotation() * glm::vec3(0, 0, 1);
+    mouseLook.x = glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    smoothV.x = 0.0f;
 }
 
 Coroutine SniperController::Shoot() {

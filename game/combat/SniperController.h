@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/OutsideTurnListener.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 
@@ -16,7 +17,7 @@ namespace cw {
 
 class Camera;
 
-class SniperController : public Component {
+class SniperController : public Component, public OutsideTurnListener {
 public:
     static void Register(TypeBuilder<SniperController>& t);
 
@@ -55,6 +56,8 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    // The runner's aim tilted the camera: carry on from that tilt.
+    void OnTurnedFromOutside() override;
 
 private:
     Transform* _transform = nullptr;
