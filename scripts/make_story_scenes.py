@@ -406,6 +406,167 @@ def canvas():
 
 
 # =============================================================================================
+# Rifle: the scope overlay of each gun, the wind markers, the rail-scope level
+# =============================================================================================
+
+LENS = 800          # the lens square, UI points (taller than the 720-point canvas)
+GUN_COUNT = 6       # one overlay per gun of GameData's gunPrice
+SCOPE_PATH = "@Canvas/GameplayScreen/SniperScope"
+INK = [0.02, 0.02, 0.02, 1]
+GLOW = [0.95, 0.15, 0.10, 1]
+
+
+def mark(name, position, size, color=None, sprite=None):
+    """One stroke of a reticle, centred `position` points from the lens centre."""
+    return obj(name, [pin([0.5, 0.5], position, size, [0.5, 0.5]), image(color or INK, sprite)])
+
+
+def cross(thickness=2, gap=0, reach=LENS / 2):
+    """Horizontal and vertical hairlines through the centre, leaving `gap` points clear there."""
+    if not gap:
+        return [mark("LineH", [0, 0], [2 * reach, thickness]), mark("LineV", [0, 0], [thickness, 2 * reach])]
+    arm = reach - gap
+    mid = gap + arm / 2.0
+    return [mark("Left", [-mid, 0], [arm, thickness]), mark("Right", [mid, 0], [arm, thickness]),
+            mark("Top", [0, mid], [thickness, arm]), mark("Bottom", [0, -mid], [thickness, arm])]
+
+
+def posts(width, inner, sides=("Left", "Right", "Top", "Bottom")):
+    """Heavy posts from the lens edge in to `inner` points from the centre."""
+    length = LENS / 2 - inner
+    mid = inner + length / 2.0
+    where = {"Left": ([-mid, 0], [length, width]), "Right": ([mid, 0], [length, width]),
+             "Top": ([0, mid], [width, length]), "Bottom": ([0, -mid], [width, length])}
+    return [mark("Post" + side, *where[side]) for side in sides]
+
+
+def reticle_marks(gun):
+    """Each gun's own reticle, drawn from plain strokes, dots, rings and arrows."""
+    if gun == 0:    # plain fine crosshair with a centre dot
+        return cross(2) + [mark("Dot", [0, 0], [8, 8], sprite="circle")]
+    if gun == 1:    # duplex: heavy posts that thin out near the centre
+        return posts(10, 110) + cross(2, reach=112)
+    if gun == 2:    # mil-dots along both hairlines
+        dots = [mark("DotH%+d" % k, [40 * k, 0], [9, 9], sprite="circle") for k in range(-4, 5) if k]
+        dots += [mark("DotV%+d" % k, [0, 40 * k], [9, 9], sprite="circle") for k in range(-4, 5) if k]
+        return cross(2) + dots
+    if gun == 3:    # chevron: the tip marks the point of aim, a hairline and side posts for level
+        return [mark("Chevron", [0, -22], [44, 44], sprite="arrow_up"), mark("LineH", [0, 0], [260, 2])] + \
+            posts(10, 150, ("Left", "Right", "Bottom"))
+    if gun == 4:    # circle and glowing dot inside a thin ring, posts from three sides
+        return [mark("Ring", [0, 0], [130, 130], sprite="ring_thin"), mark("Dot", [0, 0], [10, 10], GLOW, "circle")] + \
+            posts(12, 160, ("Left", "Right", "Bottom"))
+    # gun 5: range-finder, a hairline cross with stadia bars below the centre and a glowing centre
+    stadia = [mark("Stadia%d" % k, [0, -45 * k], [20 + 22 * k, 3]) for k in range(1, 6)]
+    ticks = [mark("Tick%+d" % k, [30 * k, 0], [2, 14 if k % 2 else 24]) for k in range(-8, 9) if k]
+    return cross(2) + stadia + ticks + [mark("Dot", [0, 0], [6, 6], GLOW, "circle")]
+
+
+def gun_overlay(gun):
+    """The whole view through one gun's scope: black bars beside the lens, the lens, the reticle."""
+    half = LENS / 2
+    bars = [obj("BarLeft", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], pivot=[0, 0.5],
+                                 anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)]),
+            obj("BarRight", [comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], pivot=[1, 0.5],
+                                  anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)])]
+    lens = obj("Lens", [pin([0.5, 0.5], [0, 0], [LENS, LENS], [0.5, 0.5]), image(INK, "lens")],
+               [obj("Reticle", [stretch()], reticle_marks(gun))])
+    return obj("Gun%d" % gun, [stretch()], bars + [lens], active=False)
+
+
+def wind_marker(name, value, arrow):
+    return obj(name, [pin([0.5, 0.5], [0, -230], [250, 52], [0.5, 0.5]), image([0, 0, 0, 0.6], "rounded")], [
+        obj("Arrow", [pin([0, 0.5], [14, 0], [40, 34], [0, 0.5]), image(GOLD, arrow)]),
+        obj("Caption", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                             anchoredPosition=[24, 0], sizeDelta=[-60, 0]),
+                        text("WIND %s km/h" % value, 22, GOLD, bold=True)]),
+    ], active=False)
+
+
+def sniper_scope():
+    """The level controller's scope object: the gun display, the recoil animator and the view
+    that shows it only through the scope. Sits on the play screen above the world."""
+    states = [{"name": "Idle", "loop": True, "transitions": [{"trigger": "Shoot", "to": "Recoil"}]},
+              {"name": "Recoil", "length": 0.3, "next": "Idle", "transitions": [{"trigger": "Shoot", "to": "Recoil"}]}]
+    overlays = [gun_overlay(g) for g in range(GUN_COUNT)]
+    markers = [wind_marker("Wind30", "30", "arrow_right"), wind_marker("WindMin30", "-30", "arrow_left")]
+    return obj("SniperScope", [
+        stretch(), comp("UiGroup", alpha=0, blocksRaycasts=False, interactable=False),
+        comp("Animator", states=states, defaultState="Idle"),
+        comp("ScopeView", recoilState="Recoil", recoilKick=30),
+        comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(GUN_COUNT)],
+             wind30=SCOPE_PATH + "/WindMarkers/Wind30", windMin30=SCOPE_PATH + "/WindMarkers/WindMin30"),
+    ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers)])
+
+
+def install_sniper_scope(canvas_obj):
+    """Replaces the play screen's placeholder scope with the real one (drawn first, under the controls)."""
+    screen = next(o for o in canvas_obj["children"] if o["name"] == "GameplayScreen")
+    kids = [o for o in screen["children"] if o["name"] != "SniperScope"]
+    screen["children"] = [sniper_scope()] + kids
+
+
+def wire_selected_gun(controller_obj):
+    gsm = next(c for c in controller_obj["components"] if c["type"] == "GameStateManager")
+    gsm["fields"]["selectedGun"] = SCOPE_PATH + "#SelectedGun"
+    gsm["fields"]["sniperScope"] = SCOPE_PATH
+
+
+def add_footing(environment_objs):
+    """Colliders under the rig's feet: the ground and the stands it is created on (the rig walks
+    and falls on its character controller)."""
+    for env in environment_objs:
+        for child in env.get("children", []):
+            if child["name"] == "Ground":
+                child["components"].append(comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0]))
+            elif child["name"].startswith("Vantage"):
+                child["components"].append(comp("BoxCollider"))
+
+
+# Props that take a random look each time their level shows them: name prefix -> candidates.
+COVER_LOOKS = {
+    "Container": [{"color": c, "texture": "stripes"} for c in
+                  ([0.70, 0.18, 0.14, 1], [0.16, 0.45, 0.22, 1], [0.85, 0.45, 0.12, 1], [0.15, 0.30, 0.60, 1],
+                   [0.55, 0.55, 0.58, 1])],
+    "Tower": [{"color": [0.80, 0.78, 0.72, 1], "texture": "concrete"}, {"color": [0.75, 0.45, 0.35, 1], "texture": "brick"},
+              {"color": [0.55, 0.62, 0.70, 1], "texture": "grid"}],
+}
+
+
+def add_cover_looks(environment_objs):
+    for env in environment_objs:
+        for child in env.get("children", []):
+            looks = next((m for prefix, m in COVER_LOOKS.items() if child["name"].startswith(prefix)), None)
+            if looks:
+                path = "@Environments/%s/%s#MeshRenderer" % (env["name"], child["name"])
+                child["components"].append(comp("CoverTexture", mats=looks, renderer=path))
+
+
+# The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
+# The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
+RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=20, leftLimit=20, seeUp=15, seeDown=45)}
+
+
+def rail_scope(level_name):
+    path = "@%s/RailMount/RailScope" % level_name
+    return obj("RailScope", [
+        comp("Camera", fieldOfView=20, nearClipPlane=0.1, farClipPlane=1500), comp("AudioListener"),
+        comp("AudioSource", volume=0.8),
+        comp("SniperController", smoothing=2, shootClip="clip:shot", reloadClip="clip:reload",
+             source=path + "#AudioSource"),
+    ], active=False, tag="MainCamera")
+
+
+def add_rail_scopes(story, level_objs):
+    for level_obj in level_objs:
+        name = level_obj["name"]
+        limits = RAIL_SCOPE_LEVELS.get((story, int(name.split()[-1])))
+        if limits:
+            setup = comp("RailScopeSetup", railScope="@%s/RailMount/RailScope#SniperController" % name, **limits)
+            level_obj.setdefault("children", []).append(obj("RailMount", [setup], [rail_scope(name)]))
+
+
+# =============================================================================================
 # The level controller and the loader
 # =============================================================================================
 
@@ -480,14 +641,22 @@ def scene(story, levels):
             vantage[ENVIRONMENTS[env]].append((x, y, z))
     ui = canvas()
     add_typer(ui)
+    install_sniper_scope(ui)
+    environments = [environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]
+    add_footing(environments)
+    add_cover_looks(environments)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
-        obj("Environments", children=[environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]),
+        obj("Environments", children=environments),
     ]
-    objects += [level_root(level) for level in levels]
+    roots = [level_root(level) for level in levels]
+    add_rail_scopes(story, roots)
+    objects += roots
+    level_controller = controller()
+    wire_selected_gun(level_controller)
     objects += [
         obj("LevelLoader", [comp("LevelLoader", levels=["@Level %d" % l["level"] for l in levels])]),
-        controller(),
+        level_controller,
         ui,
     ]
     return {"comment": "Generated by scripts/make_story_scenes.py from data/LevelSettings.json (%s); edit the "

@@ -279,8 +279,7 @@ void GameStateManager::AnnounceWindOrDistance() {
         if (infoGameText) infoGameText->text = "Wind : " + wind;
         SetShown(levelInfoText, true);
         if (longLine) longLine->text = "Look at the bottom of the Screen. Wind is blowing at the speed of " + wind + "km/h";
-        // The gun display (SelectedGun.SetWind) lands with the combat screens; until then the
-        // wind reaches only the texts.
+        if (SelectedGun* gun = selectedGun.Get()) gun->SetWind(windSpeed);
     } else if (distance != 0.0f) {
         const std::string metres = FormatNumber(distance);
         if (infoGameText) infoGameText->text = "Distance : " + metres;

@@ -9,6 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/combat/SelectedGun.h"
 #include "game/level/GameData.h"
 #include "game/level/InfoDialoge.h"
 #include "game/level/TextTyper.h"
@@ -48,8 +49,7 @@ public:
     Ref<SceneObject> pauseButton;
     Ref<SceneObject> timeBar;
     Ref<SceneObject> gameplayScreen;
-    // The gun display (SelectedGun) that receives the wind; typed as such once it exists.
-    Ref<Component> selectedGun;
+    Ref<SelectedGun> selectedGun;  // the gun display; receives the wind
     Ref<SceneObject> sniperScope;
     bool useTimeLimit = false;  // run time
     Ref<Text> infoGameText;     // its parent object is the small information panel

@@ -101,6 +101,15 @@ void main() {
         vec4 t = texture(uTexture, vec2(vLocal.x, 1.0 - vLocal.y));
         rgb = t.rgb;
         alpha = t.a;
+    } else if (uShape == 8) {
+        // A lens mask: the colour outside the circle and in a soft rim, clear inside.
+        float r = length(p);
+        float outside = clamp(r - halfSide + 0.5, 0.0, 1.0);
+        float rim = smoothstep(0.82 * halfSide, halfSide, r) * 0.8;
+        alpha = max(outside, rim);
+    } else if (uShape == 9) {
+        // A ring a pixel and a half wide at the rectangle's inscribed circle.
+        alpha = cover(abs(length(p) - halfSide + 1.0) - 0.75);
     }
     fragColor = vec4(rgb, alpha) * uColor;
     if (fragColor.a <= 0.0) discard;
@@ -145,6 +154,8 @@ SpriteLook UiPass::LookOf(const std::string& sprite) {
         {"ring", {SpriteShape::Ring}},
         {"scope", {SpriteShape::Scope}},
         {"reticle", {SpriteShape::Reticle}},
+        {"lens", {SpriteShape::Lens}},
+        {"ring_thin", {SpriteShape::ThinRing}},
         {"arrow", {SpriteShape::Arrow, {1, 0}}},
         {"arrow_right", {SpriteShape::Arrow, {1, 0}}},
         {"arrow_left", {SpriteShape::Arrow, {-1, 0}}},
@@ -155,7 +166,7 @@ SpriteLook UiPass::LookOf(const std::string& sprite) {
         if (sprite == n.name) return n.look;
     if (unknownSprites.insert(sprite).second)
         Log::Warning("Renderer: no generated sprite named \"" + sprite +
-                     "\" (known: rounded, circle, ring, scope, reticle, arrow, arrow_left, arrow_up, arrow_down); drawing a plain rectangle");
+                     "\" (known: rounded, circle, ring, ring_thin, scope, lens, reticle, arrow, arrow_left, arrow_up, arrow_down); drawing a plain rectangle");
     return {};
 }
 

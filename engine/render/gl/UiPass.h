@@ -18,7 +18,7 @@
 namespace cw::gl {
 
 // The shapes of the generated sprites, drawn analytically so edges stay sharp at any size.
-enum class SpriteShape { Plain, Rounded, Circle, Ring, Scope, Reticle, Arrow, TextImage };
+enum class SpriteShape { Plain, Rounded, Circle, Ring, Scope, Reticle, Arrow, TextImage, Lens, ThinRing };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Plain;

@@ -1,0 +1,269 @@
+#include "game/combat/FirstPersonController.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/combat/Hit_Body.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+namespace {
+constexpr float kShotWait = 0.15f;  // game seconds between the shot and the reload sound
+constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
+
+}  // namespace
+
+// Designer fields: the walk (m_WalkSpeed 5, m_RunSpeed 10, m_RunstepLenghten 0.7, m_JumpSpeed 10,
+// m_StickToGroundForce 10, m_GravityMultiplier 2, m_StepInterval 5), the look m_MouseLook
+// (sensitivities 2, tilt clamp -90..90, no smoothing, smoothTime 5, lockCursor), the kick and bobs
+// (m_UseFovKick, m_FovKick 3 over 1 s and back in 1 s, m_UseHeadBob, m_HeadBob, m_JumpBob), the
+// sounds (m_FootstepSounds, m_JumpSound, m_LandSound, shootClip, reloadClip) and `source`, the
+// reload source. `scope` is taken from the level controller. Run time: m_IsWalking, scopeAnim,
+// zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot.
+void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
+    t.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
+    t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
+    t.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
+    t.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
+    t.Field("m_JumpSpeed", &FirstPersonController::m_JumpSpeed);
+    t.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce);
+    t.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier);
+    t.Field("m_MouseLook", &FirstPersonController::m_MouseLook);
+    t.Field("m_UseFovKick", &FirstPersonController::m_UseFovKick);
+    t.Field("m_FovKick", &FirstPersonController::m_FovKick);
+    t.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob);
+    t.Field("m_HeadBob", &FirstPersonController::m_HeadBob);
+    t.Field("m_JumpBob", &FirstPersonController::m_JumpBob);
+    t.Field("m_StepInterval", &FirstPersonController::m_StepInterval);
+    t.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds);
+    t.Field("m_JumpSound", &FirstPersonController::m_JumpSound);
+    t.Field("m_LandSound", &FirstPersonController::m_LandSound);
+    t.Field("scope", &FirstPersonController::scope);
+    t.Field("scopeAnim", &FirstPersonController::scopeAnim);
+    t.Field("zoomFOV", &FirstPersonController::zoomFOV);
+    t.Field("zoomToggle", &FirstPersonController::zoomToggle);
+    t.Field("maxFOV", &FirstPersonController::maxFOV);
+    t.Field("minFOV", &FirstPersonController::minFOV);
+    t.Field("canShoot", &FirstPersonController::canShoot);
+    t.Field("source", &FirstPersonController::source);
+    t.Field("shootClip", &FirstPersonController::shootClip);
+    t.Field("reloadClip", &FirstPersonController::reloadClip);
+
+    t.Handler("SetSensitivity", &FirstPersonController::SetSensitivity);
+    t.Handler("AnimationCompleted", &FirstPersonController::AnimationCompleted);
+}
+CW_REGISTER_TYPE(FirstPersonController)
+
+// =============================================================================================
+// Life cycle
+// =============================================================================================
+
+void FirstPersonController::OnEnabled() {
+    const float sensitivity = PlayerPrefsManager::GetSensitivity();
+    m_MouseLook.XSensitivity = sensitivity;
+    m_MouseLook.YSensitivity = sensitivity;
+    // Difficulty 2 inverts the look on both axes; that is all the difficulty changes.
+    if (PlayerPrefsManager::GetGameDifficulty() == 2) {
+        m_MouseLook.XSensitivity = -m_MouseLook.XSensitivity;
+        m_MouseLook.YSensitivity = -m_MouseLook.YSensitivity;
+    }
+}
+
+void FirstPersonController::OnFirstFrame() {
+    canShoot = true;
+    if (GameStateManager* level = GameStateManager::instance.Get()) scope = level->GetScope();
+    scopeAnim = scope ? scope->GetComponent<Animator>() : nullptr;
+    characterController = GetSceneObject().GetComponent<CharacterController>();
+    camera = Camera::Main();
+    if (!camera) camera = GetSceneObject().GetComponentInChildren<Camera>();
+    if (!camera) Log::Error("FirstPersonController: no camera to look through; the rig cannot aim");
+    if (camera) {
+        originalCameraPosition = camera->GetTransform().GetLocalPosition();
+        m_FovKick.Setup(camera);
+        m_HeadBob.Setup(originalCameraPosition, m_StepInterval);
+        m_MouseLook.Init(GetTransform(), camera->GetTransform());
+    }
+    stepCycle = 0.0f;
+    nextStep = stepCycle / 2.0f;
+    jumping = false;
+    // Created standing at the spawn marker: settle onto the ground so that its first touch is not
+    // taken for a landing.
+    if (characterController) characterController->Move(glm::vec3(0.0f, -m_StickToGroundForce * Time::FixedDeltaTime(), 0.0f));
+    previouslyGrounded = IsGrounded();
+    audioSource = GetSceneObject().GetComponent<AudioSource>();
+}
+
+void FirstPersonController::OnFrame() {
+    if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
+    if (Input::GetButtonDown("Zoom")) zoomToggle = !zoomToggle;
+
+    if (camera) {
+        // Lerp clamps its factor: a long frame lands on the target at once.
+        const float dt = Time::DeltaTime();
+        const float target = zoomToggle ? maxFOV : minFOV;
+        const float t = std::clamp(zoomToggle ? 2.0f * dt : dt, 0.0f, 1.0f);
+        zoomFOV = camera->fieldOfView + (target - camera->fieldOfView) * t;
+        camera->fieldOfView = zoomFOV;
+    }
+
+    RotateView();
+
+    if (!jump) jump = Input::GetButtonDown("Jump");
+    const bool grounded = IsGrounded();
+    if (!previouslyGrounded && grounded) {
+        m_JumpBob.Start();
+        if (audioSource && m_LandSound) audioSource->PlayOneShot(m_LandSound);
+        nextStep = stepCycle + 0.5f;
+        moveDir.y = 0.0f;
+        jumping = false;
+    }
+    if (!grounded && !jumping && previouslyGrounded) moveDir.y = 0.0f;
+    previouslyGrounded = grounded;
+
+    m_JumpBob.Advance(Time::DeltaTime());
+    if (m_UseFovKick) m_FovKick.Advance(Time::DeltaTime());
+}
+
+void FirstPersonController::RotateView() {
+    if (!camera) return;
+    m_MouseLook.LookRotation(GetTransform(), camera->GetTransform());
+}
+
+void FirstPersonController::OnTurnedFromOutside() {
+    if (camera) m_MouseLook.Init(GetTransform(), camera->GetTransform());
+}
+
+bool FirstPersonController::IsGrounded() const { return characterController && characterController->IsGrounded(); }
+
+// =============================================================================================
+// Shot
+// =============================================================================================
+
+void FirstPersonController::SetSensitivity(float value) {
+    m_MouseLook.XSensitivity = value;
+    m_MouseLook.YSensitivity = value;
+}
+
+Coroutine FirstPersonController::Shoot() {
+    canShoot = false;
+    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
+    if (camera) {
+        const Ray ray = camera->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
+        RaycastHitInfo hit;
+        if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
+            if (Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>()) zone->OnHit(hit);
+    }
+    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
+    co_await WaitGameSeconds{kShotWait};
+    if (AudioSource* reload = source.Get()) {
+        reload->clip = reloadClip;
+        reload->Play();
+        while (source && source->IsPlaying()) co_await NextFrame{};
+    }
+    AnimationCompleted();
+}
+
+// =============================================================================================
+// Walk
+// =============================================================================================
+
+void FirstPersonController::OnPhysicsStep() {
+    if (!characterController) return;
+    const float dt = Time::FixedDeltaTime();
+    float speed = 0.0f;
+    ReadWalkInput(speed);
+
+    // Move along where the body faces, following the slope under the feet.
+    const Transform& body = GetTransform();
+    glm::vec3 desiredMove = body.Forward() * input.y + body.Right() * input.x;
+    const glm::vec3 centre = body.GetPosition() + characterController->center;
+    RaycastHitInfo ground;
+    const float probe = std::max(0.0f, characterController->height / 2.0f - characterController->radius) + 0.1f;
+    if (Physics::SphereCast(centre, characterController->radius * 0.9f, glm::vec3(0, -1, 0), ground, probe,
+                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore)) {
+        const glm::vec3 n = ground.normal;
+        desiredMove = desiredMove - n * glm::dot(desiredMove, n);
+        if (glm::length(desiredMove) > 1e-6f) desiredMove = glm::normalize(desiredMove) * glm::length(glm::vec2(input));
+    }
+    moveDir.x = desiredMove.x * speed;
+    moveDir.z = desiredMove.z * speed;
+
+    if (IsGrounded()) {
+        moveDir.y = -m_StickToGroundForce;
+        if (jump) {
+            moveDir.y = m_JumpSpeed;
+            if (audioSource && m_JumpSound) audioSource->PlayOneShot(m_JumpSound);
+            jump = false;
+            jumping = true;
+        }
+    } else {
+        moveDir += kGravity * m_GravityMultiplier * dt;
+    }
+    collisionFlags = characterController->Move(moveDir * dt);
+
+    ProgressStepCycle(speed, dt);
+    UpdateCameraPosition(speed, dt);
+}
+
+void FirstPersonController::ReadWalkInput(float& speed) {
+    const float horizontal = Input::GetAxis("Horizontal");
+    const float vertical = Input::GetAxis("Vertical");
+    const bool wasWalking = m_IsWalking;
+    m_IsWalking = !Input::GetKey(KeyCode::LeftShift);
+    speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
+    input = glm::vec2(horizontal, vertical);
+    if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);
+
+    const glm::vec3 velocity = characterController->GetVelocity();
+    if (m_UseFovKick && m_IsWalking != wasWalking && glm::dot(velocity, velocity) > 0.0f) {
+        if (m_IsWalking) m_FovKick.KickDown();
+        else m_FovKick.KickUp();
+    }
+}
+
+void FirstPersonController::ProgressStepCycle(float speed, float dt) {
+    const glm::vec3 velocity = characterController->GetVelocity();
+    if (glm::dot(velocity, velocity) > 0.0f && (input.x != 0.0f || input.y != 0.0f))
+        stepCycle += (glm::length(velocity) + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten)) * dt;
+    if (stepCycle <= nextStep) return;
+    nextStep = stepCycle + m_StepInterval;
+    PlayFootStepAudio();
+}
+
+void FirstPersonController::PlayFootStepAudio() {
+    if (!IsGrounded() || !audioSource || m_FootstepSounds.empty()) return;
+    if (m_FootstepSounds.size() == 1) {
+        audioSource->PlayOneShot(m_FootstepSounds[0]);
+        return;
+    }
+    // Any clip but the first, which is the one played last; the played one then goes first.
+    const int n = Random::Range(1, int(m_FootstepSounds.size()));
+    audioSource->PlayOneShot(m_FootstepSounds[std::size_t(n)]);
+    std::swap(m_FootstepSounds[std::size_t(n)], m_FootstepSounds[0]);
+}
+
+void FirstPersonController::UpdateCameraPosition(float speed, float dt) {
+    if (!m_UseHeadBob || !camera) return;
+    Transform& cam = camera->GetTransform();
+    const glm::vec3 velocity = characterController->GetVelocity();
+    glm::vec3 position;
+    if (glm::length(velocity) > 0.0f && IsGrounded()) {
+        position = m_HeadBob.DoHeadBob(glm::length(velocity) + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten), dt);
+        position.y -= m_JumpBob.Offset();
+    } else {
+        position = cam.GetLocalPosition();
+        position.y = originalCameraPosition.y - m_JumpBob.Offset();
+    }
+    cam.SetLocalPosition(position);
+}
+
+}  // namespace cw

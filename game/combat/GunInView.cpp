@@ -1,0 +1,40 @@
+#include "game/combat/GunInView.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "game/combat/FirstPersonController.h"
+
+#include <algorithm>
+
+namespace cw {
+
+// Designer fields: model (the drawn gun), recoilState ("Recoil"), recoilDistance (0.08 m),
+// recoilLift (6 degrees).
+void GunInView::Register(TypeBuilder<GunInView>& t) {
+    t.Field("model", &GunInView::model);
+    t.Field("recoilState", &GunInView::recoilState);
+    t.Field("recoilDistance", &GunInView::recoilDistance);
+    t.Field("recoilLift", &GunInView::recoilLift);
+}
+CW_REGISTER_TYPE(GunInView)
+
+void GunInView::OnFirstFrame() {
+    rig = GetSceneObject().GetComponentInParent<FirstPersonController>();
+    restPosition = GetTransform().GetLocalPosition();
+    restRotation = GetTransform().GetLocalRotation();
+}
+
+void GunInView::OnFrame() {
+    if (!rig) return;
+    // Through the scope the overlay is the view; the model would only fill the lens.
+    if (model) model->SetActive(!rig->zoomToggle);
+
+    float kick = 0.0f;
+    if (SceneObject* scope = rig->scope.Get())
+        if (Animator* anim = scope->GetComponent<Animator>(); anim && anim->IsInState(recoilState))
+            kick = 1.0f - std::clamp(anim->GetNormalizedTime(), 0.0f, 1.0f);
+    GetTransform().SetLocalPosition(restPosition - glm::vec3(0.0f, 0.0f, recoilDistance * kick));
+    GetTransform().SetLocalRotation(restRotation * glm::angleAxis(glm::radians(-recoilLift * kick), glm::vec3(1, 0, 0)));
+}
+
+}  // namespace cw

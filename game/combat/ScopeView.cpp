@@ -1,0 +1,52 @@
+#include "game/combat/ScopeView.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
+#include "game/combat/FirstPersonController.h"
+#include "game/combat/SniperController.h"
+
+#include <algorithm>
+
+namespace cw {
+
+// Designer fields: recoilState ("Recoil"), recoilKick (40 UI points).
+void ScopeView::Register(TypeBuilder<ScopeView>& t) {
+    t.Field("recoilState", &ScopeView::recoilState);
+    t.Field("recoilKick", &ScopeView::recoilKick);
+}
+CW_REGISTER_TYPE(ScopeView)
+
+void ScopeView::OnFirstFrame() {
+    if (UiRect* rect = GetSceneObject().GetComponent<UiRect>()) restPosition = rect->anchoredPosition;
+}
+
+void ScopeView::FindAimer() {
+    // The rig appears only when the player confirms the briefing; look again until it is there.
+    if ((rig && rig->IsActiveAndEnabled()) || (railScope && railScope->IsActiveAndEnabled())) return;
+    World& world = World::Current();
+    railScope = world.FindFirst<SniperController>();
+    rig = world.FindFirst<FirstPersonController>();
+}
+
+void ScopeView::OnFrame() {
+    FindAimer();
+    const bool rail = railScope && railScope->IsActiveAndEnabled();
+    const bool zoomed = rig && rig->IsActiveAndEnabled() && rig->zoomToggle;
+    lookingThrough = rail || zoomed;
+    if (UiGroup* group = GetSceneObject().GetComponent<UiGroup>()) {
+        group->alpha = lookingThrough ? 1.0f : 0.0f;
+        group->blocksRaycasts = false;
+    }
+
+    UiRect* rect = GetSceneObject().GetComponent<UiRect>();
+    if (!rect) return;
+    float kick = 0.0f;
+    if (Animator* anim = GetSceneObject().GetComponent<Animator>(); anim && anim->IsInState(recoilState))
+        kick = recoilKick * (1.0f - std::clamp(anim->GetNormalizedTime(), 0.0f, 1.0f));
+    rect->anchoredPosition = restPosition + glm::vec2(0.0f, kick);
+}
+
+}  // namespace cw

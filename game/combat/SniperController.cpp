@@ -1,0 +1,146 @@
+#include "game/combat/SniperController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/combat/Hit_Body.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+namespace {
+constexpr float kShotWait = 0.15f;     // game seconds between the shot and the reload sound
+constexpr float kWindOffset = 0.04f;   // of the screen width, for a wind of 30 km/h
+constexpr float kDistanceOffset = 0.07f;  // of the screen height, for a target 1000 m away
+
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+// Designer fields: smoothing (2), source, shootClip, reloadClip, windSpeed and distance (0).
+// Run time: scope and scopeAnim (from the level controller), speed (the profile's sensitivity),
+// straffe, mouseLook, smoothV, canShoot, minX/maxX and upY/downY (0 until the owner sets them).
+void SniperController::Register(TypeBuilder<SniperController>& t) {
+    t.Field("scope", &SniperController::scope);
+    t.Field("scopeAnim", &SniperController::scopeAnim);
+    t.Field("speed", &SniperController::speed);
+    t.Field("straffe", &SniperController::straffe);
+    t.Field("mouseLook", &SniperController::mouseLook);
+    t.Field("smoothV", &SniperController::smoothV);
+    t.Field("smoothing", &SniperController::smoothing);
+    t.Field("canShoot", &SniperController::canShoot);
+    t.Field("source", &SniperController::source);
+    t.Field("shootClip", &SniperController::shootClip);
+    t.Field("reloadClip", &SniperController::reloadClip);
+    t.Field("minX", &SniperController::minX);
+    t.Field("maxX", &SniperController::maxX);
+    t.Field("upY", &SniperController::upY);
+    t.Field("downY", &SniperController::downY);
+    t.Field("windSpeed", &SniperController::windSpeed);
+    t.Field("distance", &SniperController::distance);
+
+    t.Handler("InitSensitivity", &SniperController::InitSensitivity);
+    t.Handler("SetSensitivty", &SniperController::SetSensitivty);
+    t.Handler("SetWindSpeed", &SniperController::SetWindSpeed);
+    t.Handler("SetDistance", &SniperController::SetDistance);
+    t.Handler("AnimationCompleted", &SniperController::AnimationCompleted);
+    t.Handler("SetHorizontalLimmits", &SniperController::SetHorizontalLimmits);
+    t.Handler("SetSeeLimmits", &SniperController::SetSeeLimmits);
+}
+CW_REGISTER_TYPE(SniperController)
+
+// =============================================================================================
+// Handlers
+// =============================================================================================
+
+void SniperController::InitSensitivity() { speed = PlayerPrefsManager::GetSensitivity(); }
+
+void SniperController::SetHorizontalLimmits(float rightLimit, float leftLimit) {
+    const float x = GetTransform().GetPosition().x;
+    maxX = x + rightLimit;
+    minX = x - leftLimit;
+}
+
+void SniperController::SetSeeLimmits(float seeUp, float seeDown) {
+    upY = -seeDown;
+    downY = seeUp;
+}
+
+void SniperController::SetWindSpeed(float wind) {
+    // Exact comparisons on purpose: the levels announce exactly these winds.
+    if (wind == 30.0f) windSpeed = kWindOffset;
+    else if (wind == -30.0f) windSpeed = -kWindOffset;
+}
+
+void SniperController::SetDistance(float dis) {
+    if (dis == 1000.0f) distance = kDistanceOffset;
+    else if (dis == -1000.0f) distance = -kDistanceOffset;
+}
+
+// =============================================================================================
+// Life cycle
+// =============================================================================================
+
+void SniperController::OnCreated() {
+    _transform = &GetTransform();
+    _camera = GetSceneObject().GetComponent<Camera>();
+    if (!_camera) Log::Error("SniperController on \"" + GetSceneObject().GetName() + "\": no camera on its object; it cannot aim");
+    InitSensitivity();
+}
+
+void SniperController::OnFirstFrame() {
+    canShoot = true;
+    if (GameStateManager* level = GameStateManager::instance.Get()) scope = level->GetScope();
+    scopeAnim = scope ? scope->GetComponent<Animator>() : nullptr;
+}
+
+void SniperController::OnFrame() {
+    const float dt = Time::DeltaTime();
+    straffe = Input::GetAxis("Mouse X") * speed * dt;
+    _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);
+    glm::vec3 p = _transform->GetPosition();
+    p.x = std::clamp(p.x, std::min(minX, maxX), std::max(minX, maxX));
+    _transform->SetPosition(p);
+
+    // A smoothing below 1 would overshoot; Lerp's clamp keeps it a plain follow then.
+    smoothV.x = Lerp(smoothV.x, Input::GetAxis("Mouse Y") * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
+    mouseLook += smoothV;
+    mouseLook.x = std::clamp(mouseLook.x, std::min(upY, downY), std::max(upY, downY));
+    _transform->SetLocalRotation(glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0)));
+
+    if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
+}
+
+void SniperController::OnTurnedFromOutside() {
+    // Keep the tilt it was given; the limits still hold it on the next frame.
+    const glm::vec3 forward = GetTransform().GetLocalRotation() * glm::vec3(0, 0, 1);
+    mouseLook.x = glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    smoothV.x = 0.0f;
+}
+
+Coroutine SniperController::Shoot() {
+    canShoot = false;
+    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
+    if (_camera) {
+        const Ray ray = _camera->RayThroughViewport(glm::vec3(0.5f + windSpeed, 0.5f + distance, 0.0f));
+        RaycastHitInfo hit;
+        if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
+            if (Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>()) zone->OnHit(hit);
+    }
+    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
+    co_await WaitGameSeconds{kShotWait};
+    if (AudioSource* reload = source.Get()) {
+        reload->clip = reloadClip;
+        reload->Play();
+        while (source && source->IsPlaying()) co_await NextFrame{};
+    }
+    AnimationCompleted();
+}
+
+}  // namespace cw

@@ -1,0 +1,295 @@
+// The player rig: the shot and its reload rhythm, the hit record handed to the zone, the look with
+// its inversion on difficulty 2 and its tilt clamp, the zoom's glide, and the walk.
+#include "game/combat/FirstPersonController.h"
+
+#include "engine/core/Transform.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "tests/game/combat/RifleTestWorld.h"
+
+#include <cmath>
+#include <set>
+
+namespace cw::test {
+CW_REGISTER_TYPE(RecordingZone)
+
+namespace {
+
+class RigTest : public RifleRangeTest {
+protected:
+    // The rig standing on the floor at the origin, looking along +z, with the scope set.
+    FirstPersonController* MakeRig(bool withReloadClip = true) {
+        Floor();
+        scopeAnim = Scope();
+        SceneObject* rig = W().CreateObject("Rig");
+        rig->AddComponent<CharacterController>()->center = {0.0f, 0.9f, 0.0f};
+        rig->GetComponent<CharacterController>()->height = 1.8f;
+        rig->AddComponent<AudioSource>();
+        SceneObject* reload = W().CreateObject("Reload", rig);
+        AudioSource* reloadSource = reload->AddComponent<AudioSource>();
+        SceneObject* eye = W().CreateObject("Eye", rig);
+        eye->SetTag("MainCamera");
+        eye->GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+        eye->AddComponent<Camera>();
+        FirstPersonController* c = rig->AddComponent<FirstPersonController>();
+        c->scope = &scopeAnim->GetSceneObject();
+        c->source = reloadSource;
+        c->shootClip = ClipRef{"shot"};
+        if (withReloadClip) c->reloadClip = ClipRef{"reload"};
+        c->m_FootstepSounds = {ClipRef{"footstep"}, ClipRef{"footstep_gravel"}};
+        c->m_LandSound = ClipRef{"land"};
+        c->m_JumpSound = ClipRef{"jump"};
+        Frames(2);  // the first frame and a step of settling on the floor
+        return c;
+    }
+    static float Yaw(const Transform& t) {
+        const glm::vec3 f = t.Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+    // Degrees above the level line that the camera looks.
+    static float Pitch(const Transform& t) { return glm::degrees(std::asin(std::clamp(t.Forward().y, -1.0f, 1.0f))); }
+    static Transform& Eye(FirstPersonController& c) { return c.GetCamera()->GetTransform(); }
+
+    Animator* scopeAnim = nullptr;
+};
+
+// =============================================================================================
+// The shot
+// =============================================================================================
+
+TEST_F(RigTest, APressWithinTheReloadIsIgnoredAndAPressAfterItFiresAgain) {
+    FirstPersonController* rig = MakeRig();
+    RecordingZone* zone = Target({0.0f, 1.6f, 10.0f});
+    ASSERT_TRUE(rig->canShoot);
+
+    Press("Fire1");
+    // Resolved in the frame of the press, before any waiting.
+    ASSERT_EQ(zone->hits.size(), 1u);
+    EXPECT_FALSE(rig->canShoot);
+    EXPECT_EQ(Played("shot"), 1);
+    EXPECT_EQ(scopeAnim->GetTriggerHistory(), std::vector<std::string>{"Shoot"});
+    EXPECT_TRUE(scopeAnim->IsInState("Recoil"));
+
+    Frames(10);  // 0.1 s later
+    Press("Fire1");
+    EXPECT_EQ(zone->hits.size(), 1u) << "a press during the cycle fired";
+    EXPECT_EQ(Played("shot"), 1);
+    EXPECT_EQ(Played("reload"), 0);
+    Play(0.05);
+    EXPECT_EQ(Played("reload"), 1) << "the reload clip starts after the 0.15 s wait";
+    EXPECT_FALSE(rig->canShoot);
+
+    Play(1.0);  // the 0.55 s reload clip has ended
+    ASSERT_TRUE(rig->canShoot);
+    Press("Fire1");
+    EXPECT_EQ(zone->hits.size(), 2u);
+    EXPECT_EQ(scopeAnim->GetTriggerHistory().size(), 2u);
+}
+
+TEST_F(RigTest, TheZoneGetsTheWholeHitRecordOfTheRayThroughTheScreenCentre) {
+    FirstPersonController* rig = MakeRig();
+    RecordingZone* zone = Target({0.0f, 1.6f, 10.0f});
+    Press("Fire1");
+    ASSERT_EQ(zone->hits.size(), 1u);
+    const RaycastHitInfo& hit = zone->hits[0];
+    const glm::vec3 eye = rig->GetCamera()->GetTransform().GetPosition();
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);  // the box's near face, straight ahead of the eye
+    EXPECT_NEAR(hit.point.x, eye.x, 1e-3f);
+    EXPECT_NEAR(hit.point.y, eye.y, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 9.5f - rig->GetCamera()->GetLens().nearClipPlane, 1e-2f);
+    EXPECT_EQ(hit.transform, &zone->GetTransform());
+    EXPECT_EQ(hit.collider, zone->GetSceneObject().GetComponent<BoxCollider>());
+}
+
+TEST_F(RigTest, AMissStillPlaysTheShotAndTheReloadCycle) {
+    FirstPersonController* rig = MakeRig();
+    RecordingZone* beside = Target({3.0f, 1.6f, 10.0f}, true, "Beside");
+    Target({0.0f, 1.6f, 10.0f}, false, "Wall");  // in the line of fire, without a zone
+    Press("Fire1");
+    EXPECT_TRUE(beside->hits.empty());
+    EXPECT_EQ(Played("shot"), 1);
+    EXPECT_FALSE(rig->canShoot);
+    Play(1.0);
+    EXPECT_EQ(Played("reload"), 1);
+    EXPECT_TRUE(rig->canShoot);
+}
+
+TEST_F(RigTest, WithoutAReloadClipTheTriggerIsReadyRightAfterTheWait) {
+    FirstPersonController* rig = MakeRig(false);
+    Press("Fire1");  // one frame of 0.01 s
+    Play(0.12);
+    EXPECT_FALSE(rig->canShoot);
+    Play(0.04);
+    EXPECT_TRUE(rig->canShoot);
+}
+
+TEST_F(RigTest, TheWaitCountsGameTimeSoAPauseHoldsTheCycle) {
+    FirstPersonController* rig = MakeRig(false);
+    Press("Fire1");
+    Time::SetTimeScale(0.0f);
+    PlayReal(1.0);
+    EXPECT_FALSE(rig->canShoot);
+    Time::SetTimeScale(1.0f);
+    Play(0.2);
+    EXPECT_TRUE(rig->canShoot);
+}
+
+// =============================================================================================
+// The look
+// =============================================================================================
+
+TEST_F(RigTest, OnDifficultyTwoTheLookIsInvertedUntilTheSensitivityIsSetAndAgainWhenReenabled) {
+    PlayerPrefsManager::SetSensitivity(0.5f);
+    PlayerPrefsManager::SetGameDifficulty(2);
+    FirstPersonController* rig = MakeRig();
+    EXPECT_FLOAT_EQ(rig->m_MouseLook.XSensitivity, -0.5f);
+    EXPECT_FLOAT_EQ(rig->m_MouseLook.YSensitivity, -0.5f);
+
+    // Dragging right turns left; dragging up tilts down.
+    Axes({{"Mouse X", 20.0f}, {"Mouse Y", 10.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), -10.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(Eye(*rig)), -5.0f, 1e-3f);
+
+    // The settings screen's new sensitivity comes without the inversion.
+    rig->SetSensitivity(0.5f);
+    Axes({{"Mouse X", 20.0f}, {"Mouse Y", 10.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 0.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(Eye(*rig)), 0.0f, 1e-3f);
+
+    // Enabled again, the rig reads the difficulty again.
+    rig->SetEnabled(false);
+    rig->SetEnabled(true);
+    EXPECT_FLOAT_EQ(rig->m_MouseLook.XSensitivity, -0.5f);
+}
+
+TEST_F(RigTest, OtherDifficultiesLookTheWayTheDragGoes) {
+    for (const int difficulty : {0, 1, 3}) {
+        PlayerPrefsManager::SetSensitivity(0.4f);
+        PlayerPrefsManager::SetGameDifficulty(difficulty);
+        FirstPersonController* rig = MakeRig();
+        EXPECT_FLOAT_EQ(rig->m_MouseLook.XSensitivity, 0.4f) << "difficulty " << difficulty;
+        const float before = Yaw(rig->GetTransform());
+        Axes({{"Mouse X", 10.0f}});
+        EXPECT_NEAR(Yaw(rig->GetTransform()) - before, 4.0f, 1e-3f) << "difficulty " << difficulty;
+        W().DestroyImmediate(&rig->GetSceneObject());
+    }
+}
+
+TEST_F(RigTest, TheTiltStopsAtStraightUpAndDownWhileTheTurnIsUnlimited) {
+    PlayerPrefsManager::SetSensitivity(1.0f);
+    FirstPersonController* rig = MakeRig();
+    Axes({{"Mouse Y", 50.0f}}, 5);  // 250 degrees up asked for
+    EXPECT_NEAR(Pitch(Eye(*rig)), 90.0f, 0.05f);
+    Axes({{"Mouse Y", -50.0f}}, 8);
+    EXPECT_NEAR(Pitch(Eye(*rig)), -90.0f, 0.05f);
+    Axes({{"Mouse Y", 30.0f}});
+    EXPECT_NEAR(Pitch(Eye(*rig)), -60.0f, 0.05f) << "the clamp kept no wind-up beyond the limit";
+
+    // Three whole turns and a quarter to the right: facing +x.
+    Axes({{"Mouse X", 45.0f}}, 26);
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 90.0f, 0.05f);
+}
+
+TEST_F(RigTest, ATurnMadeFromOutsideIsKeptAndTheLookGoesOnFromIt) {
+    PlayerPrefsManager::SetSensitivity(1.0f);
+    FirstPersonController* rig = MakeRig();
+    rig->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    Eye(*rig).SetLocalRotation(glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0)));  // 10 degrees up
+    Frames(1);
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 30.0f, 1e-3f) << "the look undid the turn";
+    Axes({{"Mouse X", 5.0f}, {"Mouse Y", 5.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 35.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(Eye(*rig)), 15.0f, 1e-3f);
+}
+
+// =============================================================================================
+// The zoom
+// =============================================================================================
+
+struct ZoomCase {
+    bool zoomed;
+    float startFov;
+    float dt;  // game seconds of the frame (a real frame is at most a third of a second)
+    float expectedFov;
+};
+
+class RigZoom : public RigTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(RigZoom, TheFieldOfViewGlidesTowardsItsTargetAndALongFrameLandsOnIt) {
+    const ZoomCase z = GetParam();
+    FirstPersonController* rig = MakeRig();
+    rig->zoomToggle = z.zoomed;
+    rig->GetCamera()->fieldOfView = z.startFov;
+    Time::SetTimeScale(4.0f);
+    Frames(1, z.dt / 4.0f);
+    Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(rig->GetCamera()->fieldOfView, z.expectedFov, 1e-3f);
+    EXPECT_FLOAT_EQ(rig->zoomFOV, rig->GetCamera()->fieldOfView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RigZoom,
+                         ::testing::Values(ZoomCase{true, 60.0f, 0.6f, 15.0f},          // t = 1.2, clamped
+                                           ZoomCase{true, 60.0f, 0.01f, 60.0f - 0.9f},  // twice the step in
+                                           ZoomCase{false, 15.0f, 0.01f, 15.0f + 0.45f},
+                                           ZoomCase{false, 15.0f, 1.5f, 60.0f}));
+
+TEST_F(RigTest, EachZoomPressFlipsTheZoom) {
+    FirstPersonController* rig = MakeRig();
+    Press("Zoom");
+    EXPECT_TRUE(rig->zoomToggle);
+    Play(4.0);
+    EXPECT_NEAR(rig->GetCamera()->fieldOfView, 15.0f, 0.1f);
+    Press("Zoom");
+    EXPECT_FALSE(rig->zoomToggle);
+}
+
+// =============================================================================================
+// The walk
+// =============================================================================================
+
+TEST_F(RigTest, WalksWhereItFacesWithFootstepsAndRunsFasterWithShift) {
+    FirstPersonController* rig = MakeRig();
+    const glm::vec3 start = rig->GetTransform().GetPosition();
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}}, 100);
+    Frames(100);  // one second
+    const glm::vec3 walked = rig->GetTransform().GetPosition() - start;
+    EXPECT_NEAR(walked.z, rig->m_WalkSpeed, 0.4f);
+    EXPECT_NEAR(walked.x, 0.0f, 0.01f);
+    EXPECT_NEAR(rig->GetTransform().GetPosition().y, 0.0f, 0.1f) << "the rig left the floor";
+    EXPECT_GT(Played("footstep") + Played("footstep_gravel"), 0);
+    EXPECT_TRUE(rig->m_IsWalking);
+
+    const glm::vec3 mid = rig->GetTransform().GetPosition();
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .keys = {KeyCode::LeftShift}}, 100);
+    Frames(100);
+    EXPECT_FALSE(rig->m_IsWalking);
+    EXPECT_NEAR((rig->GetTransform().GetPosition() - mid).z, rig->m_RunSpeed, 0.6f);
+}
+
+TEST_F(RigTest, AJumpLeavesTheGroundAndTheLandingIsHeard) {
+    FirstPersonController* rig = MakeRig();
+    EXPECT_EQ(Played("land"), 0) << "standing on the floor from the start is no landing";
+    Press("Jump", 5);
+    EXPECT_EQ(Played("jump"), 1);
+    EXPECT_GT(rig->GetTransform().GetPosition().y, 0.1f);
+    Play(2.0);
+    EXPECT_NEAR(rig->GetTransform().GetPosition().y, 0.0f, 0.1f);
+    EXPECT_EQ(Played("land"), 1);
+}
+
+TEST_F(RigTest, FootstepsNeverRepeatTheClipPlayedLast) {
+    FirstPersonController* rig = MakeRig();
+    const std::set<std::string> clips = {"footstep", "footstep_gravel", "click"};
+    rig->m_FootstepSounds = {ClipRef{"footstep"}, ClipRef{"footstep_gravel"}, ClipRef{"click"}};
+    rig->m_StepInterval = 0.5f;
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}}, 300);
+    Frames(300);
+    std::vector<std::string> steps;
+    for (const PlayRecord& r : AudioSystem::GetMixer().GetPlayed())
+        if (clips.count(r.clipName)) steps.push_back(r.clipName);
+    ASSERT_GT(steps.size(), 5u);
+    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;
+}
+
+}  // namespace
+}  // namespace cw::test
