@@ -24,13 +24,13 @@ void SenstivitySettings::Init() {
 }
 
 void SenstivitySettings::LoadSetting() {
-    const TypeInfo* rigType = Registry::Get().Find(kRigType);
-    if (!rigType) return;  // a build without the rig: nothing to pass it to
-    const std::vector<Component*> rigs = World::Current().FindComponentsOfType(*rigType);
+    const TypeInfo* rig = Registry::Get().Find(rigType);
+    if (!rig) return;  // a build without the rig: nothing to pass it to
+    const std::vector<Component*> rigs = World::Current().FindComponentsOfType(*rig);
     if (rigs.empty()) return;  // the menu scene
-    const HandlerInfo* setter = rigType->FindHandler(kRigSetter, ArgKind::Float);
+    const HandlerInfo* setter = rig->FindHandler(kRigSetter, ArgKind::Float);
     if (!setter) {
-        Log::Warning(std::string("SenstivitySettings: ") + kRigType + " has no " + kRigSetter + "(float)");
+        Log::Warning("SenstivitySettings: " + rigType + " has no " + kRigSetter + "(float)");
         return;
     }
     HandlerArg value;

@@ -7,14 +7,17 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Slider.h"
 
+#include <string>
+
 namespace cw {
 
 class SenstivitySettings : public Component {
 public:
     static void Register(TypeBuilder<SenstivitySettings>& t);
 
-    // The rig's type and its setter, reached by name: the rig belongs to the combat code.
-    static constexpr const char* kRigType = "FirstPersonController";
+    // The rig's registered type and its setter, reached by name: the rig belongs to the combat
+    // code, which the menus do not build on. Tests put a stand-in type here.
+    static inline std::string rigType = "FirstPersonController";
     static constexpr const char* kRigSetter = "SetSensitivity";
 
     Ref<Slider> slider;
