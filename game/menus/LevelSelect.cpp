@@ -211,8 +211,10 @@ void LevelSelect::OnDestroyed() {
 void LevelSelect::CharacterSelection() {
     GearSelection* gear = gearSelection.Get();
     if (!gear) return;
-    gear->TakeMyReference(levelSelectionScreen.Get());
-    SetShown(levelSelectionScreen, false);
+    // This screen's own object even before its first frame has named it.
+    SceneObject* self = levelSelectionScreen ? levelSelectionScreen.Get() : &GetSceneObject();
+    gear->TakeMyReference(self);
+    self->SetActive(false);
     gear->GetSceneObject().SetActive(true);
 }
 
