@@ -116,3 +116,42 @@ TEST(StoreLinks, EncodesEveryByteOutsideTheUnreservedSet) {
 
 }  // namespace
 }  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+// Escape (UiSystem::Back) presses the back or close button of whatever is on top.
+TEST_F(MenuEngineTest, GoingBackLeavesEveryScreenAndDialogTheWayItsBackButtonDoes) {
+    WriteBootProfile();
+    LoadMenus();
+    struct Step {
+        const char* open;  // a button to press first
+        const char* shown;  // what it opened
+    };
+    for (const Step& s : {Step{"Canvas/MainMenu/SettingsButton", "Canvas/SettingsPanel"},
+                          Step{"Canvas/MainMenu/FreeCashButton", "Canvas/MenuCashDialog"},
+                          Step{"Canvas/MainMenu/PrivacyButton", "Canvas/PrivacyPanel"},
+                          Step{"Canvas/MainMenu/WeaponsButton", "Canvas/GearScreen"},
+                          Step{"Canvas/MainMenu/CharactersButton", "Canvas/CharacterScreen"},
+                          Step{"Canvas/MainMenu/PlayButton", "Canvas/LevelSelection"}}) {
+        SCOPED_TRACE(s.open);
+        engine.Frame(0.01);
+        ASSERT_TRUE(Click(s.open));
+        engine.Frame(0.01);
+        ASSERT_TRUE(Shown(s.shown));
+        EXPECT_TRUE(UiSystem::Back());
+        engine.Frame(0.01);
+        EXPECT_FALSE(Shown(s.shown));
+        EXPECT_TRUE(Shown("Canvas/MainMenu"));
+    }
+    // The level grid goes back to the difficulty choice first.
+    ASSERT_TRUE(Click("Canvas/MainMenu/PlayButton"));
+    ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/EasyButton"));
+    EXPECT_TRUE(UiSystem::Back());
+    EXPECT_TRUE(Shown("Canvas/LevelSelection/DifficultyScreen"));
+    EXPECT_TRUE(UiSystem::Back());
+    EXPECT_TRUE(Shown("Canvas/MainMenu"));
+}
+
+}  // namespace
+}  // namespace cw::test
