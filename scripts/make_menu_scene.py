@@ -80,6 +80,7 @@ ORANGE = (0.85, 0.52, 0.10, 1)
 GREY = (0.32, 0.35, 0.40, 1)
 PURPLE = (0.50, 0.32, 0.75, 1)
 DARK_PANEL = (0.10, 0.12, 0.16, 0.96)
+OPAQUE_PANEL = (0.10, 0.12, 0.16, 1)
 
 
 def stretch(left=0, bottom=0, right=0, top=0):
@@ -207,12 +208,13 @@ def on_tutorial(handler):
 def top_bar():
     return obj("TopBar", [top_strip(64), image((0.05, 0.06, 0.08, 0.92), raycast=False),
                           comp("TopBarScript", nameText=C + "TopBar/NameButton/NameText#Text",
-                               cashText=C + "TopBar/Cash/CashText#Text")], [
+                               cashText=C + "TopBar/Cash/CashText#Text"),
+                          comp("OnOffManager", buttonAudioSource=CLICK)], [
         # Pressing the name opens the name dialog, so a player can change it at any time.
         obj("NameButton", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
                                 anchoredPosition=[-200, 0], sizeDelta=[340, 48]),
                            image((0.16, 0.19, 0.24, 1), "rounded"),
-                           comp("Button", onClick=[show(NAME)])], [
+                           comp("Button", onClick=[call(TOP_BAR, "OnOffManager", "SetShown", NAME)])], [
             label("Caption", at(-118, 0, 90, 40), "Name", 16, PALE),
             label("NameText", at(40, 0, 220, 40), "Agent", 22, WHITE, MIDDLE_LEFT, bold=True),
         ]),
@@ -241,7 +243,7 @@ def main_menu():
     small = 54
     children = [
         screen_background(),
-        label("Title", at(0, 236, 700, 70), "CROSSWIND", 56, GOLD, bold=True),
+        obj("Title", [at(0, 236, 700, 70), text("CROSSWIND", 56, GOLD), comp("FontFix", theFont="DejaVuSans-Bold")]),
         label("Subtitle", at(0, 192, 700, 30), "Sniper stories", 22, PALE),
         notify("CharacterNotify", -130, 50, 250, 72),
         notify("WeaponNotify", 130, 50, 250, 72),
@@ -407,15 +409,20 @@ def character_screen():
     return obj("CharacterScreen", [stretch(), comp("CharacterSelection", **fields)], [
         plate("TitlePlate", from_top(0, 258, 360, 50), [label("Title", stretch(), "Characters", 32, GOLD, bold=True)]),
         plate("NamePlate", from_top(0, 204, 300, 46), names),
-        plate("StatsPanel", at(-262, 20, 230, 300), [label("Heading", at(0, 124, 200, 30), "Stats", 22, GOLD, bold=True)] +
+        plate("StatsPanel", at(-262, 20, 230, 300), color=OPAQUE_PANEL, children=[label("Heading", at(0, 124, 200, 30), "Stats", 22, GOLD, bold=True)] +
               [stat_row(i, caption) for i, (caption, _) in enumerate(STATS)]),
-        plate("InfoPanel", at(262, 20, 230, 300), [
+        plate("InfoPanel", at(262, 20, 230, 300), color=OPAQUE_PANEL, children=[
             label("Heading", at(0, 124, 200, 30), "Status", 22, GOLD, bold=True),
             label("RotHand", at(0, -122, 210, 30), "Drag to turn", 18, PALE),
-            obj("LockImage", [at(0, 50, 200, 110)], [
-                obj("Shackle", [at(0, 20, 48, 48), image((0.85, 0.85, 0.88, 1), "ring", raycast=False)]),
-                obj("Body", [at(0, -10, 64, 44), image((0.85, 0.85, 0.88, 1), "rounded", raycast=False)]),
-                label("Caption", at(0, -46, 200, 26), "Locked", 20, RED, bold=True),
+            # Seen while the character is owned: the lock picture covers it otherwise.
+            obj("Owned", [at(0, 45, 200, 124)], [
+                obj("Badge", [at(0, 12, 56, 56), image(GREEN, "circle", raycast=False)]),
+                label("Caption", at(0, -40, 200, 30), "Yours to play", 20, WHITE, bold=True),
+            ]),
+            obj("LockImage", [at(0, 45, 200, 124), image(OPAQUE_PANEL, raycast=False)], [
+                obj("Shackle", [at(0, 28, 48, 48), image((0.85, 0.85, 0.88, 1), "ring", raycast=False)]),
+                obj("Body", [at(0, -2, 64, 44), image((0.85, 0.85, 0.88, 1), "rounded", raycast=False)]),
+                label("Caption", at(0, -42, 200, 28), "Locked", 20, RED, bold=True),
             ]),
             obj("PriceBox", [at(0, -58, 200, 80)], [
                 label("Caption", at(0, 20, 190, 28), "Price", 18, PALE),
@@ -474,7 +481,8 @@ def gun_picture(stock, body, barrel, scope, magazine, extra):
         parts.append(part("BipodRight", tip - 18, -14, 4, 26, (0.1, 0.1, 0.1, 1), None))
     elif extra == "muzzle":
         parts.append(part("Muzzle", tip + 5, 3, 12, 12, (0.80, 0.66, 0.25, 1)))
-    return obj("Picture", [at(0, 30, 210, 84), image((0.16, 0.19, 0.24, 1), "rounded", raycast=False)], parts)
+    # A light backing, so the dark rifles stand out.
+    return obj("Picture", [at(0, 30, 210, 84), image((0.62, 0.68, 0.75, 1), "rounded", raycast=False)], parts)
 
 
 def gun_entry(i, x, y):
@@ -590,8 +598,10 @@ def name_dialog():
             label("Placeholder", stretch(16, 4, 16, 4), "Agent", 26, [0.5, 0.5, 0.55, 1], MIDDLE_LEFT),
         ], active=False),
         label("Required", at(0, -30, 540, 34), "A name is required.", 22, RED, active=False),
-        button("OkButton", at(0, -110, 200, 64), "OK", [call(NAME, "NameManager", "SetName")], GREEN, 26,
+        button("OkButton", at(120, -110, 200, 64), "OK", [call(NAME, "NameManager", "SetName")], GREEN, 26,
                active=False),
+        # Leaves the name as it is; a profile without one is asked again the next time.
+        button("CancelButton", at(-120, -110, 200, 64), "Cancel", [hide(NAME)], GREY, 24, cancel=True),
     ], components=[comp("NameManager", **fields)])
 
 
@@ -625,8 +635,10 @@ def privacy_panel():
     return dialog("PrivacyPanel", (680, 460), [
         label("Title", at(0, 180, 600, 44), "Privacy Policy", 32, GOLD, bold=True),
         obj("Body", [at(0, 20, 600, 250), text("", 22, WHITE, UPPER_LEFT)]),
-        button("CloseButton", at(0, -175, 220, 64), "Close", [hide(PRIVACY)], GREY, cancel=True),
-    ], components=[comp("PrivacyPolicy", m_Text_privacyPolicy=p + "Body#Text", AgrementText=AGREEMENT)])
+        button("CloseButton", at(0, -175, 220, 64), "Close", [call(PRIVACY, "HideGameobject", "HideThis")], GREY,
+               cancel=True),
+    ], components=[comp("PrivacyPolicy", m_Text_privacyPolicy=p + "Body#Text", AgrementText=AGREEMENT),
+                   comp("HideGameobject")])
 
 
 def loading_overlay():
@@ -727,7 +739,8 @@ def stage():
                [shape("Backpack", "Cube", [0, 1.2, 0.22], [0.36, 0.44, 0.16], [0.30, 0.26, 0.16, 1])]),
         figure(2, [0.15, 0.30, 0.65, 1], [0.12, 0.18, 0.35, 1], DARK_SKIN,
                [shape("Helmet", "Sphere", [0, 1.76, 0], [0.34, 0.24, 0.34], [0.15, 0.30, 0.65, 1])],
-               [shape("Shoulders", "Cube", [0, 1.42, 0], [0.72, 0.14, 0.3], [0.10, 0.20, 0.45, 1])], 1.15),
+               [shape("Shoulders", "Capsule", [0, 1.42, 0], [0.24, 0.4, 0.24], [0.10, 0.20, 0.45, 1], [0, 0, 90])],
+               1.15),
         figure(3, [0.85, 0.86, 0.88, 1], [0.7, 0.72, 0.75, 1], SKIN,
                [shape("Hood", "Sphere", [0, 1.72, 0.03], [0.36, 0.38, 0.36], [0.85, 0.86, 0.88, 1]),
                 shape("Visor", "Cube", [0, 1.7, -0.17], [0.24, 0.08, 0.03], [0.05, 0.35, 0.45, 1])], []),

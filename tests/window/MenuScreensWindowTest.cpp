@@ -93,6 +93,9 @@ const std::vector<MenuScreen>& Screens() {
              PlayerPrefsManager::SetCurrentlySelectedCharacter(2);
              Replace(w, "Canvas/CharacterScreen");
              Show(w, "Canvas/CharacterScreen/TutorialGuide");
+             // The showcase's greeting as it reads once typed, with a long name.
+             w.Find("Canvas/CharacterScreen/TutorialGuide/GuideText")->GetComponent<Text>()->text =
+                 "Hello Maximilian ! Here you can Select your Character.";
          }},
         {"Weapons", [](World& w) { Replace(w, "Canvas/GearScreen"); }},
         {"Settings", [](World& w) { Show(w, "Canvas/SettingsPanel"); }},

@@ -133,7 +133,8 @@ TEST_F(MenuEngineTest, GoingBackLeavesEveryScreenAndDialogTheWayItsBackButtonDoe
                           Step{"Canvas/MainMenu/PrivacyButton", "Canvas/PrivacyPanel"},
                           Step{"Canvas/MainMenu/WeaponsButton", "Canvas/GearScreen"},
                           Step{"Canvas/MainMenu/CharactersButton", "Canvas/CharacterScreen"},
-                          Step{"Canvas/MainMenu/PlayButton", "Canvas/LevelSelection"}}) {
+                          Step{"Canvas/MainMenu/PlayButton", "Canvas/LevelSelection"},
+                          Step{"Canvas/TopBar/NameButton", "Canvas/NameDialog"}}) {
         SCOPED_TRACE(s.open);
         engine.Frame(0.01);
         ASSERT_TRUE(Click(s.open));
@@ -151,6 +152,52 @@ TEST_F(MenuEngineTest, GoingBackLeavesEveryScreenAndDialogTheWayItsBackButtonDoe
     EXPECT_TRUE(Shown("Canvas/LevelSelection/DifficultyScreen"));
     EXPECT_TRUE(UiSystem::Back());
     EXPECT_TRUE(Shown("Canvas/MainMenu"));
+}
+
+}  // namespace
+}  // namespace cw::test
+
+#include "game/menus/PrivacyPolicy.h"
+#include "game/menus/RateUs.h"
+
+namespace cw::test {
+namespace {
+
+// The rating prompt as the level outcome shows it: its first page on every showing; rating
+// opens this game's store page once and closes the prompt; "later" only marks it answered.
+TEST_F(MenuEngineTest, TheRatingPromptOpensOnItsFirstPageAndIsAnsweredForGood) {
+    LoadMenus();
+    World& world = GetWorld();
+    SceneObject* prompt = world.CreateObject("RatePrompt");
+    prompt->SetActive(false);
+    SceneObject* like = world.CreateObject("Like", prompt);
+    SceneObject* rate = world.CreateObject("Rate", prompt);
+    auto* rating = prompt->AddComponent<RateUs>();
+    rating->likeScreen.Reset(like);
+    rating->rateScreen.Reset(rate);
+    like->SetActive(false);
+    prompt->SetActive(true);
+    EXPECT_TRUE(like->IsActiveFlag());
+    EXPECT_FALSE(rate->IsActiveFlag());
+
+    rating->SetRatePref();
+    EXPECT_EQ(P::GetRateGame(), P::kYes);
+    EXPECT_TRUE(Platform::GetOpenedUrls().empty());
+    P::SetRateGame(0);
+    Platform::SetApplicationIdentifier("com.crosswind.sniper");
+    rating->RateUsButton();
+    EXPECT_EQ(P::GetRateGame(), P::kYes);
+    ASSERT_EQ(Platform::GetOpenedUrls().size(), 1u);
+    EXPECT_EQ(Platform::GetOpenedUrls()[0], "https://play.example.com/store/apps/details?id=com.crosswind.sniper");
+    EXPECT_FALSE(prompt->IsActiveFlag());
+}
+
+TEST_F(MenuEngineTest, ThePrivacyPanelShowsTheAgreementText) {
+    WriteBootProfile();
+    LoadMenus();
+    ASSERT_TRUE(Click("Canvas/MainMenu/PrivacyButton"));
+    EXPECT_EQ(TextOf("Canvas/PrivacyPanel/Panel/Body"), The<PrivacyPolicy>().AgrementText);
+    EXPECT_FALSE(The<PrivacyPolicy>().AgrementText.empty());
 }
 
 }  // namespace

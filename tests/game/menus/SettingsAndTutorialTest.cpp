@@ -1,5 +1,6 @@
 // Settings on a fresh profile, quality truncation, the sound switch, the sensitivity reaching a
 // live rig, the zoom slider's minimum by gun, the tutorial's steps and the small components.
+#include "game/menus/Blink.h"
 #include "game/menus/CoinCounter.h"
 #include "game/menus/OnOffManager.h"
 #include "game/menus/PlayServices.h"
@@ -9,6 +10,7 @@
 #include "game/menus/Tutorial.h"
 
 #include "engine/platform/QualitySettings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/level/GameStateManager.h"
 #include "tests/game/menus/MenuTestEngine.h"
@@ -191,6 +193,27 @@ TEST_F(MenuEngineTest, SetFasleOnAHiddenObjectKeepsItHiddenAndStillClicks) {
     EXPECT_EQ(Played("click"), clicks + 1);
     switches->SetShown(&hidden);
     EXPECT_TRUE(hidden.IsActiveFlag());
+}
+
+TEST_F(MenuEngineTest, BlinkSwitchesItsImageEveryIntervalAfterItsDelayAndRestsWhenHidden) {
+    SceneObject* marker = GetWorld().CreateObject("Marker");
+    marker->SetActive(false);
+    auto* picture = marker->AddComponent<Image>();
+    auto* blink = marker->AddComponent<Blink>();
+    blink->image.Reset(picture);
+    blink->interval = 0.5f;
+    blink->startDelay = 1.0f;
+    marker->SetActive(true);
+    std::vector<bool> lit;
+    for (int i = 0; i < 6; ++i) {
+        Play(0.5);
+        lit.push_back(picture->IsEnabled());
+    }
+    // 0.5 s: still waiting; 1.5 s: first switch off; then every half second.
+    EXPECT_EQ(lit, (std::vector<bool>{true, true, false, true, false, true}));
+    Play(0.5);
+    marker->SetActive(false);
+    EXPECT_TRUE(picture->IsEnabled());
 }
 
 TEST_F(MenuEngineTest, OnlyTheFirstGameServicesHolderLives) {
