@@ -367,7 +367,10 @@ def level_select():
         grid("LevelsChap1", 1, STORY_ONE, 6, True),
         grid("LevelsChap2", 2, STORY_TWO, 5, False),
         grid("LevelsChap3", 3, STORY_THREE, 5, False, "Story 3 is on its way."),
-        button("WeaponsButton", from_bottom(60, -290, 200, 60), "Weapons", [on_levels("CharacterSelection")], BLUE),
+        # Every visit starts on the difficulty choice, which hides only story one's grid: the
+        # others are put away before leaving.
+        button("WeaponsButton", from_bottom(60, -290, 200, 60), "Weapons",
+               [hide(LEVELS + "/LevelsChap2"), hide(LEVELS + "/LevelsChap3"), on_levels("CharacterSelection")], BLUE),
         button("FreeCashButton", from_bottom(270, -290, 200, 60), "Free Cash", [show(LEVEL_CASH)], ORANGE),
     ], active=False)
 

@@ -51,6 +51,7 @@ void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s
 struct MenuScreen {
     const char* name;
     std::function<void(World&)> open;
+    double settle = 0.1;  // seconds until it stands as a player sees it
 };
 
 void Show(World& world, const std::string& path, bool shown = true) {
@@ -67,7 +68,7 @@ void Replace(World& world, const std::string& screen) {
 const std::vector<MenuScreen>& Screens() {
     static const std::vector<MenuScreen> screens = {
         {"MainMenu", [](World&) {}},
-        {"NameDialog", [](World& w) { Show(w, "Canvas/NameDialog"); }},
+        {"NameDialog", [](World& w) { Show(w, "Canvas/NameDialog"); }, 2.2},  // its input comes after 2 s
         {"Difficulty", [](World& w) { Replace(w, "Canvas/LevelSelection"); }},
         {"StoryOne",
          [](World& w) {
@@ -220,9 +221,9 @@ TEST_P(MenuScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
         SCOPED_TRACE(screen.name);
         std::string error;
         ASSERT_TRUE(SceneManager::LoadSceneNow("Menus", &error)) << error;
-        RunFor(0.2);
+        RunFor(0.1);
         screen.open(engine->GetWorld());
-        RunFor(2.2);  // dialogs finish typing their prompts and show their inputs
+        RunFor(screen.settle);
         ExpectLabelsInsideTheirBoxes(screen.name);
         KeepPicture(screen.name);
     }

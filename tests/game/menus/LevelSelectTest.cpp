@@ -89,6 +89,18 @@ TEST_F(LevelSelectTest, LoadLevelStartsTheStoredStoryAndTheThirdGroupNothing) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "StoryTwo_Levels");
 }
 
+TEST_F(LevelSelectTest, ComingBackFromTheGearScreenShowsOnlyTheDifficultyChoice) {
+    WriteBootProfile();
+    OpenLevelSelect();
+    ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/NormalButton"));
+    ASSERT_TRUE(Click("Canvas/LevelSelection/LevelsChap1/Story2Tab"));
+    ASSERT_TRUE(Click("Canvas/LevelSelection/WeaponsButton"));
+    ASSERT_TRUE(Click("Canvas/GearScreen/BackButton"));
+    EXPECT_TRUE(Shown("Canvas/LevelSelection/DifficultyScreen"));
+    for (const char* grid : {"LevelsChap1", "LevelsChap2", "LevelsChap3"})
+        EXPECT_FALSE(Shown(std::string("Canvas/LevelSelection/") + grid)) << grid;
+}
+
 TEST_F(LevelSelectTest, PlayLevelBeforeAnyChoiceStoresNothingAndLoadsNothing) {
     WriteBootProfile();
     P::SetCurrentLevelOfStoryOne(4);
