@@ -126,7 +126,7 @@ TEST_F(BootTest, EitherConsentButtonStoresTheAnswerAndLoadsTheMenus) {
         ASSERT_GE(switched, 0) << "the menu scene never loaded";
         EXPECT_GE(switched - clicked, 3.0 - 1e-6) << "the loading screen stays startDelay seconds";
         EXPECT_LT(switched - clicked, 3.5);
-        EXPECT_EQ(session.Do({{"text", {"Canvas/Title"}}})["Canvas/Title"], "Main Menu");
+        EXPECT_EQ(session.Do({{"text", {"Canvas/MainMenu/Title"}}})["Canvas/MainMenu/Title"], "CROSSWIND");
         EXPECT_EQ(session.Do({{"state", true}})["build_index"], 1);
         EXPECT_FALSE(SceneManager::IsLoadPending()) << "a second load was left waiting";
 
@@ -274,7 +274,7 @@ TEST_F(BootTest, BootToMenusScriptRunsGreen) {
     session.Launch();
     EXPECT_EQ(session.runner->Run(steps), 0) << session.out.str();
     EXPECT_EQ(session.SceneName(), "Menus");
-    EXPECT_NE(session.out.str().find(R"("Canvas/Title":"Main Menu")"), std::string::npos);
+    EXPECT_NE(session.out.str().find(R"("Canvas/MainMenu/Title":"CROSSWIND")"), std::string::npos);
 }
 
 }  // namespace

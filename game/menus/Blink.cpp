@@ -1,0 +1,49 @@
+#include "game/menus/Blink.h"
+
+#include <algorithm>
+
+namespace cw {
+
+namespace {
+// A zero or negative interval would switch every frame; blinking needs a visible pause.
+constexpr float kShortestInterval = 0.05f;
+}  // namespace
+
+// Designer fields: image, interval (1), defaultState (true), startDelay (0), sound, source.
+void Blink::Register(TypeBuilder<Blink>& t) {
+    t.Field("image", &Blink::image);
+    t.Field("interval", &Blink::interval);
+    t.Field("defaultState", &Blink::defaultState);
+    t.Field("startDelay", &Blink::startDelay);
+    t.Field("sound", &Blink::sound);
+    t.Field("source", &Blink::source);
+}
+CW_REGISTER_TYPE(Blink)
+
+void Blink::SetLit(bool lit) {
+    if (Image* i = image.Get()) i->SetEnabled(lit);
+    if (lit && sound)
+        if (AudioSource* s = source.Get()) s->PlayOneShot(sound);
+}
+
+void Blink::OnEnabled() {
+    if (Image* i = image.Get()) i->SetEnabled(defaultState);
+    StartRoutine(Run());
+}
+
+// Hidden in its resting state, so the next showing starts the same way.
+void Blink::OnDisabled() {
+    if (Image* i = image.Get()) i->SetEnabled(defaultState);
+}
+
+Coroutine Blink::Run() {
+    if (startDelay > 0.0f) co_await WaitRealSeconds{startDelay};
+    bool lit = defaultState;
+    for (;;) {
+        co_await WaitRealSeconds{std::max(interval, kShortestInterval)};
+        lit = !lit;
+        SetLit(lit);
+    }
+}
+
+}  // namespace cw

@@ -1,0 +1,53 @@
+// One gun entry of the gear screen: its price, a buy button while locked, a select button once
+// owned, and a pointer graphic shown for two seconds on request.
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace cw {
+
+class GameData;
+class GearSelection;
+class TopBarScript;
+
+class Gun : public Component {
+public:
+    static void Register(TypeBuilder<Gun>& t);
+
+    std::int32_t gunIndex = 0;
+    Ref<GearSelection> gearSelection;
+    std::shared_ptr<GameData> gameData;
+    Ref<TopBarScript> topBar;
+    Ref<SceneObject> selectButton;
+    Ref<SceneObject> buyButton;
+    Ref<SceneObject> arrow;
+    Ref<Text> priceText;
+    Ref<SceneObject> needCashDialoge;
+    Ref<AudioSource> buttonAudioSource;
+
+    void CheckForLock();
+    // Chooses this gun and goes back.
+    void SelectCharacter();
+    // Buys this gun when the cash covers its price (equal is enough).
+    void BuyCharacter();
+    void UnlockGun();
+    void ShowGunArrow();
+    void HideArrow();
+
+    // The price from GameData; 0 when the table has no entry for this gun.
+    int GetPrice() const;
+
+    void OnCreated() override;
+
+private:
+    void Initilization();
+};
+
+}  // namespace cw

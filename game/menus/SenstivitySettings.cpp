@@ -1,0 +1,48 @@
+#include "game/menus/SenstivitySettings.h"
+
+#include "engine/core/World.h"
+#include "engine/core/Log.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+namespace cw {
+
+// Designer fields: slider, source; run time: sen.
+void SenstivitySettings::Register(TypeBuilder<SenstivitySettings>& t) {
+    t.Field("slider", &SenstivitySettings::slider);
+    t.Field("source", &SenstivitySettings::source);
+    t.Field("sen", &SenstivitySettings::sen);
+    t.Handler("Init", &SenstivitySettings::Init);
+    t.Handler("LoadSetting", &SenstivitySettings::LoadSetting);
+    t.Handler("Test", &SenstivitySettings::Test);
+}
+CW_REGISTER_TYPE(SenstivitySettings)
+
+void SenstivitySettings::Init() {
+    sen = PlayerPrefsManager::GetSensitivity();
+    if (Slider* s = slider.Get()) s->SetValue(sen);
+    LoadSetting();
+}
+
+void SenstivitySettings::LoadSetting() {
+    const TypeInfo* rig = Registry::Get().Find(rigType);
+    if (!rig) return;  // a build without the rig: nothing to pass it to
+    const std::vector<Component*> rigs = World::Current().FindComponentsOfType(*rig);
+    if (rigs.empty()) return;  // the menu scene
+    const HandlerInfo* setter = rig->FindHandler(kRigSetter, ArgKind::Float);
+    if (!setter) {
+        Log::Warning("SenstivitySettings: " + rigType + " has no " + kRigSetter + "(float)");
+        return;
+    }
+    HandlerArg value;
+    value.kind = ArgKind::Float;
+    value.f = PlayerPrefsManager::GetSensitivity();
+    setter->call(*rigs.front(), value);
+}
+
+void SenstivitySettings::Test() {
+    if (AudioSource* click = source.Get()) click->Play();
+    if (Slider* s = slider.Get()) PlayerPrefsManager::SetSensitivity(s->GetValue());
+    LoadSetting();
+}
+
+}  // namespace cw

@@ -1,0 +1,143 @@
+// The level select: the locks of each story and of the third group, the level start by story,
+// PlayLevel before any choice, and the loading overlay's progress.
+#include "game/menus/LevelSelect.h"
+
+#include "engine/ui/Image.h"
+
+#include "tests/game/menus/MenuTestEngine.h"
+
+namespace cw::test {
+namespace {
+
+using P = PlayerPrefsManager;
+
+const std::string kGrid1 = "Canvas/LevelSelection/LevelsChap1/Buttons/Level";
+const std::string kGrid2 = "Canvas/LevelSelection/LevelsChap2/Buttons/Level";
+const std::string kGrid3 = "Canvas/LevelSelection/LevelsChap3/Buttons/Level";
+
+class LevelSelectTest : public MenuEngineTest {
+protected:
+    void OpenLevelSelect() {
+        LoadMenus();
+        ASSERT_TRUE(Click("Canvas/MainMenu/PlayButton"));
+        ASSERT_TRUE(Shown("Canvas/LevelSelection/DifficultyScreen"));
+    }
+    // Clickable and its lock icon hidden (the grid itself may be hidden).
+    bool Open(const std::string& button) {
+        const int lockChild = button.find("Chap1") != std::string::npos ? 1 : 0;
+        return Find(button).GetComponent<Button>()->interactable &&
+               !Find(button).GetTransform().GetChild(lockChild)->GetSceneObject().IsActiveFlag();
+    }
+};
+
+TEST_F(LevelSelectTest, AFreshProfileOpensOnlyTheFirstLevelOfEachStoryAndNoneOfTheThird) {
+    WriteBootProfile();
+    OpenLevelSelect();
+    auto& screen = The<LevelSelect>();
+    ASSERT_EQ(screen.levelsOfStoryOne.size(), 30u);
+    ASSERT_EQ(screen.levelsOfStoryTwo.size(), 14u);
+    ASSERT_FALSE(screen.levelsOfStoryThree.empty());
+    for (int n = 1; n <= 30; ++n) {
+        EXPECT_EQ(TextOf(kGrid1 + std::to_string(n) + "/Number"), std::to_string(n));
+        EXPECT_EQ(Open(kGrid1 + std::to_string(n)), n == 1) << "story one, level " << n;
+    }
+    for (int n = 1; n <= 14; ++n) EXPECT_EQ(Open(kGrid2 + std::to_string(n)), n == 1) << "story two, level " << n;
+    for (std::size_t n = 1; n <= screen.levelsOfStoryThree.size(); ++n)
+        EXPECT_FALSE(Open(kGrid3 + std::to_string(n))) << "third group, level " << n;
+}
+
+TEST_F(LevelSelectTest, TheUnlockedCountOpensThatManyLevelsAndACountPastTheEndOpensAll) {
+    for (const int unlocked : {5, 99}) {
+        SCOPED_TRACE(unlocked);
+        WriteBootProfile();
+        P::SetLevelsOfStory_One(unlocked);
+        OpenLevelSelect();
+        for (int n = 1; n <= 30; ++n) EXPECT_EQ(Open(kGrid1 + std::to_string(n)), n <= unlocked) << n;
+    }
+}
+
+TEST_F(LevelSelectTest, TheDifficultyIsStoredAndStoryOnesGridFollows) {
+    WriteBootProfile();
+    P::SetSMap(2);
+    OpenLevelSelect();
+    ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/HardButton"));
+    EXPECT_EQ(P::GetGameDifficulty(), 2);
+    EXPECT_FALSE(Shown("Canvas/LevelSelection/DifficultyScreen"));
+    EXPECT_TRUE(Shown("Canvas/LevelSelection/LevelsChap1"));
+    EXPECT_EQ(P::GetMap(), 1);  // the grid's buttons start story one
+}
+
+TEST_F(LevelSelectTest, LoadLevelStartsTheStoredStoryAndTheThirdGroupNothing) {
+    WriteBootProfile();
+    P::SetLevelsOfStory_Two(5);
+    OpenLevelSelect();
+    auto& screen = The<LevelSelect>();
+    screen.SetMap(3);
+    screen.LoadLevel(3);
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Menus");
+    EXPECT_FALSE(Shown("Canvas/Loading"));
+
+    ASSERT_TRUE(Click("Canvas/LevelSelection/LevelsChap3/Story2Tab"));
+    ASSERT_TRUE(Shown("Canvas/LevelSelection/LevelsChap2"));
+    ASSERT_FALSE(Shown("Canvas/LevelSelection/LevelsChap3"));
+    ASSERT_TRUE(Click(kGrid2 + "3"));
+    EXPECT_EQ(P::GetCurrentLevelOfStoryTwo(), 3);
+    EXPECT_EQ(screen.levelCounter, 3);
+    EXPECT_TRUE(Shown("Canvas/Loading"));
+    for (int i = 0; i < 600 && SceneManager::GetActiveSceneName() == "Menus"; ++i) engine.Frame(0.01);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "StoryTwo_Levels");
+}
+
+TEST_F(LevelSelectTest, ComingBackFromTheGearScreenShowsOnlyTheDifficultyChoice) {
+    WriteBootProfile();
+    OpenLevelSelect();
+    ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/NormalButton"));
+    ASSERT_TRUE(Click("Canvas/LevelSelection/LevelsChap1/Story2Tab"));
+    ASSERT_TRUE(Click("Canvas/LevelSelection/WeaponsButton"));
+    ASSERT_TRUE(Click("Canvas/GearScreen/BackButton"));
+    EXPECT_TRUE(Shown("Canvas/LevelSelection/DifficultyScreen"));
+    for (const char* grid : {"LevelsChap1", "LevelsChap2", "LevelsChap3"})
+        EXPECT_FALSE(Shown(std::string("Canvas/LevelSelection/") + grid)) << grid;
+}
+
+TEST_F(LevelSelectTest, PlayLevelBeforeAnyChoiceStoresNothingAndLoadsNothing) {
+    WriteBootProfile();
+    P::SetCurrentLevelOfStoryOne(4);
+    OpenLevelSelect();
+    The<LevelSelect>().PlayLevel();
+    Frames(3);
+    EXPECT_EQ(P::GetCurrentLevelOfStoryOne(), 4);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Menus");
+    EXPECT_FALSE(Shown("Canvas/Loading"));
+}
+
+TEST_F(LevelSelectTest, TheOverlayShowsTheProgressInWholePercentAndFullAtTheSwitch) {
+    EXPECT_EQ(LevelSelect::ProgressText(0.45f), "45");
+    EXPECT_EQ(LevelSelect::ProgressText(0.0f), "0");
+    WriteBootProfile();
+    OpenLevelSelect();
+    ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/NormalButton"));
+    ASSERT_TRUE(Click(kGrid1 + "1"));
+    // What each frame leaves on the overlay, read as the frame ends (the story scene takes over
+    // right after the frame that shows "100").
+    Ref<Text> progress(Find("Canvas/Loading/Progress").GetComponent<Text>());
+    Ref<Image> radial(The<LevelSelect>().loadingRadial.Get());
+    std::vector<std::string> shown;
+    float lastFill = -1.0f;
+    const int hook = GetWorld().AddFrameHook(FramePhase::End, [&] {
+        if (progress) shown.push_back(progress->text);
+        if (radial) lastFill = radial->GetFillAmount();
+    });
+    for (int i = 0; i < 600 && SceneManager::GetActiveSceneName() == "Menus"; ++i) engine.Frame(0.01);
+    GetWorld().RemoveFrameHook(hook);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& s : shown) EXPECT_NE(s.find_first_not_of("0123456789"), 0u) << s;
+    EXPECT_EQ(shown.back(), "100");
+    EXPECT_FLOAT_EQ(lastFill, 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "StoryOne_Levels");
+    EXPECT_EQ(P::GetCurrentLevelOfStoryOne(), 1);
+}
+
+}  // namespace
+}  // namespace cw::test

@@ -1,0 +1,237 @@
+// ctest label: window (opens a display and an OpenGL context)
+// Every menu screen drawn in a real (hidden) window at a wide, a small and a portrait size: each
+// shown label's drawn text fits its own rectangle, stays inside the box drawn behind it and inside
+// the picture. CROSSWIND_SHOT_DIR, when set, keeps each picture as a PNG for a person to look at.
+// Skipped without a display.
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/InfoDialoge.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cw {
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+// A screen as a player reaches it: what to show on top of the main menu.
+struct MenuScreen {
+    const char* name;
+    std::function<void(World&)> open;
+    double settle = 0.1;  // seconds until it stands as a player sees it
+};
+
+void Show(World& world, const std::string& path, bool shown = true) {
+    SceneObject* o = world.Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->SetActive(shown);
+}
+
+void Replace(World& world, const std::string& screen) {
+    Show(world, "Canvas/MainMenu", false);
+    Show(world, screen);
+}
+
+const std::vector<MenuScreen>& Screens() {
+    static const std::vector<MenuScreen> screens = {
+        {"MainMenu", [](World&) {}},
+        {"NameDialog", [](World& w) { Show(w, "Canvas/NameDialog"); }, 2.2},  // its input comes after 2 s
+        {"Difficulty", [](World& w) { Replace(w, "Canvas/LevelSelection"); }},
+        {"StoryOne",
+         [](World& w) {
+             Replace(w, "Canvas/LevelSelection");
+             Show(w, "Canvas/LevelSelection/DifficultyScreen", false);
+             Show(w, "Canvas/LevelSelection/LevelsChap1");
+         }},
+        {"StoryTwo",
+         [](World& w) {
+             Replace(w, "Canvas/LevelSelection");
+             Show(w, "Canvas/LevelSelection/DifficultyScreen", false);
+             Show(w, "Canvas/LevelSelection/LevelsChap2");
+         }},
+        {"StoryThree",
+         [](World& w) {
+             Replace(w, "Canvas/LevelSelection");
+             Show(w, "Canvas/LevelSelection/DifficultyScreen", false);
+             Show(w, "Canvas/LevelSelection/LevelsChap3");
+         }},
+        {"Characters", [](World& w) { Replace(w, "Canvas/CharacterScreen"); }},
+        {"LockedCharacter",
+         [](World& w) {
+             PlayerPrefsManager::SetCurrentlySelectedCharacter(2);
+             Replace(w, "Canvas/CharacterScreen");
+             Show(w, "Canvas/CharacterScreen/TutorialGuide");
+             // The showcase's greeting as it reads once typed, with a long name.
+             w.Find("Canvas/CharacterScreen/TutorialGuide/GuideText")->GetComponent<Text>()->text =
+                 "Hello Maximilian ! Here you can Select your Character.";
+         }},
+        {"Weapons", [](World& w) { Replace(w, "Canvas/GearScreen"); }},
+        {"Settings", [](World& w) { Show(w, "Canvas/SettingsPanel"); }},
+        {"FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
+        {"NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
+        {"Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
+        {"Information",
+         [](World& w) {
+             w.FindFirst<InfoDialoge>()->ShowInformation("You need to Play 10 levels of Story 1 to play with this character.");
+         }},
+        {"Loading",
+         [](World& w) {
+             Show(w, "Canvas/Loading");
+             w.Find("Canvas/Loading/Progress")->GetComponent<Text>()->text = "45";
+         }},
+    };
+    return screens;
+}
+
+class MenuScreensWindowTest : public ::testing::TestWithParam<WindowSize> {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run";
+        EngineOptions options;
+        options.dataDir = data.path.string();
+        options.headless = false;
+        options.echoLog = false;
+        engine = std::make_unique<Engine>(options);
+        std::string error;
+        window = Window::Open({.width = GetParam().width, .height = GetParam().height, .visible = false}, &error);
+        ASSERT_TRUE(window) << error;
+        loop = std::make_unique<GameLoop>(*engine, *window);
+        texts = std::make_unique<gl::TextCache>();
+        // A profile past its first start, its tutorial and its name, with cash to show.
+        PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetIsPlayerNameSet(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetPlayerName("Maximilian");
+        PlayerPrefsManager::SetCash(1234567);
+        PlayerPrefsManager::SetTutorials(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetLevelsOfStory_One(5);
+        PlayerPrefsManager::SetLevelsOfStory_Two(1);
+        PlayerPrefsManager::SetResolution(2);
+        PlayerPrefsManager::SetUnlockGun(0, PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetUnlockCharacter(0, PlayerPrefsManager::kYes);
+    }
+    void TearDown() override {
+        texts.reset();
+        loop.reset();
+        window.reset();
+        engine.reset();
+    }
+
+    void RunFor(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += kStep) loop->Step(kStep, true);
+    }
+
+    // Every shown, non-empty label: its drawn text within its rectangle (one pixel of rounding),
+    // within the nearest box drawn behind it, and within the picture.
+    void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
+        const glm::vec2 picture = UiSystem::GetScreenSize();
+        int checked = 0;
+        engine->GetWorld().ForEachObject([&](SceneObject& o) {
+            const Text* label = o.GetComponent<Text>();
+            if (!label || !label->IsActiveAndEnabled() || label->text.empty() || label->text == " ") return;
+            const Canvas* canvas = UiRect::RootCanvasOf(o);
+            if (!canvas) return;
+            const Rect rect = UiRect::ScreenRectOf(o);
+            const int pixels = std::max(1, int(std::lround(float(label->fontSize) * canvas->GetScaleFactor())));
+            const gl::TextImage& drawn = texts->Get(label->text, label->font, label->fontStyle, pixels,
+                                                   label->wrap ? int(std::floor(rect.size.x)) : 0,
+                                                   Text::HorizontalOf(label->alignment));
+            ++checked;
+            const std::string where = screen + ": " + o.GetPath() + " \"" + label->text + "\"";
+            EXPECT_LE(float(drawn.width), rect.size.x + 1.0f) << where << " is wider than its rectangle";
+            EXPECT_LE(float(drawn.height), rect.size.y + 1.0f) << where << " is taller than its rectangle";
+            EXPECT_GE(rect.min.x, -0.5f) << where << " leaves the picture on the left";
+            EXPECT_GE(rect.min.y, -0.5f) << where << " leaves the picture at the bottom";
+            EXPECT_LE(rect.Max().x, picture.x + 0.5f) << where << " leaves the picture on the right";
+            EXPECT_LE(rect.Max().y, picture.y + 0.5f) << where << " leaves the picture at the top";
+            for (const SceneObject* box = o.GetParent(); box; box = box->GetParent()) {
+                const Image* backing = box->GetComponent<Image>();
+                if (!backing || !backing->IsActiveAndEnabled()) continue;
+                const Rect b = UiRect::ScreenRectOf(*box);
+                const glm::vec2 centre = rect.Center();
+                const glm::vec2 half(std::min(float(drawn.width), rect.size.x) * 0.5f,
+                                     std::min(float(drawn.height), rect.size.y) * 0.5f);
+                EXPECT_TRUE(centre.x - half.x >= b.min.x - 1.0f && centre.x + half.x <= b.Max().x + 1.0f &&
+                            centre.y - half.y >= b.min.y - 1.0f && centre.y + half.y <= b.Max().y + 1.0f)
+                    << where << " runs out of its box " << box->GetPath();
+                break;
+            }
+        });
+        EXPECT_GT(checked, 0) << screen << " shows no label";
+    }
+
+    void KeepPicture(const std::string& screen) {
+        const char* folder = std::getenv("CROSSWIND_SHOT_DIR");
+        if (!folder || !*folder) return;
+        int w = 0;
+        int h = 0;
+        const std::vector<unsigned char> rgba = loop->GetRenderer().ReadPixels(w, h);
+        const std::string file = std::string(folder) + "/" + screen + "-" + std::to_string(GetParam().width) + "x" +
+                                 std::to_string(GetParam().height) + ".png";
+        EXPECT_TRUE(WritePng(file, w, h, rgba)) << file;
+    }
+
+    static constexpr double kStep = 1.0 / 30.0;
+    test::TempDir data;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GameLoop> loop;
+    // Measures as the UI pass draws; made once the window's context exists, gone before it.
+    std::unique_ptr<gl::TextCache> texts;
+};
+
+TEST_P(MenuScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
+    for (const MenuScreen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Menus", &error)) << error;
+        RunFor(0.1);
+        screen.open(engine->GetWorld());
+        RunFor(screen.settle);
+        ExpectLabelsInsideTheirBoxes(screen.name);
+        KeepPicture(screen.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreensWindowTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{600, 900}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace cw
