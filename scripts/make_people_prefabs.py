@@ -19,7 +19,7 @@ BLOOD = [0.40, 0.02, 0.02, 1]
 # Clothing tells the roles apart: thugs in black with a red bandana and a pistol, citizens in
 # bright shirts and light trousers, the officer in navy with a peaked cap.
 LOOKS = {
-    "Thug": {"shirt": [0.10, 0.10, 0.11, 1], "trousers": [0.16, 0.16, 0.20, 1], "shoes": [0.05, 0.05, 0.05, 1],
+    "Thug": {"shirt": [0.17, 0.17, 0.19, 1], "trousers": [0.24, 0.24, 0.30, 1], "shoes": [0.05, 0.05, 0.05, 1],
              "hair": [0.09, 0.07, 0.05, 1], "cap": [0.08, 0.08, 0.08, 1], "skin": SKIN, "gun": True},
     "Citizen": {"shirt": [0.30, 0.62, 0.95, 1], "trousers": [0.78, 0.70, 0.52, 1], "shoes": [0.40, 0.25, 0.15, 1],
                 "hair": [0.45, 0.30, 0.15, 1], "cap": [0.85, 0.20, 0.20, 1], "skin": SKIN, "gun": False},
@@ -220,7 +220,7 @@ def person(role):
 def dead_body(role):
     look = LOOKS[role]
     parts = [
-        mesh("Pool", "Cylinder", [0.05, 0.005, -1.15], [1.1, 0.004, 0.85], BLOOD),
+        mesh("Pool", "Cylinder", [0.2, 0.006, -1.35], [1.5, 0.004, 1.2], BLOOD),
         mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 0, 0]),
         mesh("Torso", "Cube", [0, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 0, 0]),
         mesh("Head", "Sphere", [0.05, 0.13, -1.55], [0.22, 0.24, 0.26], look["skin"]),
