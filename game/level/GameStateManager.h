@@ -112,8 +112,8 @@ public:
 
     // --- endings ----------------------------------------------------------------------------
     // The completion or failure screen `time` seconds of game time from now.
-    void LevelCompleted(float time);
-    void LevelFailed(float time);
+    virtual void LevelCompleted(float time);
+    virtual void LevelFailed(float time);
 
     // --- pause and the advert countdown -------------------------------------------------------
     void PauseGame();
