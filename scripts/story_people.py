@@ -343,20 +343,22 @@ def populate(story, level, ground_parts):
         yaw = placer.face_spawn(hostage_at)
         children.append(person("Citizen", "Hostage", hostage_at, yaw, overrides=dict(
             citizen_overrides(rng), **{"#Animator": {"defaultState": "HandsUp"}})))
-        for i in range(2):
-            p, _ = placer.place(near=hostage_at)
-            toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
-            children.append(person("Thug", "Thug%d" % (i + 1), p, toward))
-        first = 2
         countdown = HOSTAGE[key]
-        children.append({"name": "HostageThrow", "active": False, "components": [
+        # The countdown rides on the first thrower: shoot him in time and it never runs out.
+        throw = {"name": "HostageThrow", "active": False, "components": [
             {"type": "Animator", "fields": {"states": [
                 {"name": "Countdown", "length": countdown, "events": [{"time": countdown, "handler": "Push"}], "next": "Done"},
                 {"name": "Done", "length": 1.0, "loop": True}]}},
             {"type": "LevelFour", "fields": {"thug": "@%s/Thug1#DamageManager" % root_name,
                                               "thug2": "@%s/Thug2#DamageManager" % root_name,
-                                              "citizen": "@%s/Hostage#DamageManager" % root_name}}]})
-        bindings.append({"target": "@%s/HostageThrow" % root_name, "type": "SceneObject", "handler": "SetActive", "arg": True})
+                                              "citizen": "@%s/Hostage#DamageManager" % root_name}}]}
+        for i in range(2):
+            p, _ = placer.place(near=hostage_at)
+            toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
+            children.append(person("Thug", "Thug%d" % (i + 1), p, toward, children=[throw] if i == 0 else None))
+        first = 2
+        bindings.append({"target": "@%s/Thug1/HostageThrow" % root_name, "type": "SceneObject", "handler": "SetActive",
+                         "arg": True})
         citizens -= 1
 
     # The shoot-out: one thug fires on an officer; the group comes to life when play begins.

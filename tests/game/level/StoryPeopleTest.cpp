@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
 #include "game/combat/Hit_Body.h"
@@ -111,6 +112,63 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
 INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
                          ::testing::Values(Story{"StoryOne_Levels", 1, 30}, Story{"StoryTwo_Levels", 2, 14}),
                          [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+class StoryMomentsTest : public LevelEngineTest {
+protected:
+    void PressOk() {
+        GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")->GetComponent<Button>()->onClick.Raise();
+        Frames(1);
+    }
+    DamageManager* PersonAt(const std::string& path) {
+        SceneObject* o = GetWorld().Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<DamageManager>() : nullptr;
+    }
+};
+
+TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFirstThrowerIsDead) {
+    for (const bool rescue : {false, true}) {
+        SCOPED_TRACE(rescue ? "the first thrower shot in time" : "too slow");
+        ASSERT_NE(LoadStory(1, 4), nullptr);
+        DamageManager* hostage = PersonAt("Level 4/Hostage");
+        DamageManager* thrower = PersonAt("Level 4/Thug1");
+        ASSERT_TRUE(hostage && thrower);
+        Play(30.0, 0.05);
+        EXPECT_FALSE(hostage->isDead) << "the countdown waits for the briefing to be confirmed";
+        PressOk();
+        if (rescue) thrower->ApplyDamage(100, 0);
+        Play(24.8, 0.05);
+        EXPECT_FALSE(hostage->isDead);
+        Play(1.0, 0.05);
+        EXPECT_EQ(hostage->isDead, !rescue);
+        EXPECT_EQ(LevelProgress::instance->canComplete, rescue);
+    }
+}
+
+TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRunsOut) {
+    ASSERT_NE(LoadStory(1, 7), nullptr);
+    SceneObject* bar = GetWorld().Find("Level 7/ShootOut/PoliceHud/Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsActiveInScene()) << "hidden through the briefing";
+    PressOk();
+    EXPECT_TRUE(bar->IsActiveInScene());
+    DamageManager* officer = PersonAt("Level 7/ShootOut/Police");
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->type, DamageManager::Role::Citizen) << "the player must spare the officer too";
+    auto* slider = bar->GetComponent<Slider>();
+    Play(10.0, 0.05);
+    EXPECT_LT(slider->GetValue(), 0.9f);
+    EXPECT_FALSE(officer->isDead);
+    Play(60.0, 0.05);
+    EXPECT_FLOAT_EQ(slider->GetValue(), 0.0f);
+    EXPECT_TRUE(officer->isDead) << "the empty bar's binding kills the officer";
+}
 
 }  // namespace
 }  // namespace cw::test
