@@ -474,6 +474,7 @@ def scene(story, levels):
     ]
     objects += [level_root(level) for level in levels]
     add_level_people(story, levels, objects, ui, vantage)
+    add_footing(objects)
     objects += [
         obj("LevelLoader", [comp("LevelLoader", levels=["@Level %d" % l["level"] for l in levels])]),
         controller(),
@@ -499,6 +500,18 @@ def add_level_people(story, levels, objects, ui, vantage):
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings
+
+
+def add_footing(objects):
+    """Colliders under the player: every environment's ground and the vantage stands the levels
+    spawn on, so a rig with a character controller stands where the people were placed in sight of it."""
+    environments = next(o for o in objects if o["name"] == "Environments")
+    for env in environments["children"]:
+        for piece in env["children"]:
+            if piece["name"] == "Ground":
+                piece["components"].append(comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0]))
+            elif piece["name"].startswith("Vantage"):
+                piece["components"].append(comp("BoxCollider", size=[1, 1, 1]))
 
 
 def find(o, path):
