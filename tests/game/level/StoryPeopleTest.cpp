@@ -71,8 +71,9 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
         withCitizens += !citizens.empty();
         for (EnemyShoot* gun : root.GetComponentsInChildren<EnemyShoot>(true)) withShootOut += gun->isPolice && gun->opponent;
         const Environment env = level->levelEnvironment;
-        if (env == Environment::CircularRace || env == Environment::F1RaceTrack || env == Environment::HotWheelRace)
+        if (env == Environment::CircularRace || env == Environment::F1RaceTrack || env == Environment::HotWheelRace) {
             EXPECT_FALSE(root.GetComponentsInChildren<TyreRotation>().empty()) << "a race track level has its cars";
+        }
 
         PressOk();
         ASSERT_TRUE(GameStateManager::isGameRunning);
