@@ -159,8 +159,9 @@ TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRu
     EXPECT_FALSE(bar->IsActiveInScene()) << "hidden through the briefing";
     PressOk();
     EXPECT_TRUE(bar->IsActiveInScene());
-    DamageManager* officer = PersonAt("Level 7/ShootOut/Police");
-    ASSERT_NE(officer, nullptr);
+    // Held weakly: a dead officer is gone a second after his death.
+    const Ref<DamageManager> officer = PersonAt("Level 7/ShootOut/Police");
+    ASSERT_TRUE(officer);
     EXPECT_EQ(officer->type, DamageManager::Role::Citizen) << "the player must spare the officer too";
     auto* slider = bar->GetComponent<Slider>();
     Play(10.0, 0.05);
@@ -168,7 +169,10 @@ TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRu
     EXPECT_FALSE(officer->isDead);
     Play(60.0, 0.05);
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.0f);
-    EXPECT_TRUE(officer->isDead) << "the empty bar's binding kills the officer";
+    EXPECT_FALSE(officer) << "the empty bar's binding kills the officer";
+    bool body = false;
+    GetWorld().ForEachObject([&](SceneObject& o) { body = body || o.GetName() == "DeadPolice"; });
+    EXPECT_TRUE(body);
 }
 
 }  // namespace
