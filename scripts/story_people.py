@@ -192,14 +192,16 @@ class Placer:
 # Scene objects
 # =============================================================================================
 
-def person(role, name, p, yaw, path=None, overrides=None, active=True, children=None):
+def person(role, name, p, yaw, path=None, overrides=None, active=True, children=None, escape=False):
     o = {"prefab": "prefabs/%s.json" % role, "name": name,
          "transform": {"position": p, "rotation": [0, yaw, 0]}}
     if not active:
         o["active"] = False
     ov = dict(overrides or {})
     if path:
-        ov["#PathFollower"] = {"points": path, "speed": 1.4, "loop": True}
+        # A patrol walks there and back; an escape is a run to cover that ends there.
+        ov["#PathFollower"] = {"points": path, "speed": 3.2, "loop": False} if escape else \
+            {"points": path, "speed": 1.4, "loop": True}
     if ov:
         o["overrides"] = ov
     if children:
@@ -391,7 +393,7 @@ def populate(story, level, ground_parts):
             walkers += 1
         name = "Thug%d" % (i + 1)
         yaw = placer.face_spawn(p, rng.uniform(-60, 60))
-        children.append(person("Thug", name, p, yaw, path=path))
+        children.append(person("Thug", name, p, yaw, path=path, escape=have_to_run))
 
     for i in range(citizens):
         walk = 6.0 if (i == 0 and citizens > 1 and not have_to_run) else 0.0
