@@ -191,7 +191,8 @@ def person(role):
     face_refs = ["@%sBody/Neck/Faces/%s" % (prefix, f["name"]) for f in faces(look, role)]
     components = [
         comp("DamageManager", type=0 if role == "Thug" else 1, hp=100,
-             deadbody=["prefab:prefabs/Dead%s.json" % role], DeadBodyLifeTime=60.0),
+             deadbody=["prefab:prefabs/Dead%s.json" % role, "prefab:prefabs/Dead%sFaceDown.json" % role],
+             DeadBodyLifeTime=60.0),
         comp("Animator", states=ANIMATOR_STATES, defaultState="Idle"),
         comp("PersonPose", body="@Body", head="@Body/Neck", leftArm="@Body/LeftArm", rightArm="@Body/RightArm",
              leftLeg="@LeftLeg", rightLeg="@RightLeg"),
@@ -239,6 +240,29 @@ def dead_body(role):
     return obj("Dead" + role, children=parts)
 
 
+def dead_body_face_down(role):
+    """The other way to fall: face down, arms flung out past the head, one knee drawn up."""
+    look = LOOKS[role]
+    parts = [
+        mesh("Pool", "Cylinder", [-0.15, 0.006, -1.5], [1.3, 0.004, 1.0], BLOOD),
+        mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 6, 0]),
+        mesh("Torso", "Cube", [-0.04, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 4, 0]),
+        mesh("Head", "Sphere", [-0.08, 0.12, -1.55], [0.22, 0.24, 0.26], look["hair"]),
+        mesh("Neck", "Sphere", [-0.07, 0.1, -1.44], [0.1, 0.08, 0.1], look["skin"]),
+        mesh("LeftArm", "Capsule", [-0.45, 0.07, -1.62], [0.12, 0.3, 0.12], look["shirt"], [90, -150, 0]),
+        mesh("LeftHand", "Sphere", [-0.62, 0.06, -1.9], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("RightArm", "Capsule", [0.33, 0.07, -1.66], [0.12, 0.3, 0.12], look["shirt"], [90, 160, 0]),
+        mesh("RightHand", "Sphere", [0.45, 0.06, -1.95], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("LeftLeg", "Capsule", [-0.14, 0.08, -0.26], [0.16, 0.46, 0.16], look["trousers"], [90, 4, 0]),
+        mesh("RightLeg", "Capsule", [0.34, 0.08, -0.42], [0.16, 0.46, 0.16], look["trousers"], [90, 45, 0]),
+        mesh("LeftShoe", "Cube", [-0.16, 0.07, 0.18], [0.13, 0.09, 0.27], look["shoes"]),
+        mesh("RightShoe", "Cube", [0.66, 0.07, -0.1], [0.13, 0.09, 0.27], look["shoes"], [0, 45, 0]),
+    ]
+    if look["gun"]:
+        parts.append(mesh("DroppedGun", "Cube", [0.7, 0.03, -2.1], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, -40, 0]))
+    return obj("Dead" + role, children=parts)
+
+
 # =============================================================================================
 # Effects and the race car
 # =============================================================================================
@@ -269,6 +293,7 @@ def prefabs():
     for role in LOOKS:
         out[role] = person(role)
         out["Dead" + role] = dead_body(role)
+        out["Dead" + role + "FaceDown"] = dead_body_face_down(role)
     out["BloodHit"] = effect("BloodHit", color=[0.62, 0.03, 0.03, 1], size=0.04, count=10, speed=2.0, lifetime=0.6,
                              decal=True)
     out["BloodFlow"] = effect("BloodFlow", color=[0.45, 0.02, 0.02, 1], size=0.03, count=12, speed=1.2, lifetime=1.2,
