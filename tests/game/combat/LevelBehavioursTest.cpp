@@ -1,6 +1,7 @@
 // The scripted moments of single levels: the hostage throw, the police shoot-out's gunfire and
 // health bar, the turning lookout, the spinning wheel and the people's random looks.
 #include "engine/anim/Animator.h"
+#include "engine/anim/PathFollower.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
@@ -222,6 +223,49 @@ TEST_F(CombatLevelTest, APersonWithoutVariantsKeepsItsModelAsDesigned) {
     o->AddComponent<RandomBody>();
     o->SetActive(true);
     EXPECT_TRUE(hat->IsActiveFlag());
+}
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+// Where a limb hanging from its pivot points, in the person's own space.
+glm::vec3 LimbDirection(DamageManager* person, const std::string& pivot) {
+    Transform* t = person->GetTransform().Find(pivot);
+    EXPECT_NE(t, nullptr) << pivot;
+    return t ? glm::inverse(person->GetTransform().GetRotation()) * (t->GetRotation() * glm::vec3(0, -1, 0)) : glm::vec3(0);
+}
+
+TEST_F(CombatLevelTest, TheAnimatorsStatesAndAWalkVisiblyMoveTheFigure) {
+    DamageManager* thug = Person("Thug");
+    Frames(2);
+    EXPECT_LT(LimbDirection(thug, "Body/RightArm").y, -0.9f) << "standing, the arms hang";
+    auto* animator = thug->GetSceneObject().GetComponent<Animator>();
+    animator->SetTrigger("Shoot");
+    Frames(2);
+    EXPECT_GT(LimbDirection(thug, "Body/RightArm").z, 0.9f) << "shooting, the gun arm points ahead";
+    animator->SetTrigger("Action");
+    Frames(2);
+    EXPECT_GT(LimbDirection(thug, "Body/LeftArm").y, 0.5f) << "alarmed, the arms go up";
+    animator->SetTrigger("Throw");
+    Play(0.8);
+    EXPECT_GT(LimbDirection(thug, "Body/LeftArm").z, 0.8f) << "throwing, both arms drive forward";
+    EXPECT_GT(LimbDirection(thug, "Body/RightArm").z, 0.8f);
+
+    // Walking swings the legs one against the other.
+    DamageManager* walker = Person("Citizen", glm::vec3(5, 0, 0));
+    auto* path = walker->GetSceneObject().GetComponent<PathFollower>();
+    path->points = {glm::vec3(5, 0, 0), glm::vec3(5, 0, 20)};
+    Frames(1);
+    path->StartFollowing();
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1, 0.02);
+        widest = std::max(widest, std::abs(LimbDirection(walker, "LeftLeg").z - LimbDirection(walker, "RightLeg").z));
+    }
+    EXPECT_GT(widest, 0.5f);
 }
 
 }  // namespace
