@@ -35,12 +35,13 @@ void LevelFour::Push() {
     if (LevelProgress* progress = LevelProgress::instance.Get()) progress->canComplete = false;
     SetThrow(thug);
     SetThrow(thug2);
-    StartRoutine(Throw());
+    // The fall belongs to the hostage: a thrower shot in mid-throw has already let go of him.
+    if (DamageManager* hostage = citizen.Get()) hostage->StartRoutine(Throw(citizen));
 }
 
-Coroutine LevelFour::Throw() {
+Coroutine LevelFour::Throw(Ref<DamageManager> hostage) {
     co_await WaitGameSeconds{kThrowDelay};
-    if (DamageManager* hostage = citizen.Get()) hostage->ApplyDamage(kThrowDamage, kThrowZone);
+    if (DamageManager* h = hostage.Get()) h->ApplyDamage(kThrowDamage, kThrowZone);
 }
 
 }  // namespace cw

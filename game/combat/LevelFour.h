@@ -24,7 +24,7 @@ public:
     void OnFirstFrame() override;
 
 private:
-    Coroutine Throw();
+    static Coroutine Throw(Ref<DamageManager> hostage);
 };
 
 }  // namespace cw

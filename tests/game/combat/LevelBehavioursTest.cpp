@@ -75,6 +75,15 @@ TEST_F(HostageThrowTest, ASecondPushIsIgnoredAndAToughHostageSurvives) {
     EXPECT_TRUE(controller->endings.empty());
 }
 
+TEST_F(HostageThrowTest, AThrowerShotInMidThrowHasAlreadyLetGo) {
+    Build(100);
+    throwScript->Push();
+    thug->ApplyDamage(100, 0);
+    throwScript->GetSceneObject().SetActive(false);  // where the countdown rides on the thrower
+    Play(0.6);
+    EXPECT_TRUE(hostage->isDead);
+}
+
 TEST_F(HostageThrowTest, ASingleThrowerIsEnough) {
     Build(100);
     throwScript->thug2.Reset();
