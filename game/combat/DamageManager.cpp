@@ -1,8 +1,23 @@
 #include "game/combat/DamageManager.h"
 
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/core/Log.h"
+#include "engine/anim/PathFollower.h"
+#include "game/level/GameStateManager.h"
+#include "game/level/LevelProgress.h"
+
 namespace cw {
 
+namespace {
+constexpr float kRemoveAfterDeath = 1.0f;
+}  // namespace
+
+// Designer fields: type (Thug), hp (100), deadbody (none), DeadBodyLifeTime (60 s); run time:
+// isDead and isHeadShot (false).
 void DamageManager::Register(TypeBuilder<DamageManager>& t) {
+    t.Field("type", &DamageManager::type);
     t.Field("hp", &DamageManager::hp);
     t.Field("isDead", &DamageManager::isDead);
     t.Field("isHeadShot", &DamageManager::isHeadShot);
@@ -15,14 +30,50 @@ void DamageManager::Register(TypeBuilder<DamageManager>& t) {
 }
 CW_REGISTER_TYPE(DamageManager)
 
-// The damage rule, the death sequence and the reports to the level are built on these.
-bool DamageManager::ApplyDamage(int damage, int) {
-    hp -= damage;
-    return hp <= 0;
+void DamageManager::OnFirstFrame() {
+    LevelProgress* progress = LevelProgress::instance.Get();
+    if (!progress) {
+        Log::Warning("DamageManager on '" + GetSceneObject().GetPath() + "': no level progress tracker to register with");
+        return;
+    }
+    if (IsThug()) progress->AddEnemyToList(this);
+    else progress->AddCivilianToList(this);
 }
-void DamageManager::Dead(int) {}
+
+bool DamageManager::ApplyDamage(int damage, int suffix) {
+    if (hp > 0) {
+        hp -= damage;
+        if (hp > 0) return false;
+    }
+    Dead(suffix);
+    return true;
+}
+
+void DamageManager::Dead(int) {
+    SceneObject& self = GetSceneObject();
+    if (LevelProgress* progress = LevelProgress::instance.Get()) {
+        if (IsThug()) progress->EnemyDead(&self);
+        else progress->CivilianDead(&self);
+    }
+    if (!deadbody.empty()) {
+        const Prefab& chosen = deadbody[std::size_t(Random::Range(0, int(deadbody.size())))];
+        const Transform& t = self.GetTransform();
+        if (SceneObject* body = Spawn(chosen, t.GetPosition(), t.GetRotation())) Destroy(body, DeadBodyLifeTime);
+    }
+    Destroy(&self, kRemoveAfterDeath);
+    // Hidden now, so its zones stop catching shots in this very frame.
+    self.SetActive(false);
+    if (auto* path = self.GetComponent<PathFollower>()) path->StopFollowing();
+    isDead = true;
+}
+
 void DamageManager::SetHeadshot(bool value) { isHeadShot = value; }
+
 void DamageManager::AfterDead() { isDead = true; }
-void DamageManager::OnLevelFail(int) {}
+
+void DamageManager::OnLevelFail(int time) {
+    if (GameStateManager* controller = GameStateManager::instance.Get()) controller->LevelFailed(float(time));
+    else Log::Warning("DamageManager on '" + GetSceneObject().GetPath() + "': OnLevelFail with no level controller");
+}
 
 }  // namespace cw

@@ -11,6 +11,7 @@ namespace cw {
 
 class DamageManager : public Component {
 public:
+    // Any value other than Thug counts as a citizen.
     enum class Role { Thug = 0, Citizen = 1 };
 
     static void Register(TypeBuilder<DamageManager>& t);
@@ -22,12 +23,19 @@ public:
     float DeadBodyLifeTime = 60.0f;
     int hp = 100;
 
+    bool IsThug() const { return type == Role::Thug; }
+
     // Lowers health; true when this call killed (or killed again) the person.
     virtual bool ApplyDamage(int damage, int suffix);
+    // The death: the report to the level, the dead body, the person hidden and gone after 1 s.
     void Dead(int suffix);
     void SetHeadshot(bool value);
     void AfterDead();
+    // Fails the level through the level controller after `time` seconds (scene events call it).
     void OnLevelFail(int time);
+
+    // Registers with the level's progress tracker.
+    void OnFirstFrame() override;
 };
 
 }  // namespace cw

@@ -1,6 +1,15 @@
 #include "game/combat/Hit_Body.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/combat/AS_SoundOnHit.h"
+
 namespace cw {
+
+namespace {
+constexpr float kHitSoundLifeTime = 3.0f;
+}  // namespace
 
 // Designer fields: damageToCharacter (20), damageManage (none: the nearest DamageManager above).
 void Hit_Body::Register(TypeBuilder<Hit_Body>& t) {
@@ -10,9 +19,24 @@ void Hit_Body::Register(TypeBuilder<Hit_Body>& t) {
 }
 CW_REGISTER_TYPE(Hit_Body)
 
+void Hit_Body::OnFirstFrame() {
+    if (!damageManage) damageManage = GetSceneObject().GetComponentInParent<DamageManager>();
+}
+
 void Hit_Body::OnHit(const RaycastHitInfo& hit) {
+    if (DamageManager* target = damageManage.Get()) {
+        target->ApplyDamage(damageToCharacter, Suffix);
+        // After the damage: a killing hit's death has already run when the flag is written.
+        target->SetHeadshot(Suffix == 0);
+    }
+
+    SceneObject* sound = World::Current().CreateObject("SoundHit");
+    sound->GetTransform().SetPosition(hit.point);
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AS_SoundOnHit>()->Sounds = Sounds;
+    Destroy(sound, kHitSoundLifeTime);
+
     AS_BulletHiter::OnHit(hit);
-    if (damageManage) damageManage->ApplyDamage(damageToCharacter, Suffix);
 }
 
 }  // namespace cw

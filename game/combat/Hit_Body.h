@@ -1,4 +1,5 @@
-// A hit zone on one collider of a person: the impact, then its fixed damage to the person.
+// A hit zone on one collider of a person: its fixed damage to the person, the hit sound, then the
+// impact.
 #pragma once
 
 #include "game/combat/AS_BulletHiter.h"
@@ -14,6 +15,8 @@ public:
     Ref<DamageManager> damageManage;  // the zone's person; found among the parents when not set
 
     void OnHit(const RaycastHitInfo& hit) override;
+
+    void OnFirstFrame() override;
 };
 
 }  // namespace cw

@@ -118,9 +118,9 @@ public:
     RunOutcome GetRunOutcome() const { return runOutcome; }
 
     // Stops the countdown and shows the completion or failure screen `time` seconds of game
-    // time from now.
-    void LevelCompleted(float time);
-    void LevelFailed(float time);
+    // time from now. Virtual, so a level's people can be checked without its screens.
+    virtual void LevelCompleted(float time);
+    virtual void LevelFailed(float time);
     // The endings themselves (the delayed calls of the two above).
     void LevelCompleted();
     void LevelFailed();

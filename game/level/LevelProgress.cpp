@@ -1,15 +1,42 @@
 #include "game/level/LevelProgress.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/PersonPath.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <algorithm>
 
 namespace cw {
 
-// Designer fields: hasAction (false), haveToRun (false).
+namespace {
+constexpr float kCompletionDelay = 4.0f;
+constexpr float kFailureDelay = 3.2f;
+
+void StartPaths(const std::vector<Ref<SceneObject>>& people) {
+    // A copy: starting a path runs no game code today, but the lists must never change under a walk.
+    const std::vector<Ref<SceneObject>> walk = people;
+    for (const Ref<SceneObject>& person : walk)
+        if (PathFollower* path = PersonPath(person.Get())) path->StartFollowing();
+}
+}  // namespace
+
+// Designer fields: hasAction (false), haveToRun (false). Run time: canComplete (true), runCheck
+// (false), currentEnemies and currentCivilians (empty).
 void LevelProgress::Register(TypeBuilder<LevelProgress>& t) {
+    t.StaticField("instance", &LevelProgress::instance);
     t.Field("hasAction", &LevelProgress::hasAction);
     t.Field("haveToRun", &LevelProgress::haveToRun);
     t.Field("canComplete", &LevelProgress::canComplete);
     t.Field("runCheck", &LevelProgress::runCheck);
+    t.Field("currentEnemies", &LevelProgress::currentEnemies);
+    t.Field("currentCivilians", &LevelProgress::currentCivilians);
+    t.Handler("AddEnemyToList", &LevelProgress::AddEnemyToList);
+    t.Handler("AddCivilianToList", &LevelProgress::AddCivilianToList);
+    t.Handler("EnemyDead", &LevelProgress::EnemyDead);
+    t.Handler("CivilianDead", &LevelProgress::CivilianDead);
     t.Handler("Completed", &LevelProgress::Completed);
     t.Handler("Failed", &LevelProgress::Failed);
     t.Handler("StartLevel", &LevelProgress::StartLevel);
@@ -17,22 +44,72 @@ void LevelProgress::Register(TypeBuilder<LevelProgress>& t) {
 CW_REGISTER_TYPE(LevelProgress)
 
 void LevelProgress::OnCreated() { instance = this; }
+
 void LevelProgress::OnFirstFrame() {
     canComplete = true;
     runCheck = false;
 }
 
-// The bookkeeping and the reports to the level controller are built on these.
+// =============================================================================================
+// Registration and deaths
+// =============================================================================================
+
 void LevelProgress::AddEnemyToList(DamageManager* e) {
     if (e) currentEnemies.emplace_back(&e->GetSceneObject());
 }
+
 void LevelProgress::AddCivilianToList(DamageManager* e) {
     if (e) currentCivilians.emplace_back(&e->GetSceneObject());
 }
-void LevelProgress::EnemyDead(SceneObject*) {}
-void LevelProgress::CivilianDead(SceneObject*) {}
-void LevelProgress::Completed() {}
-void LevelProgress::Failed() {}
-void LevelProgress::StartLevel() {}
+
+void LevelProgress::EnemyDead(SceneObject* g) {
+    PlayerPrefsManager::SetTotalEnemyKilled(1);
+    const auto found = std::find_if(currentEnemies.begin(), currentEnemies.end(),
+                                    [g](const Ref<SceneObject>& e) { return e.Get() == g; });
+    if (found != currentEnemies.end()) currentEnemies.erase(found);
+    if (hasAction) StartAction();
+    if (haveToRun) RunRemaining();
+    if (currentEnemies.empty()) Completed();
+}
+
+void LevelProgress::CivilianDead(SceneObject*) { Failed(); }
+
+// =============================================================================================
+// Outcomes
+// =============================================================================================
+
+void LevelProgress::Completed() {
+    if (!canComplete) return;
+    if (GameStateManager* controller = GameStateManager::instance.Get()) controller->LevelCompleted(kCompletionDelay);
+    else Log::Warning("LevelProgress: the last thug died, but there is no level controller to complete the level");
+}
+
+void LevelProgress::Failed() {
+    if (GameStateManager* controller = GameStateManager::instance.Get()) controller->LevelFailed(kFailureDelay);
+    else Log::Warning("LevelProgress: a citizen died, but there is no level controller to fail the level");
+}
+
+// =============================================================================================
+// The others' reactions
+// =============================================================================================
+
+void LevelProgress::StartLevel() {
+    if (haveToRun) return;
+    StartPaths(currentEnemies);
+    StartPaths(currentCivilians);
+}
+
+void LevelProgress::StartAction() {
+    const std::vector<Ref<SceneObject>> walk = currentEnemies;
+    for (const Ref<SceneObject>& enemy : walk)
+        if (SceneObject* o = enemy.Get())
+            if (Animator* animator = o->GetComponent<Animator>()) animator->SetTrigger("Action");
+}
+
+void LevelProgress::RunRemaining() {
+    if (runCheck) return;
+    StartPaths(currentEnemies);
+    runCheck = true;
+}
 
 }  // namespace cw

@@ -1,0 +1,20 @@
+#include "game/combat/HealthBarWatch.h"
+
+namespace cw {
+
+// Designer fields: bar (none), onEmpty (no bindings); run time: emptied (false).
+void HealthBarWatch::Register(TypeBuilder<HealthBarWatch>& t) {
+    t.Field("bar", &HealthBarWatch::bar);
+    t.Field("onEmpty", &HealthBarWatch::onEmpty);
+    t.Field("emptied", &HealthBarWatch::emptied);
+}
+CW_REGISTER_TYPE(HealthBarWatch)
+
+void HealthBarWatch::OnFrame() {
+    Slider* slider = bar.Get();
+    if (emptied || !slider || slider->GetValue() > slider->minValue) return;
+    emptied = true;
+    onEmpty.Raise();
+}
+
+}  // namespace cw

@@ -1,0 +1,29 @@
+#include "game/combat/RandomBody.h"
+
+#include "engine/core/Random.h"
+
+namespace cw {
+
+// Designer fields: hairs, faces (none); hairsIndex, faceIndex (0, drawn when shown).
+void RandomBody::Register(TypeBuilder<RandomBody>& t) {
+    t.Field("hairs", &RandomBody::hairs);
+    t.Field("faces", &RandomBody::faces);
+    t.Field("hairsIndex", &RandomBody::hairsIndex);
+    t.Field("faceIndex", &RandomBody::faceIndex);
+}
+CW_REGISTER_TYPE(RandomBody)
+
+int RandomBody::ShowOne(const std::vector<Ref<SceneObject>>& variants) {
+    for (const Ref<SceneObject>& v : variants)
+        if (SceneObject* o = v.Get()) o->SetActive(false);
+    const int chosen = Random::Range(0, int(variants.size()));
+    if (SceneObject* o = variants[std::size_t(chosen)].Get()) o->SetActive(true);
+    return chosen;
+}
+
+void RandomBody::OnEnabled() {
+    if (!hairs.empty()) hairsIndex = ShowOne(hairs);
+    if (!faces.empty()) faceIndex = ShowOne(faces);
+}
+
+}  // namespace cw

@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Writes the people of the levels and their effects into assets/prefabs/: the thug, the citizen
+and the police officer (figures of primitives with hit zones, an animator, poses, random hair and
+faces and an optional patrol path), their dead bodies lying on the ground, the blood and muzzle
+effects, and the race car with its spinning wheels. Deterministic; run it again after editing.
+
+    python3 scripts/make_people_prefabs.py [--assets DIR]
+"""
+
+import argparse
+import json
+import pathlib
+
+SKIN = [0.80, 0.62, 0.48, 1]
+DARK_SKIN = [0.55, 0.38, 0.27, 1]
+EYES = [0.06, 0.05, 0.05, 1]
+BLOOD = [0.40, 0.02, 0.02, 1]
+
+# Clothing tells the roles apart: thugs in black with a red bandana and a pistol, citizens in
+# bright shirts and light trousers, the officer in navy with a peaked cap.
+LOOKS = {
+    "Thug": {"shirt": [0.17, 0.17, 0.19, 1], "trousers": [0.24, 0.24, 0.30, 1], "shoes": [0.05, 0.05, 0.05, 1],
+             "hair": [0.09, 0.07, 0.05, 1], "cap": [0.08, 0.08, 0.08, 1], "skin": SKIN, "gun": True},
+    "Citizen": {"shirt": [0.30, 0.62, 0.95, 1], "trousers": [0.78, 0.70, 0.52, 1], "shoes": [0.40, 0.25, 0.15, 1],
+                "hair": [0.45, 0.30, 0.15, 1], "cap": [0.85, 0.20, 0.20, 1], "skin": SKIN, "gun": False},
+    "Police": {"shirt": [0.10, 0.16, 0.42, 1], "trousers": [0.07, 0.09, 0.20, 1], "shoes": [0.04, 0.04, 0.04, 1],
+               "hair": [0.12, 0.09, 0.06, 1], "cap": [0.06, 0.09, 0.25, 1], "skin": DARK_SKIN, "gun": True},
+}
+
+# Head 0 (a head shot kills at once), body 1, arms 2 and 3, legs 4 and 5: five body hits kill.
+HEAD_DAMAGE = 100
+BODY_DAMAGE = 20
+
+
+def obj(name, components=None, children=None, transform=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if transform:
+        o["transform"] = transform
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def tf(position, scale=None, rotation=None):
+    t = {"position": position}
+    if rotation:
+        t["rotation"] = rotation
+    if scale:
+        t["scale"] = scale
+    return t
+
+
+def mesh(name, shape, position, scale, color, rotation=None, extra=None, children=None):
+    comps = [comp("MeshRenderer", mesh=shape, color=color)] + (extra or [])
+    return obj(name, comps, children, tf(position, scale, rotation))
+
+
+def zone(suffix, collider):
+    damage = HEAD_DAMAGE if suffix == 0 else BODY_DAMAGE
+    return [collider, comp("Hit_Body", Suffix=suffix, damageToCharacter=damage,
+                           ParticleHit="prefab:prefabs/BloodHit.json", ParticleFlow="prefab:prefabs/BloodFlow.json",
+                           ParticleLifeTime=1.0, ParticleParticleFlowLifeTime=1.5,
+                           Sounds=["clip:hit_body", "clip:impact"] if suffix else ["clip:hit_head", "clip:hit_body"])]
+
+
+def box_zone(suffix):
+    return zone(suffix, comp("BoxCollider", size=[1, 1, 1]))
+
+
+def capsule_zone(suffix):
+    return zone(suffix, comp("CapsuleCollider", radius=0.5, height=2.0))
+
+
+def sphere_zone(suffix):
+    return zone(suffix, comp("SphereCollider", radius=0.5))
+
+
+# =============================================================================================
+# Hair and faces: RandomBody shows exactly one of each
+# =============================================================================================
+
+def hairs(look):
+    hair, cap = look["hair"], look["cap"]
+    return [
+        obj("Short", children=[mesh("Crop", "Sphere", [0, 0.165, -0.015], [0.235, 0.15, 0.25], hair)]),
+        obj("Cap", children=[mesh("Crown", "Cylinder", [0, 0.215, 0], [0.245, 0.05, 0.255], cap),
+                             mesh("Peak", "Cube", [0, 0.18, 0.12], [0.21, 0.02, 0.12], cap)]),
+        obj("Crest", children=[mesh("Band", "Cube", [0, 0.24, -0.01], [0.05, 0.07, 0.24], hair)]),
+        obj("Long", children=[mesh("Top", "Sphere", [0, 0.17, -0.02], [0.24, 0.14, 0.255], hair),
+                              mesh("Back", "Cube", [0, 0.03, -0.1], [0.22, 0.28, 0.06], hair)]),
+    ]
+
+
+def faces(look, role):
+    def eyes():
+        return [mesh("EyeL", "Sphere", [-0.045, 0.15, 0.11], [0.03, 0.03, 0.02], EYES),
+                mesh("EyeR", "Sphere", [0.045, 0.15, 0.11], [0.03, 0.03, 0.02], EYES)]
+    hair = look["hair"]
+    variants = [
+        obj("Plain", children=eyes() + [mesh("Mouth", "Cube", [0, 0.06, 0.115], [0.06, 0.012, 0.01], [0.5, 0.2, 0.2, 1])]),
+        obj("Beard", children=eyes() + [mesh("Beard", "Cube", [0, 0.05, 0.085], [0.17, 0.09, 0.07], hair)]),
+        obj("Shades", children=[mesh("Glasses", "Cube", [0, 0.15, 0.115], [0.18, 0.04, 0.02], [0.02, 0.02, 0.02, 1])]),
+        obj("Moustache", children=eyes() + [mesh("Moustache", "Cube", [0, 0.085, 0.118], [0.09, 0.02, 0.015], hair)]),
+    ]
+    if role == "Thug":
+        # A red bandana over the mouth: the thug's mark at a glance.
+        variants.append(obj("Bandana", children=eyes() + [
+            mesh("Cloth", "Cube", [0, 0.06, 0.08], [0.22, 0.1, 0.1], [0.75, 0.08, 0.08, 1])]))
+    return variants
+
+
+# =============================================================================================
+# Standing people
+# =============================================================================================
+
+ANIMATOR_STATES = [
+    {"name": "Idle", "length": 3.0, "loop": True,
+     "transitions": [{"trigger": "Shoot", "to": "Shoot"}, {"trigger": "Action", "to": "Action"},
+                     {"trigger": "Throw", "to": "Throw"}, {"trigger": "Aim", "to": "Aim"}]},
+    {"name": "Aim", "length": 2.0, "loop": True,
+     "transitions": [{"trigger": "Shoot", "to": "Shoot"}, {"trigger": "Action", "to": "Action"},
+                     {"trigger": "Throw", "to": "Throw"}]},
+    {"name": "Shoot", "length": 0.4, "next": "Aim",
+     "transitions": [{"trigger": "Shoot", "to": "Shoot"}, {"trigger": "Action", "to": "Action"},
+                     {"trigger": "Throw", "to": "Throw"}]},
+    {"name": "Action", "length": 2.5, "next": "Alert",
+     "transitions": [{"trigger": "Action", "to": "Action"}, {"trigger": "Shoot", "to": "Shoot"},
+                     {"trigger": "Throw", "to": "Throw"}]},
+    {"name": "Alert", "length": 3.0, "loop": True,
+     "transitions": [{"trigger": "Action", "to": "Action"}, {"trigger": "Shoot", "to": "Shoot"},
+                     {"trigger": "Throw", "to": "Throw"}]},
+    {"name": "Throw", "length": 1.2, "next": "Idle",
+     "transitions": [{"trigger": "Action", "to": "Action"}, {"trigger": "Shoot", "to": "Shoot"}]},
+    {"name": "HandsUp", "length": 2.0, "loop": True,
+     "transitions": [{"trigger": "Action", "to": "Action"}, {"trigger": "Throw", "to": "Throw"}]},
+]
+
+
+def arm(name, side, look, suffix, gun):
+    x = 0.29 * side
+    parts = [mesh("UpperArm", "Capsule", [0, -0.3, 0], [0.12, 0.3, 0.12], look["shirt"], extra=capsule_zone(suffix)),
+             mesh("Hand", "Sphere", [0, -0.63, 0], [0.09, 0.1, 0.09], look["skin"])]
+    if gun:
+        parts.append(obj("Gun", children=[
+            mesh("Slide", "Cube", [0, -0.72, 0.04], [0.045, 0.22, 0.06], [0.03, 0.03, 0.03, 1]),
+            mesh("Grip", "Cube", [0, -0.65, -0.01], [0.04, 0.05, 0.1], [0.03, 0.03, 0.03, 1]),
+            obj("Muzzle", transform=tf([0, -0.85, 0.04]))]))
+    return obj(name, children=parts, transform=tf([x, 0.58, 0]))
+
+
+def leg(name, side, look, suffix):
+    return obj(name, children=[
+        mesh("Leg", "Capsule", [0, -0.46, 0], [0.16, 0.46, 0.16], look["trousers"], extra=capsule_zone(suffix)),
+        mesh("Shoe", "Cube", [0, -0.9, 0.045], [0.13, 0.08, 0.27], look["shoes"]),
+    ], transform=tf([0.12 * side, 0.95, 0]))
+
+
+def person(role):
+    look = LOOKS[role]
+    gun = look["gun"]
+    head = obj("Neck", children=[
+        mesh("Head", "Sphere", [0, 0.13, 0], [0.22, 0.26, 0.24], look["skin"], extra=sphere_zone(0)),
+        obj("Hairs", children=hairs(look)),
+        obj("Faces", children=faces(look, role)),
+    ], transform=tf([0, 0.68, 0]))
+    torso = [
+        mesh("Hips", "Cube", [0, 0.04, 0], [0.38, 0.2, 0.23], look["trousers"]),
+        mesh("Torso", "Cube", [0, 0.34, 0], [0.46, 0.56, 0.25], look["shirt"], extra=box_zone(1)),
+        mesh("Collar", "Cylinder", [0, 0.64, 0], [0.1, 0.04, 0.1], look["skin"]),
+        head,
+        arm("LeftArm", -1, look, 2, False),
+        arm("RightArm", 1, look, 3, gun),
+    ]
+    if role == "Police":
+        torso.append(mesh("Badge", "Cube", [-0.12, 0.48, 0.13], [0.06, 0.07, 0.01], [0.95, 0.80, 0.20, 1]))
+    if role == "Citizen":
+        torso.append(mesh("Belt", "Cube", [0, 0.12, 0], [0.39, 0.04, 0.24], [0.30, 0.18, 0.08, 1]))
+    prefix = ""  # references inside a prefab are relative to its root
+    hair_refs = ["@%sBody/Neck/Hairs/%s" % (prefix, h["name"]) for h in hairs(look)]
+    face_refs = ["@%sBody/Neck/Faces/%s" % (prefix, f["name"]) for f in faces(look, role)]
+    components = [
+        comp("DamageManager", type=0 if role == "Thug" else 1, hp=100,
+             deadbody=["prefab:prefabs/Dead%s.json" % role, "prefab:prefabs/Dead%sFaceDown.json" % role],
+             DeadBodyLifeTime=60.0),
+        comp("Animator", states=ANIMATOR_STATES, defaultState="Idle"),
+        comp("PersonPose", body="@Body", head="@Body/Neck", leftArm="@Body/LeftArm", rightArm="@Body/RightArm",
+             leftLeg="@LeftLeg", rightLeg="@RightLeg"),
+        comp("RandomBody", hairs=hair_refs, faces=face_refs),
+        # No points: standing still. A level gives a walker its patrol through an override.
+        comp("PathFollower", speed=1.5, loop=True),
+    ]
+    if gun:
+        components += [
+            comp("AudioSource", spatialBlend=1.0, volume=0.8),
+            comp("EnemyShoot", MuzzlePoint="@Body/RightArm/Gun/Muzzle", ShootFX="prefab:prefabs/MuzzleFlash.json",
+                 SoundShoot="clip:pistol", Audio="@#AudioSource"),
+        ]
+    root = obj(role, components, [
+        obj("Body", children=torso, transform=tf([0, 0.95, 0])),
+        leg("LeftLeg", -1, look, 4),
+        leg("RightLeg", 1, look, 5),
+    ])
+    return root
+
+
+# =============================================================================================
+# Dead bodies: the same figure lying on its back, feet at the spot where it stood
+# =============================================================================================
+
+def dead_body(role):
+    look = LOOKS[role]
+    parts = [
+        mesh("Pool", "Cylinder", [0.2, 0.006, -1.35], [1.5, 0.004, 1.2], BLOOD),
+        mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 0, 0]),
+        mesh("Torso", "Cube", [0, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 0, 0]),
+        mesh("Head", "Sphere", [0.05, 0.13, -1.55], [0.22, 0.24, 0.26], look["skin"]),
+        mesh("Hair", "Sphere", [0.05, 0.15, -1.62], [0.23, 0.2, 0.16], look["hair"]),
+        mesh("LeftArm", "Capsule", [-0.42, 0.07, -1.05], [0.12, 0.3, 0.12], look["shirt"], [90, 35, 0]),
+        mesh("LeftHand", "Sphere", [-0.6, 0.06, -0.8], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("RightArm", "Capsule", [0.47, 0.07, -1.2], [0.12, 0.3, 0.12], look["shirt"], [90, -65, 0]),
+        mesh("RightHand", "Sphere", [0.74, 0.06, -1.08], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("LeftLeg", "Capsule", [-0.16, 0.08, -0.28], [0.16, 0.46, 0.16], look["trousers"], [90, -8, 0]),
+        mesh("RightLeg", "Capsule", [0.17, 0.08, -0.3], [0.16, 0.46, 0.16], look["trousers"], [90, 14, 0]),
+        mesh("LeftShoe", "Cube", [-0.24, 0.13, 0.16], [0.13, 0.26, 0.09], look["shoes"]),
+        mesh("RightShoe", "Cube", [0.29, 0.13, 0.13], [0.13, 0.26, 0.09], look["shoes"], [0, 0, 20]),
+    ]
+    if look["gun"]:
+        parts.append(mesh("DroppedGun", "Cube", [0.95, 0.03, -1.0], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, 30, 0]))
+    return obj("Dead" + role, children=parts)
+
+
+def dead_body_face_down(role):
+    """The other way to fall: face down, arms flung out past the head, one knee drawn up."""
+    look = LOOKS[role]
+    parts = [
+        mesh("Pool", "Cylinder", [-0.15, 0.006, -1.5], [1.3, 0.004, 1.0], BLOOD),
+        mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 6, 0]),
+        mesh("Torso", "Cube", [-0.04, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 4, 0]),
+        mesh("Head", "Sphere", [-0.08, 0.12, -1.55], [0.22, 0.24, 0.26], look["hair"]),
+        mesh("Neck", "Sphere", [-0.07, 0.1, -1.44], [0.1, 0.08, 0.1], look["skin"]),
+        mesh("LeftArm", "Capsule", [-0.45, 0.07, -1.62], [0.12, 0.3, 0.12], look["shirt"], [90, -150, 0]),
+        mesh("LeftHand", "Sphere", [-0.62, 0.06, -1.9], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("RightArm", "Capsule", [0.33, 0.07, -1.66], [0.12, 0.3, 0.12], look["shirt"], [90, 160, 0]),
+        mesh("RightHand", "Sphere", [0.45, 0.06, -1.95], [0.09, 0.09, 0.1], look["skin"]),
+        mesh("LeftLeg", "Capsule", [-0.14, 0.08, -0.26], [0.16, 0.46, 0.16], look["trousers"], [90, 4, 0]),
+        mesh("RightLeg", "Capsule", [0.34, 0.08, -0.42], [0.16, 0.46, 0.16], look["trousers"], [90, 45, 0]),
+        mesh("LeftShoe", "Cube", [-0.16, 0.07, 0.18], [0.13, 0.09, 0.27], look["shoes"]),
+        mesh("RightShoe", "Cube", [0.66, 0.07, -0.1], [0.13, 0.09, 0.27], look["shoes"], [0, 45, 0]),
+    ]
+    if look["gun"]:
+        parts.append(mesh("DroppedGun", "Cube", [0.7, 0.03, -2.1], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, -40, 0]))
+    return obj("Dead" + role, children=parts)
+
+
+# =============================================================================================
+# Effects and the race car
+# =============================================================================================
+
+def effect(name, **fields):
+    return obj(name, [comp("ImpactEffect", **fields)])
+
+
+def race_car(color):
+    def wheel(name, x, z):
+        # The pivot spins about its own x axis; the tyre inside lies along that axis.
+        return obj(name, [comp("TyreRotation", speed=12.0, side=[1, 0, 0])], [
+            mesh("Tyre", "Cylinder", [0, 0, 0], [0.7, 0.18, 0.7], [0.05, 0.05, 0.05, 1], [0, 0, 90]),
+            mesh("Rim", "Cube", [0.19 if x > 0 else -0.19, 0, 0], [0.02, 0.5, 0.12], [0.8, 0.8, 0.82, 1]),
+        ], tf([x, 0.35, z]))
+    return obj("RaceCar", [comp("PathFollower", speed=14.0, loop=True, closed=True, playOnStart=True)], [
+        mesh("Chassis", "Cube", [0, 0.45, 0], [1.7, 0.45, 4.2], color),
+        mesh("Nose", "Cube", [0, 0.38, 2.45], [0.9, 0.25, 1.0], color),
+        mesh("Cockpit", "Cube", [0, 0.8, -0.3], [0.8, 0.35, 1.1], [0.1, 0.1, 0.12, 1]),
+        mesh("Wing", "Cube", [0, 0.95, -2.0], [1.9, 0.08, 0.5], [0.1, 0.1, 0.12, 1]),
+        wheel("WheelFrontLeft", -0.95, 1.45), wheel("WheelFrontRight", 0.95, 1.45),
+        wheel("WheelRearLeft", -0.95, -1.45), wheel("WheelRearRight", 0.95, -1.45),
+    ])
+
+
+def prefabs():
+    out = {}
+    for role in LOOKS:
+        out[role] = person(role)
+        out["Dead" + role] = dead_body(role)
+        out["Dead" + role + "FaceDown"] = dead_body_face_down(role)
+    out["BloodHit"] = effect("BloodHit", color=[0.62, 0.03, 0.03, 1], size=0.04, count=10, speed=2.0, lifetime=0.6,
+                             decal=True)
+    out["BloodFlow"] = effect("BloodFlow", color=[0.45, 0.02, 0.02, 1], size=0.03, count=12, speed=1.2, lifetime=1.2,
+                              decal=False)
+    out["MuzzleFlash"] = effect("MuzzleFlash", color=[1.0, 0.85, 0.30, 1], size=0.06, count=6, speed=4.0,
+                                lifetime=0.12, decal=False)
+    out["RaceCar"] = race_car([0.85, 0.10, 0.10, 1])
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
+    args = parser.parse_args()
+    folder = pathlib.Path(args.assets) / "prefabs"
+    for name, root in prefabs().items():
+        root = dict(root)
+        root = {"comment": "Generated by scripts/make_people_prefabs.py; edit the script, not this file.", **root}
+        (folder / (name + ".json")).write_text(json.dumps(root, indent=1) + "\n")
+        print("wrote", folder / (name + ".json"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,414 @@
+"""The people of every story level, for scripts/make_story_scenes.py: thugs and citizens placed in
+clear sight of the level's spawn marker at sniping distances, patrols, the progress tracker with its
+reactions, and the scripted moments (the hostage throw, the police shoot-out, searchlights, race
+cars with spinning wheels). Everything is drawn from a generator seeded by story and level, so the
+scenes come out the same on every run.
+
+Sight lines are checked against the environment's shapes as boxes (rotated shapes by their bounding
+box), the vantage stands included, and against the other people, so no thug stands behind a wall
+or a citizen.
+"""
+
+import math
+import random
+
+EYE_HEIGHT = 1.6
+PERSON_HEIGHT = 1.85
+BOUND = 112.0  # inside the 250 m ground
+
+# The level's scripted moments and reactions, by (story, level).
+HAS_ACTION = {("StoryOne", n) for n in (5, 10, 14, 20, 24, 28)} | {("StoryTwo", n) for n in (3, 9, 13)}
+HAVE_TO_RUN = {("StoryOne", n) for n in (6, 13, 19, 27)} | {("StoryTwo", n) for n in (4, 11)}
+HOSTAGE = {("StoryOne", 4): 25.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
+SHOOT_OUT = {("StoryOne", 7), ("StoryTwo", 7)}
+RACE_ENVIRONMENTS = {4: "CircularRace", 6: "F1RaceTrack", 8: "HotWheelRace"}
+MILITARY = 5
+
+SHIRTS = [[0.30, 0.62, 0.95, 1], [0.95, 0.80, 0.25, 1], [0.35, 0.75, 0.35, 1], [0.95, 0.50, 0.65, 1],
+          [0.98, 0.98, 0.95, 1], [0.95, 0.55, 0.15, 1]]
+
+
+# =============================================================================================
+# Geometry: boxes that block the view or the footing
+# =============================================================================================
+
+def euler_matrix(rotation):
+    """Rotation matrix of Euler degrees applied Z, then X, then Y (the engine's order)."""
+    x, y, z = (math.radians(a) for a in rotation)
+    cx, sx, cy, sy, cz, sz = math.cos(x), math.sin(x), math.cos(y), math.sin(y), math.cos(z), math.sin(z)
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
+
+
+def shape_box(mesh, position, scale, rotation):
+    """World AABB (min, max) of a primitive, or None for flat pieces one walks on."""
+    half = {"Cube": [s / 2.0 for s in scale],
+            "Cylinder": [scale[0] / 2.0, scale[1], scale[2] / 2.0],
+            "Capsule": [scale[0] / 2.0, scale[1], scale[2] / 2.0],
+            "Sphere": [s / 2.0 for s in scale]}.get(mesh)
+    if half is None:
+        return None  # planes
+    if rotation:
+        m = euler_matrix(rotation)
+        half = [sum(abs(m[i][j]) * half[j] for j in range(3)) for i in range(3)]
+    lo = [position[i] - half[i] for i in range(3)]
+    hi = [position[i] + half[i] for i in range(3)]
+    if hi[1] < 0.35:
+        return None  # a runway, a street, a kerb: ground to stand on
+    return lo, hi
+
+
+def segment_hits_box(a, b, box):
+    lo, hi = box
+    t0, t1 = 0.0, 1.0
+    for i in range(3):
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo[i] or a[i] > hi[i]:
+                return False
+            continue
+        u0, u1 = (lo[i] - a[i]) / d, (hi[i] - a[i]) / d
+        if u0 > u1:
+            u0, u1 = u1, u0
+        t0, t1 = max(t0, u0), min(t1, u1)
+        if t0 > t1:
+            return False
+    return True
+
+
+def inside_footprint(p, box, margin):
+    lo, hi = box
+    return lo[0] - margin <= p[0] <= hi[0] + margin and lo[2] - margin <= p[2] <= hi[2] + margin and lo[1] < PERSON_HEIGHT
+
+
+class Ground:
+    """What stands in an environment: the scenery and every vantage stand, and where no one may stand."""
+
+    def __init__(self, scenery, stands, no_stand):
+        self.boxes = []
+        for (name, mesh, position, scale, color, rotation) in scenery:
+            box = shape_box(mesh, position, scale, rotation)
+            if box:
+                self.boxes.append(box)
+        for (x, y, z) in stands:
+            self.boxes.append(([x - 2, 0, z - 2], [x + 2, y, z + 2]))
+        self.no_stand = no_stand  # (x0, z0, x1, z1) rectangles: water, race lines
+
+    def can_stand(self, p):
+        if abs(p[0]) > BOUND or abs(p[2]) > BOUND:
+            return False
+        if any(inside_footprint(p, b, 1.2) for b in self.boxes):
+            return False
+        return not any(x0 <= p[0] <= x1 and z0 <= p[2] <= z1 for (x0, z0, x1, z1) in self.no_stand)
+
+    def in_sight(self, eye, p):
+        for h in (0.45, 1.2, 1.72):
+            target = [p[0], p[1] + h, p[2]]
+            if any(segment_hits_box(eye, target, b) for b in self.boxes):
+                return False
+        return True
+
+
+def clear_of_people(eye, p, others, gap=1.1):
+    """The line from the eye to p passes no other person closely (seen from above), and p keeps its distance."""
+    ex, ez = eye[0], eye[2]
+    dx, dz = p[0] - ex, p[2] - ez
+    length2 = dx * dx + dz * dz
+    for o in others:
+        if math.hypot(o[0] - p[0], o[2] - p[2]) < 2.5:
+            return False
+        t = ((o[0] - ex) * dx + (o[2] - ez) * dz) / length2
+        if 0.0 < t < 1.0 + 1.0 / math.sqrt(length2):
+            cx, cz = ex + t * dx, ez + t * dz
+            if math.hypot(o[0] - cx, o[2] - cz) < gap:
+                return False
+    return True
+
+
+# =============================================================================================
+# Placing people
+# =============================================================================================
+
+class Placer:
+    def __init__(self, level, ground, rng):
+        sx, sy, sz = level["spawn"]
+        yaw = math.radians(level["spawnYaw"])
+        self.eye = [sx, sy + EYE_HEIGHT, sz]
+        self.spawn = (sx, sz)
+        self.forward = (math.sin(yaw), math.cos(yaw))
+        self.right = (math.cos(yaw), -math.sin(yaw))
+        self.ground = ground
+        self.rng = rng
+        self.taken = []   # every point someone stands on or walks through
+        self.far = 1.0 if not level["distance"] else 1.25
+
+    def point(self, distance, angle):
+        a = math.radians(angle)
+        f, r = self.forward, self.right
+        x = self.spawn[0] + distance * (math.cos(a) * f[0] + math.sin(a) * r[0])
+        z = self.spawn[1] + distance * (math.cos(a) * f[1] + math.sin(a) * r[1])
+        return [round(x, 2), 0.0, round(z, 2)]
+
+    def fits(self, p):
+        return self.ground.can_stand(p) and self.ground.in_sight(self.eye, p) and clear_of_people(self.eye, p, self.taken)
+
+    def place(self, near=None, spread=28.0, walk=0.0):
+        """A free spot in sight; `near` keeps it within a few metres of another; `walk` wants a patrol of that length."""
+        for attempt in range(4000):
+            widen = 1.0 + attempt / 800.0
+            if near is not None:
+                r, a = self.rng.uniform(2.6, 5.0), self.rng.uniform(0, 2 * math.pi)
+                p = [round(near[0] + r * math.cos(a), 2), 0.0, round(near[2] + r * math.sin(a), 2)]
+            else:
+                d = self.rng.uniform(32.0, 75.0) * self.far * min(widen, 1.4)
+                p = self.point(d, self.rng.uniform(-spread, spread) * min(widen, 1.6))
+            if not self.fits(p):
+                continue
+            path = None
+            if walk:
+                # Across the line of sight, there and back.
+                side = self.right if self.rng.random() < 0.5 else (-self.right[0], -self.right[1])
+                end = [round(p[0] + side[0] * walk, 2), 0.0, round(p[2] + side[1] * walk, 2)]
+                mid = [(p[0] + end[0]) / 2.0, 0.0, (p[2] + end[2]) / 2.0]
+                if not (self.fits(end) and self.fits(mid)):
+                    continue
+                path = [p, end]
+                self.taken += [end, mid]
+            self.taken.append(p)
+            return p, path
+        raise SystemExit("no free spot in sight of the spawn at %s" % (self.eye,))
+
+    def face_spawn(self, p, turn=0.0):
+        """Yaw in degrees that turns a person at p toward the vantage point, give or take `turn`."""
+        return round(math.degrees(math.atan2(self.spawn[0] - p[0], self.spawn[1] - p[2])) + turn, 1)
+
+
+# =============================================================================================
+# Scene objects
+# =============================================================================================
+
+def person(role, name, p, yaw, path=None, overrides=None, active=True, children=None, escape=False):
+    o = {"prefab": "prefabs/%s.json" % role, "name": name,
+         "transform": {"position": p, "rotation": [0, yaw, 0]}}
+    if not active:
+        o["active"] = False
+    ov = dict(overrides or {})
+    if path:
+        # A patrol walks there and back; an escape is a run to cover that ends there.
+        ov["#PathFollower"] = {"points": path, "speed": 3.2, "loop": False} if escape else \
+            {"points": path, "speed": 1.4, "loop": True}
+    if ov:
+        o["overrides"] = ov
+    if children:
+        o["children"] = children
+    return o
+
+
+def citizen_overrides(rng):
+    shirt = rng.choice(SHIRTS)
+    return {"Body/Torso#MeshRenderer": {"color": shirt},
+            "Body/LeftArm/UpperArm#MeshRenderer": {"color": shirt},
+            "Body/RightArm/UpperArm#MeshRenderer": {"color": shirt}}
+
+
+def marker(name, p):
+    return {"name": name, "transform": {"position": p}}
+
+
+def searchlight(base, look_points, root_name):
+    # A lamp on a pole that swings from the gate toward the yard when play begins.
+    lamp = {"name": "Lamp", "transform": {"position": [base[0], 6.0, base[2]]},
+            "components": [{"type": "SCLevel01", "fields": {
+                "lookAtObjects": ["@%s/Searchlight/Point%d" % (root_name, i) for i in range(len(look_points))],
+                "speed": 1.5}}],
+            "children": [{"name": "Head", "transform": {"position": [0, 0, 0.3], "rotation": [90, 0, 0], "scale": [0.9, 0.4, 0.9]},
+                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]}}]},
+                         {"name": "Glass", "transform": {"position": [0, 0, 0.72], "rotation": [90, 0, 0], "scale": [0.8, 0.02, 0.8]},
+                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]}}]}]}
+    pole = {"name": "Pole", "transform": {"position": [base[0], 3.0, base[2]], "scale": [0.25, 3.0, 0.25]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]}}]}
+    return {"name": "Searchlight", "children": [pole, lamp] + [marker("Point%d" % i, q) for i, q in enumerate(look_points)]}
+
+
+def race_path(env):
+    if env == 4:  # round the oval's track band
+        return [[round(52 * math.sin(a), 2), 0.0, round(52 * math.cos(a), 2)]
+                for a in (2 * math.pi * i / 16 for i in range(16))]
+    if env == 6:  # up one side of the straight and down the other
+        return [[-3.5, 0.0, -95.0], [-3.5, 0.0, 95.0], [3.5, 0.0, 95.0], [3.5, 0.0, -95.0]]
+    return [[0.0, 1.0, -49.0], [0.0, 1.0, -11.0]]  # the toy track's base
+
+
+def race_no_stand(env):
+    if env == 4:
+        return []  # the oval is handled by distance from its centre line below
+    if env == 6:
+        return [(-9.0, -115.0, 9.0, 115.0)]
+    return [(-5.0, -52.0, 5.0, -8.0)]
+
+
+def race_cars(env, root_name):
+    path = race_path(env)
+    cars = []
+    colours = [[0.85, 0.10, 0.10, 1], [0.10, 0.35, 0.85, 1]]
+    for i, colour in enumerate(colours):
+        # The two cars run half a lap apart (on the toy track, toward each other).
+        turn = (i * len(path)) // 2
+        points = path[turn:] + path[:turn]
+        if env == 8:
+            points = path if i == 0 else list(reversed(path))
+        cars.append({"prefab": "prefabs/RaceCar.json", "name": "RaceCar%d" % (i + 1),
+                     "transform": {"position": points[0]},
+                     "overrides": {"#PathFollower": {"points": points, "closed": env != 8, "loop": True,
+                                                     "speed": 14.0 if env != 8 else 6.0},
+                                   "Chassis#MeshRenderer": {"color": colour},
+                                   "Nose#MeshRenderer": {"color": colour}}})
+    return {"name": "RaceCars", "children": cars}
+
+
+def police_hud(root_name):
+    # The officer's health on screen while the shoot-out lasts; when it runs out he falls.
+    base = "%s/ShootOut/PoliceHud" % root_name
+    bar = {"name": "Bar", "components": [
+        # Top left under the minimap, clear of the time bar and the lines of information.
+        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                      "anchoredPosition": [20, -285], "sizeDelta": [300, 24]}},
+        {"type": "Image", "fields": {"color": [0, 0, 0, 0.6], "sprite": "rounded"}},
+        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
+                                      "fillRect": "@%s/Bar/Fill#UiRect" % base}}],
+        "children": [
+            {"name": "Fill", "components": [
+                {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}},
+                {"type": "Image", "fields": {"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"}}]},
+            {"name": "Caption", "components": [
+                {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
+                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}},
+                {"type": "Text", "fields": {"text": "POLICE OFFICER", "fontSize": 20, "alignment": 4,
+                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False}}]}]}
+    return {"name": "PoliceHud", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}},
+        {"type": "HealthBarWatch", "fields": {
+            "bar": "@%s/Bar#Slider" % base,
+            "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]}}],
+        "children": [bar]}
+
+
+# =============================================================================================
+# One level
+# =============================================================================================
+
+def populate(story, level, ground_parts):
+    """The level root's people and props, its progress tracker, and what the briefing's OK starts.
+
+    Returns (children, components, ok_bindings)."""
+    key = (story, level["level"])
+    n = level["level"]
+    root_name = "Level %d" % n
+    env = level["levelEnvironment"]
+    rng = random.Random("%s-%d" % key)
+    scenery, stands = ground_parts
+    no_stand = []
+    if env == 3:
+        no_stand.append((-125.0, 48.0, 125.0, 125.0))  # the harbour water
+    if env in RACE_ENVIRONMENTS:
+        no_stand += race_no_stand(env)
+    ground = Ground(scenery, stands, no_stand)
+    if env == 4:
+        base = ground.can_stand
+        ground.can_stand = lambda p: base(p) and abs(math.hypot(p[0], p[2]) - 52.0) > 6.0
+    placer = Placer(level, ground, rng)
+
+    children, bindings = [], []
+    if env == MILITARY:
+        # Placed first, so the people are placed in sight past its pole.
+        sx, sz = placer.spawn
+        f, r = placer.forward, placer.right
+        base = [round(sx + f[0] * 20 + r[0] * 9, 2), 0, round(sz + f[1] * 20 + r[1] * 9, 2)]
+        gate = [round(base[0] + r[0] * 15, 2), 0.0, round(base[2] + r[1] * 15, 2)]
+        yard = [round(sx + f[0] * 55, 2), 0.0, round(sz + f[1] * 55, 2)]
+        children.append(searchlight(base, [gate, yard], root_name))
+        ground.boxes.append(([base[0] - 0.6, 0, base[2] - 0.6], [base[0] + 0.6, 6.6, base[2] + 0.6]))
+        bindings.append({"target": "@%s/Searchlight/Lamp" % root_name, "type": "SCLevel01", "handler": "NextObject", "arg": 1})
+
+    thugs, citizens = level["thugs"], level["citizens"]
+    has_action, have_to_run = key in HAS_ACTION, key in HAVE_TO_RUN
+    walkers = 0
+
+    # The hostage: thrown by the first two thugs unless they die before the countdown runs out.
+    first = 0
+    if key in HOSTAGE:
+        hostage_at, _ = placer.place(spread=18.0)
+        yaw = placer.face_spawn(hostage_at)
+        children.append(person("Citizen", "Hostage", hostage_at, yaw, overrides=dict(
+            citizen_overrides(rng), **{"#Animator": {"defaultState": "HandsUp"}})))
+        countdown = HOSTAGE[key]
+        # The countdown rides on the first thrower: shoot him in time and it never runs out.
+        throw = {"name": "HostageThrow", "active": False, "components": [
+            {"type": "Animator", "fields": {"states": [
+                {"name": "Countdown", "length": countdown, "events": [{"time": countdown, "handler": "Push"}], "next": "Done"},
+                {"name": "Done", "length": 1.0, "loop": True}]}},
+            {"type": "LevelFour", "fields": {"thug": "@%s/Thug1#DamageManager" % root_name,
+                                              "thug2": "@%s/Thug2#DamageManager" % root_name,
+                                              "citizen": "@%s/Hostage#DamageManager" % root_name}}]}
+        for i in range(2):
+            p, _ = placer.place(near=hostage_at)
+            toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
+            children.append(person("Thug", "Thug%d" % (i + 1), p, toward, children=[throw] if i == 0 else None))
+        first = 2
+        bindings.append({"target": "@%s/Thug1/HostageThrow" % root_name, "type": "SceneObject", "handler": "SetActive",
+                         "arg": True})
+        citizens -= 1
+
+    # The shoot-out: one thug fires on an officer; the group comes to life when play begins.
+    if key in SHOOT_OUT:
+        shooter_at, _ = placer.place(spread=15.0)
+        police_at, _ = placer.place(near=shooter_at)
+        shooter_yaw = round(math.degrees(math.atan2(police_at[0] - shooter_at[0], police_at[2] - shooter_at[2])), 1)
+        police_yaw = round(shooter_yaw + 180.0, 1)
+        base = "%s/ShootOut" % root_name
+        group = {"name": "ShootOut", "active": False, "children": [
+            person("Thug", "Shooter", shooter_at, shooter_yaw, overrides={
+                "#EnemyShoot": {"isPolice": True, "opponent": "@%s/PoliceHud/Bar#Slider" % base, "damageToPolice": 0.04},
+                "#Animator": {"defaultState": "Aim"}}),
+            person("Police", "Police", police_at, police_yaw, overrides={
+                "#EnemyShoot": {"isPolice": True, "damageToPolice": 0.0}, "#Animator": {"defaultState": "Aim"}}),
+            police_hud(root_name),
+        ]}
+        children.append(group)
+        bindings.append({"target": "@" + base, "type": "SceneObject", "handler": "SetActive", "arg": True})
+        first += 1
+
+    for i in range(first, thugs):
+        walk = 0.0
+        if have_to_run and i > 0:
+            walk = 12.0  # the escape route they take once the first of them falls
+        elif not have_to_run and walkers == 0 and i == thugs - 1 and thugs > 1:
+            walk = 7.0
+        p, path = placer.place(walk=walk)
+        if path:
+            walkers += 1
+        name = "Thug%d" % (i + 1)
+        yaw = placer.face_spawn(p, rng.uniform(-60, 60))
+        children.append(person("Thug", name, p, yaw, path=path, escape=have_to_run))
+
+    for i in range(citizens):
+        walk = 6.0 if (i == 0 and citizens > 1 and not have_to_run) else 0.0
+        p, path = placer.place(walk=walk)
+        if path:
+            walkers += 1
+        yaw = placer.face_spawn(p, rng.uniform(-90, 90))
+        children.append(person("Citizen", "Citizen%d" % (i + 1), p, yaw, path=path, overrides=citizen_overrides(rng)))
+
+    if walkers and not have_to_run:
+        bindings.append({"target": "@" + root_name, "type": "LevelProgress", "handler": "StartLevel"})
+
+    if env in RACE_ENVIRONMENTS:
+        children.append(race_cars(env, root_name))
+
+    tracker = {"type": "LevelProgress", "fields": {"hasAction": has_action, "haveToRun": have_to_run}}
+    return children, [tracker], bindings

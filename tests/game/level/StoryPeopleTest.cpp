@@ -1,0 +1,180 @@
+// The people of every level of both stories: each level root has its progress tracker and at least
+// one thug; once play begins every thug stands in clear sight of the player's eye at a sniping
+// distance, so a head shot along that line reaches him and no one else; killing all of them
+// leaves every citizen alive and the level free to complete. Across the stories the trackers'
+// reactions, the scripted moments and the people's random looks are all in use.
+#include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/combat/DamageManager.h"
+#include "game/combat/EnemyShoot.h"
+#include "game/combat/Hit_Body.h"
+#include "game/combat/LevelFour.h"
+#include "game/combat/RandomBody.h"
+#include "game/combat/TyreRotation.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelProgress.h"
+
+#include "tests/game/level/LevelTestEngine.h"
+
+namespace cw::test {
+namespace {
+
+struct Story {
+    const char* name;
+    int story;
+    int levels;
+};
+void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }
+
+class StoryPeopleTest : public LevelEngineTest, public ::testing::WithParamInterface<Story> {
+protected:
+    void PressOk() {
+        SceneObject* ok = GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton");
+        ASSERT_NE(ok, nullptr);
+        ok->GetComponent<Button>()->onClick.Raise();
+        Frames(2);
+    }
+    static Hit_Body* HeadOf(DamageManager* person) {
+        for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>())
+            if (z->Suffix == 0) return z;
+        return nullptr;
+    }
+};
+
+TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
+    const Story& s = GetParam();
+    int withCitizens = 0, withAction = 0, withRun = 0, withThrow = 0, withShootOut = 0;
+    for (int n = 1; n <= s.levels; ++n) {
+        SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(n));
+        GameStateManager* controller = LoadStory(s.story, n);
+        ASSERT_NE(controller, nullptr);
+        LevelManager* level = controller->currentActiveLevel.Get();
+        ASSERT_NE(level, nullptr);
+        SceneObject& root = level->GetSceneObject();
+        auto* tracker = root.GetComponent<LevelProgress>();
+        ASSERT_NE(tracker, nullptr) << "the level root has no progress tracker";
+        ASSERT_EQ(LevelProgress::instance.Get(), tracker);
+        withAction += tracker->hasAction;
+        withRun += tracker->haveToRun;
+        withThrow += !root.GetComponentsInChildren<LevelFour>(true).empty();
+
+        std::vector<DamageManager*> thugs, citizens;
+        for (DamageManager* d : root.GetComponentsInChildren<DamageManager>(true)) {
+            (d->type == DamageManager::Role::Thug ? thugs : citizens).push_back(d);
+            EXPECT_NE(d->GetSceneObject().GetComponent<RandomBody>(), nullptr) << d->GetSceneObject().GetPath();
+        }
+        ASSERT_FALSE(thugs.empty()) << "a level needs a thug to complete";
+        withCitizens += !citizens.empty();
+        for (EnemyShoot* gun : root.GetComponentsInChildren<EnemyShoot>(true)) withShootOut += gun->isPolice && gun->opponent;
+        const Environment env = level->levelEnvironment;
+        if (env == Environment::CircularRace || env == Environment::F1RaceTrack || env == Environment::HotWheelRace) {
+            EXPECT_FALSE(root.GetComponentsInChildren<TyreRotation>().empty()) << "a race track level has its cars";
+        }
+
+        PressOk();
+        ASSERT_TRUE(GameStateManager::isGameRunning);
+        EXPECT_EQ(tracker->currentEnemies.size(), thugs.size()) << "every thug is in play once the briefing is confirmed";
+        Camera* eye = Camera::Main();
+        ASSERT_NE(eye, nullptr) << "no player rig at the spawn marker";
+        const glm::vec3 from = eye->GetTransform().GetPosition();
+
+        for (DamageManager* thug : thugs) {
+            SCOPED_TRACE(thug->GetSceneObject().GetPath());
+            Hit_Body* head = HeadOf(thug);
+            ASSERT_NE(head, nullptr);
+            const glm::vec3 to = head->GetTransform().GetPosition();
+            const float distance = glm::distance(from, to);
+            EXPECT_GT(distance, 25.0f) << "too close for a sniper";
+            EXPECT_LT(distance, 170.0f) << "too far to make out";
+            RaycastHitInfo hit;
+            ASSERT_TRUE(Physics::Raycast(from, to - from, hit, distance + 1.0f));
+            Hit_Body* struck = hit.sceneObject ? hit.sceneObject->GetComponent<Hit_Body>() : nullptr;
+            ASSERT_NE(struck, nullptr) << "the line of sight ends on " << (hit.sceneObject ? hit.sceneObject->GetPath() : "nothing");
+            ASSERT_EQ(struck->damageManage.Get(), thug) << "someone else stands in the way: " << hit.sceneObject->GetPath();
+            EXPECT_EQ(struck->Suffix, 0);
+            struck->OnHit(hit);
+            EXPECT_TRUE(thug->isDead);
+        }
+        EXPECT_TRUE(tracker->currentEnemies.empty());
+        EXPECT_TRUE(tracker->canComplete);
+        for (DamageManager* c : citizens) EXPECT_FALSE(c->isDead) << c->GetSceneObject().GetPath();
+    }
+    EXPECT_GE(withCitizens * 3, s.levels * 2) << "most levels have citizens";
+    EXPECT_GT(withAction, 0);
+    EXPECT_GT(withRun, 0);
+    EXPECT_GT(withThrow, 0);
+    EXPECT_GT(withShootOut, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
+                         ::testing::Values(Story{"StoryOne_Levels", 1, 30}, Story{"StoryTwo_Levels", 2, 14}),
+                         [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cw::test
+
+namespace cw::test {
+namespace {
+
+class StoryMomentsTest : public LevelEngineTest {
+protected:
+    void PressOk() {
+        GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")->GetComponent<Button>()->onClick.Raise();
+        Frames(1);
+    }
+    DamageManager* PersonAt(const std::string& path) {
+        SceneObject* o = GetWorld().Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<DamageManager>() : nullptr;
+    }
+};
+
+TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFirstThrowerIsDead) {
+    for (const bool rescue : {false, true}) {
+        SCOPED_TRACE(rescue ? "the first thrower shot in time" : "too slow");
+        ASSERT_NE(LoadStory(1, 4), nullptr);
+        DamageManager* hostage = PersonAt("Level 4/Hostage");
+        DamageManager* thrower = PersonAt("Level 4/Thug1");
+        ASSERT_TRUE(hostage && thrower);
+        Play(30.0, 0.05);
+        EXPECT_FALSE(hostage->isDead) << "the countdown waits for the briefing to be confirmed";
+        PressOk();
+        if (rescue) thrower->ApplyDamage(100, 0);
+        Play(24.8, 0.05);
+        EXPECT_FALSE(hostage->isDead);
+        Play(1.0, 0.05);
+        EXPECT_EQ(hostage->isDead, !rescue);
+        EXPECT_EQ(LevelProgress::instance->canComplete, rescue);
+    }
+}
+
+TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRunsOut) {
+    ASSERT_NE(LoadStory(1, 7), nullptr);
+    SceneObject* bar = GetWorld().Find("Level 7/ShootOut/PoliceHud/Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsActiveInScene()) << "hidden through the briefing";
+    PressOk();
+    EXPECT_TRUE(bar->IsActiveInScene());
+    // Held weakly: a dead officer is gone a second after his death.
+    const Ref<DamageManager> officer = PersonAt("Level 7/ShootOut/Police");
+    ASSERT_TRUE(officer);
+    EXPECT_EQ(officer->type, DamageManager::Role::Citizen) << "the player must spare the officer too";
+    auto* slider = bar->GetComponent<Slider>();
+    Play(10.0, 0.05);
+    EXPECT_LT(slider->GetValue(), 0.9f);
+    EXPECT_FALSE(officer->isDead);
+    // Real time: the officer's death fails the level, and the failure screen all but stops the clock.
+    PlayReal(60.0, 0.05);
+    EXPECT_FLOAT_EQ(slider->GetValue(), 0.0f);
+    EXPECT_FALSE(officer) << "the empty bar's binding kills the officer";
+    bool body = false;
+    GetWorld().ForEachObject([&](SceneObject& o) { body = body || o.GetName() == "DeadPolice"; });
+    EXPECT_TRUE(body);
+}
+
+}  // namespace
+}  // namespace cw::test
