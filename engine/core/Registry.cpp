@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 
 #include <cassert>
@@ -19,9 +20,10 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
+// In ObjectPath's form, so a reference to one of several same-named siblings reads back as that one.
 std::string ReferencePath(const SceneObject* object, const Component* component) {
-    if (component) return "@" + component->GetSceneObject().GetPath() + "#" + component->GetTypeName();
-    if (object) return "@" + object->GetPath();
+    if (component) return "@" + ObjectPath::Of(component->GetSceneObject()) + "#" + component->GetTypeName();
+    if (object) return "@" + ObjectPath::Of(*object);
     return {};
 }
 

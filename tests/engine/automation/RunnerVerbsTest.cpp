@@ -84,6 +84,7 @@ protected:
             {"name": "Body", "transform": {"position": [0, 1, 0]}, "children": [
                 {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
             {"name": "Target", "transform": {"position": [-20, 9, -35]}},
+            {"name": "Walker", "components": [{"type": "PathFollower"}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields":
                 {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "loop": true, "playOnShow": true}}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "clip:runner-tone", "volume": 0.8}}]}
@@ -101,8 +102,14 @@ TEST_F(RunnerSceneVerbs, FindListsActiveInstancesInSceneOrderWithPathsThatTellRe
         {"get": ["Transform.position"], "on": "Thug[1]"},
         {"get": ["Transform.position"], "on": "Crowd/Thug[2]"},
         {"get": ["Transform.position"], "on": "Crowd/Thug"},
-        {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]}
+        {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]},
+        {"set": {"PathFollower.reference": "@Crowd/Thug[2]"}, "on": "Walker"},
+        {"get": ["PathFollower.reference"]},
+        {"get": ["Transform.position"], "on": "PathFollower.reference"}
     ])"), 0) << LastError();
+    // A reference to a repeated name reads back as that object, and leads there.
+    EXPECT_EQ(Value(8)["PathFollower.reference"], "@Crowd/Thug[2]");
+    EXPECT_EQ(Value(9)["Transform.position"], Json({7.0, 0.0, 0.0}));
     // The inactive second child is left out; the object with two colliders is listed once.
     EXPECT_EQ(Value(1), Json({"Thug[0]", "Crowd/Thug[0]", "Crowd/Thug[2]"}));
     EXPECT_EQ(Value(3)["Transform.position"], Json({1.0, 2.0, 3.0}));  // roots count on their own
