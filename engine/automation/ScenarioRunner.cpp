@@ -147,7 +147,7 @@ const bool kCoreVerbs = [] {
         if (h->classWide && step.contains("on"))
             throw RunnerError(step["call"].get<std::string>() + " is a class-wide operation; it takes no \"on\"");
         Component* target = h->classWide ? nullptr : r.FindInstance(type, step.value("on", Json()));
-        return h->invoke(target, converted);
+        return h->callWith(target, converted);
     });
     ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();

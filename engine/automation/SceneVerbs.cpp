@@ -75,8 +75,8 @@ const bool kSceneVerbs = [] {
         Camera* camera = Camera::Main();
         if (!camera) throw RunnerError("aim: no active camera to turn");
         const float turned = AimRig(*camera, target->GetTransform().GetPosition());
-        if (SceneObject* body = camera->GetSceneObject().GetParent()) TellTurned(*body);
-        TellTurned(camera->GetSceneObject());
+        // The look may sit anywhere up the rig (on the player's root above a head, say).
+        for (SceneObject* o = &camera->GetSceneObject(); o; o = o->GetParent()) TellTurned(*o);
         return turned;
     });
     return true;

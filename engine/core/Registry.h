@@ -89,7 +89,7 @@ struct HandlerInfo {
     std::function<void(Object&, const HandlerArg&)> call;
     // Every handler: one argument per entry of `args`; the result as JSON (null for void). The
     // object is ignored for class-wide handlers and may then be null.
-    std::function<Json(Object*, const std::vector<HandlerArg>&)> invoke;
+    std::function<Json(Object*, const std::vector<HandlerArg>&)> callWith;
 
     std::size_t ArgCount() const { return args.size(); }
 };
@@ -190,7 +190,7 @@ Json HandlerResult(R&& value) {
 
 // Calls `f` with the converted arguments and wraps its result.
 template <class R, class... A, class F, std::size_t... I>
-Json InvokeHandler(F&& f, const std::vector<HandlerArg>& args, std::index_sequence<I...>) {
+Json CallConverted(F&& f, const std::vector<HandlerArg>& args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
         f(HandlerParam<A>::From(args[I])...);
         return nullptr;
@@ -285,8 +285,8 @@ private:
         h.hasResult = !std::is_void_v<R>;
         h.args = {detail::HandlerParam<A>::kind...};
         h.argComponentTypes = {detail::HandlerParam<A>::ComponentType()...};
-        auto invoke = [body](Object* o, const std::vector<HandlerArg>& args) -> Json {
-            return detail::InvokeHandler<R, A...>([&](auto&&... a) -> R { return body(o, std::forward<decltype(a)>(a)...); },
+        auto callWith = [body](Object* o, const std::vector<HandlerArg>& args) -> Json {
+            return detail::CallConverted<R, A...>([&](auto&&... a) -> R { return body(o, std::forward<decltype(a)>(a)...); },
                                                   args, std::index_sequence_for<A...>{});
         };
         if constexpr (sizeof...(A) <= 1) {
@@ -294,12 +294,12 @@ private:
                 h.arg = h.args.front();
                 h.argComponentType = h.argComponentTypes.front();
             }
-            h.call = [invoke](Object& o, const HandlerArg& a) {
-                if constexpr (sizeof...(A) == 0) invoke(&o, {});
-                else invoke(&o, {a});
+            h.call = [callWith](Object& o, const HandlerArg& a) {
+                if constexpr (sizeof...(A) == 0) callWith(&o, {});
+                else callWith(&o, {a});
             };
         }
-        h.invoke = std::move(invoke);
+        h.callWith = std::move(callWith);
         info.handlers.push_back(std::move(h));
         return *this;
     }

@@ -56,7 +56,7 @@ std::optional<AdsOverlay::View> AdsOverlay::GetView(glm::vec2 drawingSize) {
 }
 
 Rect AdsOverlay::PlaceBanner(AdSize size, AdPosition position, glm::vec2 drawingSize) {
-    const float point = std::min(drawingSize.x, drawingSize.y) / kPointsOnShortSide;
+    const float point = drawingSize.y / kReferenceHeight;
     glm::vec2 pixels = glm::round(glm::vec2(float(std::max(size.width, 1)), float(std::max(size.height, 1))) * point);
     pixels = glm::min(pixels, drawingSize);
     const glm::vec2 room = drawingSize - pixels;

@@ -32,9 +32,10 @@ public:
         std::string adUnitId;
         Rect rect;
     };
-    // Banner sizes are in the ads SDK's points; a phone held sideways is about 360 of them high,
-    // so a point is the shorter side of the drawing over this.
-    static constexpr float kPointsOnShortSide = 360.0f;
+    // Banner sizes are in points; a point is a unit of the UI's 1280 by 720 reference layout, so a
+    // banner keeps its size next to the game's own widgets at every resolution step (the UI scales
+    // with the drawing's height).
+    static constexpr float kReferenceHeight = 720.0f;
 
     // An advert of the ads stand-in is on screen (AdsService::Instance().OnScreen() != "").
     static bool IsVisible();

@@ -3,6 +3,9 @@
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/runtime/Engine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/OutsideTurnListener.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/Banner.h"
@@ -73,6 +76,17 @@ TEST_F(RunnerVerbs, ACallWhoseArgumentsDoNotFitIsRefusedSayingWhatTheHandlerTake
     }
 }
 
+// Keeps its own idea of where the body faces and writes it back every frame, as a look does.
+class RunnerLookProbe : public Component, public OutsideTurnListener {
+public:
+    static void Register(TypeBuilder<RunnerLookProbe>&) {}
+    void OnFirstFrame() override { held = GetTransform().GetLocalRotation(); }
+    void OnFrame() override { GetTransform().SetLocalRotation(held); }
+    void OnTurnedFromOutside() override { held = GetTransform().GetLocalRotation(); }
+    glm::quat held{1, 0, 0, 0};
+};
+CW_REGISTER_TYPE(RunnerLookProbe)
+
 // Two "Thug" roots and two "Thug" children under one parent; a rig (body with a camera inside,
 // set off the body's axis) and a target to aim at.
 class RunnerSceneVerbs : public RunnerVerbs {
@@ -85,9 +99,10 @@ protected:
                 {"name": "Thug", "active": false, "components": [{"type": "BoxCollider"}]},
                 {"name": "Thug", "components": [{"type": "BoxCollider"}, {"type": "BoxCollider"}]}]},
             {"name": "Thug", "transform": {"position": [1, 2, 3]}},
-            {"name": "Body", "transform": {"position": [0, 1, 0]}, "children": [
+            {"name": "Body", "transform": {"position": [0, 1, 0]}, "components": [{"type": "RunnerLookProbe"}], "children": [
                 {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
             {"name": "Target", "transform": {"position": [-20, 9, -35]}},
+            {"name": "Walker", "components": [{"type": "PathFollower"}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields":
                 {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "loop": true, "playOnShow": true}}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "clip:runner-tone", "volume": 0.8}}]}
@@ -105,8 +120,14 @@ TEST_F(RunnerSceneVerbs, FindListsActiveInstancesInSceneOrderWithPathsThatTellRe
         {"get": ["Transform.position"], "on": "Thug[1]"},
         {"get": ["Transform.position"], "on": "Crowd/Thug[2]"},
         {"get": ["Transform.position"], "on": "Crowd/Thug"},
-        {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]}
+        {"active": ["Crowd/Thug[1]", "Thug[3]", "Crowd[0]/Thug[9]"]},
+        {"set": {"PathFollower.reference": "@Crowd/Thug[2]"}, "on": "Walker"},
+        {"get": ["PathFollower.reference"]},
+        {"get": ["Transform.position"], "on": "PathFollower.reference"}
     ])"), 0) << LastError();
+    // A reference to a repeated name reads back as that object, and leads there.
+    EXPECT_EQ(Value(8)["PathFollower.reference"], "@Crowd/Thug[2]");
+    EXPECT_EQ(Value(9)["Transform.position"], Json({7.0, 0.0, 0.0}));
     // The inactive second child is left out; the object with two colliders is listed once.
     EXPECT_EQ(Value(1), Json({"Thug", "Crowd/Thug", "Crowd/Thug[2]"}));  // the first of a name needs no index
     EXPECT_EQ(Value(3)["Transform.position"], Json({1.0, 2.0, 3.0}));  // roots count on their own
@@ -152,12 +173,15 @@ TEST_F(RunnerSceneVerbs, TheTransformAndTheEnabledSwitchAreReadAndWritten) {
 TEST_F(RunnerSceneVerbs, AimTurnsTheBodyAndTiltsTheCameraSoTheCentreOfTheScreenPointsAtTheObject) {
     ASSERT_EQ(Run(R"([
         {"load": "Yard"},
+        {"frames": 1},
         {"aim": "Target"},
+        {"frames": 3},
         {"get": ["Transform.worldPosition", "Transform.worldRotation"], "on": "Body/Eye"},
         {"get": ["Transform.rotation"], "on": "Body"},
         {"aim": "Target"}
     ])"), 0) << LastError();
-    const Json eye = Value(2);
+    // The look on the body took the turn as its own: three frames later the view is still on it.
+    const Json eye = Value(4);
     const glm::vec3 at{eye["Transform.worldPosition"][0].get<float>(), eye["Transform.worldPosition"][1].get<float>(),
                        eye["Transform.worldPosition"][2].get<float>()};
     const glm::vec3 euler{eye["Transform.worldRotation"][0].get<float>(), eye["Transform.worldRotation"][1].get<float>(),
@@ -166,13 +190,13 @@ TEST_F(RunnerSceneVerbs, AimTurnsTheBodyAndTiltsTheCameraSoTheCentreOfTheScreenP
     const glm::vec3 wanted = glm::normalize(glm::vec3(-20, 9, -35) - at);
     EXPECT_GT(glm::dot(forward, wanted), 0.99999f);
     // The body only turns about the vertical; the camera does the tilting.
-    EXPECT_NEAR(Value(3)["Transform.rotation"][0].get<double>(), 0.0, 1e-3);
-    EXPECT_NEAR(Value(3)["Transform.rotation"][2].get<double>(), 0.0, 1e-3);
+    EXPECT_NEAR(Value(5)["Transform.rotation"][0].get<double>(), 0.0, 1e-3);
+    EXPECT_NEAR(Value(5)["Transform.rotation"][2].get<double>(), 0.0, 1e-3);
     // From straight ahead (+z) to a point behind and above: most of a half turn.
-    const double firstTurn = Value(1).get<double>();
+    const double firstTurn = Value(2).get<double>();
     EXPECT_GT(firstTurn, 130.0);
     EXPECT_LT(firstTurn, 180.0);
-    EXPECT_NEAR(Value(4).get<double>(), 0.0, 0.05);  // already there
+    EXPECT_NEAR(Value(6).get<double>(), 0.0, 0.05);  // already there
 
     EXPECT_NE(Run(R"([{"load": "Yard"}, {"set": {"Camera.enabled": false}, "on": "Body/Eye"}, {"aim": "Target"}])"), 0);
     EXPECT_NE(LastError().find("no active camera"), std::string::npos) << LastError();

@@ -70,7 +70,7 @@ protected:
         const HandlerInfo* h = MatchHandlerArguments(args, type->FindHandlersOfAnyArity(handler), context, converted, why);
         if (error) *error = why;
         if (!h) return "refused";
-        return h->invoke(h->classWide ? nullptr : sample, converted);
+        return h->callWith(h->classWide ? nullptr : sample, converted);
     }
 
     World world;

@@ -306,7 +306,7 @@ TEST_F(RendererTest, AVisibleBannerIsDrawnAtItsPlaceAndSize) {
 
     const Drawing d = Draw(640, 360);
     const Rect where = AdsOverlay::PlaceBanner(AdSize::Banner(), AdPosition::TopRight, {640.0f, 360.0f});
-    EXPECT_EQ(where.size, glm::vec2(320.0f, 50.0f));  // a point is a pixel on a 360-high drawing
+    EXPECT_EQ(where.size, glm::vec2(160.0f, 25.0f));  // half a pixel a point on a 360-high drawing
     EXPECT_EQ(where.Max(), glm::vec2(640.0f, 360.0f));
     // Light inside the strip (right of the badge, clear of the text's middle row)...
     const Pixel inside = d.At(where.min + where.size * glm::vec2(0.95f, 0.2f));

@@ -86,16 +86,16 @@ TEST_F(AdsOverlayTest, ANewAdvertCountsDownFromTheStartAgain) {
 }
 
 TEST(AdsOverlayBanner, ABannerGoesWhereItWasAskedAtItsSizeInAdPoints) {
-    const glm::vec2 drawing{1280.0f, 720.0f};  // two pixels a point
+    const glm::vec2 drawing{2560.0f, 1440.0f};  // two pixels a point
     const AdSize size{320, 50};
     struct Row {
         AdPosition position;
         glm::vec2 min;
     };
     const Row rows[] = {
-        {AdPosition::Top, {320, 620}},      {AdPosition::Bottom, {320, 0}},    {AdPosition::TopLeft, {0, 620}},
-        {AdPosition::TopRight, {640, 620}}, {AdPosition::BottomLeft, {0, 0}},  {AdPosition::BottomRight, {640, 0}},
-        {AdPosition::Center, {320, 310}},
+        {AdPosition::Top, {960, 1340}},      {AdPosition::Bottom, {960, 0}},    {AdPosition::TopLeft, {0, 1340}},
+        {AdPosition::TopRight, {1920, 1340}}, {AdPosition::BottomLeft, {0, 0}},  {AdPosition::BottomRight, {1920, 0}},
+        {AdPosition::Center, {960, 670}},
     };
     for (const Row& r : rows) {
         const Rect placed = AdsOverlay::PlaceBanner(size, r.position, drawing);
@@ -104,6 +104,7 @@ TEST(AdsOverlayBanner, ABannerGoesWhereItWasAskedAtItsSizeInAdPoints) {
     }
     // Too wide for a narrow drawing: as wide as the drawing, still inside it.
     const Rect wide = AdsOverlay::PlaceBanner({728, 90}, AdPosition::TopRight, {400.0f, 720.0f});
+    EXPECT_EQ(wide.size.y, 90.0f);
     EXPECT_EQ(wide.min.x, 0.0f);
     EXPECT_EQ(wide.size.x, 400.0f);
 }

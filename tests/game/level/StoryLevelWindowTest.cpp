@@ -21,6 +21,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/AdsOverlay.h"
+#include "game/ads/AdsManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
@@ -474,6 +476,32 @@ TEST_F(StoryLevelWindowTest, EscapePausesPlayAndResumesItButNotTheBriefing) {
     EXPECT_EQ(Time::GetTimeScale(), 1.0f) << "Escape on the pause screen must resume the game";
     EXPECT_FALSE(Shown(kPauseScreen));
     EXPECT_TRUE(GameStateManager::isGameRunning);
+}
+
+// =============================================================================================
+// The banner
+// =============================================================================================
+
+// Play asks for a banner at the top right; once it has loaded it is drawn there at its size,
+// over the play screen.
+TEST_F(StoryLevelWindowTest, ThePlayScreensBannerIsDrawnAtTheTopRight) {
+    engine->GetWorld().CreateObject("Ads")->AddComponent<AdsManager>();
+    RunFor(0.5);  // the ads service starts
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    const auto banners = AdsOverlay::GetBanners({float(kWidth), float(kHeight)});
+    ASSERT_EQ(banners.size(), 1u) << "no banner on screen after the briefing";
+    const Rect strip = banners[0].rect;
+    EXPECT_EQ(strip.Max(), glm::vec2(float(kWidth), float(kHeight)));
+    EXPECT_EQ(strip.size, glm::vec2(320.0f, 50.0f));  // 320 by 50 points, a pixel a point at 720
+    const Picture play = Shot();
+    const Colour paper{245.0f, 245.0f, 237.0f};
+    EXPECT_GT(play.ShareNear(strip, paper, 20.0f, 4.0f), 0.5f) << "the banner is not drawn where it was asked for";
+    int letters = 0;
+    play.ForEach(strip, 4.0f, [&](int, int, const Colour& c) { letters += Luminance(c) < 120.0f; });
+    EXPECT_GT(letters, 50) << "no text on the banner";
+    const Rect below{{strip.min.x, strip.min.y - 40.0f}, {strip.size.x, 30.0f}};
+    EXPECT_LT(play.ShareNear(below, paper, 20.0f), 0.5f) << "the banner reaches further down than its size";
 }
 
 }  // namespace
