@@ -616,11 +616,13 @@ void GameStateManager::DoubleRewardVideo() {
     // A video closed early leaves its action queued: another try must not queue a second one,
     // or a single reward would pay twice.
     if (!ads->rewardedSuccess.Contains(*this, "DoubleTheReward")) ads->rewardedSuccess.Add(*this, "DoubleTheReward");
+    ReportFailedVideos(*ads);
     ads->ShowRewardedAd();
 }
 
 void GameStateManager::DoubleTheReward() {
     if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "DoubleTheReward");
+    videoAsked = false;
     if (rewardDoubled) return;
     rewardDoubled = true;
     SetShown(doubleRewardBtn, false);
@@ -637,11 +639,13 @@ void GameStateManager::SkipLevelWatchVideo() {
         return;
     }
     if (!ads->rewardedSuccess.Contains(*this, "SkipTheLevel")) ads->rewardedSuccess.Add(*this, "SkipTheLevel");
+    ReportFailedVideos(*ads);
     ads->ShowRewardedAd();
 }
 
 void GameStateManager::SkipTheLevel() {
     if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "SkipTheLevel");
+    videoAsked = false;
     // A run that is already complete has nothing left to skip.
     if (runOutcome == RunOutcome::Completed) return;
     skipDialogHides = {gameObjectiveScreen, skipLevel, levelFailScreen, gamePauseScreen};
@@ -649,6 +653,20 @@ void GameStateManager::SkipTheLevel() {
     // The reward completes the run whatever was reported before (a failure, the time running out).
     runOutcome = RunOutcome::None;
     LevelCompleted();
+}
+
+void GameStateManager::ReportFailedVideos(AdsManager& ads) {
+    videoAsked = true;
+    if (reportingFailedVideos) return;
+    reportingFailedVideos = true;
+    // The manager outlives this scene: the listener holds the controller weakly and does nothing
+    // once the scene has gone.
+    ads.OnAdFailedToShowEvent.AddListener([self = Ref<GameStateManager>(this)](const HandlerArg&) {
+        GameStateManager* c = self.Get();
+        if (!c || !c->videoAsked) return;
+        c->videoAsked = false;
+        c->RewardedVideoFailed();
+    });
 }
 
 void GameStateManager::RewardedVideoFailed() {

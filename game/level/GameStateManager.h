@@ -19,6 +19,7 @@
 
 namespace cw {
 
+class AdsManager;
 class LevelManager;
 
 class GameStateManager : public Component {
@@ -194,9 +195,14 @@ private:
     void ShowLoadingAndResumeTime();
 
     void PublishPlayState();
+    // A video the player asked for that cannot be shown (none loaded yet, one used up) says so
+    // in the dialog; the ad manager itself never speaks to the player.
+    void ReportFailedVideos(AdsManager& ads);
 
     RunOutcome runOutcome = RunOutcome::None;
     bool rewardDoubled = false;  // the double reward is paid once per run
+    bool videoAsked = false;           // a rewarded video of ours is being shown
+    bool reportingFailedVideos = false;  // listening to the manager's failed shows
     std::vector<Ref<SceneObject>> skipDialogHides;  // what the skip-level dialog hides at its close
 };
 

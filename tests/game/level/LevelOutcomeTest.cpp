@@ -338,6 +338,29 @@ TEST_F(LevelOutcomeTest, SkippingFromTheFailureScreenCompletesTheLevel) {
     EXPECT_EQ(PlayerPrefsManager::GetCash(), 200) << "each skip paid the level once";
 }
 
+// The manager never speaks to the player: a video that cannot be shown (none loaded yet, the one
+// held used up by the last show) is reported by the screen that asked for it.
+TEST_F(LevelOutcomeTest, AVideoThatCannotBeShownSaysSo) {
+    GameStateManager* c = Playing(1, 2, 2);
+    ASSERT_NE(c, nullptr);
+    AdsManager* ads = ReadyAds();
+    ads->OnAdFailedToShowEvent.Raise();
+    EXPECT_EQ(DialogText(*c), "(closed)") << "not a video of ours";
+
+    c->SkipLevelWatchVideo();
+    ads->OnAdFailedToShowEvent.Raise();
+    EXPECT_EQ(DialogText(*c), "No video found! Try again later.");
+    c->infoDialoge->HideDialoges();
+    ads->OnAdFailedToShowEvent.Raise();
+    EXPECT_EQ(DialogText(*c), "(closed)") << "reported once per request";
+
+    c->LevelCompleted();
+    c->DoubleRewardVideo();
+    ads->OnAdFailedToShowEvent.Raise();
+    EXPECT_EQ(DialogText(*c), "No video found! Try again later.");
+    EXPECT_EQ(PlayerPrefsManager::GetLevelsOfStory_One(), 3) << "the completion paid once, the failed video nothing";
+}
+
 // ---- navigation ------------------------------------------------------------------------------
 
 TEST_F(LevelOutcomeTest, TheEndScreensButtonsNavigate) {
