@@ -346,6 +346,10 @@ Selectable* UiSystem::GetFocused() {
     }
     if (!keeps) {
         s.focused.Reset();
+        // A screen's main button covered for a moment (an overlay counting down over the pause
+        // screen) takes the focus back once it is uncovered.
+        if (const auto* button = dynamic_cast<const Button*>(f); button && button->primary && !IsGoing(*f) && f->IsActiveAndEnabled())
+            RequestFocus(f);
         return nullptr;
     }
     return f;

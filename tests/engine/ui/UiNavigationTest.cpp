@@ -207,6 +207,11 @@ TEST_F(UiNavigationTest, AScreensMainButtonTakesTheFocusWhenItCan) {
     EXPECT_EQ(FocusedName(), "Ok");
     dialog->SetActive(false);
     EXPECT_EQ(FocusedName(), "Next");
+    // Covered for a while after taking the focus (a countdown overlay), it takes it back.
+    SceneObject* overlay = Panel("Overlay", nullptr, {0, 0}, {1280, 720});
+    EXPECT_EQ(FocusedName(), "(none)");
+    overlay->SetActive(false);
+    EXPECT_EQ(FocusedName(), "Next");
 
     // A press anywhere drops the pending request: the mouse user's dialog leaves no focus behind.
     endScreen->SetActive(false);
