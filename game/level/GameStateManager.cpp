@@ -356,13 +356,14 @@ void GameStateManager::TimeDown() {
             minutes = 0.0f;
         }
     }
-    if (minutes <= 0.0f && seconds <= 10.0f && !alarmCheck) {
+    // A clock resumed behind an outcome already reported (a pause during the completion delay)
+    // runs out silently: that run has ended another way.
+    const bool runEnded = IsReported(runOutcome);
+    if (minutes <= 0.0f && seconds <= 10.0f && !alarmCheck && !runEnded) {
         alarmCheck = true;
         if (source && alarm) source->PlayOneShot(alarm);
     }
-    // A clock resumed behind an outcome already reported (a pause during the completion delay)
-    // runs out silently: that run has ended another way.
-    if (minutes <= 0.0f && seconds <= 0.0f && !IsReported(runOutcome)) {
+    if (minutes <= 0.0f && seconds <= 0.0f && !runEnded) {
         if (source && loseEffect) source->PlayOneShot(loseEffect);
         TimeFailed();
     }

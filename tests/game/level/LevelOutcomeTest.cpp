@@ -250,6 +250,7 @@ TEST_F(LevelOutcomeTest, AClockResumedBehindAReportedOutcomeRunsOutSilently) {
     EXPECT_TRUE(Shown(c->levelCompletedScreen));
     EXPECT_FALSE(Shown(c->levelFailScreen));
     EXPECT_EQ(Heard("lose"), 0);
+    EXPECT_EQ(Heard("alarm"), 0);
     EXPECT_EQ(Heard("win"), 1);
 }
 
