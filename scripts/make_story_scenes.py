@@ -634,6 +634,58 @@ def add_typer(canvas_obj):
     objective["components"].append(typer())
 
 
+# =============================================================================================
+# Keyboard focus and the minimap
+# =============================================================================================
+
+# Each screen's main button: it takes the keyboard focus as its screen opens, so Return presses it.
+MAIN_BUTTONS = [
+    "ObjectiveScreen/Panel/OkButton",
+    "PauseScreen/Panel/ResumeButton",
+    "LevelCompletedScreen/Panel/NextButton",
+    "LevelFailScreen/Panel/RetryButton",
+    "DoubleReward/Panel/WatchButton",
+    "SkipLevel/Panel/WatchButton",
+    "InfoDialoge/Menu/Panel/CloseButton",
+]
+# Escape leaves these screens through the button named.
+CANCEL_BUTTONS = ["GameRateScreen/Panel/LaterButton"]
+
+
+def child_at(root, path):
+    node = root
+    for name in path.split("/"):
+        node = next(o for o in node.get("children", []) if o["name"] == name)
+    return node
+
+
+def button_fields(node):
+    return next(c for c in node["components"] if c["type"] == "Button").setdefault("fields", {})
+
+
+def mark_focus_buttons(canvas_obj):
+    for path in MAIN_BUTTONS:
+        button_fields(child_at(canvas_obj, path))["primary"] = True
+    for path in CANCEL_BUTTONS:
+        button_fields(child_at(canvas_obj, path))["cancel"] = True
+
+
+def add_minimap(canvas_obj):
+    """The minimap seen from above: a range ring, the player's mark in the middle with a tick the
+    way the player faces, and the living persons' dots that MiniMapView places each frame."""
+    minimap = child_at(canvas_obj, "GameplayScreen/MiniMap")
+    minimap["components"].append(comp("MiniMapView", range=80.0, dotSize=12.0))
+    minimap["children"] = [
+        obj("RangeRing", [stretch(8, 8, 8, 8), image([1, 1, 1, 0.25], "ring")]),
+        obj("HalfRangeRing", [pin([0.5, 0.5], [0, 0], [102, 102]), image([1, 1, 1, 0.18], "ring")]),
+        obj("Facing", [pin([0.5, 0.5], [0, 12], [4, 18]), image([1, 1, 1, 0.9])]),
+        obj("PlayerMark", [pin([0.5, 0.5], [0, 0], [14, 14]), image([1, 1, 1, 1], "circle")]),
+    ]
+    for c in minimap["components"]:
+        if c["type"] == "Image":
+            c.setdefault("fields", {})["raycastTarget"] = False
+
+
 def scene(story, levels):
     vantage = {e: [] for e in ENVIRONMENTS}
     for level in levels:
@@ -647,6 +699,8 @@ def scene(story, levels):
     environments = [environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]
     add_footing(environments)
     add_cover_looks(environments)
+    mark_focus_buttons(ui)
+    add_minimap(ui)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),

@@ -2,7 +2,6 @@
 
 #include "engine/core/Reference.h"
 
-#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneObject.h"
 
 #include <cassert>
@@ -29,14 +28,6 @@ const char* FieldModeName(FieldMode mode) {
         case FieldMode::ReadOnly: return "read-only";
     }
     return "?";
-}
-
-// The one reference form, so a reference to one of several same-named siblings, or to the second
-// component of a type, reads back as that one.
-std::string ReferencePath(const SceneObject* object, const Component* component) {
-    if (component) return Reference::To(*component).ToString();
-    if (object) return Reference::To(*object).ToString();
-    return {};
 }
 
 const TypeInfo* TypeInfo::GetBase() const {

@@ -269,6 +269,8 @@ bool DesktopInputSource::KeyToUi(int scancode, bool repeat, bool shift) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
+            // In play Space jumps, whatever holds the focus.
+            if (scancode == SDL_SCANCODE_SPACE && UiSystem::IsPlayInProgress()) return false;
             // While a field is edited Enter ends the edit and Space is typed (as text input).
             if (UiSystem::IsEditingText() || !UiSystem::GetFocused()) return false;
             if (!repeat && UiSystem::ActivateFocused()) swallowSpaceText = scancode == SDL_SCANCODE_SPACE;
@@ -277,7 +279,7 @@ bool DesktopInputSource::KeyToUi(int scancode, bool repeat, bool shift) {
         case SDL_SCANCODE_DOWN:
         case SDL_SCANCODE_LEFT:
         case SDL_SCANCODE_RIGHT: {
-            if (!UiSystem::GetFocused()) return false;  // the arrows walk
+            if (UiSystem::IsPlayInProgress() || !UiSystem::GetFocused()) return false;  // the arrows walk
             const glm::vec2 direction = scancode == SDL_SCANCODE_UP     ? glm::vec2(0, 1)
                                         : scancode == SDL_SCANCODE_DOWN ? glm::vec2(0, -1)
                                         : scancode == SDL_SCANCODE_LEFT ? glm::vec2(-1, 0)
@@ -332,7 +334,7 @@ bool DesktopInputSource::PadButtonToUi(int button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: UiSystem::MoveFocus({-1, 0}); return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: UiSystem::MoveFocus({1, 0}); return true;
         case SDL_CONTROLLER_BUTTON_A:
-            if (!UiSystem::GetFocused()) return false;  // it jumps
+            if (UiSystem::IsPlayInProgress() || !UiSystem::GetFocused()) return false;  // it jumps
             UiSystem::ActivateFocused();
             return true;
         default:

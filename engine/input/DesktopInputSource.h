@@ -6,7 +6,8 @@
 // Without a pointer the UI is worked by its focus: Tab and Shift+Tab step through the widgets,
 // the arrows move between them while one has the focus (they walk otherwise), Enter or Space
 // presses it; on a gamepad the D-pad moves the focus, A presses it (jumps when nothing has the
-// focus) and B goes back as Escape does.
+// focus) and B goes back as Escape does. While the game is being played (UiSystem's play in
+// progress) Space, the arrows and A are always the game's.
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
 

@@ -14,11 +14,15 @@ public:
     Event onClick;
     // The screen's way back: Escape (or a gamepad's B or Back) presses it while it can be pressed.
     bool cancel = false;
+    // The screen's main button: it asks for the keyboard focus each time it is shown, so Return
+    // presses it.
+    bool primary = false;
 
     // A person's click on the button, also the designer's "Press" handler: fires onClick when
     // the button is interactable.
     void Press();
     bool OnPointerClick() override;
+    void OnEnabled() override;
 };
 
 }  // namespace cw

@@ -31,6 +31,8 @@ struct PointerState : WorldSubsystem {
     Ref<Selectable> pressed;
     Ref<Selectable> selected;
     Ref<Selectable> focused;
+    std::vector<Ref<Selectable>> focusRequests;  // oldest first
+    bool playInProgress = false;
 };
 
 PointerState& State() { return World::Current().GetSubsystem<PointerState>(); }
@@ -251,13 +253,15 @@ void UiSystem::PointerDown(const glm::vec2& screenPoint) {
     s.pressed.Reset();
     SceneObject* hit = HitTest(screenPoint);
     Selectable* widget = hit ? HandlerOf(*hit) : nullptr;
+    // The pointer works the UI on its own: the keyboard's focus stays with neither what was
+    // pressed nor what a screen asked for before.
+    s.focused.Reset();
+    s.focusRequests.clear();
     if (!widget || !widget->IsInteractable()) {
         Select(nullptr);
-        s.focused.Reset();
         return;
     }
     Select(widget);
-    s.focused.Reset(widget);
     s.pressed.Reset(widget);
     widget->pressed = true;
     widget->OnPointerDown(screenPoint);
@@ -304,7 +308,32 @@ bool UiSystem::IsEditingText() {
 
 // --- keyboard and gamepad focus ----------------------------------------------------------------
 
+void UiSystem::RequestFocus(Selectable* widget) {
+    if (!widget) return;
+    auto& requests = State().focusRequests;
+    std::erase_if(requests, [widget](const Ref<Selectable>& r) { return !r || r.Get() == widget; });
+    requests.emplace_back(widget);
+}
+
+void UiSystem::TakePendingFocus() {
+    PointerState& s = State();
+    if (s.focusRequests.empty()) return;
+    // Hidden or gone: the screen closed before its button could take the focus.
+    std::erase_if(s.focusRequests, [](const Ref<Selectable>& r) { return !r || IsGoing(*r) || !r->IsActiveAndEnabled(); });
+    if (s.focusRequests.empty()) return;
+    const std::vector<FocusCandidate> candidates = FocusCandidates();
+    for (auto it = s.focusRequests.rbegin(); it != s.focusRequests.rend(); ++it) {
+        Selectable* wanted = it->Get();
+        const bool can = std::any_of(candidates.begin(), candidates.end(), [wanted](const FocusCandidate& c) { return c.widget == wanted; });
+        if (!can) continue;
+        s.focusRequests.erase(std::next(it).base());
+        SetFocusTo(wanted);
+        return;
+    }
+}
+
 Selectable* UiSystem::GetFocused() {
+    TakePendingFocus();
     PointerState& s = State();
     Selectable* f = s.focused.Get();
     if (!f) return nullptr;
@@ -316,6 +345,10 @@ Selectable* UiSystem::GetFocused() {
     }
     if (!keeps) {
         s.focused.Reset();
+        // A screen's main button covered for a moment (an overlay counting down over the pause
+        // screen) takes the focus back once it is uncovered.
+        if (const auto* button = dynamic_cast<const Button*>(f); button && button->primary && !IsGoing(*f) && f->IsActiveAndEnabled())
+            RequestFocus(f);
         return nullptr;
     }
     return f;
@@ -341,7 +374,14 @@ bool UiSystem::Focus(Selectable* widget) {
     return false;
 }
 
-void UiSystem::ClearFocus() { State().focused.Reset(); }
+void UiSystem::ClearFocus() {
+    State().focused.Reset();
+    State().focusRequests.clear();
+}
+
+void UiSystem::SetPlayInProgress(bool playing) { State().playInProgress = playing; }
+
+bool UiSystem::IsPlayInProgress() { return State().playInProgress; }
 
 bool UiSystem::MoveFocus(glm::vec2 direction) {
     if (!(glm::length(direction) > 0.0f)) return false;

@@ -46,7 +46,8 @@ public:
 
     // --- a person's pointer ------------------------------------------------------------------
     // A click is a press and a release over the same widget; a drag is a move while pressed.
-    // Pressing anywhere else ends the edit of the field being edited.
+    // Pressing anywhere else ends the edit of the field being edited. A press leaves no keyboard
+    // focus behind: it drops the focus, so Space or Return later never press what was clicked.
     static void PointerDown(const glm::vec2& screenPoint);
     static void PointerMove(const glm::vec2& screenPoint);
     static void PointerUp(const glm::vec2& screenPoint);
@@ -70,7 +71,13 @@ public:
     static Selectable* GetFocused();
     // Focuses `widget` when it can take the focus (false otherwise, the focus then unchanged).
     static bool Focus(Selectable* widget);
+    // Drops the focus and every pending request for it (below).
     static void ClearFocus();
+    // A screen's main button asks for the focus as its screen opens (Button::primary): it takes
+    // the focus as soon as it can, at once or when what covers it goes (a dialog closing), so
+    // Return presses it. The latest request that can be met wins; a request lapses once its
+    // widget is hidden or gone, and a person's press anywhere drops them all.
+    static void RequestFocus(Selectable* widget);
     // Moves the focus to the nearest widget in `direction` (screen axes, y up) by the distance
     // between centres, off-axis distance counting double; only widgets lying beyond the focused
     // one's edge count. A focused Slider takes moves along its own axis as a step of its value
@@ -88,6 +95,13 @@ public:
     // of the widgets that could take the focus now (the first in reading order when there are
     // several). Returns whether one was pressed; with none, the key is the game's.
     static bool Back();
+
+    // --- play --------------------------------------------------------------------------------
+    // While the game is being played its own keys (Space, the arrows, a gamepad's A) belong to
+    // it: they never press or move between widgets, whatever holds the focus. The game says so
+    // every frame of play; Reset clears it.
+    static void SetPlayInProgress(bool playing);
+    static bool IsPlayInProgress();
 
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an
@@ -108,6 +122,7 @@ public:
 private:
     static void Select(Selectable* widget);
     static void SetFocusTo(Selectable* widget);
+    static void TakePendingFocus();
     static bool Press(Selectable& widget);
 };
 

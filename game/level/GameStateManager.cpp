@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/level/LevelManager.h"
@@ -190,7 +191,20 @@ void GameStateManager::OnFirstFrame() {
 void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
+    PublishPlayState();
 }
+
+void GameStateManager::OnDisabled() { UiSystem::SetPlayInProgress(false); }
+
+void GameStateManager::OnAppPaused(bool paused) {
+    if (paused && IsPlaying()) PauseGame();
+}
+
+bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
+
+// Said every frame and at each change of state, so a key pressed between two frames already
+// goes where the new state wants it.
+void GameStateManager::PublishPlayState() { UiSystem::SetPlayInProgress(IsPlaying()); }
 
 // On the desktop, Escape (or a gamepad's menu button) pauses play and, on the pause screen, resumes it.
 // Only in the playing and paused states: the briefing and the end screens ignore it.
@@ -253,6 +267,7 @@ void GameStateManager::OkButton() {
     SetShown(gameplayScreen, true);
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
     if (LevelManager* level = currentActiveLevel.Get()) SetShown(level->playerInsPos, false);
+    PublishPlayState();
 }
 
 void GameStateManager::SpawnPlayer() {
@@ -340,11 +355,14 @@ void GameStateManager::TimeDown() {
             minutes = 0.0f;
         }
     }
-    if (minutes <= 0.0f && seconds <= 10.0f && !alarmCheck) {
+    // A clock resumed behind an outcome already reported (a pause during the completion delay)
+    // runs out silently: that run has ended another way.
+    const bool runEnded = IsReported(runOutcome);
+    if (minutes <= 0.0f && seconds <= 10.0f && !alarmCheck && !runEnded) {
         alarmCheck = true;
         if (source && alarm) source->PlayOneShot(alarm);
     }
-    if (minutes <= 0.0f && seconds <= 0.0f) {
+    if (minutes <= 0.0f && seconds <= 0.0f && !runEnded) {
         if (source && loseEffect) source->PlayOneShot(loseEffect);
         TimeFailed();
     }
@@ -353,6 +371,7 @@ void GameStateManager::TimeDown() {
 void GameStateManager::TimeFailed() {
     if (IsReported(runOutcome)) return;
     runOutcome = RunOutcome::TimedOut;
+    PublishPlayState();
     Time::SetTimeScale(1.0f);
     timeCheck = false;
     if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
@@ -370,6 +389,7 @@ void GameStateManager::TimeFailed() {
 
 void GameStateManager::PauseGame() {
     isGameRunning = false;
+    PublishPlayState();
     SetShown(gamePauseScreen, true);
     Time::SetTimeScale(0.0f);
     if (AdsManager* ads = Ads()) {
@@ -383,6 +403,7 @@ void GameStateManager::ResumeGame() {
     timeCheck = true;
     SetShown(gamePauseScreen, false);
     isGameRunning = true;
+    PublishPlayState();
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
 }
 
@@ -483,6 +504,7 @@ void GameStateManager::SaveScore(int s) { PlayerPrefsManager::SetCash(s); }
 void GameStateManager::StopRun() {
     timeCheck = false;
     isGameRunning = false;
+    PublishPlayState();
 }
 
 void GameStateManager::LevelFailed(float time) {
@@ -591,12 +613,18 @@ void GameStateManager::DoubleRewardVideo() {
         if (infoDialoge) infoDialoge->ShowInformation("Video Failed to load", doubleReward.Get());
         return;
     }
-    ads->rewardedSuccess.Add(*this, "DoubleTheReward");
+    // A video closed early leaves its action queued: another try must not queue a second one,
+    // or a single reward would pay twice.
+    if (!ads->rewardedSuccess.Contains(*this, "DoubleTheReward")) ads->rewardedSuccess.Add(*this, "DoubleTheReward");
+    ReportFailedVideos(*ads);
     ads->ShowRewardedAd();
 }
 
 void GameStateManager::DoubleTheReward() {
     if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "DoubleTheReward");
+    videoAsked = false;
+    if (rewardDoubled) return;
+    rewardDoubled = true;
     SetShown(doubleRewardBtn, false);
     const int total = GetTotalCash();
     PlayerPrefsManager::SetCash(total);
@@ -610,12 +638,14 @@ void GameStateManager::SkipLevelWatchVideo() {
         if (infoDialoge) infoDialoge->ShowInformation("Rewarded video can not loaded", skipLevel.Get());
         return;
     }
-    ads->rewardedSuccess.Add(*this, "SkipTheLevel");
+    if (!ads->rewardedSuccess.Contains(*this, "SkipTheLevel")) ads->rewardedSuccess.Add(*this, "SkipTheLevel");
+    ReportFailedVideos(*ads);
     ads->ShowRewardedAd();
 }
 
 void GameStateManager::SkipTheLevel() {
     if (AdsManager* ads = Ads()) ads->rewardedSuccess.Remove(*this, "SkipTheLevel");
+    videoAsked = false;
     // A run that is already complete has nothing left to skip.
     if (runOutcome == RunOutcome::Completed) return;
     skipDialogHides = {gameObjectiveScreen, skipLevel, levelFailScreen, gamePauseScreen};
@@ -623,6 +653,20 @@ void GameStateManager::SkipTheLevel() {
     // The reward completes the run whatever was reported before (a failure, the time running out).
     runOutcome = RunOutcome::None;
     LevelCompleted();
+}
+
+void GameStateManager::ReportFailedVideos(AdsManager& ads) {
+    videoAsked = true;
+    if (reportingFailedVideos) return;
+    reportingFailedVideos = true;
+    // The manager outlives this scene: the listener holds the controller weakly and does nothing
+    // once the scene has gone.
+    ads.OnAdFailedToShowEvent.AddListener([self = Ref<GameStateManager>(this)](const HandlerArg&) {
+        GameStateManager* c = self.Get();
+        if (!c || !c->videoAsked) return;
+        c->videoAsked = false;
+        c->RewardedVideoFailed();
+    });
 }
 
 void GameStateManager::RewardedVideoFailed() {

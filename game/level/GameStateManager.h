@@ -20,6 +20,7 @@
 
 namespace cw {
 
+class AdsManager;
 class LevelManager;
 
 class GameStateManager : public Component {
@@ -116,6 +117,9 @@ public:
     // still complete a run that failed or ran out of time.
     enum class RunOutcome { None, Completing, Failing, Surviving, Completed, Failed, TimedOut };
     RunOutcome GetRunOutcome() const { return runOutcome; }
+    // The player is playing: confirmed, not paused, and no outcome reported yet. Only then are
+    // Space, the arrows and W A S D the game's alone, and only then does losing the window pause.
+    bool IsPlaying() const;
 
     // Stops the countdown and shows the completion or failure screen `time` seconds of game
     // time from now. Virtual, so a level's people can be checked without its screens.
@@ -170,6 +174,10 @@ public:
     // the same pass and opens the briefing.
     void OnFirstFrame() override;
     void OnFrame() override;
+    // Leaving the scene hands the keys back to the menus' buttons.
+    void OnDisabled() override;
+    // The window losing its focus during play opens the pause screen, as the pause control does.
+    void OnAppPaused(bool paused) override;
 
 private:
     void PlayClick();
@@ -186,7 +194,15 @@ private:
     void ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic);
     void ShowLoadingAndResumeTime();
 
+    void PublishPlayState();
+    // A video the player asked for that cannot be shown (none loaded yet, one used up) says so
+    // in the dialog; the ad manager itself never speaks to the player.
+    void ReportFailedVideos(AdsManager& ads);
+
     RunOutcome runOutcome = RunOutcome::None;
+    bool rewardDoubled = false;  // the double reward is paid once per run
+    bool videoAsked = false;           // a rewarded video of ours is being shown
+    bool reportingFailedVideos = false;  // listening to the manager's failed shows
     std::vector<Ref<SceneObject>> skipDialogHides;  // what the skip-level dialog hides at its close
 };
 

@@ -507,3 +507,35 @@ TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackW
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+// In play the game's keys are the game's, whatever holds the focus (Tab may still have put it
+// on a play-screen button); Return is no game key and still presses it.
+TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTheFocus) {
+    UiSystem::SetPlayInProgress(true);
+    ASSERT_TRUE(UiSystem::Focus(quit->GetComponent<Button>()));
+    Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)});
+    Frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(Focused(), "Quit") << "the arrow walked instead of moving the focus";
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+
+    Feed({Key(SDL_KEYUP, SDL_SCANCODE_SPACE), Key(SDL_KEYUP, SDL_SCANCODE_LEFT),
+          PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    Frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(Input::GetButtonDown("Jump")) << "A jumps";
+
+    Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
+
+    UiSystem::SetPlayInProgress(false);
+    Feed({Key(SDL_KEYUP, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Quit"})) << "out of play Space presses the focused button again";
+}
+
+}  // namespace
+}  // namespace cw

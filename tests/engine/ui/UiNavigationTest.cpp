@@ -183,6 +183,55 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     EXPECT_FALSE(UiSystem::MoveFocus(kUp)) << "Pause and Sound are on the canvas below";
 }
 
+// The main button of a screen takes the focus as the screen opens, or once the dialog opened over
+// it closes; a person's press drops what is still asked for.
+TEST_F(UiNavigationTest, AScreensMainButtonTakesTheFocusWhenItCan) {
+    AddButton("Pause", {100, 600});
+    SceneObject* endScreen = Panel("EndScreen", nullptr, {0, 0}, {1280, 720});
+    AddButton("Menu", {300, 100}, {200, 60}, endScreen);
+    AddButton("Next", {700, 100}, {200, 60}, endScreen)->primary = true;
+    endScreen->SetActive(false);
+    SceneObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
+    AddButton("Ok", {540, 300}, {200, 60}, dialog)->primary = true;
+    dialog->SetActive(false);
+
+    endScreen->SetActive(true);
+    EXPECT_EQ(FocusedName(), "Next");
+    endScreen->SetActive(false);
+    EXPECT_EQ(FocusedName(), "(none)");
+
+    // Both open at once, the dialog on top: its OK first, then Next when it closes.
+    dialog->SetActive(true);
+    endScreen->SetActive(true);
+    EXPECT_EQ(FocusedName(), "Ok");
+    dialog->SetActive(false);
+    EXPECT_EQ(FocusedName(), "Next");
+    // Covered for a while after taking the focus (a countdown overlay), it takes it back.
+    SceneObject* overlay = Panel("Overlay", nullptr, {0, 0}, {1280, 720});
+    EXPECT_EQ(FocusedName(), "(none)");
+    overlay->SetActive(false);
+    EXPECT_EQ(FocusedName(), "Next");
+
+    // A press anywhere drops the pending request: the mouse user's dialog leaves no focus behind.
+    endScreen->SetActive(false);
+    endScreen->SetActive(true);
+    dialog->SetActive(true);
+    UiSystem::PointerDown({640, 330});
+    UiSystem::PointerUp({640, 330});
+    dialog->SetActive(false);
+    EXPECT_EQ(FocusedName(), "(none)");
+
+    // A request whose screen closed before it could be met lapses.
+    dialog->SetActive(true);
+    endScreen->SetActive(false);
+    endScreen->SetActive(true);
+    endScreen->SetActive(false);
+    dialog->SetActive(false);
+    EXPECT_EQ(FocusedName(), "(none)");
+    UiSystem::FocusNext();
+    EXPECT_EQ(FocusedName(), "Pause");
+}
+
 // Escape goes back: it presses the cancel button of the screen on top, not one covered by it, and
 // the game reads Escape only when no screen took it.
 TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
@@ -329,9 +378,14 @@ TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
         EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "dropped, not only hidden from view";
     }
 
+    // The pointer leaves no keyboard focus behind: Space or Return later must not press again
+    // what was clicked (a sound switch clicked in play would toggle on every jump).
+    ASSERT_TRUE(UiSystem::Focus(a));
     UiSystem::PointerDown({550, 420});
     UiSystem::PointerUp({550, 420});
-    EXPECT_EQ(UiSystem::GetFocused(), b) << "a press moves the focus to what it pressed";
+    EXPECT_EQ(clicked, std::vector<std::string>{"B"});
+    EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "a press on a button takes the focus with it";
+    ASSERT_TRUE(UiSystem::Focus(a));
     UiSystem::PointerDown({1000, 100});
     EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "a press on nothing clears it";
 

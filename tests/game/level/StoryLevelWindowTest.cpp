@@ -21,7 +21,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/AdsOverlay.h"
+#include "engine/services/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
