@@ -32,7 +32,7 @@ void LevelManager::OnFirstFrame() {
     if (GameStateManager* controller = GameStateManager::instance.Get()) {
         controller->SetCurrentLevelObjective(this);
     } else {
-        Log::Warning("LevelManager on " + GetSceneObject().GetPath() + ": the scene has no GameStateManager, no briefing opens");
+        Warn("the scene has no GameStateManager, no briefing opens");
     }
 }
 

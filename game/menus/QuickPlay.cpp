@@ -20,7 +20,7 @@ CW_REGISTER_TYPE(QuickPlay)
 
 void QuickPlay::PlayStory(int story) {
     if (story != 1 && story != 2) {
-        Log::Warning("QuickPlay: there is no story " + std::to_string(story));
+        Warn("there is no story " + std::to_string(story));
         return;
     }
     PlayerPrefsManager::SetSMap(story);
