@@ -1,5 +1,7 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/Registry.h"
+
 #include <charconv>
 #include <functional>
 #include <tuple>

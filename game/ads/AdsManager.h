@@ -25,7 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/services/AdEvent.h"
 #include "engine/services/AdsTypes.h"
 #include "game/ads/AdHandle.h"

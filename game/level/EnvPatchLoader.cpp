@@ -1,5 +1,7 @@
 #include "game/level/EnvPatchLoader.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 
 namespace cw {

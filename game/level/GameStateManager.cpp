@@ -1,5 +1,7 @@
 #include "game/level/GameStateManager.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Shown.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,5 +1,7 @@
 #include "game/level/LevelLoader.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/profile/PlayerPrefsManager.h"

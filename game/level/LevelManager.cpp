@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/level/GameStateManager.h"
 

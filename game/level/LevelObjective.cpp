@@ -1,5 +1,7 @@
 #include "game/level/LevelObjective.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/profile/PlayerPrefsManager.h"
 

@@ -1,5 +1,7 @@
 #include "game/menus/QuickPlay.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"

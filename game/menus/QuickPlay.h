@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 
 #include <string>
 

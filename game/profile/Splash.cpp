@@ -1,5 +1,7 @@
 #include "game/profile/Splash.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Shown.h"
 #include "engine/core/Time.h"
