@@ -71,7 +71,7 @@ float Animator::GetNormalizedTime() const {
 void Animator::Play(const std::string& state) {
     const int index = FindState(state);
     if (index < 0) {
-        Log::Warning("Animator on '" + GetSceneObject().GetPath() + "': Play(\"" + state + "\") names no state of it");
+        Warn("Play(\"" + state + "\") names no state of it");
         return;
     }
     entered = true;
@@ -86,7 +86,7 @@ void Animator::EnsureEntered() {
     if (!defaultState.empty()) {
         index = FindState(defaultState);
         if (index < 0) {
-            Log::Warning("Animator on '" + GetSceneObject().GetPath() + "': default state '" + defaultState +
+            Warn("default state '" + defaultState +
                          "' is not one of its states; starting in '" + states[0].name + "'");
             index = 0;
         }

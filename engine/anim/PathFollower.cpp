@@ -32,7 +32,7 @@ glm::vec3 PathFollower::GetWorldPoint(int index) const {
 
 void PathFollower::StartFollowing() {
     if (points.empty()) {
-        Log::Warning("PathFollower on '" + GetSceneObject().GetPath() + "': StartFollowing with no points; it stays where it is");
+        Warn("StartFollowing with no points; it stays where it is");
         return;
     }
     following = true;

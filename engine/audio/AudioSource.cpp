@@ -50,7 +50,7 @@ void AudioSource::Play() {
     if (!clip) return;
     const AudioClip* c = clip.Get();
     if (!c) {
-        Log::Warning("AudioSource on '" + GetSceneObject().GetPath() + "': no clip named '" + clip.name + "'");
+        Warn("no clip named '" + clip.name + "'");
         return;
     }
     const Placement at = Place();
@@ -81,7 +81,7 @@ void AudioSource::PlayOneShot(const ClipRef& oneShotClip, float volumeScale) {
     }
     const AudioClip* c = oneShotClip.Get();
     if (!c) {
-        if (oneShotClip) Log::Warning("AudioSource on '" + GetSceneObject().GetPath() + "': no clip named '" + oneShotClip.name + "'");
+        if (oneShotClip) Warn("no clip named '" + oneShotClip.name + "'");
         return;
     }
     const Placement at = Place();

@@ -27,17 +27,27 @@ struct AudioState : WorldSubsystem {
     ~AudioState() override { AudioOutput::CloseIfPulling(mixer); }
 
     Mixer mixer;
-    // Clips built from files of `root`; a new assets root starts the cache afresh.
-    std::filesystem::path root;
-    ClipLibrary library;
     ClipLibrary added;  // clips given by code; they survive ReloadClips and root changes
-    std::map<std::string, std::string, std::less<>> refused;
     std::vector<AudioListener*> listeners;
     int hookId = 0;  // the end-of-frame clock, while attached
     std::atomic<bool> deviceDriven = false;
 };
 
 AudioState& State() { return World::Current().GetSubsystem<AudioState>(); }
+
+// Clips built from the definition files of `root`, shared by every world: the same file always
+// makes the same clip, and synthesizing them is the dearest part of starting a world's audio. A
+// new assets root starts the cache afresh.
+struct ClipCache {
+    std::filesystem::path root;
+    ClipLibrary library;
+    std::map<std::string, std::string, std::less<>> refused;
+};
+
+ClipCache& Clips() {
+    static ClipCache cache;
+    return cache;
+}
 
 std::filesystem::path SoundsFolder() { return Assets::Root() / "sounds"; }
 
@@ -46,12 +56,14 @@ bool IsPlainName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name.front() != '.';
 }
 
-void FollowAssetsRoot(AudioState& s) {
+ClipCache& FollowAssetsRoot() {
+    ClipCache& c = Clips();
     const std::filesystem::path& root = Assets::Root();
-    if (root == s.root) return;
-    s.root = root;
-    s.library = ClipLibrary();
-    s.refused.clear();
+    if (root == c.root) return c;
+    c.root = root;
+    c.library = ClipLibrary();
+    c.refused.clear();
+    return c;
 }
 
 }  // namespace
@@ -95,9 +107,9 @@ bool AudioSystem::IsDeviceDriven() { return State().deviceDriven; }
 const AudioClip* AudioSystem::FindClip(std::string_view name) {
     AudioState& s = State();
     if (const AudioClip* own = s.added.Find(name)) return own;
-    FollowAssetsRoot(s);
-    if (const AudioClip* built = s.library.Find(name)) return built;
-    if (s.refused.find(name) != s.refused.end()) return nullptr;
+    ClipCache& c = FollowAssetsRoot();
+    if (const AudioClip* built = c.library.Find(name)) return built;
+    if (c.refused.find(name) != c.refused.end()) return nullptr;
     if (!IsPlainName(name)) return nullptr;
 
     const std::filesystem::path file = SoundsFolder() / (std::string(name) + ".json");
@@ -105,46 +117,41 @@ const AudioClip* AudioSystem::FindClip(std::string_view name) {
     // A missing file is not remembered: a test or a tool may write it later.
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     try {
-        s.library.Add(SoundSynth::FromFile(file));
+        c.library.Add(SoundSynth::FromFile(file));
     } catch (const std::exception& e) {
         Log::Error(std::string("Audio: ") + e.what());
-        s.refused.emplace(std::string(name), e.what());
+        c.refused.emplace(std::string(name), e.what());
         return nullptr;
     }
-    return s.library.Find(name);
+    return c.library.Find(name);
 }
 
 bool AudioSystem::HasDefinition(std::string_view name) {
     AudioState& s = State();
     if (s.added.Has(name)) return true;
-    FollowAssetsRoot(s);
-    if (s.library.Has(name)) return true;
+    ClipCache& c = FollowAssetsRoot();
+    if (c.library.Has(name)) return true;
     if (!IsPlainName(name)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(SoundsFolder() / (std::string(name) + ".json"), ec);
 }
 
 std::optional<std::string> AudioSystem::GetDefinitionError(std::string_view name) {
-    AudioState& s = State();
-    FollowAssetsRoot(s);
-    const auto it = s.refused.find(name);
-    if (it == s.refused.end()) return std::nullopt;
+    ClipCache& c = FollowAssetsRoot();
+    const auto it = c.refused.find(name);
+    if (it == c.refused.end()) return std::nullopt;
     return it->second;
 }
 
 void AudioSystem::AddClip(AudioClip clip) { State().added.Add(std::move(clip)); }
 
-const ClipLibrary& AudioSystem::GetLibrary() {
-    AudioState& s = State();
-    FollowAssetsRoot(s);
-    return s.library;
-}
+const ClipLibrary& AudioSystem::GetLibrary() { return FollowAssetsRoot().library; }
 
 void AudioSystem::ReloadClips() {
-    AudioState& s = State();
-    s.root.clear();
-    s.library = ClipLibrary();
-    s.refused.clear();
+    ClipCache& c = Clips();
+    c.root.clear();
+    c.library = ClipLibrary();
+    c.refused.clear();
 }
 
 // ============================================================================================

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -11,6 +12,10 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return sceneObject->GetTransform(); }
 
 const std::string& Component::GetTypeName() const { return type->name; }
+
+void Component::Warn(const std::string& message) const {
+    Log::Warning(GetTypeName() + " on '" + (sceneObject ? sceneObject->GetPath() : std::string("?")) + "': " + message);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled && sceneObject && sceneObject->IsActiveInScene() && !IsDestroyed();

@@ -57,6 +57,11 @@ public:
     virtual void OnDestroyed() {}
     virtual void OnAppPaused(bool paused) { (void)paused; }
 
+    // --- messages --------------------------------------------------------------------------
+    // A warning in the log naming this component's type and its object's path:
+    // "Type on 'Canvas/Panel': message". Bad data a designer can fix goes through here.
+    void Warn(const std::string& message) const;
+
     // --- coroutines ------------------------------------------------------------------------
     // Runs the routine at once up to its first wait. The routine stops when this component's
     // object is deactivated or destroyed, or through the returned handle.

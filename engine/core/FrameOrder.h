@@ -2,7 +2,8 @@
 //
 //  1. Clocks: real step = the frame's real seconds; game step = min(real step, 1/3 s) x time
 //     scale; game time, real time and (at the end of the frame) the frame count advance.
-//  2. Begin-of-frame services (input sampling, the main-thread dispatcher of the ads service).
+//  2. Begin-of-frame services (input sampling; the ads stand-in's clock, then what other threads
+//     posted to the world's main-thread queue).
 //  3. OnPhysicsStep, once per whole fixed step (0.02 s of game time) due, at most 16 per frame.
 //  4. First-frame pass: OnFirstFrame of every active, enabled component that has not started, in the order
 //     they were enabled; components enabled during this pass start within it too.

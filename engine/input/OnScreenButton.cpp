@@ -52,7 +52,7 @@ CW_REGISTER_TYPE(OnScreenButton)
 
 void OnScreenButton::OnEnabled() {
     if (!Input::IsButtonName(button))
-        Log::Warning("OnScreenButton '" + GetSceneObject().GetPath() + "': there is no input button named '" + button +
+        Warn("there is no input button named '" + button +
                      "' (known: Fire1, Zoom, Jump)");
     OnScreenButtonSource::Get().Add(*this);
 }

@@ -74,7 +74,7 @@ CharacterMotor::Settings CharacterController::UsableSettings() const {
         // Once per controller: these are read every frame and every physics sync.
         if (changes.tellp() > 0) {
             warnedAboutSettings = true;
-            Log::Warning("CharacterController on '" + GetSceneObject().GetPath() + "': unusable settings, using " +
+            Warn("unusable settings, using " +
                          changes.str());
         }
     }
@@ -92,7 +92,7 @@ Collider::Pose CharacterController::GetWorldPose() const {
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
     if (!IsActiveAndEnabled()) {
-        Log::Warning("CharacterController on '" + GetSceneObject().GetPath() + "': Move while disabled or hidden does nothing");
+        Warn("Move while disabled or hidden does nothing");
         return CollisionFlags::None;
     }
     World& world = World::Current();

@@ -70,7 +70,7 @@ Camera::Lens Camera::GetLens() const {
         NoteChange(changes, "farClipPlane", farClipPlane, lens.farClipPlane);
         // Once per camera: the lens is read for every ray and every frame.
         if (changes.tellp() > 0 && !warnedAboutLens.exchange(true))
-            Log::Warning("Camera on '" + GetSceneObject().GetPath() + "': unusable settings, using " + changes.str());
+            Warn("unusable settings, using " + changes.str());
     }
     return lens;
 }

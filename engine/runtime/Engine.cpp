@@ -43,11 +43,11 @@ void Engine::AttachSubsystems() {
     // step also runs what the worker posted for the main thread.
     AdsService::Instance().Reset(AdsConfig::LoadFromFolder(dataDir));
     AdsFrameHook::Attach(w);
-    PhysicsSystem::Attach(w);  // colliders in step with their objects at each frame's end
     // The silent mixer's clock, windowed runs too: an open audio device takes over from it.
     AudioSystem::Attach(w);
     // After the ads step of the same frame, so the sound follows what that step put on screen.
     w.AddFrameHook(FramePhase::Begin, [] { HoldSoundUnderAdvert(); });
+    PhysicsSystem::Attach(w);  // colliders in step with their objects at each frame's end
     if (headless) {
         // A headless run opens no browser: the address is logged and kept for tests to read.
         Platform::SetUrlOpener([](const std::string& url) { Log::Info("Headless: not opening " + url); });

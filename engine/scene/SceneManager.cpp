@@ -7,6 +7,7 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace cw {
 
@@ -52,25 +53,46 @@ void Activate(const std::string& name, int buildIndex, std::vector<std::shared_p
     Log::Info("Scene '" + name + "' loaded");
 }
 
-bool BuildAndActivate(const std::string& name, std::string* error) {
-    const int index = SceneManager::GetBuildIndex(name);
-    const std::string file = FileOf(name);
-    std::vector<std::shared_ptr<SceneObject>> roots;
+// Runs one step of reading or building a scene file. A refused file (SceneError, or a JSON
+// reader the builder did not wrap) comes back as its message, logged once; nothing otherwise.
+template <class Step>
+std::optional<std::string> RefusalOf(const std::string& file, Step&& step) {
     std::string refusal;
     try {
-        const auto doc = Assets::LoadJson(file);
-        SceneBuilder builder(file);
-        roots = builder.BuildScene(*doc);
-        builder.Finish();
+        step();
+        return std::nullopt;
     } catch (const SceneError& e) {
         refusal = e.what();
     } catch (const Json::exception& e) {
         // The builder names the place itself; this is the last net for a reader that did not.
         refusal = file + ": " + e.what();
     }
-    if (!refusal.empty()) {
-        Log::Error("Scene refused: " + refusal);
-        if (error) *error = refusal;
+    Log::Error("Scene refused: " + refusal);
+    return refusal;
+}
+
+// A load that cannot begin (no such scene): done at once with its reason, logged.
+std::shared_ptr<SceneLoad> FailedLoad(std::string sceneName, std::string error) {
+    auto op = std::make_shared<SceneLoad>();
+    op->sceneName = std::move(sceneName);
+    op->error = std::move(error);
+    op->done = true;
+    Log::Error("LoadSceneAsync: " + op->error);
+    return op;
+}
+
+bool BuildAndActivate(const std::string& name, std::string* error) {
+    const int index = SceneManager::GetBuildIndex(name);
+    const std::string file = FileOf(name);
+    std::vector<std::shared_ptr<SceneObject>> roots;
+    const auto refusal = RefusalOf(file, [&] {
+        const auto doc = Assets::LoadJson(file);
+        SceneBuilder builder(file);
+        roots = builder.BuildScene(*doc);
+        builder.Finish();
+    });
+    if (refusal) {
+        if (error) *error = *refusal;
         return false;  // what was built goes with `roots`, never woken
     }
     // Outside the refusals: once the old scene goes, the load is no longer a refusal.
@@ -79,7 +101,7 @@ bool BuildAndActivate(const std::string& name, std::string* error) {
 }
 
 void StepAsync(SceneLoad& op, SceneLoad::Work& w) {
-    try {
+    const auto refusal = RefusalOf(w.file, [&] {
         if (!w.document) {
             w.document = Assets::LoadJson(w.file);
             w.builder = std::make_unique<SceneBuilder>(w.file);
@@ -101,15 +123,10 @@ void StepAsync(SceneLoad& op, SceneLoad::Work& w) {
             w.builder->Finish();
             w.built = true;
         }
-    } catch (const SceneError& e) {
-        op.error = e.what();
-        Log::Error(std::string("Scene refused: ") + e.what());
-    } catch (const Json::exception& e) {
-        op.error = w.file + ": " + e.what();
-        Log::Error("Scene refused: " + op.error);
-    }
+    });
     // A refused load keeps nothing it built.
-    if (!op.error.empty()) {
+    if (refusal) {
+        op.error = *refusal;
         w.roots.clear();
         w.builder.reset();
     }
@@ -220,25 +237,14 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     op->work = std::make_shared<SceneLoad::Work>();
     op->work->file = FileOf(name);
     op->work->buildIndex = GetBuildIndex(name);
-    if (!Assets::Exists(op->work->file)) {
-        op->error = "no scene named '" + std::string(name) + "'";
-        op->done = true;
-        Log::Error("LoadSceneAsync: " + op->error);
-        return op;
-    }
+    if (!Assets::Exists(op->work->file)) return FailedLoad(std::string(name), "no scene named '" + std::string(name) + "'");
     State().asyncOps.push_back(op);
     return op;
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     const std::string name = NameOfIndex(buildIndex);
-    if (name.empty()) {
-        auto op = std::make_shared<SceneLoad>();
-        op->error = "no scene with build index " + std::to_string(buildIndex);
-        op->done = true;
-        Log::Error("LoadSceneAsync: " + op->error);
-        return op;
-    }
+    if (name.empty()) return FailedLoad({}, "no scene with build index " + std::to_string(buildIndex));
     return LoadSceneAsync(name);
 }
 

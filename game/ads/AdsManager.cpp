@@ -1,7 +1,10 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/core/Registry.h"
+
 #include <charconv>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -114,6 +117,27 @@ void AdsManager::Forward(AdEvent<Args...>& source, Event AdsManager::*target) {
     };
 }
 
+template <class Ad, class Table>
+void AdsManager::ForwardAll(Ad& ad, const Table& table) {
+    std::apply([&](const auto&... row) { (Forward((ad.*row.first)(), row.second), ...); }, table);
+}
+
+namespace {
+
+// Which of a format's reports raise which of the manager's event lists.
+template <class Ad>
+constexpr auto kLoadAndShowForwards = std::make_tuple(std::pair{&Ad::OnAdLoaded, &AdsManager::OnAdLoadedEvent},
+                                                      std::pair{&Ad::OnAdFailedToLoad, &AdsManager::OnAdFailedToLoadEvent},
+                                                      std::pair{&Ad::OnAdOpening, &AdsManager::OnAdOpeningEvent},
+                                                      std::pair{&Ad::OnAdClosed, &AdsManager::OnAdClosedEvent});
+// The rewarded video also reports a failed show and the reward.
+const auto kRewardedForwards = std::tuple_cat(
+    kLoadAndShowForwards<RewardedAd>,
+    std::make_tuple(std::pair{&RewardedAd::OnAdFailedToShow, &AdsManager::OnAdFailedToShowEvent},
+                    std::pair{&RewardedAd::OnUserEarnedReward, &AdsManager::OnUserEarnedRewardEvent}));
+
+}  // namespace
+
 // ==== life cycle ============================================================================
 
 void AdsManager::OnCreated() {
@@ -183,10 +207,7 @@ void AdsManager::RequestBannerAd() {
     Log::Info("Requesting Banner Ad");
     if (bannerView) bannerView->Destroy();
     bannerView = std::make_shared<Banner>(androidBannerId, AdSize::Banner(), AdPosition::TopRight);
-    Forward(bannerView->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
-    Forward(bannerView->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
-    Forward(bannerView->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
-    Forward(bannerView->OnAdClosed(), &AdsManager::OnAdClosedEvent);
+    ForwardAll(*bannerView, kLoadAndShowForwards<Banner>);
     bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -212,10 +233,7 @@ void AdsManager::RequestAndLoadInterstitialAd() {
     Log::Info("Requesting Interstitial Ad");
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = std::make_shared<InterstitialAd>(androidInterstitialId);
-    Forward(interstitialAd->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
-    Forward(interstitialAd->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
-    Forward(interstitialAd->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
-    Forward(interstitialAd->OnAdClosed(), &AdsManager::OnAdClosedEvent);
+    ForwardAll(*interstitialAd, kLoadAndShowForwards<InterstitialAd>);
     interstitialAd->LoadAd(CreateAdRequest());
 }
 
@@ -239,12 +257,7 @@ void AdsManager::RequestAndLoadRewardedAd() {
     // The previous video is let go without being destroyed: one still playing keeps reporting,
     // its earned reward included.
     rewardedAd = std::make_shared<RewardedAd>(androidRewardVideoId);
-    Forward(rewardedAd->OnAdLoaded(), &AdsManager::OnAdLoadedEvent);
-    Forward(rewardedAd->OnAdFailedToLoad(), &AdsManager::OnAdFailedToLoadEvent);
-    Forward(rewardedAd->OnAdOpening(), &AdsManager::OnAdOpeningEvent);
-    Forward(rewardedAd->OnAdFailedToShow(), &AdsManager::OnAdFailedToShowEvent);
-    Forward(rewardedAd->OnAdClosed(), &AdsManager::OnAdClosedEvent);
-    Forward(rewardedAd->OnUserEarnedReward(), &AdsManager::OnUserEarnedRewardEvent);
+    ForwardAll(*rewardedAd, kRewardedForwards);
     rewardedAd->LoadAd(CreateAdRequest());
 }
 

@@ -25,7 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/services/AdEvent.h"
 #include "engine/services/AdsTypes.h"
 #include "game/ads/AdHandle.h"
@@ -169,6 +169,9 @@ private:
     // Posts each report of `source` to the main thread, there raising `target`.
     template <class... Args>
     void Forward(AdEvent<Args...>& source, Event AdsManager::*target);
+    // Forwards every (advert event accessor, designer event) row of `table` for `ad`.
+    template <class Ad, class Table>
+    void ForwardAll(Ad& ad, const Table& table);
     // On the worker thread: runs `step` on the manager if it is still there.
     template <class F>
     static void AtOnce(const std::shared_ptr<WorkerLink>& link, F&& step);

@@ -1,5 +1,7 @@
 #include "game/level/AnalyticsScript.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/World.h"
 #include "engine/services/AnalyticsService.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 
 #include <map>
 #include <string>

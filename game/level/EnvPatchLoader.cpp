@@ -1,5 +1,7 @@
 #include "game/level/EnvPatchLoader.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 
 namespace cw {
@@ -20,7 +22,7 @@ void EnvPatchLoader::HideAllPatches() {
 void EnvPatchLoader::LoadPatch(int index) {
     // A control bound to a patch that is not in the list is a scene mistake, not a reason to stop.
     if (index < 0 || index >= static_cast<int>(patches.size()) || !patches[static_cast<std::size_t>(index)]) {
-        Log::Warning("EnvPatchLoader on " + GetSceneObject().GetPath() + ": no patch " + std::to_string(index) + " among " +
+        Warn("no patch " + std::to_string(index) + " among " +
                      std::to_string(patches.size()));
         return;
     }

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 
 #include <vector>
 

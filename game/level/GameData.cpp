@@ -1,5 +1,7 @@
 #include "game/level/GameData.h"
 
+#include "engine/core/Registry.h"
+
 namespace cw {
 
 // Designer fields (all empty by default): the eight per-level tables of objectives, hints, cash

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/FieldCodec.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/scene/Prefab.h"
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "game/level/GameStateManager.h"
 
+#include "engine/core/Registry.h"
+
+#include "engine/core/Shown.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -38,14 +41,6 @@ std::string FormatNumber(float value) {
 }
 
 std::string TwoDigits(float value, const std::string& digits) { return (value < 10.0f ? "0" : "") + digits; }
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetShown(const Ref<Text>& text, bool shown) {
-    if (text) text->GetSceneObject().SetActive(shown);
-}
 
 // The ad manager lives in the boot scene's kept objects; a story scene started on its own has
 // none, which every caller treats as normal.
@@ -221,7 +216,7 @@ void GameStateManager::HandleEscape() {
 void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
     Time::SetTimeScale(1.0f);
     if (!currentLevel) {
-        Log::Warning("GameStateManager: SetCurrentLevelObjective was given no level");
+        Warn("SetCurrentLevelObjective was given no level");
         return;
     }
     currentActiveLevel = currentLevel;
@@ -238,7 +233,7 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
     const int story = PlayerPrefsManager::GetMap();
     if (story != 1 && story != 2) return;
     if (!gameData) {
-        Log::Warning("GameStateManager: no GameData set, the briefing stays empty");
+        Warn("no GameData set, the briefing stays empty");
         return;
     }
     const bool one = story == 1;
@@ -249,7 +244,7 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
     // Only the designer's testing mode can get here with a level the profile does not name
     // (the level loader puts a bad stored number right): the briefing then stays empty.
     if (!objective || !hint || !cash)
-        Log::Warning("GameStateManager: GameData has no complete briefing for level " + std::to_string(level) + " of story " +
+        Warn("GameData has no complete briefing for level " + std::to_string(level) + " of story " +
                      std::to_string(story));
     if (objective && objectiveTextTyperwithOutCutScene) objectiveTextTyperwithOutCutScene->StartTexting(*objective);
     if (hint && hintText) hintText->text = *hint;
@@ -278,11 +273,11 @@ void GameStateManager::SpawnPlayer() {
             position = marker->GetTransform().GetPosition();
             rotation = marker->GetTransform().GetRotation();
         } else {
-            Log::Warning("GameStateManager: the level has no spawn marker, the player starts at the origin");
+            Warn("the level has no spawn marker, the player starts at the origin");
         }
         player = Spawn(gameData->player, position, rotation);
     } else {
-        Log::Warning("GameStateManager: GameData names no player rig, nothing is spawned");
+        Warn("GameData names no player rig, nothing is spawned");
     }
     AnnounceWindOrDistance();
 }
@@ -441,7 +436,7 @@ void GameStateManager::OnValueChangeSound() {
     PlayClick();
     // A scene without the switch must not overwrite the player's stored choice with "off".
     if (!ambientSound) {
-        Log::Warning("GameStateManager: no sound switch (ambientSound) in this scene; the stored setting is kept");
+        Warn("no sound switch (ambientSound) in this scene; the stored setting is kept");
         return;
     }
     const bool on = ambientSound->isOn;
@@ -454,7 +449,7 @@ void GameStateManager::OnValueChangeSound() {
 void GameStateManager::OnValueChangeMusic() {
     PlayClick();
     if (!ambientMusic) {
-        Log::Warning("GameStateManager: no music switch (ambientMusic) in this scene; the stored setting is kept");
+        Warn("no music switch (ambientMusic) in this scene; the stored setting is kept");
         return;
     }
     const bool on = ambientMusic->isOn;

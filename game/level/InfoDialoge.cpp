@@ -1,6 +1,9 @@
 #include "game/level/InfoDialoge.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/SceneObject.h"
+#include "engine/core/Shown.h"
 #include "engine/ui/Text.h"
 
 namespace cw {
@@ -19,7 +22,7 @@ CW_REGISTER_TYPE(InfoDialoge)
 
 void InfoDialoge::ShowMessage(const std::string& msg) {
     if (Text* line = infoText.Get()) line->text = msg;
-    if (SceneObject* panel = infoDialogeMenu.Get()) panel->SetActive(true);
+    SetShown(infoDialogeMenu, true);
 }
 
 void InfoDialoge::ShowInformation(const std::string& msg) { ShowMessage(msg); }
@@ -42,13 +45,12 @@ std::vector<Ref<SceneObject>>& InfoDialoge::HeldList() {
 }
 
 void InfoDialoge::HideDialoges() {
-    if (SceneObject* panel = infoDialogeMenu.Get()) panel->SetActive(false);
-    if (SceneObject* extra = extraDialogeToHide.Get()) extra->SetActive(false);
+    SetShown(infoDialogeMenu, false);
+    SetShown(extraDialogeToHide, false);
     // A copy: hiding runs OnDisabled code that might hand the dialog a list again. Objects
     // destroyed since the dialog opened read empty and are skipped.
     const std::vector<Ref<SceneObject>> targets = HeldList();
-    for (const Ref<SceneObject>& o : targets)
-        if (SceneObject* target = o.Get()) target->SetActive(false);
+    for (const Ref<SceneObject>& o : targets) SetShown(o, false);
     extraDialogeToHide.Reset();
     HeldList().clear();
 }

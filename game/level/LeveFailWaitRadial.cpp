@@ -1,5 +1,7 @@
 #include "game/level/LeveFailWaitRadial.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"

@@ -1,5 +1,7 @@
 #include "game/level/LevelLoader.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -43,18 +45,18 @@ void LevelLoader::OnFirstFrame() {
 
 int LevelLoader::ShowLevel(int number, const char* source) {
     if (levels.empty()) {
-        Log::Warning("LevelLoader on " + GetSceneObject().GetPath() + ": the scene lists no levels");
+        Warn("the scene lists no levels");
         return 0;
     }
     int shown = number;
     if (number < 1 || number > static_cast<int>(levels.size())) {
-        Log::Warning("LevelLoader: " + std::string(source) + " is " + std::to_string(number) + ", outside the levels 1 to " +
+        Warn("" + std::string(source) + " is " + std::to_string(number) + ", outside the levels 1 to " +
                      std::to_string(levels.size()) + " of this scene; showing level 1 instead");
         shown = 1;
     }
     SceneObject* root = levels[static_cast<std::size_t>(shown - 1)].Get();
     if (!root) {
-        Log::Warning("LevelLoader: level " + std::to_string(shown) + " has no level root set");
+        Warn("level " + std::to_string(shown) + " has no level root set");
         return 0;
     }
     root->SetActive(true);

@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/level/GameStateManager.h"
 
@@ -32,7 +34,7 @@ void LevelManager::OnFirstFrame() {
     if (GameStateManager* controller = GameStateManager::instance.Get()) {
         controller->SetCurrentLevelObjective(this);
     } else {
-        Log::Warning("LevelManager on " + GetSceneObject().GetPath() + ": the scene has no GameStateManager, no briefing opens");
+        Warn("the scene has no GameStateManager, no briefing opens");
     }
 }
 

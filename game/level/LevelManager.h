@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "game/level/Environment.h"
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "game/level/LevelObjective.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/Log.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -27,7 +29,7 @@ void LevelObjective::SetObjectiveIndex(int index) {
     const int story = PlayerPrefsManager::GetMap();
     if (story != 1 && story != 2) return;
     if (!gameData) {
-        Log::Warning("LevelObjective on " + GetSceneObject().GetPath() + ": no GameData set, the card shows only its number");
+        Warn("no GameData set, the card shows only its number");
         return;
     }
     const bool one = story == 1;
@@ -35,7 +37,7 @@ void LevelObjective::SetObjectiveIndex(int index) {
     const std::int32_t* experience = GameData::EntryAt(one ? gameData->levelExperience_StoryOne : gameData->levelExperience_StoryTwo, index);
     const std::int32_t* cash = GameData::EntryAt(one ? gameData->levelCash_StoryOne : gameData->levelCash_StoryTwo, index);
     if (!objective || !experience || !cash)
-        Log::Warning("LevelObjective: GameData has no complete entry " + std::to_string(index) + " for story " + std::to_string(story));
+        Warn("GameData has no complete entry " + std::to_string(index) + " for story " + std::to_string(story));
 
     if (objectiveText && objective) objectiveText->StartTexting(*objective, kObjectiveTypingDelay);
     if (expText && experience) expText->text = "Exp +" + std::to_string(*experience);

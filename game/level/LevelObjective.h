@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameData.h"
 #include "game/level/TextTyper.h"

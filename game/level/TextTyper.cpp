@@ -1,5 +1,7 @@
 #include "game/level/TextTyper.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/ui/Utf8.h"
 
 namespace cw {

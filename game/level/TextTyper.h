@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/ui/Text.h"
 
 #include <string>

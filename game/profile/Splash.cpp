@@ -1,6 +1,9 @@
 #include "game/profile/Splash.h"
 
+#include "engine/core/Registry.h"
+
 #include "engine/core/SceneObject.h"
+#include "engine/core/Shown.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -35,10 +38,6 @@ std::string EncodeQueryValue(const std::string& value) {
         }
     }
     return out;
-}
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.Get()) o->SetActive(shown);
 }
 
 }  // namespace
@@ -128,14 +127,14 @@ void Splash::SeeLessReleventAds() {
 
 void Splash::GDPRDone() {
     if (consentDone) {
-        Log::Warning("Splash: the consent stage is already over; the menu is loading");
+        Warn("the consent stage is already over; the menu is loading");
         return;
     }
     consentDone = true;
     SetShown(gdprPanel, false);
     // The ad manager keeps itself across loads and starts the advertising service on its own.
     if (ads.IsValid()) Spawn(ads);
-    else Log::Warning("Splash: no ad manager template is set; the game runs without adverts");
+    else Warn("no ad manager template is set; the game runs without adverts");
     SetShown(loadingScreen, true);
     StartRoutine(Method());
 }

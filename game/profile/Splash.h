@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegistryFwd.h"
 #include "engine/scene/Prefab.h"
 
 #include <memory>
