@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Reference.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
@@ -131,10 +133,7 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
 
 Component* SceneObject::GetComponent(std::string_view typeName) const {
     const TypeInfo* type = Registry::Get().Find(typeName);
-    if (!type) return nullptr;
-    for (const auto& c : components)
-        if (!c->IsDestroyed() && c->type && c->type->IsA(*type)) return c.get();
-    return nullptr;
+    return type ? FindComponent(*this, *type) : nullptr;
 }
 
 }  // namespace cw
