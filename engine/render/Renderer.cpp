@@ -79,7 +79,7 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
 
 // The stand-in's banners: a light strip with a small "Ad" badge, plainly a test advert.
 void Renderer::Impl::DrawBanners(int width, int height) {
-    for (const AdsOverlay::BannerView& banner : AdsOverlay::GetBanners({float(width), float(height)})) {
+    for (const AdsOverlay::BannerStrip& banner : AdsOverlay::GetBanners({float(width), float(height)})) {
         const Rect& r = banner.rect;
         const float border = std::max(1.0f, std::round(r.size.y * 0.04f));
         ui.DrawShape(r, {0.55f, 0.58f, 0.62f, 1.0f}, {});

@@ -73,9 +73,9 @@ Rect AdsOverlay::PlaceBanner(AdSize size, AdPosition position, glm::vec2 drawing
     return {at, pixels};
 }
 
-std::vector<AdsOverlay::BannerView> AdsOverlay::GetBanners(glm::vec2 drawingSize) {
+std::vector<AdsOverlay::BannerStrip> AdsOverlay::GetBanners(glm::vec2 drawingSize) {
     drawingSize = glm::max(drawingSize, glm::vec2(1.0f));
-    std::vector<BannerView> out;
+    std::vector<BannerStrip> out;
     for (const BannerState& b : AdsService::Instance().Banners())
         if (b.loaded && b.visible) out.push_back({b.adUnitId, PlaceBanner(b.size, b.position, drawingSize)});
     return out;

@@ -28,7 +28,7 @@ public:
         Rect closeBox;          // the "X" in the top-right corner
     };
 
-    struct BannerView {
+    struct BannerStrip {
         std::string adUnitId;
         Rect rect;
     };
@@ -49,7 +49,7 @@ public:
     static std::optional<View> GetView(glm::vec2 drawingSize);
     // The visible, loaded banners laid out at `drawingSize`, oldest first (the newest on top);
     // a banner wider than the drawing is narrowed to it.
-    static std::vector<BannerView> GetBanners(glm::vec2 drawingSize);
+    static std::vector<BannerStrip> GetBanners(glm::vec2 drawingSize);
     // Where a banner of `size` points goes at `position` in a drawing of `drawingSize`.
     static Rect PlaceBanner(AdSize size, AdPosition position, glm::vec2 drawingSize);
     // "Interstitial", "Rewarded video", ... for a kind name of the service; the name itself otherwise.

@@ -120,7 +120,7 @@ void FirstPersonController::OnFrame() {
     if (!jump) jump = Input::GetButtonDown("Jump");
     const bool grounded = IsGrounded();
     if (!previouslyGrounded && grounded) {
-        m_JumpBob.Start();
+        m_JumpBob.Begin();
         if (audioSource && m_LandSound) audioSource->PlayOneShot(m_LandSound);
         nextStep = stepCycle + 0.5f;
         moveDir.y = 0.0f;

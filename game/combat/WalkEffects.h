@@ -56,7 +56,7 @@ struct JumpBob {
     float BobDuration = 0.2f;
     float BobAmount = 0.1f;
 
-    void Start() { elapsed = 0.0f; running = true; }
+    void Begin() { elapsed = 0.0f; running = true; }
     void Advance(float dt);
     // How far the camera is below its place now (metres, 0 or more).
     float Offset() const { return offset; }
