@@ -23,6 +23,7 @@ void DamageManager::Register(TypeBuilder<DamageManager>& t) {
     t.Field("isHeadShot", &DamageManager::isHeadShot);
     t.Field("deadbody", &DamageManager::deadbody);
     t.Field("DeadBodyLifeTime", &DamageManager::DeadBodyLifeTime);
+    t.Handler("ApplyDamage", &DamageManager::ApplyDamage);
     t.Handler("Dead", &DamageManager::Dead);
     t.Handler("SetHeadshot", &DamageManager::SetHeadshot);
     t.Handler("AfterDead", &DamageManager::AfterDead);

@@ -153,6 +153,8 @@ void GameStateManager::Register(TypeBuilder<GameStateManager>& t) {
     // The parameterless endings carry the names: delayed calls and controls reach them by name.
     t.Handler("LevelCompleted", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelCompleted));
     t.Handler("LevelFailed", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelFailed));
+    t.Handler("SurvivalComplete", &GameStateManager::SurvivalComplete);
+    t.Handler("GetTotalCash", &GameStateManager::GetTotalCash);
     t.Handler("CalculateCashForLevel", &GameStateManager::CalculateCashForLevel);
     t.Handler("SaveScore", &GameStateManager::SaveScore);
     t.Handler("DoubleRewardVideo", &GameStateManager::DoubleRewardVideo);
