@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace cw::test {
 namespace {
@@ -39,6 +40,33 @@ std::string FirstDifference(const std::string& made, const std::string& committe
             return "line " + std::to_string(line) + ": generated '" + (moreA ? la : "<end>") + "', committed '" +
                    (moreB ? lb : "<end>") + "'";
     }
+}
+
+// Runs a generator script with `args` and waits for it; false when it could not run or failed.
+bool RunScript(const fs::path& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {"python3", script.string()});
+    const int pid = Platform::SpawnProcess(args);
+    if (pid <= 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(PeoplePrefabGenerator, RegeneratingThePeopleGivesTheCommittedPrefabs) {
+    const fs::path assets = CROSSWIND_SOURCE_ASSETS;
+    const fs::path script = assets.parent_path() / "scripts" / "make_people_prefabs.py";
+    TempDir out;
+    ASSERT_TRUE(RunScript(script, {"--assets", assets.string(), "--out", out.path.string()})) << script << " failed";
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(out.path)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string difference =
+            FirstDifference(ReadText(entry.path()), ReadText(assets / "prefabs" / entry.path().filename()));
+        EXPECT_EQ(difference, "") << "run python3 scripts/make_people_prefabs.py and commit the prefabs";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "the generator wrote nothing";
 }
 
 TEST(StorySceneGenerator, RegeneratingTheStoryScenesGivesTheCommittedFiles) {
