@@ -96,12 +96,12 @@ SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
 
 
 def environment(name, vantage_points):
-    ground_color, ground_texture, shapes = SCENERY[name]
+    ground_color, ground_texture, shapes, (stand_color, stand_texture) = SCENERY[name]
     children = [ground(ground_color, ground_texture)]
     children += [prop(s.name, s.mesh, s.position, s.scale, s.color, s.rotation, s.texture) for s in shapes]
     # A stand under each spawn point of the levels set here, so the rig has something under it.
     for i, (x, y, z) in enumerate(vantage_points):
-        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], [0.50, 0.47, 0.44, 1]))
+        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], stand_color, texture=stand_texture))
     return obj(name, children=children)
 
 

@@ -24,9 +24,10 @@ def _r(values):
 class Kit:
     """Collects an environment's shapes, each named once."""
 
-    def __init__(self, ground_color, ground_texture=None):
+    def __init__(self, ground_color, ground_texture=None, stand=([0.50, 0.47, 0.44, 1], "concrete")):
         self.ground_color = ground_color
         self.ground_texture = ground_texture
+        self.stand = stand  # colour and texture of the towers the vantage points stand on
         self.shapes = []
         self.names = set()
 
@@ -170,7 +171,7 @@ def jet(kit, name, x, z, yaw, tail_color):
 
 
 def train():
-    kit = Kit([0.40, 0.36, 0.30, 1], "noise")
+    kit = Kit([0.40, 0.36, 0.30, 1], "noise", ([0.62, 0.40, 0.30, 1], "brick"))
     # Three tracks along z: ballast, two rails, sleepers.
     for t, x in enumerate((-9.0, 7.0, 30.0)):
         kit.box("Ballast%d" % (t + 1), [x, 0, 0], [4.2, 0.12, 240], [0.45, 0.42, 0.38, 1], texture="noise")
@@ -266,7 +267,7 @@ def stadium():
 
 
 def port():
-    kit = Kit([0.56, 0.56, 0.53, 1], "concrete")
+    kit = Kit([0.56, 0.56, 0.53, 1], "concrete", ([0.80, 0.65, 0.15, 1], "metal"))
     # The harbour water beyond the quay edge, the edge itself with bollards and a tyre fender line.
     kit.add("Sea", "Plane", [0, 0.15, 87], [250, 1, 76], [0.10, 0.30, 0.52, 1], None, "water")
     kit.box("QuayEdge", [0, 0, 48.5], [250, 0.3, 1.2], [0.90, 0.80, 0.15, 1])
@@ -313,7 +314,7 @@ def port():
 
 
 def circular_race():
-    kit = Kit([0.30, 0.52, 0.26, 1], "grass")
+    kit = Kit([0.30, 0.52, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "stripes"))
     # The oval: run-off, kerb, asphalt band round the 52 m racing line, inner kerb, grass infield.
     kit.disc("Runoff", [0, 0, 0], 128, 0.04, [0.72, 0.68, 0.55, 1], texture="sand")
     kit.disc("OuterKerb", [0, 0, 0], 121, 0.05, [0.85, 0.12, 0.12, 1])
@@ -351,7 +352,7 @@ def circular_race():
 
 
 def military():
-    kit = Kit([0.40, 0.42, 0.26, 1], "sand")
+    kit = Kit([0.40, 0.42, 0.26, 1], "sand", ([0.45, 0.38, 0.26, 1], "wood"))
     olive, khaki, camo = [0.33, 0.38, 0.22, 1], [0.60, 0.55, 0.40, 1], [0.45, 0.48, 0.32, 1]
     # The perimeter fence: chain-link panels on posts round the base, a gate in the south side.
     fence = [0.70, 0.72, 0.70, 1]
@@ -414,7 +415,7 @@ def tank(kit, name, x, z, yaw, color):
 
 
 def f1_race_track():
-    kit = Kit([0.28, 0.54, 0.26, 1], "grass")
+    kit = Kit([0.28, 0.54, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "grid"))
     # The circuit: the pit straight along z (the cars' line), a back straight and a hairpin each end.
     loop = ([(0, -98)] + [(0, 98)] + arc(40, 98, 40, 270, 450, 8)[1:] + [(80, -60)]
             + arc(60, -60, 20, 90, 180, 4)[1:] + [(40, -95)] + arc(20, -95, 20, 90, 270, 6)[1:])
@@ -458,7 +459,7 @@ def f1_race_track():
 
 
 def space():
-    kit = Kit([0.20, 0.21, 0.24, 1], "metal")
+    kit = Kit([0.20, 0.21, 0.24, 1], "metal", ([0.75, 0.76, 0.80, 1], "metal"))
     # The black of space round the station, stars and the planet beyond.
     night = [0.01, 0.01, 0.02, 1]
     for i, (center, size) in enumerate([([0, 300, -950], [2400, 1400, 10]), ([0, 300, 950], [2400, 1400, 10]),
@@ -482,9 +483,9 @@ def space():
     white = [0.90, 0.90, 0.92, 1]
     kit.sphere("Hub", [-20, 8, -95], 16, white, texture="metal")
     for i, (x, z, yaw) in enumerate([(-60, -95, 90), (20, -95, 90), (-20, -60, 0)]):
-        kit.add("Module%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 12, z], [9, 20, 9], white, [90, yaw, 0],
+        kit.add("Module%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 4.5, z], [9, 20, 9], white, [90, yaw, 0],
                 "metal")
-        kit.add("ModuleBand%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 12, z], [9.4, 1, 9.4],
+        kit.add("ModuleBand%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 4.5, z], [9.4, 1, 9.4],
                 [0.85, 0.55, 0.10, 1], [90, yaw, 0])
     kit.add("DockedCapsule", "Capsule", [60, 6, -95], [6, 7, 6], [0.30, 0.32, 0.36, 1], [0, 0, 90])
     kit.add("DockingRing", "Cylinder", [50, 6, -95], [7, 0.6, 7], [0.85, 0.55, 0.10, 1], [0, 0, 90])
@@ -511,7 +512,7 @@ def space():
 
 
 def hot_wheel_race():
-    kit = Kit([0.62, 0.46, 0.30, 1], "wood")
+    kit = Kit([0.62, 0.46, 0.30, 1], "wood", ([0.20, 0.45, 0.90, 1], "checker"))
     orange, blue = [0.98, 0.50, 0.05, 1], [0.15, 0.40, 0.90, 1]
     # The straight the toy cars run on (x 0, z -49..-11), a launch ramp at its start and a loop at its end.
     kit.box("TrackBase", [0, 0, -30], [8, 1, 44], orange)
@@ -558,7 +559,7 @@ def loop_track(kit, name, x, cy, cz, radius, color, segments=16):
 
 
 def city():
-    kit = Kit([0.36, 0.36, 0.38, 1], "concrete")
+    kit = Kit([0.36, 0.36, 0.38, 1], "concrete", ([0.60, 0.62, 0.68, 1], "grid"))
     # Streets every 60 m both ways, with sidewalks and lane marks.
     for i, c in enumerate((-90, -30, 30, 90)):
         kit.box("AvenueX%d" % (i + 1), [0, 0, c], [250, 0.08, 14], ASPHALT)
@@ -626,6 +627,6 @@ BUILDERS = {
 
 
 def build(name):
-    """(ground colour, ground texture, shapes) of one environment."""
+    """(ground colour, ground texture, shapes, vantage stand look) of one environment."""
     kit = BUILDERS[name]()
-    return kit.ground_color, kit.ground_texture, kit.shapes
+    return kit.ground_color, kit.ground_texture, kit.shapes, kit.stand
