@@ -141,6 +141,10 @@ def airport():
     for i, (x, z, yaw, tail) in enumerate([(18, 24, 0, [0.80, 0.10, 0.10, 1]), (58, 24, 0, [0.10, 0.25, 0.70, 1]),
                                            (10, -8, 180, [0.95, 0.65, 0.10, 1]), (60, -35, 90, [0.10, 0.55, 0.35, 1])]):
         jet(kit, "Jet%d" % (i + 1), x, z, yaw, tail)
+    # A cargo jet parked on the west apron, nose to the runway.
+    kit.box("WestApron", [-80, 0, 20], [40, 0.1, 50], [0.55, 0.55, 0.56, 1], texture="concrete")
+    jet(kit, "CargoJet", -85, 20, 180, [0.30, 0.30, 0.35, 1])
+    kit.box("FireStation", [-105, 0, 60], [16, 7, 20], [0.80, 0.15, 0.12, 1], texture="brick")
     # Hangars beyond the runway, a fuel truck and baggage carts on the apron, a windsock.
     for i in range(3):
         kit.box("Hangar%d" % (i + 1), [-80 + i * 45, 0, -95], [36, 14, 24], [0.62, 0.66, 0.70, 1], texture="metal")
@@ -211,6 +215,16 @@ def train():
     for i, z in enumerate((-62.0, 70.0)):
         kit.cylinder("SignalPost%d" % (i + 1), [11, 0, z], 0.25, 4.5, BLACK)
         kit.sphere("SignalLamp%d" % (i + 1), [11, 4.7, z], 0.5, [0.95, 0.15, 0.10, 1])
+    # The goods yard east of the line: a siding with a buffer stop, stacked crates and the goods shed.
+    kit.box("SidingBallast", [62, 0, -40], [4.2, 0.12, 120], [0.45, 0.42, 0.38, 1], texture="noise")
+    for r, dx in enumerate((-0.75, 0.75)):
+        kit.box("SidingRail%d" % (r + 1), [62 + dx, 0.12, -40], [0.15, 0.18, 120], STEEL)
+    kit.box("BufferStop", [62, 0, -101], [3, 1.4, 1], [0.85, 0.15, 0.10, 1], texture="stripes")
+    kit.box("GoodsShed", [100, 0, -40], [18, 10, 60], [0.55, 0.30, 0.22, 1], texture="brick")
+    kit.box("GoodsShedRoof", [100, 10, -40], [19, 1, 61], [0.30, 0.30, 0.32, 1])
+    kit.box("GoodsShedDoor", [90.9, 0, -40], [0.2, 6, 10], [0.20, 0.16, 0.12, 1])
+    for i, (x, z, h) in enumerate([(75, -20, 2), (78, -24, 1), (45, -10, 1), (80, -70, 2), (48, -60, 1)]):
+        kit.box("CrateStack%d" % (i + 1), [x, 0, z], [2.4, 1.2 * h, 2.4], [0.60, 0.45, 0.25, 1], texture="wood")
     kit.box("StationHouse", [-26, 0, 10], [12, 8, 40], [0.72, 0.52, 0.38, 1], texture="brick")
     kit.box("StationRoof", [-26, 8, 10], [13, 1, 41], [0.35, 0.20, 0.16, 1])
     kit.cylinder("ClockPole", [-26, 9, 10], 0.4, 3, BLACK)
@@ -455,6 +469,8 @@ def f1_race_track():
         kit.cylinder("TyreWallNorth%d" % (i + 1), [x, 0, 145], 1.0, 1.0, TYRE)
         kit.cylinder("TyreWallSouth%d" % (i + 1), [x - 10, 0, -118], 1.0, 1.0, TYRE)
     kit.box("Billboard", [60, 0, 20], [0.4, 5, 24], [0.95, 0.85, 0.10, 1])
+    for i, (back, h) in enumerate([(0, 3), (4, 6)]):
+        kit.box("BackStand%d" % (i + 1), [100 + back, 0, -20], [4, h, 70], [0.80, 0.20, 0.25, 1], texture="stripes")
     return kit
 
 
