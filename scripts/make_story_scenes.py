@@ -2,7 +2,7 @@
 """Writes the two story scenes, assets/scenes/StoryOne_Levels.json and StoryTwo_Levels.json,
 from the per-level table assets/data/LevelSettings.json.
 
-Each scene holds: the ten environments (simple primitives, so a window has something to draw),
+Each scene holds: the ten environments (built from primitives by scripts/story_environments.py),
 one level root per level ("Level 1" ...) with its LevelManager and spawn marker, the level loader,
 the level controller with its sound sources, and the canvas with every screen of a level run,
 laid out for 1280x720. Run it again after editing the table; the output is deterministic.
@@ -17,6 +17,7 @@ import argparse
 import json
 import pathlib
 
+import story_environments
 import story_people
 
 ENVIRONMENTS = ["Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space",
@@ -75,90 +76,32 @@ def show(path):
 # Environments
 # =============================================================================================
 
-def prop(name, mesh, position, scale, color, rotation=None):
+def prop(name, mesh, position, scale, color, rotation=None, texture=None):
     t = {"position": position, "scale": scale}
     if rotation:
         t["rotation"] = rotation
-    return obj(name, [comp("MeshRenderer", mesh=mesh, color=color)], transform=t)
+    fields = {"mesh": mesh, "color": color}
+    if texture:
+        fields["texture"] = texture
+    return obj(name, [comp("MeshRenderer", **fields)], transform=t)
 
 
-def ground(color):
+def ground(color, texture=None):
     # A wide plane under every vantage point and target area.
-    return prop("Ground", "Plane", [0, 0, 0], [250, 1, 250], color)
+    return prop("Ground", "Plane", [0, 0, 0], [250, 1, 250], color, texture=texture)
 
 
-# Each environment: its ground colour and a few shapes in its own colours.
-SCENERY = {
-    "Airport": (
-        [0.45, 0.45, 0.47, 1],
-        [("Terminal", "Cube", [0, 6, 0], [60, 12, 18], [0.70, 0.78, 0.85, 1], None),
-         ("ControlTower", "Cylinder", [35, 15, -10], [5, 15, 5], [0.92, 0.92, 0.92, 1], None),
-         ("Jet", "Capsule", [-20, 3, -30], [4, 14, 4], [0.95, 0.95, 0.98, 1], [90, 0, 0]),
-         ("Runway", "Cube", [0, 0.05, -50], [200, 0.1, 20], [0.20, 0.20, 0.22, 1], None)]),
-    "Train": (
-        [0.42, 0.35, 0.28, 1],
-        [("Platform", "Cube", [0, 1, 0], [14, 2, 120], [0.60, 0.60, 0.60, 1], None),
-         ("Carriage1", "Cube", [10, 2.5, -20], [4, 5, 24], [0.75, 0.12, 0.12, 1], None),
-         ("Carriage2", "Cube", [10, 2.5, 6], [4, 5, 24], [0.75, 0.12, 0.12, 1], None),
-         ("Locomotive", "Cube", [10, 3, 32], [4, 6, 16], [0.15, 0.25, 0.55, 1], None)]),
-    "Stadium": (
-        [0.20, 0.55, 0.22, 1],
-        [("StandNorth", "Cube", [0, 8, 60], [120, 16, 12], [0.15, 0.30, 0.70, 1], None),
-         ("StandSouth", "Cube", [0, 8, -60], [120, 16, 12], [0.15, 0.30, 0.70, 1], None),
-         ("StandEast", "Cube", [70, 8, 0], [12, 16, 100], [0.85, 0.85, 0.20, 1], None),
-         ("Floodlight", "Cylinder", [-70, 20, 55], [1.5, 20, 1.5], [0.85, 0.85, 0.85, 1], None)]),
-    "Port": (
-        [0.55, 0.55, 0.52, 1],
-        [("Sea", "Plane", [0, 0.1, 80], [250, 1, 60], [0.10, 0.30, 0.55, 1], None),
-         ("ContainerOrange", "Cube", [-10, 1.5, 10], [12, 3, 3], [0.90, 0.45, 0.10, 1], None),
-         ("ContainerGreen", "Cube", [-10, 4.5, 10], [12, 3, 3], [0.15, 0.55, 0.25, 1], None),
-         ("ContainerRed", "Cube", [8, 1.5, 14], [12, 3, 3], [0.70, 0.15, 0.12, 1], None),
-         ("Crane", "Cylinder", [25, 18, 40], [2, 18, 2], [0.95, 0.80, 0.10, 1], None)]),
-    "CircularRace": (
-        [0.30, 0.50, 0.25, 1],
-        [("Track", "Cylinder", [0, 0.05, 0], [120, 0.05, 120], [0.18, 0.18, 0.20, 1], None),
-         ("Infield", "Cylinder", [0, 0.1, 0], [90, 0.05, 90], [0.25, 0.60, 0.25, 1], None),
-         ("Grandstand", "Cube", [0, 6, -75], [60, 12, 10], [0.80, 0.20, 0.25, 1], None)]),
-    "Military": (
-        [0.38, 0.42, 0.25, 1],
-        [("Bunker1", "Cube", [-15, 2, 0], [14, 4, 10], [0.55, 0.52, 0.38, 1], None),
-         ("Bunker2", "Cube", [15, 2, 12], [14, 4, 10], [0.55, 0.52, 0.38, 1], None),
-         ("WaterTower", "Cylinder", [0, 10, 30], [4, 10, 4], [0.45, 0.48, 0.42, 1], None),
-         ("Hangar", "Cube", [0, 6, -35], [40, 12, 24], [0.35, 0.38, 0.30, 1], None)]),
-    "F1RaceTrack": (
-        [0.28, 0.52, 0.25, 1],
-        [("Straight", "Cube", [0, 0.05, 0], [16, 0.1, 200], [0.18, 0.18, 0.20, 1], None),
-         ("PitBuilding", "Cube", [-22, 5, 0], [10, 10, 80], [0.92, 0.92, 0.92, 1], None),
-         ("KerbRed", "Cube", [8.5, 0.15, 0], [1, 0.3, 200], [0.85, 0.10, 0.10, 1], None),
-         ("Podium", "Cube", [-22, 11, 30], [6, 2, 6], [0.95, 0.75, 0.15, 1], None)]),
-    "Space": (
-        [0.12, 0.12, 0.16, 1],
-        [("ModuleA", "Cylinder", [0, 3, 0], [6, 15, 6], [0.90, 0.90, 0.92, 1], [90, 0, 0]),
-         ("ModuleB", "Cylinder", [0, 3, 0], [5, 12, 5], [0.85, 0.85, 0.88, 1], [0, 0, 90]),
-         ("SolarPanelLeft", "Cube", [-25, 3, 0], [20, 0.3, 8], [0.15, 0.25, 0.75, 1], None),
-         ("SolarPanelRight", "Cube", [25, 3, 0], [20, 0.3, 8], [0.15, 0.25, 0.75, 1], None)]),
-    "HotWheelRace": (
-        [0.50, 0.70, 0.90, 1],
-        [("Ramp", "Cube", [0, 4, 0], [8, 0.5, 40], [0.95, 0.50, 0.05, 1], [-12, 0, 0]),
-         ("Loop", "Cylinder", [0, 10, 30], [18, 1, 18], [0.95, 0.50, 0.05, 1], [90, 0, 0]),
-         ("TrackBase", "Cube", [0, 0.5, -30], [8, 1, 40], [0.95, 0.50, 0.05, 1], None),
-         ("StuntCar", "Cube", [0, 1.5, -30], [2, 1, 4], [0.85, 0.10, 0.55, 1], None)]),
-    "City": (
-        [0.35, 0.35, 0.37, 1],
-        [("TowerA", "Cube", [-20, 20, 0], [14, 40, 14], [0.55, 0.60, 0.68, 1], None),
-         ("TowerB", "Cube", [10, 14, 10], [12, 28, 12], [0.70, 0.62, 0.50, 1], None),
-         ("Bank", "Cube", [5, 6, -25], [24, 12, 14], [0.85, 0.82, 0.75, 1], None),
-         ("Street", "Cube", [0, 0.05, 0], [10, 0.1, 200], [0.18, 0.18, 0.20, 1], None)]),
-}
+# Each environment: its ground colour and texture, and its landmarks (scripts/story_environments.py).
+SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
 
 
 def environment(name, vantage_points):
-    ground_color, shapes = SCENERY[name]
-    children = [ground(ground_color)]
-    children += [prop(n, m, p, s, c, r) for (n, m, p, s, c, r) in shapes]
+    ground_color, ground_texture, shapes, (stand_color, stand_texture) = SCENERY[name]
+    children = [ground(ground_color, ground_texture)]
+    children += [prop(s.name, s.mesh, s.position, s.scale, s.color, s.rotation, s.texture) for s in shapes]
     # A stand under each spawn point of the levels set here, so the rig has something under it.
     for i, (x, y, z) in enumerate(vantage_points):
-        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], [0.50, 0.47, 0.44, 1]))
+        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], stand_color, texture=stand_texture))
     return obj(name, children=children)
 
 
@@ -730,7 +673,7 @@ def add_level_people(story, levels, objects, ui, vantage):
         root = next(o for o in objects if o["name"] == "Level %d" % level["level"])
         env = level["levelEnvironment"]
         name = ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else None
-        scenery = SCENERY[name][1] if name else []
+        scenery = SCENERY[name][2] if name else []
         stands = sorted(set(vantage[name])) if name else []
         children, components, bindings = story_people.populate(story, level, (scenery, stands))
         root["children"] = root.get("children", []) + children

@@ -91,7 +91,8 @@ class Ground:
 
     def __init__(self, scenery, stands, no_stand):
         self.boxes = []
-        for (name, mesh, position, scale, color, rotation) in scenery:
+        for shape in scenery:
+            name, mesh, position, scale, color, rotation = shape[:6]
             box = shape_box(mesh, position, scale, rotation)
             if box:
                 self.boxes.append(box)

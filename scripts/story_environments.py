@@ -1,0 +1,648 @@
+"""The ten places of the story levels, for scripts/make_story_scenes.py: each built from primitives
+(cube, sphere, capsule, cylinder, plane) by a function of its own, in its own palette, around the
+levels' vantage points.
+
+Every shape is a world-space `Shape` (the first six fields are what story_people.py reads as
+blocking boxes), so people are only ever placed where the scenery leaves them in sight. Tall
+landmarks stand beside or beyond the ground the vantage points look over; what lies across those
+views is flat (runways, pitches, tracks, streets) or low.
+
+Sizes follow the meshes: a cube of scale 1 is 1 m a side, a sphere 1 m across, a cylinder or capsule
+1 m across and 2 m tall, a plane 1 m square.
+"""
+
+import math
+from collections import namedtuple
+
+Shape = namedtuple("Shape", "name mesh position scale color rotation texture")
+
+
+def _r(values):
+    return [round(v, 3) for v in values]
+
+
+class Kit:
+    """Collects an environment's shapes, each named once."""
+
+    def __init__(self, ground_color, ground_texture=None, stand=([0.50, 0.47, 0.44, 1], "concrete")):
+        self.ground_color = ground_color
+        self.ground_texture = ground_texture
+        self.stand = stand  # colour and texture of the towers the vantage points stand on
+        self.shapes = []
+        self.names = set()
+
+    def add(self, name, mesh, position, scale, color, rotation=None, texture=None):
+        if name in self.names:
+            raise SystemExit("environment shape named twice: %s" % name)
+        self.names.add(name)
+        rot = _r(rotation) if rotation and any(rotation) else None
+        self.shapes.append(Shape(name, mesh, _r(position), _r(scale), color, rot, texture))
+
+    def box(self, name, base, size, color, yaw=0.0, texture=None, pitch=0.0, roll=0.0):
+        """A cube standing on `base` (x, y of its bottom, z)."""
+        x, y, z = base
+        self.add(name, "Cube", [x, y + size[1] / 2.0, z], size, color, [pitch, yaw, roll], texture)
+
+    def cylinder(self, name, base, diameter, height, color, texture=None):
+        """An upright cylinder standing on `base`."""
+        x, y, z = base
+        self.add(name, "Cylinder", [x, y + height / 2.0, z], [diameter, height / 2.0, diameter], color, None, texture)
+
+    def disc(self, name, center, diameter, height, color, texture=None):
+        self.cylinder(name, [center[0], center[1], center[2]], diameter, height, color, texture)
+
+    def sphere(self, name, center, diameter, color, squash=1.0, texture=None):
+        self.add(name, "Sphere", center, [diameter, diameter * squash, diameter], color, None, texture)
+
+    def beam(self, name, a, b, thickness, color, texture=None, width=None):
+        """A cube stretched from point a to point b (any direction)."""
+        dx, dy, dz = (b[i] - a[i] for i in range(3))
+        length = math.sqrt(dx * dx + dy * dy + dz * dz)
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+        mid = [(a[i] + b[i]) / 2.0 for i in range(3)]
+        self.add(name, "Cube", mid, [width or thickness, thickness, length], color, [pitch, yaw, 0], texture)
+
+    def ribbon(self, name, points, width, height, color, closed=False, y=0.0, texture=None):
+        """A flat strip along a polyline (a road, a track), one slab per segment."""
+        pairs = list(zip(points, points[1:] + (points[:1] if closed else [])))
+        for i, (a, b) in enumerate(pairs):
+            dx, dz = b[0] - a[0], b[1] - a[1]
+            length = math.hypot(dx, dz) + width * 0.3
+            yaw = math.degrees(math.atan2(dx, dz))
+            self.add("%s%d" % (name, i + 1), "Cube", [(a[0] + b[0]) / 2.0, y + height / 2.0, (a[1] + b[1]) / 2.0],
+                     [width, height, length], color, [0, yaw, 0], texture)
+
+
+def arc(cx, cz, radius, start, end, steps):
+    """Points on a circle (angles in degrees from +z toward +x)."""
+    out = []
+    for i in range(steps + 1):
+        a = math.radians(start + (end - start) * i / steps)
+        out.append((cx + radius * math.sin(a), cz + radius * math.cos(a)))
+    return out
+
+
+WHITE = [0.95, 0.95, 0.95, 1]
+BLACK = [0.06, 0.06, 0.07, 1]
+ASPHALT = [0.17, 0.17, 0.19, 1]
+GLASS = [0.25, 0.45, 0.60, 1]
+STEEL = [0.55, 0.57, 0.60, 1]
+TYRE = [0.08, 0.08, 0.08, 1]
+
+
+def car(kit, name, x, z, yaw, color, length=4.2, formula=False):
+    """A road car or a single-seater, parked (its wheels still)."""
+    s, c = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+
+    def at(side, fwd, up):
+        return [x + side * c + fwd * s, up, z - side * s + fwd * c]
+
+    if formula:
+        kit.add(name + "Body", "Cube", at(0, 0, 0.45), [0.9, 0.5, length], color, [0, yaw, 0])
+        kit.add(name + "Wing", "Cube", at(0, length / 2 + 0.2, 0.25), [1.9, 0.1, 0.5], color, [0, yaw, 0])
+        kit.add(name + "RearWing", "Cube", at(0, -length / 2, 1.0), [1.6, 0.1, 0.4], BLACK, [0, yaw, 0])
+        kit.add(name + "Cockpit", "Sphere", at(0, -0.2, 0.8), [0.6, 0.5, 0.9], BLACK)
+        wheels = [(-0.95, 1.3), (0.95, 1.3), (-0.95, -1.3), (0.95, -1.3)]
+        size = 0.75
+    else:
+        kit.add(name + "Body", "Cube", at(0, 0, 0.75), [1.8, 0.8, length], color, [0, yaw, 0])
+        kit.add(name + "Cabin", "Cube", at(0, -0.2, 1.45), [1.6, 0.6, length * 0.5], GLASS, [0, yaw, 0])
+        wheels = [(-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)]
+        size = 0.7
+    for i, (side, fwd) in enumerate(wheels):
+        kit.add("%sWheel%d" % (name, i + 1), "Cylinder", at(side, fwd, size / 2), [size, 0.15, size], TYRE, [0, yaw, 90])
+
+
+# =============================================================================================
+# The ten environments
+# =============================================================================================
+
+def airport():
+    kit = Kit([0.42, 0.50, 0.32, 1], "grass")
+    # The runway across the field, its centre line and threshold bars; a taxiway to the apron.
+    kit.box("Runway", [-10, 0, -35], [230, 0.1, 30], ASPHALT, texture="noise")
+    for i in range(14):
+        kit.box("RunwayLine%d" % (i + 1), [-115 + i * 17, 0.1, -35], [8, 0.04, 0.8], WHITE)
+    for i in range(6):
+        kit.box("Threshold%d" % (i + 1), [-118, 0.1, -46 + i * 4.4], [10, 0.04, 1.6], WHITE)
+    kit.box("Taxiway", [10, 0, -2], [14, 0.1, 36], ASPHALT)
+    kit.box("Apron", [35, 0, 25], [80, 0.1, 22], [0.55, 0.55, 0.56, 1], texture="concrete")
+    # The terminal behind the apron: a long glass hall with a roof, gates and a control tower.
+    kit.box("Terminal", [40, 0, 48], [70, 10, 18], [0.78, 0.82, 0.86, 1], texture="grid")
+    kit.box("TerminalGlass", [40, 2, 38.9], [68, 6, 0.3], GLASS)
+    kit.box("TerminalRoof", [40, 10, 48], [74, 1.2, 22], [0.92, 0.92, 0.94, 1])
+    for i in range(3):
+        kit.box("JetBridge%d" % (i + 1), [18 + i * 20, 3, 35], [3, 2.5, 8], [0.70, 0.72, 0.74, 1])
+    kit.cylinder("ControlTower", [85, 0, 20], 5, 28, [0.90, 0.90, 0.88, 1], texture="concrete")
+    kit.cylinder("TowerCab", [85, 28, 20], 9, 4, GLASS)
+    kit.cylinder("TowerCap", [85, 32, 20], 10, 0.8, WHITE)
+    # Aircraft: two at the gates, one taxiing, one on the runway.
+    for i, (x, z, yaw, tail) in enumerate([(18, 24, 0, [0.80, 0.10, 0.10, 1]), (58, 24, 0, [0.10, 0.25, 0.70, 1]),
+                                           (10, -8, 180, [0.95, 0.65, 0.10, 1]), (60, -35, 90, [0.10, 0.55, 0.35, 1])]):
+        jet(kit, "Jet%d" % (i + 1), x, z, yaw, tail)
+    # A cargo jet parked on the west apron, nose to the runway.
+    kit.box("WestApron", [-80, 0, 20], [40, 0.1, 50], [0.55, 0.55, 0.56, 1], texture="concrete")
+    jet(kit, "CargoJet", -85, 20, 180, [0.30, 0.30, 0.35, 1])
+    kit.box("FireStation", [-105, 0, 60], [16, 7, 20], [0.80, 0.15, 0.12, 1], texture="brick")
+    # Hangars beyond the runway, a fuel truck and baggage carts on the apron, a windsock.
+    for i in range(3):
+        kit.box("Hangar%d" % (i + 1), [-80 + i * 45, 0, -95], [36, 14, 24], [0.62, 0.66, 0.70, 1], texture="metal")
+        kit.box("HangarDoor%d" % (i + 1), [-80 + i * 45, 0, -82.9], [28, 11, 0.3], [0.35, 0.38, 0.42, 1])
+    kit.box("FuelTruck", [32, 0, 16], [2.5, 2.6, 7], [0.95, 0.85, 0.20, 1])
+    for i in range(4):
+        kit.box("BaggageCart%d" % (i + 1), [45 + i * 3.2, 0, 16], [2, 1.2, 2.6], [0.30, 0.32, 0.36, 1])
+    kit.cylinder("WindsockPole", [-60, 0, -12], 0.3, 6, WHITE)
+    kit.add("Windsock", "Capsule", [-58.5, 6, -12], [0.6, 1.2, 0.6], [1.0, 0.45, 0.05, 1], [0, 0, 90], "stripes")
+    return kit
+
+
+def jet(kit, name, x, z, yaw, tail_color):
+    s, c = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+
+    def at(side, fwd, up):
+        return [x + side * c + fwd * s, up, z - side * s + fwd * c]
+
+    body = [0.96, 0.96, 0.98, 1]
+    kit.add(name + "Fuselage", "Capsule", at(0, 0, 3.2), [3.6, 15, 3.6], body, [90, yaw, 0])
+    kit.add(name + "Wings", "Cube", at(0, -1, 2.4), [30, 0.5, 5], body, [0, yaw, 0])
+    kit.add(name + "Tailplane", "Cube", at(0, -13, 3.6), [10, 0.4, 2.6], body, [0, yaw, 0])
+    kit.add(name + "Fin", "Cube", at(0, -13, 6.5), [0.5, 6, 3.5], tail_color, [0, yaw, 0])
+    for i, side in enumerate((-6, 6)):
+        kit.add("%sEngine%d" % (name, i + 1), "Cylinder", at(side, 0.5, 1.6), [1.8, 1.8, 1.8], [0.70, 0.72, 0.75, 1],
+                [90, yaw, 0])
+    kit.add(name + "Windows", "Cube", at(0, 12.5, 4.2), [2.6, 0.6, 1.6], BLACK, [0, yaw, 0])
+
+
+def train():
+    kit = Kit([0.40, 0.36, 0.30, 1], "noise", ([0.62, 0.40, 0.30, 1], "brick"))
+    # Three tracks along z: ballast, two rails, sleepers.
+    for t, x in enumerate((-9.0, 7.0, 30.0)):
+        kit.box("Ballast%d" % (t + 1), [x, 0, 0], [4.2, 0.12, 240], [0.45, 0.42, 0.38, 1], texture="noise")
+        for r, dx in enumerate((-0.75, 0.75)):
+            kit.box("Rail%d_%d" % (t + 1, r + 1), [x + dx, 0.12, 0], [0.15, 0.18, 240], STEEL)
+        for i in range(24):
+            kit.box("Sleeper%d_%d" % (t + 1, i + 1), [x, 0.1, -115 + i * 10], [2.8, 0.1, 0.5], [0.35, 0.25, 0.16, 1])
+    # The platform between the first two tracks with its canopy, benches and lamps.
+    kit.box("Platform", [-1, 0, 0], [10, 1.1, 120], [0.62, 0.62, 0.60, 1], texture="concrete")
+    kit.box("PlatformEdge1", [3.8, 1.1, 0], [0.4, 0.02, 120], [0.95, 0.85, 0.10, 1])
+    kit.box("PlatformEdge2", [-5.8, 1.1, 0], [0.4, 0.02, 120], [0.95, 0.85, 0.10, 1])
+    kit.box("Canopy", [-1, 5, 10], [8, 0.5, 70], [0.30, 0.45, 0.40, 1])
+    for i in range(6):
+        kit.cylinder("CanopyPost%d" % (i + 1), [-1, 1.1, -20 + i * 12], 0.4, 3.9, [0.25, 0.30, 0.28, 1])
+    for i in range(4):
+        kit.box("Bench%d" % (i + 1), [-3, 1.1, -14 + i * 12], [0.8, 0.5, 2.2], [0.50, 0.32, 0.18, 1])
+    kit.box("StationSign", [-1, 4, -26], [0.2, 0.9, 4], [0.10, 0.20, 0.55, 1])
+    # A passenger train at the platform: locomotive and three carriages with windows and a roof.
+    red, roof, window = [0.72, 0.12, 0.12, 1], [0.30, 0.30, 0.32, 1], [0.12, 0.16, 0.22, 1]
+    kit.box("Locomotive", [7, 0.4, 52], [3.2, 4.0, 16], [0.15, 0.25, 0.55, 1])
+    kit.box("LocomotiveCab", [7, 4.4, 46], [3.0, 0.6, 4], roof)
+    kit.box("LocomotiveStripe", [7, 2.0, 52], [3.3, 0.4, 16.1], [0.95, 0.85, 0.10, 1])
+    for i in range(3):
+        z = 33 - i * 20
+        kit.box("Carriage%d" % (i + 1), [7, 0.4, z], [3.0, 3.6, 19], red)
+        kit.box("CarriageRoof%d" % (i + 1), [7, 4.0, z], [2.6, 0.4, 19], roof)
+        kit.box("CarriageWindows%d" % (i + 1), [7, 2.0, z], [3.1, 1.0, 16], window)
+    # A freight train on the far track: tanks and wagons.
+    for i in range(4):
+        z = 40 - i * 13
+        kit.box("Wagon%d" % (i + 1), [-9, 0.4, z], [2.8, 0.8, 12], [0.25, 0.22, 0.20, 1])
+        kit.add("Tank%d" % (i + 1), "Capsule", [-9, 2.6, z], [2.6, 5.6, 2.6], [0.20, 0.20, 0.22, 1], [90, 0, 0])
+    # Overhead line poles beside the open track, signals and the station house behind the platform.
+    for i in range(8):
+        kit.cylinder("LinePole%d" % (i + 1), [34, 0, -105 + i * 30], 0.3, 7, STEEL)
+        kit.box("LineArm%d" % (i + 1), [31.5, 6.6, -105 + i * 30], [5, 0.2, 0.2], STEEL)
+    for i, z in enumerate((-62.0, 70.0)):
+        kit.cylinder("SignalPost%d" % (i + 1), [11, 0, z], 0.25, 4.5, BLACK)
+        kit.sphere("SignalLamp%d" % (i + 1), [11, 4.7, z], 0.5, [0.95, 0.15, 0.10, 1])
+    # The goods yard east of the line: a siding with a buffer stop, stacked crates and the goods shed.
+    kit.box("SidingBallast", [62, 0, -40], [4.2, 0.12, 120], [0.45, 0.42, 0.38, 1], texture="noise")
+    for r, dx in enumerate((-0.75, 0.75)):
+        kit.box("SidingRail%d" % (r + 1), [62 + dx, 0.12, -40], [0.15, 0.18, 120], STEEL)
+    kit.box("BufferStop", [62, 0, -101], [3, 1.4, 1], [0.85, 0.15, 0.10, 1], texture="stripes")
+    kit.box("GoodsShed", [100, 0, -40], [18, 10, 60], [0.55, 0.30, 0.22, 1], texture="brick")
+    kit.box("GoodsShedRoof", [100, 10, -40], [19, 1, 61], [0.30, 0.30, 0.32, 1])
+    kit.box("GoodsShedDoor", [90.9, 0, -40], [0.2, 6, 10], [0.20, 0.16, 0.12, 1])
+    for i, (x, z, h) in enumerate([(75, -20, 2), (78, -24, 1), (45, -10, 1), (80, -70, 2), (48, -60, 1)]):
+        kit.box("CrateStack%d" % (i + 1), [x, 0, z], [2.4, 1.2 * h, 2.4], [0.60, 0.45, 0.25, 1], texture="wood")
+    kit.box("StationHouse", [-26, 0, 10], [12, 8, 40], [0.72, 0.52, 0.38, 1], texture="brick")
+    kit.box("StationRoof", [-26, 8, 10], [13, 1, 41], [0.35, 0.20, 0.16, 1])
+    kit.cylinder("ClockPole", [-26, 9, 10], 0.4, 3, BLACK)
+    kit.sphere("Clock", [-26, 12.5, 10], 1.6, WHITE)
+    return kit
+
+
+def stadium():
+    kit = Kit([0.26, 0.46, 0.24, 1], "grass")
+    pitch, line = [0.22, 0.58, 0.22, 1], WHITE
+    kit.box("RunningTrack", [0, 0, 0], [92, 0.06, 118], [0.70, 0.32, 0.24, 1], texture="noise")
+    kit.box("Pitch", [0, 0, 0], [70, 0.08, 100], pitch, texture="grass")
+    for i in range(10):  # mown stripes
+        kit.box("Mown%d" % (i + 1), [0, 0.08, -45 + i * 10], [70, 0.01, 5], [0.26, 0.64, 0.26, 1])
+    for name, center, size in [("TouchLineLeft", [-35, 0.09, 0], [0.3, 0.02, 100]),
+                               ("TouchLineRight", [35, 0.09, 0], [0.3, 0.02, 100]),
+                               ("GoalLineNorth", [0, 0.09, 50], [70, 0.02, 0.3]),
+                               ("GoalLineSouth", [0, 0.09, -50], [70, 0.02, 0.3]),
+                               ("HalfwayLine", [0, 0.09, 0], [70, 0.02, 0.3])]:
+        kit.box(name, center, size, line)
+    kit.disc("CentreCircle", [0, 0.09, 0], 18.3, 0.01, line)
+    kit.disc("CentreCircleInside", [0, 0.095, 0], 17.7, 0.01, pitch)
+    for end, z in (("North", 50), ("South", -50)):
+        inward = -1 if z > 0 else 1
+        kit.box("Box%sFront" % end, [0, 0.09, z + inward * 16.5], [40, 0.02, 0.3], line)
+        for s, x in (("Left", -20), ("Right", 20)):
+            kit.box("Box%s%s" % (end, s), [x, 0.09, z + inward * 8.25], [0.3, 0.02, 16.5], line)
+        # The goal: posts, crossbar and a net behind.
+        for s, x in (("Left", -3.7), ("Right", 3.7)):
+            kit.box("Goal%sPost%s" % (end, s), [x, 0, z], [0.15, 2.44, 0.15], WHITE)
+        kit.box("Goal%sBar" % end, [0, 2.44, z], [7.6, 0.15, 0.15], WHITE)
+        kit.box("Goal%sNet" % end, [0, 0, z - inward * 1.5], [7.4, 2.4, 0.05], [0.85, 0.85, 0.85, 1], texture="grid")
+    # The stands: three tiers on each side rising outward, in the club's blue and yellow.
+    blue, yellow, concrete = [0.15, 0.30, 0.70, 1], [0.90, 0.80, 0.15, 1], [0.60, 0.60, 0.62, 1]
+    tiers = [(0, 4), (5, 8), (10, 12)]  # (step back, height)
+    for i, (back, h) in enumerate(tiers):
+        kit.box("StandNorth%d" % (i + 1), [0, 0, 64 + back], [100, h, 5], blue if i != 1 else yellow, texture="stripes")
+        kit.box("StandSouth%d" % (i + 1), [0, 0, -64 - back], [100, h * 0.8, 5], blue if i != 1 else yellow, texture="stripes")
+        kit.box("StandEast%d" % (i + 1), [52 + back, 0, 0], [5, h, 110], yellow if i != 1 else blue, texture="stripes")
+        kit.box("StandWest%d" % (i + 1), [-52 - back, 0, 0], [5, h, 110], yellow if i != 1 else blue, texture="stripes")
+    kit.box("RoofNorth", [0, 16, 72], [104, 0.6, 18], concrete)
+    kit.box("RoofEast", [60, 16, 0], [18, 0.6, 114], concrete)
+    kit.box("RoofWest", [-60, 16, 0], [18, 0.6, 114], concrete)
+    kit.box("Scoreboard", [0, 18, 78], [24, 7, 1], BLACK)
+    kit.box("ScoreboardFace", [0, 19, 77.4], [21, 5, 0.2], [0.15, 0.60, 0.30, 1], texture="grid")
+    # Floodlights on the four corners: a mast and a bank of lamps facing the pitch.
+    for i, (x, z) in enumerate([(-62, 74), (62, 74), (-62, -74), (62, -74)]):
+        kit.cylinder("FloodlightMast%d" % (i + 1), [x, 0, z], 1.4, 34, [0.80, 0.80, 0.82, 1])
+        kit.box("FloodlightBank%d" % (i + 1), [x, 34, z], [7, 4, 1], [1.0, 0.97, 0.80, 1],
+                yaw=math.degrees(math.atan2(-x, -z)), texture="grid")
+    for i, x in enumerate((-6, -2, 2, 6)):
+        kit.box("Bench%d" % (i + 1), [x - 40 if x < 0 else x + 40, 0, 0], [1.2, 1.0, 5], [0.20, 0.22, 0.26, 1])
+    return kit
+
+
+def port():
+    kit = Kit([0.56, 0.56, 0.53, 1], "concrete", ([0.80, 0.65, 0.15, 1], "metal"))
+    # The harbour water beyond the quay edge, the edge itself with bollards and a tyre fender line.
+    kit.add("Sea", "Plane", [0, 0.15, 87], [250, 1, 76], [0.10, 0.30, 0.52, 1], None, "water")
+    kit.box("QuayEdge", [0, 0, 48.5], [250, 0.3, 1.2], [0.90, 0.80, 0.15, 1])
+    for i in range(10):
+        kit.cylinder("Bollard%d" % (i + 1), [-108 + i * 24, 0, 47.2], 0.6, 0.8, BLACK)
+    # The ship at the quay: hull, deck, containers on deck, bridge and funnel.
+    kit.box("ShipHull", [-5, -2, 66], [110, 10, 20], [0.12, 0.16, 0.30, 1])
+    kit.box("ShipWaterline", [-5, -2, 66], [110.4, 2.4, 20.4], [0.65, 0.12, 0.10, 1])
+    kit.box("ShipBridge", [-50, 8, 66], [12, 12, 18], WHITE, texture="grid")
+    kit.cylinder("ShipFunnel", [-58, 8, 66], 4, 16, [0.85, 0.25, 0.15, 1])
+    deck_colors = [[0.70, 0.18, 0.14, 1], [0.16, 0.45, 0.22, 1], [0.15, 0.30, 0.60, 1], [0.85, 0.45, 0.12, 1]]
+    for i in range(6):
+        for j in range(2):
+            kit.box("DeckBox%d_%d" % (i + 1, j + 1), [-30 + i * 13, 8, 62 + j * 8], [12, 2.6 * (1 + (i + j) % 2), 7.5],
+                    deck_colors[(i + 2 * j) % 4], texture="stripes")
+    # Gantry cranes along the quay: legs, the top girder and the boom out over the ship.
+    for i, x in enumerate((-30.0, 20.0)):
+        crane = [0.95, 0.75, 0.10, 1]
+        for j, (dx, dz) in enumerate([(-6, 36), (6, 36), (-6, 46), (6, 46)]):
+            kit.box("Crane%dLeg%d" % (i + 1, j + 1), [x + dx, 0, dz], [1.2, 30, 1.2], crane)
+        kit.box("Crane%dGirder" % (i + 1), [x, 30, 41], [14, 2.5, 12], crane)
+        kit.box("Crane%dBoom" % (i + 1), [x, 30.5, 66], [2.5, 1.6, 50], crane)
+        kit.box("Crane%dCab" % (i + 1), [x, 27, 52], [3, 3, 3], [0.85, 0.85, 0.85, 1])
+        kit.beam("Crane%dCable" % (i + 1), [x, 30, 62], [x, 13, 62], 0.15, BLACK)
+    # The container yard behind the quay: stacks in rows, and a few single boxes for cover.
+    rows = [(-40.0, -70.0, 8), (-56.0, -70.0, 8)]
+    for r, (z, x0, count) in enumerate(rows):
+        for i in range(count):
+            height = 1 + (i * 7 + r * 3) % 3
+            for level in range(height):
+                kit.box("Container%d_%d_%d" % (r + 1, i + 1, level + 1), [x0 + i * 13.5, level * 2.6, z],
+                        [12, 2.6, 2.5], deck_colors[(i + level + r) % 4], texture="stripes")
+    for i, (x, z, yaw) in enumerate([(-10, 8, 0), (-35, 24, 90), (8, 28, 0), (-62, 10, 30)]):
+        kit.box("ContainerSingle%d" % (i + 1), [x, 0, z], [12, 2.6, 2.5], deck_colors[i % 4], yaw=yaw, texture="stripes")
+    # A straddle carrier, a warehouse and light masts.
+    kit.box("StraddleLeft", [40, 0, -20], [1, 12, 8], [0.85, 0.30, 0.10, 1])
+    kit.box("StraddleRight", [46, 0, -20], [1, 12, 8], [0.85, 0.30, 0.10, 1])
+    kit.box("StraddleTop", [43, 12, -20], [7, 1.5, 8], [0.85, 0.30, 0.10, 1])
+    kit.box("Warehouse", [-95, 0, -5], [28, 12, 60], [0.45, 0.55, 0.62, 1], texture="metal")
+    for i, (x, z) in enumerate([(-80, 40), (60, 40), (-80, -80)]):
+        kit.cylinder("LightMast%d" % (i + 1), [x, 0, z], 0.8, 26, STEEL)
+        kit.box("LightMastLamps%d" % (i + 1), [x, 26, z], [4, 1.2, 1.2], [1.0, 0.95, 0.75, 1])
+    return kit
+
+
+def circular_race():
+    kit = Kit([0.30, 0.52, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "stripes"))
+    # The oval: run-off, kerb, asphalt band round the 52 m racing line, inner kerb, grass infield.
+    kit.disc("Runoff", [0, 0, 0], 128, 0.04, [0.72, 0.68, 0.55, 1], texture="sand")
+    kit.disc("OuterKerb", [0, 0, 0], 121, 0.05, [0.85, 0.12, 0.12, 1])
+    kit.disc("Track", [0, 0, 0], 119, 0.06, ASPHALT, texture="noise")
+    kit.disc("InnerKerb", [0, 0, 0], 88, 0.07, WHITE)
+    kit.disc("Infield", [0, 0, 0], 86, 0.08, [0.28, 0.60, 0.26, 1], texture="grass")
+    for i in range(24):  # the dashed centre line
+        a = math.radians(i * 15 + 7.5)
+        kit.add("LaneDash%d" % (i + 1), "Cube", [52 * math.sin(a), 0.08, 52 * math.cos(a)], [0.4, 0.02, 6], WHITE,
+                [0, i * 15 + 7.5 + 90, 0])
+    # The start line and its gantry across the track, the grandstand and pit boxes outside it.
+    kit.box("StartChequer", [0, 0.066, -52], [1.6, 0.02, 15], WHITE, texture="checker")
+    kit.box("GantryLeft", [0, 0, -61], [0.8, 8, 0.8], STEEL)
+    kit.box("GantryRight", [0, 0, -43], [0.8, 8, 0.8], STEEL)
+    kit.box("GantryBanner", [0, 7, -52], [0.6, 1.6, 19], [0.10, 0.25, 0.70, 1])
+    for i, (back, h) in enumerate([(0, 3), (4, 6), (8, 9)]):
+        kit.box("Grandstand%d" % (i + 1), [18, 0, -70 - back], [60, h, 4.5], [0.80, 0.20, 0.25, 1], yaw=0,
+                texture="stripes")
+    kit.box("GrandstandRoof", [18, 12, -76], [62, 0.5, 14], WHITE)
+    for i in range(6):
+        kit.box("PitBox%d" % (i + 1), [64, 0, 20 + i * 8], [8, 5, 7], [0.85, 0.85, 0.88, 1], texture="grid")
+    # Tyre walls on the outside of the turns and advertising boards.
+    for i in range(20):
+        a = math.radians(i * 18)
+        kit.cylinder("TyreStack%d" % (i + 1), [66 * math.sin(a), 0, 66 * math.cos(a)], 1.0, 1.0, TYRE)
+    for i, a in enumerate((30, 60, 120, 150, 210, 330)):
+        r = math.radians(a)
+        kit.box("Board%d" % (i + 1), [64 * math.sin(r), 0, 64 * math.cos(r)], [10, 1.2, 0.2],
+                [[0.95, 0.85, 0.10, 1], [0.10, 0.45, 0.85, 1], WHITE][i % 3], yaw=a + 90)
+    # A pace car parked in the infield and a tower with the lap board.
+    car(kit, "PaceCar", 10, 20, 30, [0.95, 0.80, 0.10, 1])
+    kit.cylinder("LapTower", [-5, 0, 30], 1.5, 12, WHITE)
+    kit.box("LapBoard", [-5, 12, 30], [5, 3, 0.4], BLACK)
+    return kit
+
+
+def military():
+    kit = Kit([0.40, 0.42, 0.26, 1], "sand", ([0.45, 0.38, 0.26, 1], "wood"))
+    olive, khaki, camo = [0.33, 0.38, 0.22, 1], [0.60, 0.55, 0.40, 1], [0.45, 0.48, 0.32, 1]
+    # The perimeter fence: chain-link panels on posts round the base, a gate in the south side.
+    fence = [0.70, 0.72, 0.70, 1]
+    for side, (center, size) in enumerate([([0, 0, 100], [200, 3, 0.1]), ([0, 0, -100], [200, 3, 0.1]),
+                                            ([100, 0, 0], [0.1, 3, 200]), ([-100, 0, 0], [0.1, 3, 200])]):
+        kit.box("Fence%d" % (side + 1), center, size, fence, texture="grid")
+    for i in range(16):
+        t = -100 + i * 200 / 15.0
+        for j, (x, z) in enumerate([(t, 100), (t, -100), (100, t), (-100, t)]):
+            kit.box("FencePost%d_%d" % (j + 1, i + 1), [x, 0, z], [0.3, 3.4, 0.3], [0.35, 0.35, 0.35, 1])
+    # Watchtowers at the corners: four legs, a cabin, a roof.
+    for i, (x, z) in enumerate([(-92, 92), (92, 92), (-92, -92), (92, -92)]):
+        for j, (dx, dz) in enumerate([(-1.5, -1.5), (1.5, -1.5), (-1.5, 1.5), (1.5, 1.5)]):
+            kit.box("Watchtower%dLeg%d" % (i + 1, j + 1), [x + dx, 0, z + dz], [0.4, 9, 0.4], [0.40, 0.30, 0.20, 1])
+        kit.box("Watchtower%dCabin" % (i + 1), [x, 9, z], [4.4, 2.4, 4.4], olive, texture="wood")
+        kit.box("Watchtower%dRoof" % (i + 1), [x, 11.4, z], [5.2, 0.4, 5.2], [0.25, 0.25, 0.22, 1])
+    # Barracks in a row on the west side, with pitched roofs.
+    for i in range(5):
+        z = -70 + i * 22
+        kit.box("Barrack%d" % (i + 1), [-72, 0, z], [20, 4, 9], khaki, texture="wood")
+        kit.box("BarrackRoofA%d" % (i + 1), [-72, 3.6, z - 2.3], [21, 0.3, 5.4], [0.30, 0.32, 0.20, 1], pitch=-28)
+        kit.box("BarrackRoofB%d" % (i + 1), [-72, 3.6, z + 2.3], [21, 0.3, 5.4], [0.30, 0.32, 0.20, 1], pitch=28)
+    # The hangar and motor pool to the south: tanks, trucks and jeeps in lines.
+    kit.box("Hangar", [20, 0, -75], [44, 14, 26], [0.35, 0.38, 0.30, 1], texture="metal")
+    for i in range(3):
+        tank(kit, "Tank%d" % (i + 1), -30 + i * 12, -45, 0, camo)
+    for i in range(2):
+        x = 60 + i * 8
+        kit.box("Truck%dCab" % (i + 1), [x, 0.6, -32], [2.6, 2.4, 2.4], olive)
+        kit.box("Truck%dBed" % (i + 1), [x, 0.6, -38], [2.6, 3.0, 7], [0.40, 0.42, 0.28, 1], texture="camo")
+        for j, dz in enumerate((-33, -37, -40)):
+            for k, dx in enumerate((-1.3, 1.3)):
+                kit.add("Truck%dWheel%d" % (i + 1, 2 * j + k + 1), "Cylinder", [x + dx, 0.5, dz], [1.0, 0.2, 1.0], TYRE,
+                        [0, 0, 90])
+    car(kit, "Jeep1", 75, 10, 90, olive, length=3.8)
+    car(kit, "Jeep2", 75, 18, 90, olive, length=3.8)
+    # The yard: a helipad, a water tower, a flagpole, sandbag nests and fuel drums.
+    kit.disc("Helipad", [60, 0, 60], 18, 0.06, [0.30, 0.30, 0.30, 1])
+    kit.box("HelipadH1", [57, 0.07, 60], [1, 0.02, 7], WHITE)
+    kit.box("HelipadH2", [63, 0.07, 60], [1, 0.02, 7], WHITE)
+    kit.box("HelipadH3", [60, 0.07, 60], [6, 0.02, 1], WHITE)
+    for j, (dx, dz) in enumerate([(-2, -2), (2, -2), (-2, 2), (2, 2)]):
+        kit.box("WaterTowerLeg%d" % (j + 1), [-40 + dx, 0, 75 + dz], [0.4, 12, 0.4], STEEL)
+    kit.cylinder("WaterTower", [-40, 12, 75], 6, 5, [0.45, 0.48, 0.42, 1])
+    kit.cylinder("Flagpole", [-10, 0, 70], 0.25, 14, WHITE)
+    kit.box("Flag", [-8.5, 11.5, 70], [3, 2, 0.05], [0.80, 0.12, 0.12, 1])
+    for i, (x, z, yaw) in enumerate([(-5, 20, 0), (15, 35, 60), (-25, 5, 90), (10, -5, 20)]):
+        kit.box("Sandbags%d" % (i + 1), [x, 0, z], [5, 0.9, 1.2], khaki, yaw=yaw, texture="noise")
+    for i in range(4):
+        kit.cylinder("Drum%d" % (i + 1), [-20 + (i % 2) * 1.1, 0, 45 + (i // 2) * 1.1], 0.9, 1.2, [0.30, 0.40, 0.20, 1])
+    return kit
+
+
+def tank(kit, name, x, z, yaw, color):
+    kit.box(name + "Hull", [x, 0.4, z], [3.4, 1.4, 7], color, yaw=yaw, texture="camo")
+    kit.box(name + "TrackLeft", [x - 1.8, 0, z], [0.8, 1.2, 7.2], TYRE, yaw=yaw)
+    kit.box(name + "TrackRight", [x + 1.8, 0, z], [0.8, 1.2, 7.2], TYRE, yaw=yaw)
+    kit.box(name + "Turret", [x, 1.8, z - 0.5], [2.4, 1.0, 3], color, yaw=yaw, texture="camo")
+    kit.add(name + "Barrel", "Cylinder", [x, 2.3, z + 2.8], [0.3, 2.2, 0.3], [0.25, 0.28, 0.18, 1], [90, yaw, 0])
+
+
+def f1_race_track():
+    kit = Kit([0.28, 0.54, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "grid"))
+    # The circuit: the pit straight along z (the cars' line), a back straight and a hairpin each end.
+    loop = ([(0, -98)] + [(0, 98)] + arc(40, 98, 40, 270, 450, 8)[1:] + [(80, -60)]
+            + arc(60, -60, 20, 90, 180, 4)[1:] + [(40, -95)] + arc(20, -95, 20, 90, 270, 6)[1:])
+    kit.ribbon("Circuit", loop, 16, 0.1, ASPHALT, closed=True, texture="noise")
+    # Kerbs along the pit straight, alternating red and white, and the start grid.
+    for i in range(20):
+        color = [0.85, 0.10, 0.10, 1] if i % 2 else WHITE
+        kit.box("KerbRight%d" % (i + 1), [8.6, 0, -95 + i * 10], [1.2, 0.15, 10], color)
+        kit.box("KerbLeft%d" % (i + 1), [-8.6, 0, -95 + i * 10], [1.2, 0.15, 10], color)
+    kit.box("StartLine", [0, 0.1, 0], [16, 0.03, 1.2], WHITE, texture="checker")
+    for i in range(6):
+        kit.box("GridSlot%d" % (i + 1), [-3.5 if i % 2 else 3.5, 0.1, -8 - i * 8], [3, 0.03, 0.3], WHITE)
+    # The gantry of start lights over the line.
+    kit.box("GantryLeft", [-10, 0, 0], [0.8, 8, 0.8], STEEL)
+    kit.box("GantryRight", [10, 0, 0], [0.8, 8, 0.8], STEEL)
+    kit.box("GantryBeam", [0, 7.5, 0], [21, 1.2, 0.8], BLACK)
+    for i in range(5):
+        kit.sphere("StartLight%d" % (i + 1), [-4 + i * 2, 8.1, -0.5], 0.6, [0.95, 0.10, 0.10, 1])
+    # The pit lane beside the straight: its wall, the lane, garages with cars and the pit building.
+    kit.box("PitWall", [-10.4, 0, 0], [0.6, 1.0, 120], WHITE, texture="stripes")
+    kit.box("PitLane", [-15, 0, 0], [8, 0.09, 120], [0.25, 0.25, 0.27, 1])
+    kit.box("PitBuilding", [-24, 0, 0], [10, 7, 110], [0.92, 0.92, 0.94, 1], texture="grid")
+    kit.box("PitRoof", [-24, 7, 0], [12, 0.6, 112], [0.15, 0.20, 0.45, 1])
+    kit.box("Podium", [-24, 7.6, 30], [6, 1.8, 4], [0.95, 0.75, 0.15, 1])
+    teams = [[0.85, 0.10, 0.10, 1], [0.10, 0.35, 0.85, 1], [0.95, 0.55, 0.05, 1], [0.10, 0.55, 0.45, 1],
+             [0.15, 0.15, 0.18, 1]]
+    for i, color in enumerate(teams):
+        z = -40 + i * 20
+        kit.box("GarageDoor%d" % (i + 1), [-18.95, 0, z], [0.1, 4, 8], [0.12, 0.12, 0.14, 1])
+        car(kit, "PitCar%d" % (i + 1), -15, z, 180, color, length=4.8, formula=True)
+    # The grandstand behind the pits, tyre walls at the hairpins.
+    for i, (back, h) in enumerate([(0, 4), (5, 8), (10, 12)]):
+        kit.box("Grandstand%d" % (i + 1), [-36 - back, 0, 10], [5, h, 90], [0.85, 0.85, 0.88, 1], texture="stripes")
+    kit.box("GrandstandRoof", [-42, 14, 10], [18, 0.5, 92], [0.15, 0.20, 0.45, 1])
+    for i in range(12):
+        x = 10 + i * 5.5
+        kit.cylinder("TyreWallNorth%d" % (i + 1), [x, 0, 145], 1.0, 1.0, TYRE)
+        kit.cylinder("TyreWallSouth%d" % (i + 1), [x - 10, 0, -118], 1.0, 1.0, TYRE)
+    kit.box("Billboard", [60, 0, 20], [0.4, 5, 24], [0.95, 0.85, 0.10, 1])
+    for i, (back, h) in enumerate([(0, 3), (4, 6)]):
+        kit.box("BackStand%d" % (i + 1), [100 + back, 0, -20], [4, h, 70], [0.80, 0.20, 0.25, 1], texture="stripes")
+    return kit
+
+
+def space():
+    kit = Kit([0.20, 0.21, 0.24, 1], "metal", ([0.75, 0.76, 0.80, 1], "metal"))
+    # The black of space round the station, stars and the planet beyond.
+    night = [0.01, 0.01, 0.02, 1]
+    for i, (center, size) in enumerate([([0, 300, -950], [2400, 1400, 10]), ([0, 300, 950], [2400, 1400, 10]),
+                                        ([950, 300, 0], [10, 1400, 2400]), ([-950, 300, 0], [10, 1400, 2400]),
+                                        ([0, 950, 0], [2400, 10, 2400])]):
+        kit.add("Void%d" % (i + 1), "Cube", center, size, night)
+    for i in range(48):
+        # Spread on a dome by a fixed rule, so the scene is the same every run.
+        a = math.radians(i * 137.5)
+        up = 25 + (i * 53) % 380
+        r = 700 + (i * 97) % 150
+        kit.sphere("Star%d" % (i + 1), [r * math.sin(a), up, r * math.cos(a)], 2.5 + (i % 3), WHITE)
+    kit.sphere("Planet", [-260, 40, -720], 520, [0.20, 0.45, 0.80, 1], texture="noise")
+    kit.sphere("Moon", [420, 260, -640], 70, [0.70, 0.70, 0.68, 1], texture="concrete")
+    # The deck's edge and lights, so it reads as a platform, not a floor.
+    kit.box("DeckEdgeNorth", [0, 0, -118], [236, 1.2, 4], [0.85, 0.55, 0.10, 1], texture="stripes")
+    kit.box("DeckEdgeWest", [-118, 0, 0], [4, 1.2, 236], [0.85, 0.55, 0.10, 1], texture="stripes")
+    for i in range(10):
+        kit.box("DeckLightRow%d" % (i + 1), [-90 + i * 20, 0.02, -10], [1.2, 0.04, 1.2], [0.60, 0.90, 1.0, 1])
+    # Habitat modules lying on the deck, joined by a hub; docking ports and a docked capsule.
+    white = [0.90, 0.90, 0.92, 1]
+    kit.sphere("Hub", [-20, 8, -95], 16, white, texture="metal")
+    for i, (x, z, yaw) in enumerate([(-60, -95, 90), (20, -95, 90), (-20, -60, 0)]):
+        kit.add("Module%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 4.5, z], [9, 20, 9], white, [90, yaw, 0],
+                "metal")
+        kit.add("ModuleBand%d" % (i + 1), "Cylinder", [x, 6, z] if i < 2 else [x, 4.5, z], [9.4, 1, 9.4],
+                [0.85, 0.55, 0.10, 1], [90, yaw, 0])
+    kit.add("DockedCapsule", "Capsule", [60, 6, -95], [6, 7, 6], [0.30, 0.32, 0.36, 1], [0, 0, 90])
+    kit.add("DockingRing", "Cylinder", [50, 6, -95], [7, 0.6, 7], [0.85, 0.55, 0.10, 1], [0, 0, 90])
+    # The main truss overhead, with solar wings and radiators (well above the eye on the deck).
+    kit.box("TrussTop", [-10, 24, -40], [220, 1.2, 1.2], STEEL)
+    kit.box("TrussBottom", [-10, 20, -40], [220, 1.2, 1.2], STEEL)
+    for i in range(12):
+        x = -110 + i * 18
+        kit.beam("TrussBrace%d" % (i + 1), [x, 20, -40], [x + 18, 24, -40], 0.5, STEEL)
+        kit.box("TrussStrut%d" % (i + 1), [x, 20, -40], [0.6, 4, 0.6], STEEL)
+    for i, x in enumerate((-90, -50, 30, 70)):
+        kit.box("SolarWing%dA" % (i + 1), [x, 21.9, -54], [18, 0.2, 26], [0.12, 0.20, 0.65, 1], texture="grid")
+        kit.box("SolarWing%dB" % (i + 1), [x, 21.9, -26], [18, 0.2, 26], [0.12, 0.20, 0.65, 1], texture="grid")
+    for i, x in enumerate((-10, 10)):
+        kit.box("Radiator%d" % (i + 1), [x, 26, -40], [12, 14, 0.3], WHITE, texture="stripes")
+    kit.cylinder("TrussPylonA", [-80, 0, -40], 1.2, 20, STEEL)
+    kit.cylinder("TrussPylonB", [60, 0, -40], 1.2, 20, STEEL)
+    # A dish antenna and cargo crates on the deck.
+    kit.cylinder("AntennaMast", [80, 0, 40], 0.6, 10, STEEL)
+    kit.sphere("AntennaDish", [80, 11, 40], 7, WHITE, squash=0.3)
+    for i, (x, z) in enumerate([(-70, 20), (-66, 22), (40, -20), (-40, -30)]):
+        kit.box("CargoCrate%d" % (i + 1), [x, 0, z], [3, 2.2, 3], [0.80, 0.80, 0.82, 1], texture="metal")
+    return kit
+
+
+def hot_wheel_race():
+    kit = Kit([0.62, 0.46, 0.30, 1], "wood", ([0.20, 0.45, 0.90, 1], "checker"))
+    orange, blue = [0.98, 0.50, 0.05, 1], [0.15, 0.40, 0.90, 1]
+    # The straight the toy cars run on (x 0, z -49..-11), a launch ramp at its start and a loop at its end.
+    kit.box("TrackBase", [0, 0, -30], [8, 1, 44], orange)
+    kit.box("TrackRailLeft", [-4.2, 0, -30], [0.4, 1.5, 44], [0.85, 0.40, 0.05, 1])
+    kit.box("TrackRailRight", [4.2, 0, -30], [0.4, 1.5, 44], [0.85, 0.40, 0.05, 1])
+    kit.box("StartStripes", [0, 1.0, -47], [8, 0.05, 2], WHITE, texture="checker")
+    kit.beam("Ramp", [0, 1, -8], [0, 6, 12], 0.5, orange, width=8)
+    kit.box("RampSupport1", [0, 0, 4], [6, 3.6, 0.6], blue)
+    kit.box("RampSupport2", [0, 0, 9], [6, 5.5, 0.6], blue)
+    loop_track(kit, "LoopA", 0, 10, -62, 9, orange)
+    kit.box("LoopAStand", [0, 0, -62], [9, 1, 4], blue)
+    # A second track winding round the room, with its own loop and a banked turn.
+    bend = [(-60, -70), (-70, -40), (-65, -10), (-45, 5), (-20, 15)] + [(20, 45), (50, 40), (60, 10)]
+    kit.ribbon("WindingTrack", bend, 6, 0.5, blue, y=0.0)
+    loop_track(kit, "LoopB", 40, 9, 70, 7.5, blue)
+    kit.beam("JumpRamp", [50, 0.5, -30], [50, 4, -48], 0.4, [0.95, 0.20, 0.55, 1], width=6)
+    # Giant toys: building blocks, a ball, a toy box and a flag on the finish.
+    colors = [[0.90, 0.15, 0.15, 1], [0.15, 0.45, 0.90, 1], [0.95, 0.80, 0.10, 1], [0.20, 0.70, 0.30, 1]]
+    for i, (x, z, s) in enumerate([(-85, 40, 6), (-85, 46, 6), (-85, 43, 6), (70, -70, 8), (78, -62, 5), (-30, 80, 7)]):
+        y = 6 if i == 2 else 0
+        kit.box("ToyBlock%d" % (i + 1), [x, y, z], [s, s, s], colors[i % 4], texture="checker" if i % 2 else None)
+    kit.sphere("ToyBall", [-70, 5, -80], 10, [0.95, 0.20, 0.20, 1], texture="stripes")
+    kit.box("ToyBox", [85, 0, 40], [18, 12, 14], [0.55, 0.30, 0.70, 1], texture="wood")
+    kit.box("ToyBoxLid", [85, 12, 47], [18, 0.6, 14], [0.65, 0.40, 0.80, 1], pitch=-35)
+    kit.cylinder("FlagPole", [6, 0, -49], 0.2, 6, WHITE)
+    kit.box("FinishFlag", [7.2, 4.8, -49], [2.2, 1.4, 0.05], WHITE, texture="checker")
+    car(kit, "ToyCarParked1", -12, -60, 30, [0.20, 0.80, 0.90, 1], length=3.6)
+    car(kit, "ToyCarParked2", -16, -56, 60, [0.95, 0.90, 0.10, 1], length=3.6)
+    # The room's far walls, so it reads as a playroom floor.
+    wall = [0.85, 0.80, 0.70, 1]
+    kit.box("WallNorth", [0, 0, 124], [250, 40, 2], wall, texture="grid")
+    kit.box("WallWest", [-124, 0, 0], [2, 40, 250], wall, texture="grid")
+    kit.box("Rug", [-40, 0, 30], [50, 0.05, 40], [0.70, 0.25, 0.30, 1], texture="checker")
+    return kit
+
+
+def loop_track(kit, name, x, cy, cz, radius, color, segments=16):
+    """An upright loop across the z axis (the way a car runs through it), one plank per segment."""
+    for i in range(segments):
+        a0, a1 = 2 * math.pi * i / segments, 2 * math.pi * (i + 1) / segments
+        p0 = [x, cy - radius * math.cos(a0), cz + radius * math.sin(a0)]
+        p1 = [x, cy - radius * math.cos(a1), cz + radius * math.sin(a1)]
+        kit.beam("%s%d" % (name, i + 1), p0, p1, 0.4, color, width=5)
+
+
+def city():
+    kit = Kit([0.36, 0.36, 0.38, 1], "concrete", ([0.60, 0.62, 0.68, 1], "grid"))
+    # Streets every 60 m both ways, with sidewalks and lane marks.
+    for i, c in enumerate((-90, -30, 30, 90)):
+        kit.box("AvenueX%d" % (i + 1), [0, 0, c], [250, 0.08, 14], ASPHALT)
+        kit.box("AvenueZ%d" % (i + 1), [c, 0, 0], [14, 0.09, 250], ASPHALT)
+        for j in range(8):
+            kit.box("DashX%d_%d" % (i + 1, j + 1), [-105 + j * 30, 0.1, c], [6, 0.02, 0.4], WHITE)
+            kit.box("DashZ%d_%d" % (i + 1, j + 1), [c, 0.11, -105 + j * 30], [0.4, 0.02, 6], WHITE)
+    # The square the high vantage points look over: paving, a fountain and trees.
+    kit.box("Square", [15, 0, 0], [40, 0.12, 40], [0.70, 0.66, 0.58, 1], texture="brick")
+    kit.cylinder("Fountain", [15, 0, 0], 8, 0.9, [0.75, 0.75, 0.78, 1])
+    kit.disc("FountainWater", [15, 0.92, 0], 7, 0.02, [0.20, 0.45, 0.75, 1], texture="water")
+    for i, (x, z) in enumerate([(0, -15), (30, -15), (0, 15), (30, 15)]):
+        kit.cylinder("TreeTrunk%d" % (i + 1), [x, 0, z], 0.5, 2, [0.40, 0.28, 0.16, 1])
+        kit.sphere("TreeCrown%d" % (i + 1), [x, 5, z], 5, [0.20, 0.50, 0.20, 1], texture="noise")
+    # Blocks of buildings between the streets; towers rise at the edges, low shops near the square.
+    facade = [[0.80, 0.78, 0.72, 1], [0.75, 0.45, 0.35, 1], [0.55, 0.62, 0.70, 1], [0.68, 0.64, 0.56, 1]]
+    blocks = [(-60, -60), (0, -60), (60, -60), (-60, 0), (60, 0), (-60, 60), (0, 60), (60, 60),
+              (-110, -110), (110, -110), (-110, 110), (110, 110), (110, 0), (0, 110), (-110, 0), (0, -110)]
+    for i, (bx, bz) in enumerate(blocks):
+        d = math.hypot(bx - 15, bz)
+        tall = d > 70
+        for j, (dx, dz) in enumerate([(-12, -12), (12, 12)] if not tall else [(0, 0)]):
+            h = (22 + (i * 13) % 40) if tall else (6 + (i * 5 + j * 3) % 8)
+            w = 30 if tall else 18
+            name = "Tower%d_%d" % (i + 1, j + 1) if tall else "Shop%d_%d" % (i + 1, j + 1)
+            kit.box(name, [bx + dx, 0, bz + dz], [w, h, w], facade[(i + j) % 4], texture="grid" if tall else "brick")
+            # Rooftops: a parapet, a water tank or plant on each, a helipad on the tallest.
+            top = h
+            kit.box(name + "Roof", [bx + dx, top, bz + dz], [w + 0.6, 0.8, w + 0.6], [0.30, 0.30, 0.32, 1])
+            if tall and i % 3 == 0:
+                kit.cylinder(name + "WaterTank", [bx + dx + 6, top + 0.8, bz + dz - 6], 4, 4, [0.50, 0.35, 0.22, 1],
+                             texture="wood")
+            elif tall and i % 3 == 1:
+                kit.box(name + "Plant", [bx + dx - 5, top + 0.8, bz + dz + 4], [6, 2.5, 4], STEEL)
+                kit.cylinder(name + "Antenna", [bx + dx + 8, top + 0.8, bz + dz + 8], 0.3, 10, [0.8, 0.1, 0.1, 1])
+            elif tall:
+                kit.disc(name + "Helipad", [bx + dx, top + 0.8, bz + dz], 14, 0.1, [0.85, 0.70, 0.10, 1])
+            else:
+                kit.box(name + "Awning", [bx + dx, 2.6, bz + dz - w / 2 - 0.8], [w * 0.8, 0.2, 1.6],
+                        [[0.85, 0.15, 0.15, 1], [0.10, 0.45, 0.30, 1]][j], texture="stripes")
+    # Traffic: cars on the avenues, street lamps and traffic lights at the corners of the square.
+    colors = [[0.85, 0.12, 0.12, 1], [0.95, 0.85, 0.15, 1], [0.12, 0.30, 0.75, 1], WHITE, [0.15, 0.15, 0.16, 1]]
+    for i, (x, z, yaw) in enumerate([(-60, -32.5, 90), (20, -27.5, 270), (62, 30, 90), (-40, 27.5, 270),
+                                     (32.5, 60, 0), (27.5, -70, 180), (-27.5, 50, 180), (-32.5, -10, 0)]):
+        car(kit, "Car%d" % (i + 1), x, z, yaw, colors[i % 5])
+    for i, (x, z) in enumerate([(-6, -22), (36, -22), (-6, 22), (36, 22)]):
+        kit.cylinder("StreetLamp%d" % (i + 1), [x, 0, z], 0.25, 6, [0.20, 0.20, 0.22, 1])
+        kit.sphere("StreetLampHead%d" % (i + 1), [x, 6.3, z], 0.8, [1.0, 0.95, 0.70, 1])
+    kit.box("BusStop", [-20, 0, 40], [6, 2.6, 1.6], GLASS)
+    return kit
+
+
+BUILDERS = {
+    "Airport": airport,
+    "Train": train,
+    "Stadium": stadium,
+    "Port": port,
+    "CircularRace": circular_race,
+    "Military": military,
+    "F1RaceTrack": f1_race_track,
+    "Space": space,
+    "HotWheelRace": hot_wheel_race,
+    "City": city,
+}
+
+
+def build(name):
+    """(ground colour, ground texture, shapes, vantage stand look) of one environment."""
+    kit = BUILDERS[name]()
+    return kit.ground_color, kit.ground_texture, kit.shapes, kit.stand
