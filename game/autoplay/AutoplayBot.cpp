@@ -133,7 +133,7 @@ public:
                 return frame;
             }
         }
-        const auto target = PickTarget(ray);
+        const auto target = PickTarget(rig, ray);
         if (!target) return frame;
         if (rig.rail) SteerRail(rig, ray, *target, frame);
         else SteerWalker(rig, ray, *target, frame);
@@ -147,7 +147,7 @@ private:
     std::map<const Hit_Body*, glm::vec3> lastSeen;
 
     // The living thug's zone nearest the aim that the eye can see, led by its motion over one frame.
-    std::optional<glm::vec3> PickTarget(const Ray& ray) {
+    std::optional<glm::vec3> PickTarget(const Rig& rig, const Ray& ray) {
         std::map<const Hit_Body*, glm::vec3> seen;
         std::optional<glm::vec3> best;
         float bestAngle = 1e9f;
@@ -162,7 +162,16 @@ private:
                 if (!zone->GetSceneObject().IsActiveInScene()) continue;
                 const glm::vec3 at = ZoneCentre(*zone);
                 seen[zone] = at;
-                const glm::vec3 origin = ray.origin;
+                glm::vec3 origin = ray.origin;
+                float cost = 0.0f;
+                if (rig.rail) {
+                    // The scope turns no further sideways: it must slide to where its offset ray
+                    // meets the zone, and the sight must be clear from there.
+                    const auto slide = RailSlide(*rig.rail, ray, at);
+                    if (!slide) continue;
+                    origin += rig.rail->GetTransform().Right() * *slide;
+                    cost = std::abs(*slide);
+                }
                 const glm::vec3 to = at - origin;
                 if (glm::length(to) < 1e-3f) continue;
                 const Hit_Body* struck = nullptr;
@@ -170,7 +179,7 @@ private:
                 if (!struck || PersonOf(*struck) != person) continue;
                 glm::vec3 led = at;
                 if (auto it = lastSeen.find(zone); it != lastSeen.end()) led += (at - it->second);
-                const float angle = std::acos(std::clamp(glm::dot(glm::normalize(to), ray.direction), -1.0f, 1.0f));
+                const float angle = rig.rail ? cost : std::acos(std::clamp(glm::dot(glm::normalize(to), ray.direction), -1.0f, 1.0f));
                 if (angle < bestAngle) {
                     bestAngle = angle;
                     best = led;
@@ -180,6 +189,21 @@ private:
         }
         lastSeen = std::move(seen);
         return best;
+    }
+
+    // How far along the rail the scope must slide for its shot ray to meet `at`; none when that
+    // lies beyond the rail's ends.
+    static std::optional<float> RailSlide(const SniperController& scope, const Ray& ray, const glm::vec3& at) {
+        const Transform& t = scope.GetTransform();
+        const glm::vec3 forward = t.Forward();
+        const float depth = glm::dot(at - ray.origin, forward);
+        const float along = glm::dot(ray.direction, forward);
+        if (depth <= 0.0f || along <= 1e-4f) return std::nullopt;
+        const glm::vec3 onRay = ray.origin + ray.direction * (depth / along);
+        const float slide = glm::dot(at - onRay, t.Right());
+        const float x = (ray.origin + t.Right() * slide).x;
+        if (x < std::min(scope.minX, scope.maxX) - 1e-3f || x > std::max(scope.minX, scope.maxX) + 1e-3f) return std::nullopt;
+        return slide;
     }
 
     void SteerWalker(const Rig& rig, const Ray& ray, const glm::vec3& target, RecordedFrame& frame) const {
@@ -197,14 +221,10 @@ private:
     void SteerRail(const Rig& rig, const Ray& ray, const glm::vec3& target, RecordedFrame& frame) const {
         SniperController& scope = *rig.rail;
         if (std::abs(scope.speed) < 1e-4f) return;
-        const Transform& t = scope.GetTransform();
-        const glm::vec3 to = target - ray.origin;
-        const glm::vec3 forward = t.Forward();
-        const float depth = glm::dot(to, forward);
-        const float along = glm::dot(ray.direction, forward);
-        if (depth <= 0.0f || along <= 1e-4f) return;
-        const glm::vec3 onRay = ray.origin + ray.direction * (depth / along);
-        const float sideways = std::clamp(glm::dot(target - onRay, t.Right()), -kMaxSlidePerFrame, kMaxSlidePerFrame);
+        const auto slide = RailSlide(scope, ray, target);
+        if (!slide) return;
+        const glm::vec3 to = target - (ray.origin + scope.GetTransform().Right() * *slide);
+        const float sideways = std::clamp(*slide, -kMaxSlidePerFrame, kMaxSlidePerFrame);
         if (std::abs(sideways) > 1e-5f) frame.axes["Mouse X"] = sideways / (scope.speed * step);
         // The tilt follows a smoothed step: aim the next step at the whole remaining error.
         const float error = std::clamp(PitchOf(to) - PitchOf(ray.direction), -kMaxTurnPerFrame, kMaxTurnPerFrame);
