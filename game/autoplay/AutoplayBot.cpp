@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -121,6 +122,7 @@ public:
             frame.buttons.push_back("Zoom");
             return frame;
         }
+        SettleLastShot(tally);
         const Ray ray = rig.ShotRay();
         if (rig.CanShoot()) {
             const Hit_Body* zone = nullptr;
@@ -128,8 +130,7 @@ public:
             if (zone && IsLivingThug(PersonOf(*zone))) {
                 frame.buttons.push_back("Fire1");
                 ++tally.shots;
-                ++tally.hits;
-                if (zone->Suffix == 0) ++tally.headshots;
+                lastShot = Shot{PersonOf(*zone), PersonOf(*zone)->hp, zone->Suffix == 0};
                 return frame;
             }
         }
@@ -140,9 +141,29 @@ public:
         return frame;
     }
 
+    // A shot still in flight when the level ends is judged by the person's state then.
+    void Finish(LevelRunResult& tally) { SettleLastShot(tally); }
+
 private:
+    // A shot counts as a hit once its person has lost health (or died) by the next frame.
+    struct Shot {
+        Ref<DamageManager> person;
+        int hpBefore = 0;
+        bool head = false;
+    };
+    void SettleLastShot(LevelRunResult& tally) {
+        if (!lastShot) return;
+        const DamageManager* p = lastShot->person.Get();
+        if (!p || p->isDead || p->hp < lastShot->hpBefore) {
+            ++tally.hits;
+            if (lastShot->head) ++tally.headshots;
+        }
+        lastShot.reset();
+    }
+
     World& world;
     float step;
+    std::optional<Shot> lastShot;
     bool zoomed = false;
     std::map<const Hit_Body*, glm::vec3> lastSeen;
 
@@ -335,6 +356,7 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
         runner.AdvanceFrames(1, options.step);
         ++frame;
     }
+    if (!replay) player.Finish(result);
     Input::RemoveSource(input.get());
     if (result.outcome.empty()) {
         result.outcome = "timed_out";
