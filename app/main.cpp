@@ -1,5 +1,6 @@
 // crosswind: the game. In a window by default; headless with --headless (a scripted session with
 // --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG.
+#include "app/autoplay/AutoplayCommand.h"
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -126,9 +127,28 @@ int main(int argc, char** argv) {
                 return ParseFramesPerSecond(text, value) ? std::string()
                                                          : std::string("takes frames per second, a whole number from 1 to 1000");
             });
+    bool autoplay = false;
+    int story = 0;
+    std::string levels;
+    bool json = false;
+    std::string recordFile;
+    std::string replayFile;
+    auto* autoplayOption = app.add_flag("--autoplay", autoplay, "Headless: the bot plays story levels from their briefings and prints a table");
+    app.add_option("--story", story, "With --autoplay: only this story (1 or 2)")->check(CLI::Range(1, 2));
+    app.add_option("--levels", levels, "With --autoplay and --story: the levels A-B (or one level N)");
+    app.add_flag("--json", json, "With --autoplay or --replay: one JSON object per level instead of the table");
+    auto* recordOption = app.add_option("--record", recordFile, "With --autoplay: write the one level's input, frame by frame, to FILE");
+    auto* replayOption = app.add_option("--replay", replayFile, "Play a recorded run back headless and say whether its outcome matched")
+                             ->check(CLI::ExistingFile);
+    recordOption->needs(autoplayOption);
+    replayOption->excludes(autoplayOption);
+    replayOption->excludes(scriptOption);
+    autoplayOption->excludes(scriptOption);
     for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption, fpsOption}) {
         windowOnly->excludes(headlessOption);
         windowOnly->excludes(scriptOption);
+        windowOnly->excludes(autoplayOption);
+        windowOnly->excludes(replayOption);
     }
     (void)dtOption;
     CLI11_PARSE(app, argc, argv);
@@ -140,6 +160,18 @@ int main(int argc, char** argv) {
     if (seedOption->count()) options.seed = seed;
 
     if (!script.empty()) return RunScript(script, options, step);
+    if (!replayFile.empty()) return cw::RunReplay(replayFile, dataDir, json, std::cout, std::cerr);
+    if (autoplay) {
+        cw::AutoplayRequest request;
+        request.story = story;
+        request.levels = levels;
+        request.dataDir = dataDir;
+        if (seedOption->count()) request.seed = seed;
+        request.step = step;
+        request.json = json;
+        request.recordFile = recordFile;
+        return cw::RunAutoplay(request, std::cout, std::cerr);
+    }
     if (headless) {
         const auto demo = (cw::Assets::Root() / "scripts" / "demo.json").string();
         std::cerr << "crosswind: playing the headless demo (" << demo << ")\n";

@@ -489,7 +489,9 @@ def add_cover_looks(environment_objs):
 
 # The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
 # The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
-RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=20, leftLimit=20, seeUp=15, seeDown=45)}
+# The rail reaches 24 m to the right: against a wind of -30 km/h the shot lands about a metre
+# beside the centre, and the farthest thug stands 22.4 m right of the spawn.
+RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=24, leftLimit=20, seeUp=15, seeDown=45)}
 
 
 def rail_scope(level_name):

@@ -1,0 +1,27 @@
+// The command line's autoplay and replay runs: which levels to play, where, and the report
+// (a table, or one JSON object per level).
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace cw {
+
+struct AutoplayRequest {
+    int story = 0;             // 0: both stories
+    std::string levels;        // "A-B" or "N"; empty: every level of the story
+    std::string dataDir;       // empty: a fresh temporary folder per level
+    std::uint64_t seed = 1;
+    double step = 1.0 / 60.0;
+    bool json = false;
+    std::string recordFile;    // one level only
+};
+
+// Plays the levels; 0 when every one was completed, 1 when one was not, 2 for a bad request.
+int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream& err);
+// Plays a recording back; 0 when its outcome and outcome frame match, 1 when not, 2 when it
+// cannot be read or played.
+int RunReplay(const std::string& file, const std::string& dataDir, bool json, std::ostream& out, std::ostream& err);
+
+}  // namespace cw

@@ -1,0 +1,42 @@
+// Plays a story level from its briefing the way a player would: it looks with the "Mouse X" and
+// "Mouse Y" axes at the rig's sensitivity, zooms, and presses "Fire1" only when the rifle's own
+// ray would strike a living thug's hit zone. It reads the scene to pick targets; it acts only
+// through input. It can also feed a recorded run's input instead of choosing its own.
+#pragma once
+
+#include "game/autoplay/RunRecording.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace cw {
+
+struct LevelRunResult {
+    int story = 1;
+    int level = 1;
+    double timeUsed = 0.0;   // game seconds from the briefing's OK to the outcome
+    double timeLimit = 0.0;  // 0 for a level without a time limit
+    int shots = 0;
+    int hits = 0;
+    int headshots = 0;
+    std::string outcome;     // "completed", "failed", "timed_out"
+    int outcomeFrame = -1;   // frames after the briefing's OK until the outcome
+};
+
+struct AutoplayOptions {
+    std::filesystem::path dataDir;  // the level's own data folder (its profile starts there)
+    std::uint64_t seed = 1;
+    double step = 1.0 / 60.0;
+};
+
+class AutoplayBot {
+public:
+    // Plays level `level` of `story` in a new engine. With `record`, every frame's input from the
+    // briefing's OK on is written into it; with `replay`, that input is fed instead of the bot's.
+    // Throws std::runtime_error when the level cannot be reached (no scene, no briefing).
+    static LevelRunResult PlayLevel(int story, int level, const AutoplayOptions& options, RunRecording* record = nullptr,
+                                    const RunRecording* replay = nullptr);
+};
+
+}  // namespace cw

@@ -1,0 +1,105 @@
+// The autoplay bot on the real story scenes: it wins through input alone, its runs repeat frame
+// for frame, and a recorded run played back reproduces (or, tampered with, fails to reproduce)
+// its outcome.
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/RunRecording.h"
+
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace cw::test {
+namespace {
+
+LevelRunResult Play(int story, int level, RunRecording* record = nullptr, const RunRecording* replay = nullptr,
+                    std::uint64_t seed = 1) {
+    TempDir data;
+    AutoplayOptions options{data.path, seed, 1.0 / 60.0};
+    return AutoplayBot::PlayLevel(story, level, options, record, replay);
+}
+
+// A walking-rig level with a time limit, and the rail-scope level (its shot leaves the centre
+// by the announced wind).
+TEST(AutoplayBot, WinsWalkingAndRailScopeLevelsFiringOnlyAtThugs) {
+    struct Case {
+        int story, level;
+    };
+    for (const Case c : {Case{1, 3}, Case{2, 2}}) {
+        SCOPED_TRACE("story " + std::to_string(c.story) + " level " + std::to_string(c.level));
+        const LevelRunResult r = Play(c.story, c.level);
+        EXPECT_EQ(r.outcome, "completed");
+        EXPECT_GT(r.shots, 0);
+        EXPECT_EQ(r.hits, r.shots) << "it fires only when the rifle's ray meets a thug";
+        EXPECT_GT(r.headshots, 0);
+        EXPECT_GT(r.timeUsed, 0.0);
+        if (r.timeLimit > 0.0) {
+            EXPECT_LT(r.timeUsed, r.timeLimit);
+        }
+    }
+}
+
+TEST(AutoplayBot, SameSeedSameInputSameRunFrameForFrame) {
+    RunRecording first, second;
+    Play(1, 7, &first);
+    Play(1, 7, &second);
+    EXPECT_EQ(first.outcome, "completed");
+    EXPECT_EQ(first.outcomeFrame, second.outcomeFrame);
+    EXPECT_EQ(first.frames, second.frames);
+}
+
+TEST(AutoplayBot, ReplayReproducesTheRecordedOutcomeAndATamperedOneDoesNot) {
+    RunRecording recorded;
+    const LevelRunResult original = Play(1, 5, &recorded);
+    ASSERT_EQ(original.outcome, "completed");
+
+    // Through the file, as --record and --replay go.
+    TempDir dir;
+    const auto file = (dir.path / "run.json").string();
+    recorded.Save(file);
+    const RunRecording loaded = RunRecording::Load(file);
+    const LevelRunResult replayed = Play(1, 5, nullptr, &loaded);
+    EXPECT_EQ(replayed.outcome, original.outcome);
+    EXPECT_EQ(replayed.outcomeFrame, original.outcomeFrame);
+    EXPECT_EQ(replayed.shots, original.shots);
+    EXPECT_EQ(replayed.headshots, original.headshots);
+
+    // Without its shots the same level is not won in the same frame.
+    RunRecording noShots = loaded;
+    for (auto& f : noShots.frames) f.buttons.clear();
+    const LevelRunResult idle = Play(1, 5, nullptr, &noShots);
+    EXPECT_FALSE(idle.outcome == original.outcome && idle.outcomeFrame == original.outcomeFrame);
+    EXPECT_EQ(idle.shots, 0);
+}
+
+TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{not json", "not valid JSON"},
+        {"[]", "JSON object"},
+        {R"({"seed": 1, "story": 1, "level": 1, "step": 0.016, "outcome": "completed", "outcome_frame": 3})", "\"frames\""},
+        {R"({"seed": 1, "story": 3, "level": 1, "step": 0.016, "outcome": "x", "outcome_frame": 3, "frames": []})", "story"},
+        {R"({"seed": 1, "story": 1, "level": 1, "step": 0, "outcome": "x", "outcome_frame": 3, "frames": []})", "step"},
+        {R"({"seed": 1, "story": 1, "level": 1, "step": 0.016, "outcome": "x", "outcome_frame": 3, "frames": [{"axes": {"Mouse X": "left"}}]})",
+         "wrong kind"},
+    };
+    for (const Case& c : cases) {
+        const auto file = (dir.path / "bad.json").string();
+        std::ofstream(file) << c.text;
+        try {
+            RunRecording::Load(file);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(RunRecording::Load((dir.path / "missing.json").string()), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace cw::test
