@@ -38,9 +38,7 @@ namespace {
 
 using namespace cw;
 
-#ifndef BENCH_DRAW_CALLS
-#define BENCH_DRAW_CALLS(r) (r).GetDrawnMeshCount()
-#endif
+
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -275,10 +273,10 @@ void RunFrames(benchmark::State& state, Content content) {
     const double fps = double(state.iterations()) / seconds;
     state.counters["fps"] = fps;
     state.counters["meshes_drawn"] = renderer.GetDrawnMeshCount();
-    state.counters["draw_calls"] = BENCH_DRAW_CALLS(renderer);
+    state.counters["draw_calls"] = renderer.GetDrawCallCount();
     state.counters["ui_graphics"] = graphics;
     std::printf("%s at %dx%d: %.1f frames per second (%d meshes drawn in %d draw calls, %d UI graphics; target 60)\n",
-                label.c_str(), kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), int(BENCH_DRAW_CALLS(renderer)), graphics);
+                label.c_str(), kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), int(renderer.GetDrawCallCount()), graphics);
     engine.reset();
     std::filesystem::remove_all(dataDir);
 }
