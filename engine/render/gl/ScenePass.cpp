@@ -76,6 +76,7 @@ uniform int uUseTexture;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform float uShadowDepthRange;  // metres from the map's near to its far plane
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;   // the way the sunlight travels
 uniform vec3 uSunColor;       // colour times intensity
@@ -99,7 +100,8 @@ void main() {
     // Four filtered taps soften the shadow's edge; outside the map's box nothing is shaded.
     if (uShadows != 0 && vReceive > 0.5 && facing > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
         all(lessThan(vShadow, vec3(1.0)))) {
-        float bias = 0.0004 + 0.0015 * (1.0 - facing);
+        // A few centimetres, more where the sun grazes the surface.
+        float bias = (0.03 + 0.08 * (1.0 - facing)) / uShadowDepthRange;
         vec3 p = vec3(vShadow.xy, vShadow.z - bias);
         sunlit = 0.25 * (texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0)) +
                          texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0)) +
@@ -217,7 +219,7 @@ namespace {
 
 struct SunView {
     glm::mat4 viewProjection;  // world to the shadow map's clip space
-    float texel;               // metres per shadow map texel
+    float depthRange;          // metres from its near plane to its far one
 };
 
 // An orthographic view along the sun's rays over a sphere around the nearer part of the camera's
@@ -236,9 +238,9 @@ SunView SunViewOver(const glm::vec3& sunDirection, const glm::vec3& cameraPositi
     c.y = std::floor(c.y / texel) * texel;
     // Depth reaches well back towards the sun, so tall casters outside the sphere still shade it.
     const float depth = -c.z;
-    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - 4.0f * radius,
+    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - 2.0f * radius,
                                             depth + radius);
-    return {projection * view, texel};
+    return {projection * view, 3.0f * radius};
 }
 
 }  // namespace
@@ -425,6 +427,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     lit.Set("uShadowMatrix", toTexture * sun.viewProjection);
     lit.Set("uShadowTexel", glm::vec2(1.0f / float(kShadowMapSize)));
+    lit.Set("uShadowDepthRange", sun.depthRange);
     lit.Set("uPointCount", pointCount);
     if (pointCount > 0) {
         glUniform3fv(lit.Location("uPointPosition"), pointCount, &pointPosition[0].x);
