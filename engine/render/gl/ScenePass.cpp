@@ -75,7 +75,6 @@ in float vReceive;
 uniform int uUseTexture;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform float uShadowDepthRange;  // metres from the map's near to its far plane
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;   // the way the sunlight travels
@@ -97,16 +96,12 @@ void main() {
     if (uUseTexture != 0) base *= texture(uTexture, vUv);
     float facing = dot(n, -uSunDirection);
     float sunlit = 1.0;
-    // Four filtered taps soften the shadow's edge; outside the map's box nothing is shaded.
+    // The map's linear filter compares its four nearest texels, which softens the edge.
     if (uShadows != 0 && vReceive > 0.5 && facing > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
         all(lessThan(vShadow, vec3(1.0)))) {
         // A few centimetres, more where the sun grazes the surface.
         float bias = (0.03 + 0.08 * (1.0 - facing)) / uShadowDepthRange;
-        vec3 p = vec3(vShadow.xy, vShadow.z - bias);
-        sunlit = 0.25 * (texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0)) +
-                         texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0)) +
-                         texture(uShadowMap, p + vec3(-0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0)) +
-                         texture(uShadowMap, p + vec3(0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0)));
+        sunlit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
     }
     vec3 light = uAmbient + uSunColor * max(facing, 0.0) * sunlit;
     for (int i = 0; i < uPointCount; ++i) {
@@ -426,7 +421,6 @@ void ScenePass::Draw(World& world, int width, int height) {
     // Clip space [-1, 1] to the map's [0, 1].
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     lit.Set("uShadowMatrix", toTexture * sun.viewProjection);
-    lit.Set("uShadowTexel", glm::vec2(1.0f / float(kShadowMapSize)));
     lit.Set("uShadowDepthRange", sun.depthRange);
     lit.Set("uPointCount", pointCount);
     if (pointCount > 0) {
