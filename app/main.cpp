@@ -144,7 +144,10 @@ int main(int argc, char** argv) {
     replayOption->excludes(autoplayOption);
     replayOption->excludes(scriptOption);
     autoplayOption->excludes(scriptOption);
-    for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption, fpsOption}) {
+    bool stats = false;
+    auto* statsOption =
+        app.add_flag("--stats", stats, "Show frames per second and the 3D scene's draw calls in the window title");
+    for (auto* windowOnly : {fullscreenOption, sizeOption, screenshotOption, framesOption, fpsOption, statsOption}) {
         windowOnly->excludes(headlessOption);
         windowOnly->excludes(scriptOption);
         windowOnly->excludes(autoplayOption);
@@ -183,6 +186,7 @@ int main(int argc, char** argv) {
     if (!size.empty()) cw::Window::ParseSize(size, windowOptions.width, windowOptions.height);
     cw::GameLoopOptions loopOptions;
     loopOptions.frames = frames;
+    loopOptions.showStats = stats;
     if (int value = 0; !fps.empty() && ParseFramesPerSecond(fps, value)) loopOptions.framesPerSecond = value;
     if (!screenshot.empty()) {
         loopOptions.screenshot = screenshot;

@@ -19,11 +19,14 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/LevelManager.h"
+#include "game/profile/PlayerPrefsManager.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +37,8 @@
 namespace {
 
 using namespace cw;
+
+
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -118,6 +123,68 @@ void BuildSyntheticLevel(World& world) {
     }
 }
 
+// A field of `count` boxes on a ground plane, in a square grid 2.5 m apart, under the sun:
+// what repeats most in a level (crates, seats, containers), in a handful of colours.
+void BuildBoxField(World& world, int count) {
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    SceneObject* ground = world.CreateObject("Ground");
+    ground->GetTransform().SetLocalScale({400, 1, 400});
+    ground->AddComponent<MeshRenderer>()->mesh = MeshShape::Plane;
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = world.CreateObject("Box" + std::to_string(i));
+        o->GetTransform().SetPosition({float(i % side - side / 2) * 2.5f, 0.5f, float(i / side) * 2.5f - 40.0f});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->color = {0.3f + 0.1f * float(i % 5), 0.5f, 0.7f, 1.0f};
+    }
+}
+
+// Mesh renderers under a level root, hidden ones included (its people come from prefabs).
+int MeshCount(const SceneObject& o) {
+    int n = 0;
+    for (const auto& c : o.GetAllComponents())
+        if (dynamic_cast<const MeshRenderer*>(c.get())) ++n;
+    for (const auto& child : o.GetChildren()) n += MeshCount(*child);
+    return n;
+}
+
+struct HeaviestLevel {
+    int story = 0, level = 0, meshes = -1;
+};
+
+// Loads both story scenes and finds the level root ("Level N") with the most meshes.
+HeaviestLevel FindHeaviestLevel() {
+    HeaviestLevel best;
+    for (int story : {1, 2}) {
+        if (!SceneManager::LoadSceneNow(story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels", nullptr)) continue;
+        for (Scene* scene : World::Current().GetScenes())
+            for (const auto& root : scene->GetRoots()) {
+                const std::string& name = root->GetName();
+                if (name.rfind("Level ", 0) != 0) continue;
+                const int meshes = MeshCount(*root);
+                if (meshes > best.meshes) best = {story, std::atoi(name.c_str() + 6), meshes};
+            }
+    }
+    return best;
+}
+
+// The bench's eye at the level's spawn marker, looking over the level from a player's height.
+void PlaceCameraAtSpawn(World& world) {
+    for (LevelManager* level : world.FindAll<LevelManager>()) {
+        SceneObject* spawn = level->playerInsPos.Get();
+        if (!spawn) continue;
+        SceneObject* eye = world.CreateObject("BenchCamera");
+        eye->SetTag("MainCamera");
+        const Transform& at = spawn->GetTransform();
+        eye->GetTransform().SetPosition(at.GetPosition() + glm::vec3(0.0f, 1.6f, 0.0f));
+        eye->GetTransform().SetRotation(at.GetRotation());
+        eye->AddComponent<Camera>()->farClipPlane = 1500.0f;
+        return;
+    }
+}
+
 // What the level's rig would show when the story scene holds no camera of its own yet.
 void EnsureCamera(World& world) {
     if (Camera::Main()) return;
@@ -129,13 +196,27 @@ void EnsureCamera(World& world) {
     c->farClipPlane = 1500.0f;
 }
 
+enum class Content { Story, Synthetic, Boxes2000, Boxes8000, HeaviestLevel };
+
+const char* NameOf(Content c) {
+    switch (c) {
+        case Content::Story: return "StoryOne_Levels";
+        case Content::Synthetic: return "synthetic level";
+        case Content::Boxes2000: return "field of 2,000 boxes";
+        case Content::Boxes8000: return "field of 8,000 boxes";
+        case Content::HeaviestLevel: return "heaviest story level";
+    }
+    return "";
+}
+
 // Frames of the engine and the renderer together, as the window's loop runs them.
-void RunFrames(benchmark::State& state, bool story) {
+void RunFrames(benchmark::State& state, Content content) {
     GlWindow& gl = GlWindow::Get();
     if (!gl.error.empty()) {
         state.SkipWithError(gl.error.c_str());
         return;
     }
+    const bool story = content == Content::Story || content == Content::HeaviestLevel;
     if (story && !std::filesystem::exists(Assets::Root() / "scenes" / "StoryOne_Levels.json")) {
         state.SkipWithError("assets/scenes/StoryOne_Levels.json is not there");
         return;
@@ -148,11 +229,31 @@ void RunFrames(benchmark::State& state, bool story) {
     Screen::SetSize(kWidth, kHeight);
     UiSystem::SetScreenSize(kWidth, kHeight);
     std::string error;
-    if (story && !SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
+    std::string label = NameOf(content);
+    if (content == Content::HeaviestLevel) {
+        const HeaviestLevel heaviest = FindHeaviestLevel();
+        if (heaviest.meshes < 0) {
+            state.SkipWithError("no story level found");
+            return;
+        }
+        PlayerPrefsManager::SetSMap(heaviest.story);
+        if (heaviest.story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(heaviest.level);
+        else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(heaviest.level);
+        label += " (story " + std::to_string(heaviest.story) + " level " + std::to_string(heaviest.level) + ", " +
+                 std::to_string(heaviest.meshes) + " meshes of its own)";
+        if (!SceneManager::LoadSceneNow(heaviest.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels", &error)) {
+            state.SkipWithError(("the story scene does not load: " + error).c_str());
+            return;
+        }
+        engine->Frame(1.0 / 60.0);
+        PlaceCameraAtSpawn(engine->GetWorld());
+    } else if (story && !SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
         state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
         return;
     }
-    if (!story) BuildSyntheticLevel(engine->GetWorld());
+    if (content == Content::Synthetic) BuildSyntheticLevel(engine->GetWorld());
+    if (content == Content::Boxes2000) BuildBoxField(engine->GetWorld(), 2000);
+    if (content == Content::Boxes8000) BuildBoxField(engine->GetWorld(), 8000);
     EnsureCamera(engine->GetWorld());
     for (int i = 0; i < 5; ++i) engine->Frame(1.0 / 60.0);
 
@@ -172,17 +273,24 @@ void RunFrames(benchmark::State& state, bool story) {
     const double fps = double(state.iterations()) / seconds;
     state.counters["fps"] = fps;
     state.counters["meshes_drawn"] = renderer.GetDrawnMeshCount();
+    state.counters["draw_calls"] = renderer.GetDrawCallCount();
     state.counters["ui_graphics"] = graphics;
-    std::printf("%s at %dx%d: %.1f frames per second (%d meshes drawn, %d UI graphics; target 60)\n",
-                story ? "StoryOne_Levels" : "synthetic level", kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), graphics);
+    std::printf("%s at %dx%d: %.1f frames per second (%d meshes drawn in %d draw calls, %d UI graphics; target 60)\n",
+                label.c_str(), kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), int(renderer.GetDrawCallCount()), graphics);
     engine.reset();
     std::filesystem::remove_all(dataDir);
 }
 
-void BM_StoryLevelFrame(benchmark::State& state) { RunFrames(state, true); }
-void BM_SyntheticLevelFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_StoryLevelFrame(benchmark::State& state) { RunFrames(state, Content::Story); }
+void BM_SyntheticLevelFrame(benchmark::State& state) { RunFrames(state, Content::Synthetic); }
+void BM_BoxField2000Frame(benchmark::State& state) { RunFrames(state, Content::Boxes2000); }
+void BM_BoxField8000Frame(benchmark::State& state) { RunFrames(state, Content::Boxes8000); }
+void BM_HeaviestLevelFrame(benchmark::State& state) { RunFrames(state, Content::HeaviestLevel); }
 BENCHMARK(BM_SyntheticLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoryLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxField2000Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxField8000Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RendererToFirstFrame(benchmark::State& state) {
     GlWindow& gl = GlWindow::Get();

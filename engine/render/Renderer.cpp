@@ -50,6 +50,9 @@ Renderer::~Renderer() = default;
 void Renderer::SetPointer(std::optional<glm::vec2> point) { impl->pointer = point; }
 
 int Renderer::GetDrawnMeshCount() const { return impl->scene.GetDrawnCount(); }
+int Renderer::GetDrawCallCount() const { return impl->scene.GetDrawCallCount(); }
+void Renderer::SetInstancing(bool on) { impl->scene.SetInstancing(on); }
+void Renderer::SetShadows(bool on) { impl->scene.SetShadows(on); }
 
 void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight) {
     Impl& d = *impl;

@@ -35,6 +35,13 @@ public:
     void SetPointer(std::optional<glm::vec2> point);
     // Mesh renderers the last frame sent to the GPU (after culling).
     int GetDrawnMeshCount() const;
+    // Draw calls the last frame's 3D scene took (the sun's shadow map, the meshes, the sky):
+    // meshes of one kind share an instanced call.
+    int GetDrawCallCount() const;
+    // For comparison: off draws each mesh renderer with its own call (on by default); shadows
+    // off leaves the sun unblocked (on by default).
+    void SetInstancing(bool on);
+    void SetShadows(bool on);
 
 private:
     struct Impl;

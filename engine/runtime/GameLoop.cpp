@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace cw {
 
@@ -117,6 +118,21 @@ void GameLoop::Draw() {
     renderer->DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
     window.Swap();
     needsRedraw = false;
+    if (showStats) UpdateStats();
+}
+
+void GameLoop::UpdateStats() {
+    ++statsFrames;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (statsSince == 0) statsSince = now;
+    const double seconds = double(now - statsSince) / double(SDL_GetPerformanceFrequency());
+    if (seconds < 0.5) return;
+    const std::string title = "Crosswind - " + std::to_string(int(std::lround(double(statsFrames) / seconds))) + " fps, " +
+                              std::to_string(renderer->GetDrawCallCount()) + " draw calls, " +
+                              std::to_string(renderer->GetDrawnMeshCount()) + " meshes";
+    SDL_SetWindowTitle(window.GetHandle(), title.c_str());
+    statsFrames = 0;
+    statsSince = now;
 }
 
 bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
@@ -155,6 +171,7 @@ int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displ
 int GameLoop::Run(const GameLoopOptions& options) {
     // A repeatable run does not wait for the display's refresh.
     if (options.fixedStep) window.SetSwapInterval(0);
+    showStats = options.showStats;
     FramePacer pacer(FrameRateCap(options, window.HasVsync(), window.GetRefreshRate()));
     if (pacer.IsLimited())
         Log::Info("Window: at most " + std::to_string(int(std::lround(pacer.GetFramesPerSecond()))) + " frames a second" +

@@ -3,6 +3,7 @@
 // background. The fixed game step stays the World's own, apart from the drawing rate.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ struct GameLoopOptions {
     // display keeps to the display's refresh rate (60 when the system does not say); a run with
     // a fixed step is not held back.
     std::optional<int> framesPerSecond;
+    // Shows frames per second and the 3D scene's draw calls in the window title, twice a second.
+    bool showStats = false;
 };
 
 class GameLoop {
@@ -64,6 +67,12 @@ public:
 private:
     void UpdateSizes();
     void Draw();
+    // The window title's figures, when asked for: frames counted since `statsSince` (a
+    // performance counter reading).
+    void UpdateStats();
+    bool showStats = false;
+    int statsFrames = 0;
+    std::uint64_t statsSince = 0;
     void SetPausedState();
 
     Engine& engine;

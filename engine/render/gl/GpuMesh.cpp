@@ -25,4 +25,14 @@ GpuMesh::GpuMesh(const MeshData& data)
     glBindVertexArray(0);
 }
 
+void GpuMesh::BindInstances(GLuint buffer, std::size_t offset, GLsizei stride) const {
+    glBindVertexArray(vertexArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint i = 0; i < 8; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset + i * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+}
+
 }  // namespace cw::gl

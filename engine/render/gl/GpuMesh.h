@@ -4,6 +4,8 @@
 #include "engine/render/gl/GlObject.h"
 #include "engine/render/gl/PrimitiveMesh.h"
 
+#include <cstddef>
+
 namespace cw::gl {
 
 class GpuMesh {
@@ -13,6 +15,12 @@ public:
 
     void Bind() const { glBindVertexArray(vertexArray.Get()); }
     void Draw() const { glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr); }
+    // Binds the mesh with its per-instance attributes (3-6 a matrix, 7-10 four vectors, one set
+    // per instance) read from `buffer` at `offset` bytes, `stride` bytes apart.
+    void BindInstances(GLuint buffer, std::size_t offset, GLsizei stride) const;
+    void DrawInstanced(GLsizei count) const {
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+    }
     bool IsDoubleSided() const { return doubleSided; }
 
 private:

@@ -18,33 +18,64 @@ namespace cw::gl {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+// The shadow map's side in texels, and how far ahead of the camera it reaches (metres): a
+// person's feet are sharp near the player, the far hills go unshaded.
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowReach = 120.0f;
 
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// One set per instance: the world matrix, the colour, the normal matrix's columns with the
+// texture repeat in their w (x, y) and whether the surface takes the sun's shadows.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iNormal0;
+layout(location = 9) in vec4 iNormal1;
+layout(location = 10) in vec4 iNormal2;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec2 uUvScale;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
+out vec3 vShadow;
+out float vReceive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvScale;
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv * vec2(iNormal0.w, iNormal1.w);
+    vColor = iColor;
+    vReceive = iNormal2.w;
+    vShadow = (uShadowMatrix * world).xyz;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
+in vec3 vShadow;
+in float vReceive;
 uniform int uUseTexture;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowDepthRange;  // metres from the map's near to its far plane
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;   // the way the sunlight travels
 uniform vec3 uSunColor;       // colour times intensity
@@ -61,9 +92,18 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uUseTexture != 0) base *= texture(uTexture, vUv);
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    float facing = dot(n, -uSunDirection);
+    float sunlit = 1.0;
+    // The map's linear filter compares its four nearest texels, which softens the edge.
+    if (uShadows != 0 && vReceive > 0.5 && facing > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
+        all(lessThan(vShadow, vec3(1.0)))) {
+        // A few centimetres, more where the sun grazes the surface.
+        float bias = (0.03 + 0.08 * (1.0 - facing)) / uShadowDepthRange;
+        sunlit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
+    }
+    vec3 light = uAmbient + uSunColor * max(facing, 0.0) * sunlit;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPosition[i] - vWorld;
         float d = length(toLight);
@@ -129,7 +169,11 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 }  // namespace
 
 ScenePass::ScenePass()
-    : lit("lit", kLitVertex, kLitFragment), sky("sky", kSkyVertex, kSkyFragment), emptyVertexArray(MakeVertexArray()) {}
+    : lit("lit", kLitVertex, kLitFragment),
+      sky("sky", kSkyVertex, kSkyFragment),
+      shadowDepth("shadow depth", kShadowVertex, kShadowFragment),
+      instanceBuffer(MakeBuffer()),
+      emptyVertexArray(MakeVertexArray()) {}
 
 const GpuMesh& ScenePass::MeshFor(int shape) {
     auto& slot = meshes[std::size_t(shape)];
@@ -166,8 +210,72 @@ void ScenePass::Collect(World& world) {
         for (const auto& root : s->GetRoots()) walk(*root);
 }
 
+namespace {
+
+struct SunView {
+    glm::mat4 viewProjection;  // world to the shadow map's clip space
+    float depthRange;          // metres from its near plane to its far one
+};
+
+// An orthographic view along the sun's rays over a sphere around the nearer part of the camera's
+// view, its centre snapped to whole texels so the shadows' edges hold still as the camera turns.
+SunView SunViewOver(const glm::vec3& sunDirection, const glm::vec3& cameraPosition, const glm::vec3& cameraForward,
+                    float reach, float tanHalfHeight, float aspect) {
+    const float halfWidth = tanHalfHeight * aspect;
+    const glm::vec3 centre = cameraPosition + cameraForward * (reach * 0.5f);
+    // The far corners of the slice are the points furthest from its middle.
+    const float radius = std::sqrt(0.25f * reach * reach + reach * reach * (halfWidth * halfWidth + tanHalfHeight * tanHalfHeight));
+    const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), sunDirection, up);
+    glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / float(kShadowMapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Depth reaches well back towards the sun, so tall casters outside the sphere still shade it.
+    const float depth = -c.z;
+    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - 2.0f * radius,
+                                            depth + radius);
+    return {projection * view, 3.0f * radius};
+}
+
+}  // namespace
+
+bool ScenePass::PrepareShadowMap() {
+    if (!shadows) return false;
+    if (!shadowMap) {
+        shadowMap = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadowFramebuffer = MakeFramebuffer();
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.Get(), 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            // Drawn without shadows rather than not at all.
+            shadows = false;
+            shadowFramebuffer.Release();
+            shadowMap.Release();
+            return false;
+        }
+    }
+    return true;
+}
+
 void ScenePass::Draw(World& world, int width, int height) {
     drawnCount = 0;
+    drawCallCount = 0;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
@@ -206,6 +314,97 @@ void ScenePass::Draw(World& world, int width, int height) {
             ++pointCount;
         }
     }
+    const bool shadowed = PrepareShadowMap() && glm::length(sunColor) > 0.0f;
+    const SunView sun = SunViewOver(sunDirection, cameraPosition, cameraForward, std::min(kShadowReach, lens.farClipPlane),
+                                    std::tan(glm::radians(lens.fieldOfView) * 0.5f), aspect);
+
+    // --- what the camera and the sun see --------------------------------------------------------
+    const auto planes = FrustumPlanes(viewProjection);
+    const auto sunPlanes = FrustumPlanes(sun.viewProjection);
+    const auto inside = [](const std::array<glm::vec4, 6>& volume, const glm::vec3& centre, float radius) {
+        for (const glm::vec4& p : volume)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    };
+    opaque.clear();
+    transparent.clear();
+    casters.clear();
+    for (const MeshRenderer* r : renderers) {
+        if (r->color.a <= 0.0f) continue;
+        const glm::mat4 model = r->GetTransform().GetLocalToWorldMatrix();
+        const glm::vec3 centre(model[3]);
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+        const float radius = kShapeRadius[std::size_t(r->mesh)] * scale;
+        const bool seen = inside(planes, centre, radius);
+        // See-through things let the light pass; a flat plane is ground and has nothing below it
+        // to shade (and filling the map with it would cost the most).
+        const bool casts = shadowed && r->castShadows && r->color.a >= 1.0f && r->mesh != MeshShape::Plane &&
+                           inside(sunPlanes, centre, radius);
+        if (!seen && !casts) continue;
+        const Item item{r, model, glm::dot(centre - cameraPosition, cameraForward), int(r->mesh), 0,
+                        glm::determinant(glm::mat3(model)) < 0.0f};
+        if (casts) casters.push_back(item);
+        if (!seen) continue;
+        (r->color.a < 1.0f ? transparent : opaque).push_back(item);
+        (r->color.a < 1.0f ? transparent : opaque).back().texture = textures.Get(r->texture);
+    }
+    drawnCount = int(opaque.size() + transparent.size());
+
+    // Near to far within each kind, so the software rasteriser's early depth test skips hidden
+    // fragments; the sky then fills only what no mesh covered.
+    const auto byKind = [](const Item& a, const Item& b) {
+        if (a.shape != b.shape) return a.shape < b.shape;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.depth < b.depth;
+    };
+    std::sort(opaque.begin(), opaque.end(), byKind);
+    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
+        return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;
+    });
+    instances.clear();
+    opaqueBatches.clear();
+    transparentBatches.clear();
+    shadowBatches.clear();
+    AddBatches(opaque, opaqueBatches, false);
+    AddBatches(transparent, transparentBatches, false);
+    AddBatches(casters, shadowBatches, true);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
+    const std::size_t bytes = std::max<std::size_t>(instances.size(), 1) * sizeof(Instance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphaned: the driver may still be reading last frame's copy.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (!instances.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+
+    // --- the shadow map ---------------------------------------------------------------------------
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (shadowed) {
+        GLint target = 0;
+        GLint viewport[4] = {0, 0, width, height};
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Closed shapes cast from their faces turned away from the sun, so lit faces do not shade
+        // themselves; open ones from both sides. The offset adds a little more room.
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.0f);
+        shadowDepth.Use();
+        shadowDepth.Set("uLightViewProjection", sun.viewProjection);
+        DrawBatches(shadowBatches, true);
+        glCullFace(GL_BACK);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
 
     lit.Use();
     lit.Set("uViewProjection", viewProjection);
@@ -217,55 +416,38 @@ void ScenePass::Draw(World& world, int width, int height) {
     lit.Set("uFogColor", Rgb(look.fogColor));
     lit.Set("uFogDensity", std::max(look.fogDensity, 0.0f));
     lit.Set("uTexture", 0);
+    lit.Set("uShadowMap", 1);
+    lit.Set("uShadows", shadowed ? 1 : 0);
+    // Clip space [-1, 1] to the map's [0, 1].
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    lit.Set("uShadowMatrix", toTexture * sun.viewProjection);
+    lit.Set("uShadowDepthRange", sun.depthRange);
     lit.Set("uPointCount", pointCount);
     if (pointCount > 0) {
         glUniform3fv(lit.Location("uPointPosition"), pointCount, &pointPosition[0].x);
         glUniform3fv(lit.Location("uPointColor"), pointCount, &pointColor[0].x);
         glUniform1fv(lit.Location("uPointRange"), pointCount, pointRange);
     }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap.Get() : 0);
+    glActiveTexture(GL_TEXTURE0);
 
-    // --- what the camera sees -------------------------------------------------------------------
-    const auto planes = FrustumPlanes(viewProjection);
-    opaque.clear();
-    transparent.clear();
-    for (const MeshRenderer* r : renderers) {
-        if (r->color.a <= 0.0f) continue;
-        const glm::mat4 model = r->GetTransform().GetLocalToWorldMatrix();
-        const glm::vec3 centre(model[3]);
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-        const float radius = kShapeRadius[std::size_t(r->mesh)] * scale;
-        bool visible = true;
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
-                visible = false;
-                break;
-            }
-        if (!visible) continue;
-        const Item item{r, model, glm::dot(centre - cameraPosition, cameraForward)};
-        (r->color.a < 1.0f ? transparent : opaque).push_back(item);
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Outward faces wind clockwise on screen through this camera's left-handed projection.
-    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    // Near to far, so the software rasteriser's early depth test skips hidden fragments; the sky
-    // then fills only what no mesh covered.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    DrawItems(opaque);
+    DrawBatches(opaqueBatches, false);
     DrawSky(glm::inverse(viewProjection), look);
     lit.Use();
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent);
+    DrawBatches(transparentBatches, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 
@@ -283,48 +465,62 @@ void ScenePass::DrawSky(const glm::mat4& inverseViewProjection, const RenderSett
     sky.Set("uGround", Rgb(look.skyGroundColor));
     glBindVertexArray(emptyVertexArray.Get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCallCount;
     glDepthMask(GL_TRUE);
 }
 
-void ScenePass::DrawItems(const std::vector<Item>& items) {
-    int boundShape = -1;
+void ScenePass::AddBatches(const std::vector<Item>& items, std::vector<Batch>& batches, bool forShadow) {
+    for (const Item& item : items) {
+        const MeshRenderer& r = *item.renderer;
+        const glm::mat3 linear(item.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+        // Flat ground repeats its texture every 10 m rather than stretching one copy over it.
+        glm::vec2 uvScale{1.0f};
+        if (r.mesh == MeshShape::Plane)
+            uvScale = glm::max(glm::vec2(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[2]))) / 10.0f,
+                               glm::vec2(1.0f));
+        instances.push_back({item.model, r.color,
+                             {glm::vec4(normal[0], uvScale.x), glm::vec4(normal[1], uvScale.y),
+                              glm::vec4(normal[2], r.receiveShadows ? 1.0f : 0.0f)}});
+        // The shadow map needs no texture.
+        const GLuint texture = forShadow ? 0 : item.texture;
+        const bool mirrored = item.mirrored;
+        if (instancing && !batches.empty()) {
+            Batch& last = batches.back();
+            if (last.shape == item.shape && last.texture == texture && last.mirrored == mirrored) {
+                ++last.count;
+                continue;
+            }
+        }
+        batches.push_back({item.shape, texture, mirrored, instances.size() - 1, 1});
+    }
+}
+
+void ScenePass::DrawBatches(const std::vector<Batch>& batches, bool forShadow) {
     GLuint boundTexture = ~0u;
     int cull = -1;
     glActiveTexture(GL_TEXTURE0);
-    for (const Item& item : items) {
-        const MeshRenderer& r = *item.renderer;
-        const int shape = int(r.mesh);
-        const GpuMesh& mesh = MeshFor(shape);
-        if (shape != boundShape) {
-            mesh.Bind();
-            boundShape = shape;
-        }
+    for (const Batch& batch : batches) {
+        const GpuMesh& mesh = MeshFor(batch.shape);
+        mesh.BindInstances(instanceBuffer.Get(), batch.first * sizeof(Instance), GLsizei(sizeof(Instance)));
         const int wantCull = mesh.IsDoubleSided() ? 0 : 1;
         if (wantCull != cull) {
             if (wantCull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             cull = wantCull;
         }
-        const GLuint texture = textures.Get(r.texture);
-        if (texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            lit.Set("uUseTexture", texture ? 1 : 0);
-            boundTexture = texture;
+        if (!forShadow) {
+            if (batch.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, batch.texture);
+                lit.Set("uUseTexture", batch.texture ? 1 : 0);
+                boundTexture = batch.texture;
+            }
         }
-        const glm::mat3 linear(item.model);
-        // A mirrored object turns its faces inside out on screen.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-        lit.Set("uModel", item.model);
-        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-        // Flat ground repeats its texture every 10 m rather than stretching one copy over it.
-        glm::vec2 uvScale{1.0f};
-        if (r.mesh == MeshShape::Plane)
-            uvScale = glm::max(glm::vec2(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[2]))) / 10.0f,
-                               glm::vec2(1.0f));
-        lit.Set("uUvScale", uvScale);
-        lit.Set("uColor", r.color);
-        mesh.Draw();
-        ++drawnCount;
+        // Outward faces wind clockwise on screen through the camera's left-handed projection,
+        // anticlockwise through the sun's right-handed one; a mirrored object swaps them.
+        glFrontFace(batch.mirrored == forShadow ? GL_CW : GL_CCW);
+        mesh.DrawInstanced(batch.count);
+        ++drawCallCount;
     }
 }
 

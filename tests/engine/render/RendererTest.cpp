@@ -323,5 +323,61 @@ TEST_F(RendererTest, AVisibleBannerIsDrawnAtItsPlaceAndSize) {
     ads.Reset(AdsConfig{});
 }
 
+// The sun low from the left (travelling +X): the cube's shadow falls on the ground to its right.
+TEST_F(RendererTest, ABoxShadesTheGroundOnItsFarSideFromTheSun) {
+    BuildScene();
+    world.FindAll<Light>().front()->GetTransform().SetEulerAngles({35.0f, 90.0f, 0.0f});
+    const auto brightness = [&](const Drawing& d, glm::vec3 at) {
+        const Pixel p = d.At(PixelOf(d, at));
+        return p.r + p.g + p.b;
+    };
+    const glm::vec3 shaded{1.2f, 0.0f, 0.0f}, open{-1.2f, 0.0f, 0.0f};
+    Drawing d = Draw(320, 180);
+    EXPECT_LT(brightness(d, shaded), brightness(d, open) * 3 / 4) << Show(d.At(PixelOf(d, shaded))) << " " << Show(d.At(PixelOf(d, open)));
+    // The box's sunlit top is not shaded by the box itself.
+    renderer->SetShadows(false);
+    const Drawing unshaded = Draw(320, 180);
+    renderer->SetShadows(true);
+    EXPECT_LE(Distance(d.At(PixelOf(d, {0.0f, 1.0f, 0.0f})), unshaded.At(PixelOf(d, {0.0f, 1.0f, 0.0f}))), 6);
+
+    cube->castShadows = false;
+    d = Draw(320, 180);
+    EXPECT_LE(std::abs(brightness(d, shaded) - brightness(d, open)), 12) << "a box that casts no shadow shaded the ground";
+
+    cube->castShadows = true;
+    world.FindAll<MeshRenderer>().back()->receiveShadows = false;  // the ground
+    d = Draw(320, 180);
+    EXPECT_LE(std::abs(brightness(d, shaded) - brightness(d, open)), 12) << "ground that takes no shadow was shaded";
+}
+
+// A row of crates in three colours, two textured, and a mirrored one: drawn in a handful of
+// instanced calls, and the same picture as one call per crate.
+TEST_F(RendererTest, InstancedDrawingGivesTheSamePictureInFewerCalls) {
+    BuildScene();
+    for (int i = 0; i < 24; ++i) {
+        const glm::vec4 colour = i % 3 == 0 ? glm::vec4(0.9f, 0.8f, 0.1f, 1.0f) : i % 3 == 1 ? glm::vec4(0.1f, 0.3f, 0.9f, 1.0f)
+                                                                                            : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        MeshRenderer* r = Mesh("Crate" + std::to_string(i), i % 5 == 0 ? MeshShape::Sphere : MeshShape::Cube,
+                               {float(i % 8) * 0.7f - 2.5f, 0.2f + float(i / 8) * 0.45f, 1.5f}, glm::vec3(0.4f), colour);
+        if (i == 7 || i == 13) r->texture = "checker";
+        if (i == 10) r->GetSceneObject().GetTransform().SetLocalScale({-0.4f, 0.4f, 0.4f});
+    }
+    renderer->SetInstancing(false);
+    const Drawing single = Draw(320, 180);
+    const int singleCalls = renderer->GetDrawCallCount();
+    renderer->SetInstancing(true);
+    const Drawing instanced = Draw(320, 180);
+    const int instancedCalls = renderer->GetDrawCallCount();
+    renderer->SetInstancing(true);
+    EXPECT_EQ(renderer->GetDrawnMeshCount(), 26);
+    EXPECT_LT(instancedCalls * 3, singleCalls) << instancedCalls << " calls instanced, " << singleCalls << " one by one";
+    ASSERT_EQ(single.rgba.size(), instanced.rgba.size());
+    int differing = 0;
+    for (int y = 0; y < single.height; ++y)
+        for (int x = 0; x < single.width; ++x)
+            if (Distance(single.At(x, y), instanced.At(x, y)) > 3) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace cw

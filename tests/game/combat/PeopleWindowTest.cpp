@@ -93,13 +93,16 @@ protected:
         loop->GetRenderer().DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
         return loop->GetRenderer().ReadPixels(w, h);
     }
-    // The pixels that differ clearly between a frame with `figure` and one without it.
+    // The pixels that differ clearly between a frame with `figure` and one without it (drawn
+    // without the sun's shadows, which would add the figure's shadow on the ground).
     Changed Compare(SceneObject& figure, const std::string& name) {
+        loop->GetRenderer().SetShadows(false);
         int w = 0, h = 0;
         const std::vector<unsigned char> with = Draw(w, h);
         figure.SetActive(false);
         const std::vector<unsigned char> without = Draw(w, h);
         figure.SetActive(true);
+        loop->GetRenderer().SetShadows(true);
         Save(name, w, h, with);
         Changed c;
         for (int y = 0; y < h; ++y)
