@@ -258,7 +258,7 @@ def toggle(name, position, on_name, off_name, handler, caption):
 
 
 WHITE = [1, 1, 1, 1]
-HUD_TOP = 84  # top margin of the top-right controls: under a banner, beside the timer
+HUD_TOP = 84  # top margin of the top-right controls and the minimap: under a banner and the timer
 GOLD = [1.0, 0.84, 0.25, 1]
 RED = [1.0, 0.35, 0.30, 1]
 
@@ -270,7 +270,8 @@ RED = [1.0, 0.35, 0.30, 1]
 def gameplay_screen():
     return obj("GameplayScreen", [stretch(), comp("PlayerUIManager", scope="@Canvas/GameplayScreen/SniperScope")], [
         obj("SniperScope", [pin([0.5, 0.5], [0, 0], [640, 640]), image([0, 0, 0, 0.9], "ring")], active=False),
-        obj("TimeBar", [pin([0.5, 1], [0, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
+        # Top left, clear of the banner's strip even in a narrow window; the minimap sits below it.
+        obj("TimeBar", [pin([0, 1], [20, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
             [obj("TimeText", [stretch(), text("00:00", 36, WHITE, bold=True)])]),
         # Below the advert banner's strip (320x50 at the top right), so a banner covers none of them.
         button("PauseButton", pin([1, 1], [-20, -HUD_TOP], [90, 90]), "II", [call("PauseGame")]),
@@ -281,7 +282,7 @@ def gameplay_screen():
         obj("LevelInfoText", [pin([0.5, 1], [0, -100], [1000, 80]), text("", 24, WHITE)], active=False),
         obj("InfoText", [pin([0.5, 1], [0, -190], [900, 50]), text("", 22, GOLD)], active=False),
         obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
-        obj("MiniMap", [pin([0, 1], [20, -20], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
+        obj("MiniMap", [pin([0, 1], [20, -HUD_TOP], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
         # Touch controls: held down they stand for the fire and zoom buttons.
         control("FireButton", pin([1, 0], [-40, 40], [150, 150]), "FIRE", "Fire1", (0.78, 0.16, 0.12, 0.85)),
         control("ZoomButton", pin([1, 0], [-215, 60], [110, 110]), "ZOOM", "Zoom", (0.16, 0.45, 0.80, 0.85), size=22),
