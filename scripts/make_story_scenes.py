@@ -201,6 +201,7 @@ def toggle(name, position, on_name, off_name, handler, caption):
 
 
 WHITE = [1, 1, 1, 1]
+HUD_TOP = 84  # top margin of the top-right controls and the minimap: under a banner and the timer
 GOLD = [1.0, 0.84, 0.25, 1]
 RED = [1.0, 0.35, 0.30, 1]
 
@@ -210,19 +211,21 @@ RED = [1.0, 0.35, 0.30, 1]
 # =============================================================================================
 
 def gameplay_screen():
-    return obj("GameplayScreen", [stretch()], [
+    return obj("GameplayScreen", [stretch(), comp("PlayerUIManager", scope="@Canvas/GameplayScreen/SniperScope")], [
         obj("SniperScope", [pin([0.5, 0.5], [0, 0], [640, 640]), image([0, 0, 0, 0.9], "ring")], active=False),
-        obj("TimeBar", [pin([0.5, 1], [0, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
+        # Top left, clear of the banner's strip even in a narrow window; the minimap sits below it.
+        obj("TimeBar", [pin([0, 1], [20, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
             [obj("TimeText", [stretch(), text("00:00", 36, WHITE, bold=True)])]),
-        button("PauseButton", pin([1, 1], [-20, -20], [90, 90]), "II", [call("PauseGame")]),
-        toggle("SoundToggle", [-130, -20], "SoundOn", "SoundOff", "OnValueChangeSound", "SFX"),
-        toggle("MusicToggle", [-240, -20], "MusicOn", "MusicOff", "OnValueChangeMusic", "Music"),
+        # Below the advert banner's strip (320x50 at the top right), so a banner covers none of them.
+        button("PauseButton", pin([1, 1], [-20, -HUD_TOP], [90, 90]), "II", [call("PauseGame")]),
+        toggle("SoundToggle", [-130, -HUD_TOP], "SoundOn", "SoundOff", "OnValueChangeSound", "SFX"),
+        toggle("MusicToggle", [-240, -HUD_TOP], "MusicOn", "MusicOff", "OnValueChangeMusic", "Music"),
         obj("InfoPanel", [pin([0.5, 0], [0, 20], [440, 54]), image([0, 0, 0, 0.55], "rounded")],
             [obj("InfoGameText", [stretch(), text("", 26, WHITE, bold=True)])]),
         obj("LevelInfoText", [pin([0.5, 1], [0, -100], [1000, 80]), text("", 24, WHITE)], active=False),
         obj("InfoText", [pin([0.5, 1], [0, -190], [900, 50]), text("", 22, GOLD)], active=False),
         obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
-        obj("MiniMap", [pin([0, 1], [20, -20], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
+        obj("MiniMap", [pin([0, 1], [20, -HUD_TOP], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
         # Touch controls: held down they stand for the fire and zoom buttons.
         control("FireButton", pin([1, 0], [-40, 40], [150, 150]), "FIRE", "Fire1", (0.78, 0.16, 0.12, 0.85)),
         control("ZoomButton", pin([1, 0], [-215, 60], [110, 110]), "ZOOM", "Zoom", (0.16, 0.45, 0.80, 0.85), size=22),
@@ -231,12 +234,13 @@ def gameplay_screen():
 
 def objective_screen():
     return obj("ObjectiveScreen", [stretch(), backdrop(0.6)], [
-        panel([900, 520], [
-            obj("Title", [pin([0.5, 1], [0, -20], [820, 60]), text("MISSION BRIEFING", 36, GOLD, bold=True)]),
-            obj("Objective", [pin([0.5, 1], [0, -100], [820, 220]), text("", 28, WHITE, UPPER_LEFT)]),
-            obj("Hint", [pin([0.5, 0], [0, 130], [820, 70]), text("", 22, [0.75, 0.85, 1.0, 1], UPPER_LEFT)]),
+        # 700 wide: a portrait window still shows all of it.
+        panel([700, 560], [
+            obj("Title", [pin([0.5, 1], [0, -20], [660, 60]), text("MISSION BRIEFING", 36, GOLD, bold=True)]),
+            obj("Objective", [pin([0.5, 1], [0, -90], [660, 260]), text("", 26, WHITE, UPPER_LEFT)]),
+            obj("Hint", [pin([0.5, 0], [0, 125], [660, 80]), text("", 22, [0.75, 0.85, 1.0, 1], UPPER_LEFT)]),
             button("OkButton", pin([0.5, 0], [0, 30], [240, 80]), "OK", [call("OkButton")]),
-            button("SkipLevelButton", pin([1, 0], [-30, 30], [200, 64]), "Skip Level",
+            button("SkipLevelButton", pin([1, 0], [-20, 30], [190, 64]), "Skip Level",
                    [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
         ]),
     ], active=False)
@@ -253,17 +257,45 @@ def pause_screen():
                    [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
             button("RetryButton", pin([0.5, 0], [-120, 30], [220, 76]), "Retry", [call("RetryButton")]),
             button("MainMenuButton", pin([0.5, 0], [120, 30], [220, 76]), "Main Menu", [call("MainMenuButton")]),
-        ]),
+        ] + sensitivity_row()),
     ], active=False)
+
+
+SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"
+
+
+def sensitivity_row():
+    """The look speed, changed during a level: the slider stores it and hands it to the rig."""
+    p = SENSITIVITY_SLIDER
+    slider = comp("Slider", minValue=0.1, maxValue=2.0, wholeNumbers=False, value=0.4,
+                  onValueChanged=[call("Test", p, "SenstivitySettings")],
+                  fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
+    look = comp("SenstivitySettings", slider=p + "#Slider",
+                source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
+    fill = obj("Fill", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+                        image(GOLD, "rounded")])
+    handle = obj("Handle", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[30, 30]),
+                            image(WHITE, "circle")])
+    for part in (fill, handle):
+        part["components"][1]["fields"]["raycastTarget"] = False
+    return [
+        obj("SensitivityCaption", [pin([0.5, 1], [-160, -400], [220, 40]), text("Look speed", 24, WHITE)]),
+        obj("SensitivitySlider", [pin([0.5, 1], [90, -411], [300, 18]), image([0.2, 0.22, 0.26, 1], "rounded"),
+                                  slider, look],
+            [obj("FillArea", [stretch()], [fill]), obj("HandleArea", [stretch()], [handle])]),
+    ]
 
 
 # The reward buttons open their offer; the offer's Watch button asks the ad manager for the video.
 def completed_screen():
     return obj("LevelCompletedScreen", [stretch(), backdrop(0.75)], [
-        panel([760, 520], [
-            obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
-            obj("CurrentEarnedCash", [pin([0.5, 1], [0, -120], [700, 60]), text("Cash earned : 0", 30, WHITE)]),
-            button("DoubleRewardBtn", pin([0.5, 0.5], [0, 10], [360, 80]), "Double Reward",
+        panel([700, 520], [
+            obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
+            obj("CurrentEarnedCash", [pin([0.5, 1], [0, -110], [660, 60]), text("Cash earned : 0", 30, WHITE)]),
+            # Counts up to what the run pays, one step a frame.
+            obj("CoinCount", [pin([0.5, 1], [0, -172], [660, 48]), text("0", 36, GOLD, bold=True),
+                              comp("CoinCounter", iterationText="@Canvas/LevelCompletedScreen/Panel/CoinCount#Text")]),
+            button("DoubleRewardBtn", pin([0.5, 0.5], [0, -10], [360, 80]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
             button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", [call("RetryButton")]),
@@ -274,9 +306,9 @@ def completed_screen():
 
 def fail_screen():
     return obj("LevelFailScreen", [stretch(), backdrop(0.75)], [
-        panel([760, 520], [
-            obj("Title", [pin([0.5, 1], [0, -30], [700, 70]), text("LEVEL FAILED", 44, RED, bold=True)]),
-            obj("TimesUpText", [pin([0.5, 1], [0, -120], [700, 60]), text("Time Over.", 32, WHITE)], active=False),
+        panel([700, 520], [
+            obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL FAILED", 44, RED, bold=True)]),
+            obj("TimesUpText", [pin([0.5, 1], [0, -120], [660, 60]), text("Time Over.", 32, WHITE)], active=False),
             button("SkipLevelButton", pin([0.5, 0.5], [0, 10], [360, 80]), "Skip Level",
                    [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
             button("RetryButton", pin([0.5, 0], [230, 40], [200, 80]), "Retry", [call("RetryButton")]),
@@ -287,11 +319,14 @@ def fail_screen():
 
 
 def rate_screen():
-    return obj("GameRateScreen", [stretch(), backdrop(0.6)], [
+    rate = "@Canvas/GameRateScreen"
+    return obj("GameRateScreen", [stretch(), backdrop(0.6), comp("RateUs", likeScreen=rate + "/Panel")], [
         panel([640, 360], [
             obj("Message", [pin([0.5, 1], [0, -40], [560, 120]), text("Enjoying the game? Rate it!", 32, WHITE)]),
-            button("RateButton", pin([0.5, 0], [-150, 40], [240, 80]), "Rate", []),
-            button("LaterButton", pin([0.5, 0], [150, 40], [240, 80]), "Later", [hide("@Canvas/GameRateScreen")]),
+            button("RateButton", pin([0.5, 0], [-150, 40], [240, 80]), "Rate",
+                   [call("RateUsButton", rate, "RateUs")]),
+            button("LaterButton", pin([0.5, 0], [150, 40], [240, 80]), "Later",
+                   [call("SetRatePref", rate, "RateUs"), hide(rate)]),
         ]),
     ], active=False)
 
@@ -538,6 +573,7 @@ def controller():
                killingInfoText=play + "KillingInfoText#Text",
                winEffect="clip:win", loseEffect="clip:lose", alarm="clip:alarm",
                gamePauseScreen=c + "PauseScreen",
+               sensitivity=SENSITIVITY_SLIDER + "#SenstivitySettings",
                ambientSound=play + "SoundToggle#Toggle",
                ambientMusic=play + "MusicToggle#Toggle",
                soundOn=play + "SoundToggle/SoundOn", soundOff=play + "SoundToggle/SoundOff",

@@ -309,8 +309,7 @@ void GameStateManager::InitializeSettings() {
     OnValueChangeSound();
     if (ambientMusic) ambientMusic->SetIsOnWithoutNotify(PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
     OnValueChangeMusic();
-    // The look-sensitivity setting (SenstivitySettings.Init) lands with the settings screen;
-    // until then the stored sensitivity is applied by nobody here.
+    if (SenstivitySettings* look = sensitivity.Get()) look->Init();
     TurnSound();
     TurnMusic();
 }

@@ -13,6 +13,7 @@
 #include "game/level/GameData.h"
 #include "game/level/InfoDialoge.h"
 #include "game/level/TextTyper.h"
+#include "game/menus/SenstivitySettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,8 +68,8 @@ public:
     bool alarmCheck = false;  // run time
     Ref<SceneObject> gamePauseScreen;
     bool timeCheck = false;  // run time: the countdown runs
-    // The look-sensitivity setting (SenstivitySettings); typed as such once it exists.
-    Ref<Component> sensitivity;
+    // The look-sensitivity setting, re-applied to the rig whenever the controller is enabled.
+    Ref<SenstivitySettings> sensitivity;
     Ref<Toggle> ambientSound;
     Ref<Toggle> ambientMusic;
     Ref<SceneObject> soundOn;

@@ -40,10 +40,10 @@ TEST_P(StorySceneTest, LoadsWithEveryLevelAndEveryScreenWired) {
 
     GameStateManager* controller = GameStateManager::instance.Get();
     ASSERT_NE(controller, nullptr);
-    // Every designer reference but the two whose components land with later screens.
+    // Every designer reference but those set at run time.
     for (const FieldInfo& f : controller->GetType().fields) {
         static const std::set<std::string> runTimeOrLater = {"player", "playerInsPoint", "currentActiveLevel", "source",
-                                                             "selectedGun", "sensitivity"};
+                                                             "selectedGun"};
         if (f.kind == std::string("reference") && !runTimeOrLater.count(f.name)) {
             EXPECT_FALSE(f.get(*controller).is_null()) << f.name << " is not wired";
         }

@@ -1,0 +1,214 @@
+// ctest label: window (opens a display and an OpenGL context)
+// The story scene's screens (briefing, play, pause, completion, failure) drawn in a real (hidden)
+// window at several shapes: each shown label's drawn text fits its rectangle, its box and the
+// picture; on the play screen no two controls overlap and the advert banner's strip at the top
+// right covers none of them. CROSSWIND_SHOT_DIR, when set, keeps each picture as a PNG.
+// Skipped without a display.
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AdsTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/GameStateManager.h"
+#include "game/profile/PlayerPrefsManager.h"
+#include "tests/support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cw {
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class StoryScreensWindowTest : public ::testing::TestWithParam<WindowSize> {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run";
+        EngineOptions options;
+        options.dataDir = data.path.string();
+        options.headless = false;
+        options.echoLog = false;
+        engine = std::make_unique<Engine>(options);
+        std::string error;
+        window = Window::Open({.width = GetParam().width, .height = GetParam().height, .visible = false}, &error);
+        ASSERT_TRUE(window) << error;
+        loop = std::make_unique<GameLoop>(*engine, *window);
+        texts = std::make_unique<gl::TextCache>();
+        PlayerPrefsManager::SetResolution(2);
+        GameStateManager::rateScreenCounter = 1;  // no rating prompt over the completion screen
+    }
+    void TearDown() override {
+        texts.reset();
+        loop.reset();
+        window.reset();
+        engine.reset();
+    }
+
+    void RunFor(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += kStep) loop->Step(kStep, true);
+    }
+
+    // Every shown, non-empty label: its drawn text within its rectangle (one pixel of rounding),
+    // within the nearest box drawn behind it, and within the picture.
+    void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
+        const glm::vec2 picture = UiSystem::GetScreenSize();
+        int checked = 0;
+        engine->GetWorld().ForEachObject([&](SceneObject& o) {
+            const Text* label = o.GetComponent<Text>();
+            if (!label || !label->IsActiveAndEnabled() || label->text.empty() || label->text == " ") return;
+            const Canvas* canvas = UiRect::RootCanvasOf(o);
+            if (!canvas) return;
+            const Rect rect = UiRect::ScreenRectOf(o);
+            const int pixels = std::max(1, int(std::lround(float(label->fontSize) * canvas->GetScaleFactor())));
+            const gl::TextImage& drawn = texts->Get(label->text, label->font, label->fontStyle, pixels,
+                                                   label->wrap ? int(std::floor(rect.size.x)) : 0,
+                                                   Text::HorizontalOf(label->alignment));
+            ++checked;
+            const std::string where = screen + ": " + o.GetPath() + " \"" + label->text + "\"";
+            EXPECT_LE(float(drawn.width), rect.size.x + 1.0f) << where << " is wider than its rectangle";
+            EXPECT_LE(float(drawn.height), rect.size.y + 1.0f) << where << " is taller than its rectangle";
+            EXPECT_GE(rect.min.x, -0.5f) << where << " leaves the picture on the left";
+            EXPECT_GE(rect.min.y, -0.5f) << where << " leaves the picture at the bottom";
+            EXPECT_LE(rect.Max().x, picture.x + 0.5f) << where << " leaves the picture on the right";
+            EXPECT_LE(rect.Max().y, picture.y + 0.5f) << where << " leaves the picture at the top";
+            for (const SceneObject* box = o.GetParent(); box; box = box->GetParent()) {
+                const Image* backing = box->GetComponent<Image>();
+                if (!backing || !backing->IsActiveAndEnabled()) continue;
+                const Rect b = UiRect::ScreenRectOf(*box);
+                const glm::vec2 centre = rect.Center();
+                const glm::vec2 half(std::min(float(drawn.width), rect.size.x) * 0.5f,
+                                     std::min(float(drawn.height), rect.size.y) * 0.5f);
+                EXPECT_TRUE(centre.x - half.x >= b.min.x - 1.0f && centre.x + half.x <= b.Max().x + 1.0f &&
+                            centre.y - half.y >= b.min.y - 1.0f && centre.y + half.y <= b.Max().y + 1.0f)
+                    << where << " runs out of its box " << box->GetPath();
+                break;
+            }
+        });
+        EXPECT_GT(checked, 0) << screen << " shows no label";
+    }
+
+    // The shown controls of the play screen's corners and edges: none overlaps another, and none
+    // reaches into the banner's strip at the top right.
+    void ExpectPlayControlsApartAndClearOfTheBanner(const std::string& screen) {
+        static const char* const kControls[] = {"TimeBar", "PauseButton", "SoundToggle", "MusicToggle", "MiniMap",
+                                                "InfoPanel", "FireButton", "ZoomButton"};
+        World& world = engine->GetWorld();
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const char* name : kControls) {
+            SceneObject* o = world.Find(std::string("Canvas/GameplayScreen/") + name);
+            ASSERT_NE(o, nullptr) << name;
+            if (o->IsActiveInScene()) shown.emplace_back(name, UiRect::ScreenRectOf(*o));
+        }
+        const glm::vec2 picture = UiSystem::GetScreenSize();
+        const float scale = world.Find("Canvas")->GetComponent<Canvas>()->GetScaleFactor();
+        const AdSize banner = AdSize::Banner();
+        Rect strip;
+        strip.size = glm::vec2(float(banner.width), float(banner.height)) * scale;
+        strip.min = picture - strip.size;
+        shown.emplace_back("the banner", strip);
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.min.x < b.Max().x - 0.5f && b.min.x < a.Max().x - 0.5f && a.min.y < b.Max().y - 0.5f &&
+                   b.min.y < a.Max().y - 0.5f;
+        };
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                    << screen << ": " << shown[i].first << " overlaps " << shown[j].first;
+    }
+
+    void KeepPicture(const std::string& screen) {
+        const char* folder = std::getenv("CROSSWIND_SHOT_DIR");
+        if (!folder || !*folder) return;
+        int w = 0;
+        int h = 0;
+        const std::vector<unsigned char> rgba = loop->GetRenderer().ReadPixels(w, h);
+        const std::string file = std::string(folder) + "/" + screen + "-" + std::to_string(GetParam().width) + "x" +
+                                 std::to_string(GetParam().height) + ".png";
+        EXPECT_TRUE(WritePng(file, w, h, rgba)) << file;
+    }
+
+    static constexpr double kStep = 1.0 / 30.0;
+    test::TempDir data;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GameLoop> loop;
+    // Measures as the UI pass draws; made once the window's context exists, gone before it.
+    std::unique_ptr<gl::TextCache> texts;
+};
+
+// A story screen as a player reaches it from the loaded level's briefing.
+struct StoryScreen {
+    const char* name;
+    std::function<void(GameStateManager&)> open;
+    double settle = 0.2;
+};
+
+const std::vector<StoryScreen>& Screens() {
+    static const std::vector<StoryScreen> screens = {
+        {"Briefing", [](GameStateManager&) {}, 7.0},  // the objective typed out
+        {"Play", [](GameStateManager& c) { c.OkButton(); }},
+        {"Pause", [](GameStateManager& c) { c.OkButton(); c.PauseGame(); }},
+        {"Completed", [](GameStateManager& c) { c.OkButton(); c.LevelCompleted(); }, 1.0},
+        {"Failed", [](GameStateManager& c) { c.OkButton(); c.LevelFailed(); }, 1.0},
+    };
+    return screens;
+}
+
+TEST_P(StoryScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
+    for (const StoryScreen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        // Level 4 is timed, so the play screen shows its countdown beside the switches.
+        PlayerPrefsManager::SetSMap(1);
+        PlayerPrefsManager::SetCurrentLevelOfStoryOne(4);
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+        RunFor(0.1);
+        GameStateManager* controller = GameStateManager::instance.Get();
+        ASSERT_NE(controller, nullptr);
+        screen.open(*controller);
+        RunFor(screen.settle);
+        ExpectLabelsInsideTheirBoxes(screen.name);
+        if (std::string(screen.name) == "Play") ExpectPlayControlsApartAndClearOfTheBanner(screen.name);
+        KeepPicture(screen.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoryScreensWindowTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{800, 600},
+                                           WindowSize{600, 900}, WindowSize{600, 800}, WindowSize{500, 900}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace cw
