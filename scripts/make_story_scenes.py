@@ -17,6 +17,8 @@ import argparse
 import json
 import pathlib
 
+from scene_objects import comp, obj
+
 import story_environments
 import story_people
 
@@ -32,28 +34,6 @@ GSM = "@" + CONTROLLER + "#GameStateManager"
 # =============================================================================================
 # Scene objects
 # =============================================================================================
-
-def obj(name, components=None, children=None, active=True, transform=None, tag=None):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if tag:
-        o["tag"] = tag
-    if transform:
-        o["transform"] = transform
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    if fields:
-        c["fields"] = fields
-    return c
-
 
 def call(handler, target=GSM, type_name="GameStateManager", arg=None):
     """One binding of a widget event to a handler of a component ("@Path#Type" target)."""

@@ -12,35 +12,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/StoreLinks.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/ResolutionStep.h"
 
-#include <cstdlib>
-
 namespace cw {
-
-namespace {
-
-// Application identifiers are plain, but one from the environment may hold anything; keep the
-// query well formed whatever it holds.
-std::string EncodeQueryValue(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : value) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 // Designer fields: deleteAllWhenStart (false), startDelay (3), startingScore (100), ads (the ad
 // manager's prefab), gdprPanel, loadingScreen, loadingRadial, loadingText, storeBaseAddress
@@ -173,12 +149,10 @@ Coroutine Splash::LoadTheLevel(int a) {
 
 // --- links ----------------------------------------------------------------------------------------
 
+// The application identifier is plain, but one from the environment may hold anything: the
+// store links keep the query well formed whatever it holds.
 std::string Splash::StoreDetailsAddress() const {
-    std::string base = storeBaseAddress;
-    if (const char* fromEnvironment = std::getenv("CROSSWIND_STORE_BASE"); fromEnvironment && *fromEnvironment)
-        base = fromEnvironment;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/store/apps/details?id=" + EncodeQueryValue(Platform::GetApplicationIdentifier());
+    return StoreLinks::DetailsPage(storeBaseAddress, Platform::GetApplicationIdentifier());
 }
 
 void Splash::GameLink() { Platform::OpenURL(StoreDetailsAddress()); }
