@@ -34,7 +34,7 @@ struct NamedEnumCodec {
         }
         std::string known;
         for (const char* n : Names::values) known += (known.empty() ? "" : ", ") + std::string(n);
-        throw FieldError("expected one of " + known + ", got " + j.dump());
+        throw FieldError("expected one of " + known + ", got " + Excerpt(j));
     }
 };
 

@@ -37,7 +37,7 @@ void FieldCodec<Environment>::Read(const Json& j, Environment& v, LoadContext&) 
     }
     std::string known;
     for (const char* n : kEnvironmentNames) known += (known.empty() ? "" : ", ") + std::string(n);
-    throw FieldError("expected one of " + known + " or a whole number, got " + j.dump());
+    throw FieldError("expected one of " + known + " or a whole number, got " + Excerpt(j));
 }
 
 }  // namespace cw
