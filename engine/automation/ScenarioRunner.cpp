@@ -199,7 +199,8 @@ const bool kCoreVerbs = [] {
         std::string error;
         const HandlerInfo* h = nullptr;
         try {
-            h = MatchHandlerArgument(args.empty() ? Json() : args[0], overloads, ctx, arg, error);
+            static const Json nothing;
+            h = MatchHandlerArgument(args.empty() ? nothing : args[0], overloads, ctx, arg, error);
         } catch (const FieldError& e) {
             throw RunnerError(e.what());
         }
