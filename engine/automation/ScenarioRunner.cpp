@@ -378,7 +378,11 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
             if (!ref.is_string() || ref.get<std::string>().rfind('@', 0) != 0) throw RunnerError(path + " is not a reference field");
             std::string target = ref.get<std::string>().substr(1);
             if (auto hash = target.find('#'); hash != std::string::npos) target = target.substr(0, hash);
-            return ResolvePath(target, allowMissing);
+            // The field holds an object path: looked up as one, never followed again as
+            // "Type.field" (an object so named would lead back here for ever).
+            SceneObject* o = World::Current().Find(target);
+            if (!o && !allowMissing) throw RunnerError(path + " points at '" + target + "', which is gone");
+            return o;
         }
     }
     SceneObject* o = World::Current().Find(path);

@@ -116,6 +116,9 @@ std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const
                 f->set(*asset, it.value(), builder);
             } catch (const FieldError& e) {
                 throw SceneError(relative + ": " + typeName + "." + it.key() + ": " + e.what());
+            } catch (const Json::exception& e) {
+                // A reader that trusted the JSON kind: still this file's fault, said as such.
+                throw SceneError(relative + ": " + typeName + "." + it.key() + ": a value of the wrong kind (" + e.what() + ")");
             }
         }
     }
