@@ -2,7 +2,8 @@
 # Runs every fuzz target (fuzz/) for SECONDS each (default 60), at most 4 at a time, and prints
 # executions, time and crashes per target. The targets are built with clang, AddressSanitizer and
 # UBSan in build-fuzz/. Each keeps its growing corpus in build-fuzz/corpus/<target> (seeded with
-# the shipped files) and any input that crashed in build-fuzz/crashes/<target>/.
+# the shipped files; runs under a minute start from the seeds alone) and any input that crashed
+# in build-fuzz/crashes/<target>/.
 #
 #   scripts/fuzz.sh          one minute each
 #   scripts/fuzz.sh 600      ten minutes each, the long run before a release
@@ -42,6 +43,12 @@ seeds_of() {
 
 run_one() {
   local target=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1/" log="$build/logs/$1.log"
+  # A short run starts from the seeds alone: replaying a corpus grown by long runs would take
+  # longer than the run itself.
+  if [ "$seconds" -lt 60 ]; then
+    corpus="$build/corpus-quick/$1"
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$crashes" "$build/logs"
   for folder in $(seeds_of "$target"); do cp -n "$folder"/*.json "$corpus"/ 2>/dev/null || true; done
   local start=$SECONDS status=0
