@@ -3,20 +3,23 @@
 #include "app/autoplay/AutoplayCommand.h"
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/TextFile.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/Assets.h"
 
-#include <string>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <fstream>
+#include <cstdint>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -28,23 +31,33 @@ bool ParseFramesPerSecond(const std::string& text, int& value) {
 }
 
 int RunScript(const std::string& file, const cw::EngineOptions& options, double step) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "crosswind: cannot read the script " << file << "\n";
+    std::string text;
+    try {
+        // A FIFO or a device such as /dev/zero is refused, not read without end.
+        text = cw::ReadTextFile(file);
+    } catch (const cw::TextFileError& e) {
+        std::cerr << "crosswind: cannot read the script " << e.what() << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     cw::Json steps;
     try {
-        steps = cw::Json::parse(text.str());
-    } catch (const cw::Json::parse_error& e) {
-        std::cerr << "crosswind: " << file << " is not valid JSON: " << e.what() << "\n";
+        steps = cw::ParseJsonText(text);
+    } catch (const cw::JsonTextError& e) {
+        std::cerr << "crosswind: " << cw::EscapeControls(file) << " is not valid JSON: " << e.what() << "\n";
         return 2;
     }
     cw::Engine engine(options);
     cw::ScenarioRunner runner(engine, std::cout, step);
     return runner.Run(steps);
+}
+
+// Digits only, within 64 bits: no sign, no spaces, nothing that wraps.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions) {
@@ -79,7 +92,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string script;
     std::string dataDir;
-    std::uint64_t seed = 0;
+    std::string seedText;
     double step = 1.0 / 60.0;
     bool fullscreen = false;
     std::string size;
@@ -89,8 +102,16 @@ int main(int argc, char** argv) {
     auto* headlessOption = app.add_flag("--headless", headless, "Run without a window (plays the demo script unless --script is given)");
     auto* scriptOption = app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps), headless")
                              ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers");
+    app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)")
+        ->check([](const std::string& text) {
+            // An empty name would quietly fall back to the default folder, the player's own profile.
+            return text.empty() ? std::string("takes a folder name, not an empty text") : std::string();
+        });
+    auto* seedOption = app.add_option("--seed", seedText, "Seed of the game's random numbers (a whole number from 0 to 18446744073709551615)")
+                           ->check([](const std::string& text) {
+                               return ParseSeed(text) ? std::string()
+                                                      : std::string("takes a whole number from 0 to 18446744073709551615");
+                           });
     auto* dtOption = app.add_option("--dt", step, "Real seconds given to each frame (default: 1/60 headless and with --screenshot, measured in a window)")
                          ->check([](const std::string& text) {
                              // A step too small (or not a number) would never get a scripted
@@ -160,7 +181,7 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     options.headless = true;
     options.echoLog = script.empty();
-    if (seedOption->count()) options.seed = seed;
+    if (seedOption->count()) options.seed = *ParseSeed(seedText);
 
     if (!script.empty()) return RunScript(script, options, step);
     if (!replayFile.empty()) return cw::RunReplay(replayFile, dataDir, json, std::cout, std::cerr);

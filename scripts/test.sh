@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the whole suite twice: a normal build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what the build needs first (scripts/setup.sh). The window
+# UndefinedBehaviorSanitizer; then each fuzz target briefly. Installs what the build needs first (scripts/setup.sh). The window
 # and drawing tests run on a virtual display (Xvfb) with Mesa's software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,3 +37,8 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 echo "== threaded tests under ThreadSanitizer =="
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${display[@]}" \
   ctest --output-on-failure -j"$jobs" -L threaded)
+
+# Every reader of outside input under the fuzzer for a few seconds: a regression a test missed
+# shows here. The long run (ten minutes a target) is `scripts/fuzz.sh 600`.
+echo "== fuzz targets, 5 seconds each =="
+scripts/fuzz.sh 5

@@ -39,7 +39,7 @@ namespace detail {
 // not know so a misspelt key is reported instead of silently ignored.
 template <class ReadKey>
 void ReadObjectFields(const Json& j, std::initializer_list<const char*> known, const char* what, ReadKey read) {
-    if (!j.is_object()) throw FieldError(std::string("expected ") + what + " (an object), got " + j.dump());
+    if (!j.is_object()) throw FieldError(std::string("expected ") + what + " (an object), got " + Excerpt(j));
     for (const auto& [key, value] : j.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;

@@ -16,7 +16,7 @@ void FieldCodec<ClipRef>::Read(const Json& j, ClipRef& c, LoadContext&) {
     }
     constexpr std::string_view prefix = "clip:";
     if (!j.is_string() || j.get_ref<const std::string&>().rfind(prefix, 0) != 0)
-        throw FieldError("expected a clip \"clip:name\" or null, got " + j.dump());
+        throw FieldError("expected a clip \"clip:name\" or null, got " + Excerpt(j));
     std::string name = j.get<std::string>().substr(prefix.size());
     if (name.empty()) {
         c.name.clear();

@@ -12,6 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/TextFile.h"
+
 namespace cw {
 
 namespace {
@@ -19,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 constexpr double Sr = SoundSynth::SampleRate;
+// A definition is a page of JSON; anything near this size is not one.
+constexpr std::size_t kMaxDefinitionBytes = std::size_t(1) << 20;
 constexpr double ExponentialEndFade = 0.003;
 constexpr double TruncateFade = 0.005;
 
@@ -114,7 +120,7 @@ public:
     explicit Reader(std::string source) : source(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-        throw std::runtime_error(source + ": " + (path.empty() ? "" : path + ": ") + what);
+        throw std::runtime_error(EscapeControls(source + ": " + (path.empty() ? "" : path + ": ") + what));
     }
 
     static std::string Join(const std::string& path, std::string_view key) {
@@ -524,13 +530,13 @@ AudioClip SoundSynth::FromJson(const nlohmann::json& definition, const std::stri
 }
 
 AudioClip SoundSynth::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     json definition;
     try {
-        definition = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+        definition = ParseJsonText(ReadTextFile(file, kMaxDefinitionBytes));
+    } catch (const TextFileError& e) {
+        throw std::runtime_error(e.what());
+    } catch (const JsonTextError& e) {
+        throw std::runtime_error(EscapeControls(file.string()) + ": not valid JSON at " + e.what());
     }
     return FromJson(definition, file.stem().string(), file.string());
 }

@@ -42,7 +42,7 @@ const bool kAdsVerbs = [] {
         return ended;
     });
     ScenarioRunner::AddVerb("ads_requests", [](ScenarioRunner&, const Json& step) -> Json {
-        if (step["ads_requests"] != true) throw RunnerError("ads_requests takes true");
+        RequireTrue(step, "ads_requests");
         AdsService& service = AdsService::Instance();
         Json requests = Json::array();
         for (const AdRequestRecord& r : service.TakeUnreadRequests()) {

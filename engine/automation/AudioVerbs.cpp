@@ -10,7 +10,7 @@ namespace {
 
 const bool kAudioVerbs = [] {
     ScenarioRunner::AddVerb("sounds", [](ScenarioRunner&, const Json& step) -> Json {
-        if (step["sounds"] != true) throw RunnerError("sounds takes true");
+        RequireTrue(step, "sounds");
         Json list = Json::array();
         for (const PlayRecord& r : AudioSystem::GetMixer().TakeUnread()) {
             list.push_back({{"clip", r.clipName},

@@ -29,17 +29,17 @@ const bool kInputVerbs = [] {
                 if (!Input::IsAxisName(it.key()))
                     throw RunnerError("input.axes: unknown axis \"" + it.key() +
                                       "\" (known: Mouse X, Mouse Y, Mouse ScrollWheel, Horizontal, Vertical)");
-                if (!it.value().is_number() || !std::isfinite(it.value().get<double>()))
-                    throw RunnerError("input.axes." + it.key() + " must be a number");
-                held.axes[it.key()] = it.value().get<float>();
+                if (!it.value().is_number() || !(std::abs(it.value().get<double>()) <= 1e6))
+                    throw RunnerError("input.axes." + it.key() + " must be a number from -1000000 to 1000000");
+                held.axes[it.key()] = float(it.value().get<double>());
             }
         }
         if (in.contains("buttons")) {
             if (!in["buttons"].is_array()) throw RunnerError("input.buttons takes an array of button names");
             for (const auto& b : in["buttons"]) {
-                if (!b.is_string()) throw RunnerError("input.buttons takes button names, got " + b.dump());
+                if (!b.is_string()) throw RunnerError("input.buttons takes button names, got " + Excerpt(b));
                 if (!Input::IsButtonName(b.get<std::string>()))
-                    throw RunnerError("input.buttons: unknown button " + b.dump() + " (known: Fire1, Zoom, Jump)");
+                    throw RunnerError("input.buttons: unknown button " + Excerpt(b) + " (known: Fire1, Zoom, Jump)");
                 held.buttons.push_back(b.get<std::string>());
             }
         }
@@ -47,21 +47,22 @@ const bool kInputVerbs = [] {
             if (!in["keys"].is_array()) throw RunnerError("input.keys takes an array of key names");
             for (const auto& k : in["keys"]) {
                 auto code = k.is_string() ? KeyCodeFromName(k.get<std::string>()) : std::nullopt;
-                if (!code) throw RunnerError("input.keys: unknown key " + k.dump());
+                if (!code) throw RunnerError("input.keys: unknown key " + Excerpt(k));
                 held.keys.push_back(*code);
             }
         }
         int frames = 1;
         if (step.contains("frames")) {
             frames = RequireCount(step["frames"], "input's frames");
-            if (frames < 1) throw RunnerError("input's frames must be a whole number at or above 1");
+            if (frames < 1 || frames > 10'000'000)
+                throw RunnerError("input's frames must be a whole number from 1 to 10,000,000");
         }
         auto source = Source();
         source->Clear();
         source->Hold(std::move(held), frames);
         r.AdvanceFrames(frames, r.GetDefaultStep());
         return frames;
-    });
+    }, {"frames"});
     return true;
 }();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace cw::ObjectMembers {
 namespace {
@@ -27,9 +28,11 @@ Transform& TransformAt(ScenarioRunner& runner, const std::string& member, const 
 Json Write(const glm::vec3& v) { return FieldCodec<glm::vec3>::Write(v); }
 
 glm::vec3 ReadVector(const std::string& name, const Json& value) {
-    const bool ok = value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_number() && std::isfinite(e.get<double>()); });
-    if (!ok) throw RunnerError(name + " takes [x, y, z], three finite numbers, not " + value.dump());
+    // Beyond the float range a coordinate would become infinity.
+    const bool ok = value.is_array() && value.size() == 3 && std::all_of(value.begin(), value.end(), [](const Json& e) {
+                        return e.is_number() && std::abs(e.get<double>()) <= double(std::numeric_limits<float>::max());
+                    });
+    if (!ok) throw RunnerError(name + " takes [x, y, z], three finite numbers within the 32-bit float range, not " + Excerpt(value));
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
@@ -56,7 +59,7 @@ void Set(ScenarioRunner& runner, const std::string& typeName, const std::string&
          const Json& value) {
     const std::string name = typeName + "." + member;
     if (typeName != "Transform") {
-        if (!value.is_boolean()) throw RunnerError(name + " takes true or false, not " + value.dump());
+        if (!value.is_boolean()) throw RunnerError(name + " takes true or false, not " + Excerpt(value));
         runner.FindInstance(ScenarioRunner::TypeNamed(typeName), onPath)->SetEnabled(value.get<bool>());
         return;
     }

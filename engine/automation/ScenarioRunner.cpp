@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/HandlerCall.h"
 #include "engine/core/ObjectPath.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -26,8 +27,13 @@
 namespace cw {
 namespace {
 
-std::map<std::string, ScenarioRunner::Verb>& Verbs() {
-    static std::map<std::string, ScenarioRunner::Verb> verbs;
+struct VerbEntry {
+    ScenarioRunner::Verb run;
+    std::vector<std::string> options;
+};
+
+std::map<std::string, VerbEntry>& Verbs() {
+    static std::map<std::string, VerbEntry> verbs;
     return verbs;
 }
 
@@ -39,17 +45,11 @@ std::pair<std::string, std::string> SplitTypeMember(const std::string& s) {
 }
 
 
-double RequirePositive(const Json& v, const char* what) {
-    if (!v.is_number() || !(v.get<double>() > 0.0) || !std::isfinite(v.get<double>()))
-        throw RunnerError(std::string(what) + " must be a number above 0");
-    return v.get<double>();
-}
-
 std::vector<std::string> StringList(const Json& v, const char* verb) {
     if (!v.is_array()) throw RunnerError(std::string(verb) + " takes an array of texts");
     std::vector<std::string> out;
     for (const auto& e : v) {
-        if (!e.is_string()) throw RunnerError(std::string(verb) + " takes an array of texts, got " + e.dump());
+        if (!e.is_string()) throw RunnerError(std::string(verb) + " takes an array of texts, got " + Excerpt(e));
         out.push_back(e.get<std::string>());
     }
     return out;
@@ -65,8 +65,18 @@ Json PrefEntry(KeyValueStore& store, const std::string& key) {
     return {{"kind", "missing"}, {"value", nullptr}};
 }
 
-// Above this many frames a `seconds` step would keep a scripted run busy for hours.
+// Above this many frames a `frames` or `seconds` step would keep a scripted run busy for hours.
 constexpr double kMaxFramesPerStep = 10'000'000;
+// A step's own "dt" keeps to the range of --dt: a step too large stops the clock at the precision
+// of a double (a later wait never ends), one too small never gets a wait to its end.
+constexpr double kMinStep = 1e-6;
+constexpr double kMaxStep = 1.0;
+
+double RequireStep(const Json& v) {
+    if (!v.is_number() || !(v.get<double>() >= kMinStep && v.get<double>() <= kMaxStep))
+        throw RunnerError("dt takes real seconds per frame, a number from 0.000001 to 1, not " + Excerpt(v));
+    return v.get<double>();
+}
 
 }  // namespace
 
@@ -87,12 +97,26 @@ int RequireCount(const Json& v, const std::string& what) {
     return v.get<int>();
 }
 
+void RequireTrue(const Json& step, const std::string& verb) {
+    const Json& v = StepOption(step, verb);
+    if (!v.is_boolean() || !v.get<bool>())
+        throw RunnerError(verb + " takes true (" + "{\"" + verb + "\": true}), not " + Excerpt(v));
+}
+
+const Json& StepOption(const Json& step, const std::string& key) {
+    static const Json none;
+    if (!step.is_object()) return none;
+    const auto it = step.find(key);
+    return it == step.end() ? none : *it;
+}
+
 namespace {
 
 // --- the engine's own verbs ----------------------------------------------------------------------
 
 const bool kCoreVerbs = [] {
-    ScenarioRunner::AddVerb("boot", [](ScenarioRunner& r, const Json&) -> Json {
+    ScenarioRunner::AddVerb("boot", [](ScenarioRunner& r, const Json& step) -> Json {
+        RequireTrue(step, "boot");
         std::string error;
         if (!r.GetEngine().Boot(&error)) throw RunnerError(error);
         return SceneManager::GetActiveSceneName();
@@ -106,22 +130,29 @@ const bool kCoreVerbs = [] {
     });
     ScenarioRunner::AddVerb("frames", [](ScenarioRunner& r, const Json& step) -> Json {
         const int n = RequireCount(step["frames"], "frames");
-        const double dt = step.contains("dt") ? RequirePositive(step["dt"], "dt") : r.GetDefaultStep();
+        if (n > kMaxFramesPerStep)
+            throw RunnerError("frames: " + std::to_string(n) + " is more than the 10,000,000 frames a step may run");
+        const double dt = step.contains("dt") ? RequireStep(step["dt"]) : r.GetDefaultStep();
         r.AdvanceFrames(n, dt);
         return n;
-    });
+    }, {"dt"});
     ScenarioRunner::AddVerb("seconds", [](ScenarioRunner& r, const Json& step) -> Json {
         const Json& seconds = step["seconds"];
         if (!seconds.is_number() || !(seconds.get<double>() >= 0) || !std::isfinite(seconds.get<double>()))
             throw RunnerError("seconds must be a number at or above 0");
         if (seconds.get<double>() / r.GetDefaultStep() > kMaxFramesPerStep)
-            throw RunnerError("seconds: " + seconds.dump() + " s would take more than 10,000,000 frames of " +
+            throw RunnerError("seconds: " + Excerpt(seconds) + " s would take more than 10,000,000 frames of " +
                               std::to_string(r.GetDefaultStep()) + " s");
         const double target = World::Current().GetTime().realTime + seconds.get<double>();
         int frames = 0;
         while (World::Current().GetTime().realTime < target - 1e-9 && !r.IsQuit()) {
+            const double before = World::Current().GetTime().realTime;
             r.AdvanceFrames(1, r.GetDefaultStep());
             ++frames;
+            // Past about 1e14 s a frame's step is lost in rounding and the wait would never end.
+            if (!(World::Current().GetTime().realTime > before) && !r.IsQuit())
+                throw RunnerError("seconds: the real clock stands at " + std::to_string(before) +
+                                  " s and no longer moves by a frame's step");
         }
         return frames;
     });
@@ -129,7 +160,8 @@ const bool kCoreVerbs = [] {
         if (!step["call"].is_string()) throw RunnerError("call takes \"Type.Handler\"");
         auto [typeName, handler] = SplitTypeMember(step["call"].get<std::string>());
         const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
-        const Json args = step.value("args", Json::array());
+        static const Json noArgs = Json::array();
+        const Json& args = step.contains("args") ? step["args"] : noArgs;
         if (!args.is_array()) throw RunnerError("args is an array of the handler's arguments");
         auto overloads = type.FindHandlersOfAnyArity(handler);
         if (overloads.empty()) throw RunnerError(typeName + " has no handler '" + handler + "'");
@@ -146,15 +178,15 @@ const bool kCoreVerbs = [] {
         // A class-wide operation needs no instance.
         if (h->classWide && step.contains("on"))
             throw RunnerError(step["call"].get<std::string>() + " is a class-wide operation; it takes no \"on\"");
-        Component* target = h->classWide ? nullptr : r.FindInstance(type, step.value("on", Json()));
+        Component* target = h->classWide ? nullptr : r.FindInstance(type, StepOption(step, "on"));
         return h->callWith(target, converted);
-    });
+    }, {"args", "on"});
     ScenarioRunner::AddVerb("get", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
         for (const auto& name : StringList(step["get"], "get")) {
             auto [typeName, field] = SplitTypeMember(name);
             if (ObjectMembers::Has(typeName, field)) {
-                value[name] = ObjectMembers::Get(r, typeName, field, step.value("on", Json()));
+                value[name] = ObjectMembers::Get(r, typeName, field, StepOption(step, "on"));
                 continue;
             }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
@@ -164,17 +196,17 @@ const bool kCoreVerbs = [] {
             }
             const FieldInfo* f = type.FindField(field);
             if (!f) throw RunnerError(typeName + " has no field '" + field + "'");
-            value[name] = f->get(*r.FindInstance(type, step.value("on", Json())));
+            value[name] = f->get(*r.FindInstance(type, StepOption(step, "on")));
         }
         return value;
-    });
+    }, {"on"});
     ScenarioRunner::AddVerb("set", [](ScenarioRunner& r, const Json& step) -> Json {
         if (!step["set"].is_object()) throw RunnerError("set takes {\"Type.field\": value}");
         LiveFieldContext ctx;
         for (auto it = step["set"].begin(); it != step["set"].end(); ++it) {
             auto [typeName, field] = SplitTypeMember(it.key());
             if (ObjectMembers::Has(typeName, field)) {
-                ObjectMembers::Set(r, typeName, field, step.value("on", Json()), it.value());
+                ObjectMembers::Set(r, typeName, field, StepOption(step, "on"), it.value());
                 continue;
             }
             const TypeInfo& type = ScenarioRunner::TypeNamed(typeName);
@@ -187,13 +219,13 @@ const bool kCoreVerbs = [] {
                 const FieldInfo* f = type.FindField(field);
                 if (!f) throw RunnerError(typeName + " has no field '" + field + "'");
                 if (f->mode == FieldMode::ReadOnly) throw RunnerError(it.key() + ": read-only");
-                f->set(*r.FindInstance(type, step.value("on", Json())), it.value(), ctx);
+                f->set(*r.FindInstance(type, StepOption(step, "on")), it.value(), ctx);
             } catch (const FieldError& e) {
                 throw RunnerError(it.key() + ": " + e.what());
             }
         }
         return nullptr;
-    });
+    }, {"on"});
     ScenarioRunner::AddVerb("prefs", [](ScenarioRunner& r, const Json& step) -> Json {
         Json value = Json::object();
         for (const auto& key : StringList(step["prefs"], "prefs")) value[key] = PrefEntry(r.GetEngine().GetStore(), key);
@@ -208,22 +240,23 @@ const bool kCoreVerbs = [] {
             if (v.is_number_integer()) {
                 const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
                                                             : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
-                if (!inRange) throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit range");
+                if (!inRange) throw RunnerError(it.key() + ": " + Excerpt(v) + " is outside the 32-bit range");
                 ok = store.SetInt(it.key(), std::int32_t(v.get<std::int64_t>()));
             } else if (v.is_number()) {
                 if (std::abs(v.get<double>()) > double(std::numeric_limits<float>::max()))
-                    throw RunnerError(it.key() + ": " + v.dump() + " is outside the 32-bit float range");
+                    throw RunnerError(it.key() + ": " + Excerpt(v) + " is outside the 32-bit float range");
                 ok = store.SetFloat(it.key(), v.get<float>());
             } else if (v.is_string()) {
                 ok = store.SetString(it.key(), v.get<std::string>());
             } else {
-                throw RunnerError(it.key() + ": a profile entry is an integer, a number or a text, not " + v.dump());
+                throw RunnerError(it.key() + ": a profile entry is an integer, a number or a text, not " + Excerpt(v));
             }
             if (!ok) throw RunnerError(it.key() + ": the store refused the write");
         }
         return nullptr;
     });
-    ScenarioRunner::AddVerb("delete_prefs", [](ScenarioRunner& r, const Json&) -> Json {
+    ScenarioRunner::AddVerb("delete_prefs", [](ScenarioRunner& r, const Json& step) -> Json {
+        RequireTrue(step, "delete_prefs");
         if (!r.GetEngine().GetStore().DeleteAll()) throw RunnerError("the store refused to delete its entries");
         return nullptr;
     });
@@ -236,7 +269,8 @@ const bool kCoreVerbs = [] {
         }
         return value;
     });
-    ScenarioRunner::AddVerb("state", [](ScenarioRunner&, const Json&) -> Json {
+    ScenarioRunner::AddVerb("state", [](ScenarioRunner&, const Json& step) -> Json {
+        RequireTrue(step, "state");
         const TimeState& t = World::Current().GetTime();
         return {{"scene", SceneManager::GetActiveSceneName()},
                 {"build_index", SceneManager::GetActiveSceneBuildIndex()},
@@ -253,13 +287,18 @@ const bool kCoreVerbs = [] {
         Application::SetPaused(how == "pause");
         return nullptr;
     });
-    ScenarioRunner::AddVerb("events", [](ScenarioRunner&, const Json&) -> Json {
+    ScenarioRunner::AddVerb("events", [](ScenarioRunner&, const Json& step) -> Json {
+        RequireTrue(step, "events");
         Json list = Json::array();
         for (const auto& e : AnalyticsService::Events()) list.push_back({{"name", e.name}, {"params", e.parameters}});
         return list;
     });
-    ScenarioRunner::AddVerb("log", [](ScenarioRunner&, const Json&) -> Json { return Log::TakeLines(); });
-    ScenarioRunner::AddVerb("quit", [](ScenarioRunner& r, const Json&) -> Json {
+    ScenarioRunner::AddVerb("log", [](ScenarioRunner&, const Json& step) -> Json {
+        RequireTrue(step, "log");
+        return Log::TakeLines();
+    });
+    ScenarioRunner::AddVerb("quit", [](ScenarioRunner& r, const Json& step) -> Json {
+        RequireTrue(step, "quit");
         r.RequestQuit();
         return nullptr;
     });
@@ -268,7 +307,9 @@ const bool kCoreVerbs = [] {
 
 }  // namespace
 
-void ScenarioRunner::AddVerb(const std::string& name, Verb verb) { Verbs()[name] = std::move(verb); }
+void ScenarioRunner::AddVerb(const std::string& name, Verb verb, std::vector<std::string> options) {
+    Verbs()[name] = VerbEntry{std::move(verb), std::move(options)};
+}
 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, double defaultStep)
     : engine(engine), out(out), defaultStep(defaultStep) {}
@@ -343,10 +384,19 @@ Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {
         std::find(named.begin(), named.end(), "frames") != named.end())
         named.erase(std::find(named.begin(), named.end(), "frames"));
     if (named.size() > 1) throw RunnerError("a step names one verb; this one names '" + named[0] + "' and '" + named[1] + "'");
-    const Verb* verb = named.empty() ? nullptr : &verbs.at(named[0]);
-    if (verb) verbName = named[0];
-    if (!verb) throw RunnerError("no known verb in " + step.dump());
-    return (*verb)(*this, step);
+    if (named.empty()) throw RunnerError("no known verb in " + Excerpt(step));
+    verbName = named[0];
+    const VerbEntry& verb = verbs.at(verbName);
+    for (auto it = step.begin(); it != step.end(); ++it) {
+        if (it.key() == verbName ||
+            std::find(verb.options.begin(), verb.options.end(), it.key()) != verb.options.end())
+            continue;
+        std::string takes;
+        for (const auto& o : verb.options) takes += (takes.empty() ? "" : ", ") + ("\"" + o + "\"");
+        throw RunnerError("a \"" + verbName + "\" step has no key \"" + it.key() + "\" (" +
+                          (takes.empty() ? std::string("it takes no other keys") : "its other keys: " + takes) + ")");
+    }
+    return verb.run(*this, step);
 }
 
 int ScenarioRunner::Run(const Json& steps) {
@@ -362,12 +412,12 @@ int ScenarioRunner::Run(const Json& steps) {
             line["verb"] = verb;
             line["ok"] = true;
             line["value"] = std::move(value);
-            out << line.dump() << std::endl;
+            out << DumpJsonLine(line) << std::endl;
         } catch (const std::exception& e) {
             line["verb"] = verb;
             line["ok"] = false;
             line["error"] = e.what();
-            out << line.dump() << std::endl;
+            out << DumpJsonLine(line) << std::endl;
             return 1;
         }
     }

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/MessageText.h"
 
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace cw {
 
@@ -22,12 +24,16 @@ struct TypeInfo;
 // A step that cannot be done; the message is printed as the step's "error".
 class RunnerError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RunnerError(const std::string& what) : std::runtime_error(EscapeControls(what)) {}
 };
 
 // A count a verb takes (frames and the like): a whole number from 0 to the int range; anything
 // else is refused naming `what`, never wrapped.
 int RequireCount(const Json& value, const std::string& what);
+// The value of a verb that only says "do it" (`{"quit": true}`): anything but true is refused.
+void RequireTrue(const Json& step, const std::string& verb);
+// A step's optional key, or null when the step leaves it out (never copied: it may be huge).
+const Json& StepOption(const Json& step, const std::string& key);
 
 // A float as the JSON number a person wrote (0.4, not 0.4000000059604645); null when not finite.
 Json FloatValue(float f);
@@ -35,7 +41,9 @@ Json FloatValue(float f);
 class ScenarioRunner {
 public:
     using Verb = std::function<Json(ScenarioRunner& runner, const Json& step)>;
-    static void AddVerb(const std::string& name, Verb verb);
+    // `options`: the other keys a step of this verb may hold ("dt" of "frames"); any other key in
+    // the step is refused, so a misspelt option never passes silently.
+    static void AddVerb(const std::string& name, Verb verb, std::vector<std::string> options = {});
 
     ScenarioRunner(Engine& engine, std::ostream& out, double defaultStep = 1.0 / 60.0);
 

@@ -26,7 +26,7 @@ const bool kUiVerbs = [] {
         if (!step["text"].is_array()) throw RunnerError("text takes an array of object paths");
         Json value = Json::object();
         for (const auto& p : step["text"]) {
-            if (!p.is_string()) throw RunnerError("text takes an array of object paths, got " + p.dump());
+            if (!p.is_string()) throw RunnerError("text takes an array of object paths, got " + Excerpt(p));
             SceneObject* o = r.ResolvePath(p.get<std::string>());
             auto shown = UiSystem::DisplayedText(*o);
             if (!shown) throw RunnerError("'" + p.get<std::string>() + "' has no text widget or one-line input");

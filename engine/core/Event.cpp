@@ -3,6 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace cw {
 
 void Event::Raise(const std::optional<HandlerArg>& value) const {
@@ -46,11 +51,30 @@ const HandlerInfo* MatchHandlerArgument(const Json& arg, const std::vector<const
         h = find(ArgKind::None);
     } else if (arg.is_boolean()) {
         if ((h = find(ArgKind::Bool))) out.b = arg.get<bool>();
-    } else if (arg.is_number_integer()) {
-        if ((h = find(ArgKind::Int))) out.i = arg.get<long long>();
-        else if ((h = find(ArgKind::Float))) out.f = arg.get<double>();
     } else if (arg.is_number()) {
-        if ((h = find(ArgKind::Float))) out.f = arg.get<double>();
+        // Handlers take an int or a float: a value outside their range is refused, never wrapped.
+        const bool whole = arg.is_number_integer();
+        const bool fitsInt = whole && (arg.is_number_unsigned() ? arg.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                                                : arg.get<std::int64_t>() >= INT_MIN &&
+                                                                      arg.get<std::int64_t>() <= INT_MAX);
+        const bool fitsFloat = std::abs(arg.get<double>()) <= double(std::numeric_limits<float>::max());
+        if (whole && find(ArgKind::Int)) {
+            if (!fitsInt) {
+                error = "handler '" + overloads.front()->name + "' takes an integer from " + std::to_string(INT_MIN) +
+                        " to " + std::to_string(INT_MAX) + ", not " + Excerpt(arg);
+                return nullptr;
+            }
+            h = find(ArgKind::Int);
+            out.i = arg.get<long long>();
+        } else if (find(ArgKind::Float)) {
+            if (!fitsFloat) {
+                error = "handler '" + overloads.front()->name + "' takes a number within the 32-bit float range, not " +
+                        Excerpt(arg);
+                return nullptr;
+            }
+            h = find(ArgKind::Float);
+            out.f = arg.get<double>();
+        }
     } else if (arg.is_string()) {
         const std::string s = arg.get<std::string>();
         if (!s.empty() && s[0] == '@' && (find(ArgKind::Object) || find(ArgKind::Component))) {
@@ -68,7 +92,7 @@ const HandlerInfo* MatchHandlerArgument(const Json& arg, const std::vector<const
     if (!h) {
         std::string kinds;
         for (auto* o : overloads) kinds += std::string(kinds.empty() ? "" : " or ") + ArgKindName(o->arg);
-        error = "handler '" + overloads.front()->name + "' takes " + kinds + ", not " + (arg.is_null() ? "nothing" : arg.dump());
+        error = "handler '" + overloads.front()->name + "' takes " + kinds + ", not " + (arg.is_null() ? "nothing" : Excerpt(arg));
         return nullptr;
     }
     out.kind = h->arg;
@@ -90,7 +114,7 @@ Json FieldCodec<Event>::Write(const Event& e) {
 }
 
 void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
-    if (!j.is_array()) throw FieldError("expected an array of bindings {target, type, handler, arg}, got " + j.dump());
+    if (!j.is_array()) throw FieldError("expected an array of bindings {target, type, handler, arg}, got " + Excerpt(j));
     e.bindings.clear();
     e.bindings.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -102,9 +126,11 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
         if (!b["type"].is_string() || !b["handler"].is_string())
             throw FieldError(where + "\"type\" and \"handler\" must be texts");
         if (b.contains("dynamic") && !b["dynamic"].is_boolean())
-            throw FieldError(where + "\"dynamic\" must be true or false, got " + b["dynamic"].dump());
+            throw FieldError(where + "\"dynamic\" must be true or false, got " + Excerpt(b["dynamic"]));
         out.type = b["type"].get<std::string>();
         out.handler = b["handler"].get<std::string>();
+        if (b.contains("arg") && b["arg"].is_structured())
+            throw FieldError(where + "\"arg\" is a number, a boolean, a text or null, not " + Excerpt(b["arg"]));
         out.arg = b.contains("arg") ? b["arg"] : Json();
         out.dynamic = b.contains("dynamic") && b["dynamic"].get<bool>();
         const bool setActive = out.type == "SceneObject";

@@ -53,7 +53,7 @@ long long ReadEnumValue(const Json& j, const char* const* names, std::size_t cou
     for (std::size_t i = 0; i < count; ++i) expected += std::string(i == 0 ? "one of " : ", ") + names[i];
     expected += std::string(count ? " or " : "") + "a whole number from " + std::to_string(numbers.first) + " to " +
                 std::to_string(numbers.last);
-    throw FieldError("expected " + expected + ", got " + j.dump());
+    throw FieldError("expected " + expected + ", got " + Excerpt(j));
 }
 
 std::string ReferencePath(const SceneObject* object, const Component* component) {
@@ -67,7 +67,7 @@ ReferenceTarget ReadReferenceValue(const Json& value, const TypeInfo* wanted, Lo
     std::string why;
     std::optional<Reference> ref;
     if (value.is_string()) ref = Reference::Parse(value.get_ref<const std::string&>(), &why);
-    if (!ref) throw FieldError("expected a reference \"@Path\" or null, got " + value.dump() + (why.empty() ? "" : " (" + why + ")"));
+    if (!ref) throw FieldError("expected a reference \"@Path\" or null, got " + Excerpt(value) + (why.empty() ? "" : " (" + why + ")"));
     return ctx.ReadReference(*ref, wanted);
 }
 

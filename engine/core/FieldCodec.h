@@ -34,12 +34,20 @@ std::string ReferencePath(const SceneObject* object, const Component* component)
 template <class T>
 const TypeInfo* TypeInfoOf();
 
+// A JSON number as a float; one beyond the float range is refused, never turned into infinity.
+inline float ReadFloat(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + Excerpt(j));
+    if (std::abs(j.get<double>()) > double(std::numeric_limits<float>::max()))
+        throw FieldError("the number " + Excerpt(j) + " is beyond the range of a 32-bit float");
+    return float(j.get<double>());
+}
+
 template <>
 struct FieldCodec<bool> {
     static constexpr const char* kind = "bool";
     static Json Write(bool v) { return v; }
     static void Read(const Json& j, bool& v, LoadContext&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
+        if (!j.is_boolean()) throw FieldError("expected true or false, got " + Excerpt(j));
         v = j.get<bool>();
     }
 };
@@ -50,22 +58,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Json Write(T v) { return v; }
     static void Read(const Json& j, T& v, LoadContext&) {
         if (j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)std::numeric_limits<long long>::max())
-            throw FieldError("integer " + j.dump() + " is out of range");
+            throw FieldError("integer " + Excerpt(j) + " is out of range");
+        long long wide = 0;
         if (j.is_number_integer()) {
-            const auto wide = j.get<long long>();
-            if (wide < (long long)std::numeric_limits<T>::min() || wide > (long long)std::numeric_limits<T>::max())
-                throw FieldError("integer " + j.dump() + " is out of range");
-            v = T(wide);
-            return;
+            wide = j.get<long long>();
+        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
+                   std::abs(j.get<double>()) < 9.2e18) {
+            wide = (long long)j.get<double>();  // whole and inside long long: exact
+        } else {
+            throw FieldError("expected a whole number, got " + Excerpt(j));
         }
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (std::floor(d) == d && std::abs(d) < 2147483648.0) {
-                v = T(d);
-                return;
-            }
-        }
-        throw FieldError("expected a whole number, got " + j.dump());
+        if (wide < (long long)std::numeric_limits<T>::min() ||
+            (wide > 0 && (unsigned long long)wide > (unsigned long long)std::numeric_limits<T>::max()))
+            throw FieldError("integer " + Excerpt(j) + " is out of range");
+        v = T(wide);
     }
 };
 
@@ -74,7 +80,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kind = "float";
     static Json Write(T v) { return double(v); }
     static void Read(const Json& j, T& v, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+        if (!j.is_number()) throw FieldError("expected a number, got " + Excerpt(j));
+        // Beyond the field's range the value would be stored as infinity and read back as null.
+        if (std::abs(j.get<double>()) > double(std::numeric_limits<T>::max()))
+            throw FieldError("the number " + Excerpt(j) + " is beyond the range of a " +
+                             (sizeof(T) == sizeof(float) ? "32-bit float" : "double"));
         v = T(j.get<double>());
     }
 };
@@ -124,7 +134,7 @@ struct FieldCodec<std::string> {
     static constexpr const char* kind = "text";
     static Json Write(const std::string& v) { return v; }
     static void Read(const Json& j, std::string& v, LoadContext&) {
-        if (!j.is_string()) throw FieldError("expected a text, got " + j.dump());
+        if (!j.is_string()) throw FieldError("expected a text, got " + Excerpt(j));
         v = j.get<std::string>();
     }
 };
@@ -138,10 +148,10 @@ struct VecCodec {
         return a;
     }
     static void Read(const Json& j, V& v, LoadContext&) {
-        if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+        if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers, got " + Excerpt(j));
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) throw FieldError("expected numbers in " + j.dump());
-            v[i] = j[i].get<float>();
+            if (!j[i].is_number()) throw FieldError("expected numbers in " + Excerpt(j));
+            v[i] = ReadFloat(j[i]);
         }
     }
 };
@@ -158,7 +168,7 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
     static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected an array, got " + j.dump());
+        if (!j.is_array()) throw FieldError("expected an array, got " + Excerpt(j));
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -202,10 +212,10 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object,
             return;
         }
         if (!j.is_string() || j.get<std::string>().rfind("asset:", 0) != 0)
-            throw FieldError("expected an asset \"asset:folder/file.json\" or null, got " + j.dump());
+            throw FieldError("expected an asset \"asset:folder/file.json\" or null, got " + Excerpt(j));
         auto loaded = ctx.LoadAsset(j.get<std::string>().substr(6), TypeInfoOf<T>());
         a = std::dynamic_pointer_cast<T>(loaded);
-        if (loaded && !a) throw FieldError("asset " + j.dump() + " is of another type");
+        if (loaded && !a) throw FieldError("asset " + Excerpt(j) + " is of another type");
     }
 };
 

@@ -3,22 +3,52 @@
 #include "engine/core/LoadContext.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace cw {
 namespace {
+
+// Beyond the float range the handler would get infinity.
+bool FitsFloat(const Json& v) { return std::abs(v.get<double>()) <= double(std::numeric_limits<float>::max()); }
+
+bool FitsInt(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= (unsigned long long)INT_MAX;
+    return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+}
+
+// Says of each number that fits no argument only for lying beyond the range of the kind an
+// overload takes there, so a plausible-looking call is refused with the reason. Empty when none.
+std::string RangeNote(const Json& args, const std::vector<const HandlerInfo*>& overloads) {
+    std::string note;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Json& v = args[i];
+        if (!v.is_number()) continue;
+        bool takesInt = false, takesFloat = false;
+        for (const HandlerInfo* h : overloads) {
+            if (h->args.size() != args.size()) continue;
+            takesInt = takesInt || h->args[i] == ArgKind::Int;
+            takesFloat = takesFloat || h->args[i] == ArgKind::Float;
+        }
+        std::string why;
+        if (takesFloat && v.is_number_float() && !FitsFloat(v))
+            why = "takes a number within the 32-bit float range, not " + Excerpt(v);
+        else if (takesInt && !takesFloat && v.is_number_integer() && !FitsInt(v))
+            why = "takes an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ", not " + Excerpt(v);
+        if (!why.empty()) note += "; argument " + std::to_string(i + 1) + " " + why;
+    }
+    return note;
+}
 
 // How well a value fits an argument kind: 0 not at all, 1 by conversion, 2 exactly.
 int Fit(const Json& v, ArgKind kind) {
     switch (kind) {
         case ArgKind::None: return 0;
         case ArgKind::Bool: return v.is_boolean() ? 2 : 0;
-        case ArgKind::Int:
-            if (v.is_number_unsigned()) return v.get<unsigned long long>() <= (unsigned long long)INT_MAX ? 2 : 0;
-            if (v.is_number_integer()) return v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX ? 2 : 0;
-            return 0;
+        case ArgKind::Int: return FitsInt(v) ? 2 : 0;
         case ArgKind::Float:
             if (v.is_number_integer()) return 1;
-            return v.is_number_float() ? 2 : 0;
+            return v.is_number_float() && FitsFloat(v) ? 2 : 0;
         case ArgKind::Text:
             if (!v.is_string()) return 0;
             return v.get<std::string>().rfind('@', 0) == 0 ? 1 : 2;
@@ -43,7 +73,7 @@ void Convert(const Json& v, ArgKind kind, const std::function<const TypeInfo*()>
         case ArgKind::Component: {
             std::string why;
             const auto ref = Reference::Parse(v.get<std::string>(), &why);
-            if (!ref) throw FieldError("\"" + v.get<std::string>() + "\": " + why);
+            if (!ref) throw FieldError(Excerpt(v) + ": " + why);
             const TypeInfo* want = kind == ArgKind::Component && componentType ? componentType() : nullptr;
             const ReferenceTarget target = ctx.ReadReference(*ref, want);
             if (kind == ArgKind::Object) out.object = target.object;
@@ -70,7 +100,7 @@ const HandlerInfo* MatchHandlerArguments(const Json& args, const std::vector<con
         return nullptr;
     }
     if (!args.is_array()) {
-        error = "arguments are given as an array, not " + args.dump();
+        error = "arguments are given as an array, not " + Excerpt(args);
         return nullptr;
     }
     const HandlerInfo* best = nullptr;
@@ -91,7 +121,7 @@ const HandlerInfo* MatchHandlerArguments(const Json& args, const std::vector<con
         std::string takes;
         for (const HandlerInfo* h : overloads)
             takes += std::string(takes.empty() ? "" : " or ") + DescribeHandlerArguments(*h);
-        error = "handler '" + overloads.front()->name + "' takes " + takes + ", not " + args.dump();
+        error = "handler '" + overloads.front()->name + "' takes " + takes + ", not " + Excerpt(args) + RangeNote(args, overloads);
         return nullptr;
     }
     out.resize(args.size());

@@ -2,6 +2,7 @@
 // writes a field: references to objects and components, and assets by file.
 #pragma once
 
+#include "engine/core/MessageText.h"
 #include "engine/core/Reference.h"
 
 #include <memory>
@@ -14,9 +15,10 @@ class Object;
 struct TypeInfo;
 
 // Bad data: the reader says what is wrong with the value; the loader adds file, object and field.
+// Control characters are spelt out: a NUL in a name would otherwise end the message there.
 class FieldError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FieldError(const std::string& what) : std::runtime_error(EscapeControls(what)) {}
 };
 
 class LoadContext {

@@ -89,6 +89,11 @@ Engine* Engine::Current() { return gEngine; }
 
 bool Engine::Boot(std::string* error) {
     const auto& list = SceneManager::GetBuildList();
+    if (!SceneManager::GetBuildListError().empty()) {
+        if (error) *error = "the build list is refused: " + SceneManager::GetBuildListError();
+        Log::Error("Boot: the build list is refused: " + SceneManager::GetBuildListError());
+        return false;
+    }
     if (list.empty()) {
         if (error) *error = "the build list (assets/scenes/BuildList.json) names no scene";
         Log::Error("Boot: the build list names no scene");

@@ -1,12 +1,12 @@
 #include "engine/scene/Assets.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Registry.h"
+#include "engine/core/TextFile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <unistd.h>
 
 namespace cw {
@@ -83,15 +83,20 @@ std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
     }
     if (relative.empty() || relative.find("..") != std::string::npos || relative[0] == '/')
         throw SceneError(relative + ": asset paths are relative to the assets folder and stay inside it");
-    std::ifstream in(root / relative, std::ios::binary);
-    if (!in) throw SceneError(relative + ": no such file in " + root.string());
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(root / relative, ec)) throw SceneError(relative + ": no such file in " + root.string());
+    std::string text;
+    try {
+        text = ReadTextFile(root / relative);
+    } catch (const TextFileError& e) {
+        throw SceneError(e.what());
+    }
     std::shared_ptr<const Json> parsed;
     try {
-        parsed = std::make_shared<const Json>(Json::parse(buffer.str()));
-    } catch (const Json::parse_error& e) {
-        throw SceneError(relative + ": bad JSON: " + e.what());
+        parsed = std::make_shared<const Json>(ParseJsonText(text));
+    } catch (const JsonTextError& e) {
+        // Said of this file, never of the scene that happens to use it.
+        throw SceneError(relative + ": bad JSON at " + e.what());
     }
     std::lock_guard lock(s.mutex);
     s.json[relative] = parsed;
@@ -127,6 +132,9 @@ std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const
                 f->set(*asset, it.value(), context);
             } catch (const FieldError& e) {
                 throw SceneError(relative + ": " + typeName + "." + it.key() + ": " + e.what());
+            } catch (const Json::exception& e) {
+                // A reader that trusted the JSON kind: still this file's fault, said as such.
+                throw SceneError(relative + ": " + typeName + "." + it.key() + ": a value of the wrong kind (" + e.what() + ")");
             }
         }
     }

@@ -13,10 +13,11 @@ namespace cw {
 
 struct TypeInfo;
 
-// Bad data in a scene, prefab or asset file: the message names the file, object path and field.
+// Bad data in a scene, prefab or asset file: the message names the file, object path and field
+// (control characters spelt out).
 class SceneError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SceneError(const std::string& what) : std::runtime_error(EscapeControls(what)) {}
 };
 
 class Assets {

@@ -12,7 +12,7 @@ void FieldCodec<Prefab>::Read(const Json& j, Prefab& p, LoadContext&) {
         return;
     }
     if (!j.is_string() || j.get<std::string>().rfind("prefab:", 0) != 0)
-        throw FieldError("expected a prefab \"prefab:prefabs/File.json\" or null, got " + j.dump());
+        throw FieldError("expected a prefab \"prefab:prefabs/File.json\" or null, got " + Excerpt(j));
     const std::string path = j.get<std::string>().substr(7);
     try {
         Assets::LoadJson(path);  // a missing or broken prefab is a load error of the referring file

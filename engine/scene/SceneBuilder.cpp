@@ -11,6 +11,9 @@ namespace cw {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects inside objects, prefab contents included: far beyond any real scene, well inside the
+// stack the builder's recursion needs (also under AddressSanitizer).
+constexpr std::size_t kMaxObjectDepth = 100;
 
 void CheckKeys(const Json& j, const std::set<std::string>& allowed, const std::function<void(const std::string&)>& fail) {
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -46,12 +49,25 @@ auto SceneBuilder::Guarded(F&& build) {
     }
 }
 
+void SceneBuilder::CheckSceneDocument(const Json& document) {
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        Fail("a scene file holds {\"objects\": [...]}");
+    CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
+}
+
 std::vector<std::shared_ptr<SceneObject>> SceneBuilder::BuildScene(const Json& document) {
     return Guarded([&] {
-        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
-            Fail("a scene file holds {\"objects\": [...]}");
-        CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
+        CheckSceneDocument(document);
         for (const Json& o : document["objects"]) sceneRoots.push_back(BuildObject(o, nullptr, 0));
+        return sceneRoots;
+    });
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneBuilder::BuildSceneRoot(const Json& document, std::size_t index) {
+    return Guarded([&] {
+        if (index == 0) CheckSceneDocument(document);
+        const Json& objects = document["objects"];
+        if (index < objects.size()) sceneRoots.push_back(BuildObject(objects[index], nullptr, 0));
         return sceneRoots;
     });
 }
@@ -115,12 +131,19 @@ void SceneBuilder::ReadFields(Component& component, const Json& fields, std::siz
 }
 
 std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& j, SceneObject* parent, int depth) {
-    if (!j.is_object()) Fail("an object must be a JSON object, got " + j.dump());
+    if (!j.is_object()) Fail("an object must be a JSON object, got " + Excerpt(j));
+    if (nesting >= kMaxObjectDepth)
+        Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep in \"children\"");
+    ++nesting;
+    struct Leave {
+        std::size_t& n;
+        ~Leave() { --n; }
+    } leave{nesting};
     if (j.contains("prefab")) return BuildInstance(j, parent, depth);
     const bool named = j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty();
     const std::string name = named ? j["name"].get<std::string>() : std::string();
     objectPath.push_back(named ? name : "(unnamed)");
-    if (!named) Fail("every object needs a \"name\" (a text), got " + (j.contains("name") ? j["name"].dump() : "none"));
+    if (!named) Fail("every object needs a \"name\" (a text), got " + (j.contains("name") ? Excerpt(j["name"]) : "none"));
     CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "comment"},
               [&](const std::string& m) { Fail(m); });
 

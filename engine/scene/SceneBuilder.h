@@ -38,6 +38,9 @@ public:
 
     // The roots of a scene document {"objects": [...]}.
     std::vector<std::shared_ptr<SceneObject>> BuildScene(const Json& document);
+    // Root `index` of the same document alone (a load spread over frames); checks the document's
+    // shape with the first. Returns every root built so far.
+    std::vector<std::shared_ptr<SceneObject>> BuildSceneRoot(const Json& document, std::size_t index);
     // One instance of a prefab file.
     std::shared_ptr<SceneObject> BuildPrefab(const Prefab& prefab);
     // Resolves every reference read so far; throws SceneError for a path that leads nowhere.
@@ -68,6 +71,7 @@ private:
 
     std::shared_ptr<SceneObject> BuildObject(const Json& j, SceneObject* parent, int depth);
     std::shared_ptr<SceneObject> BuildInstance(const Json& j, SceneObject* parent, int depth);
+    void CheckSceneDocument(const Json& document);
     void ReadTransform(SceneObject& object, const Json& j);
     [[noreturn]] void Fail(const std::string& what) const;
     template <class F>
@@ -76,6 +80,7 @@ private:
 
     ReferenceScope ScopeAt(std::size_t index) const;
 
+    std::size_t nesting = 0;  // objects being built, one inside the other
     std::vector<Scope> scopes;
     std::vector<std::size_t> reading;  // indices of the files being read now, innermost last
     std::vector<std::string> objectPath;

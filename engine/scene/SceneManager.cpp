@@ -29,6 +29,7 @@ struct ManagerState {
     World* world = nullptr;
     int hookId = 0;
     std::vector<std::string> buildList;
+    std::string buildListError;  // why the file's list was refused
     std::vector<std::shared_ptr<SceneLoad>> asyncOps;
     bool syncPending = false;
 };
@@ -113,9 +114,7 @@ void StepAsync(SceneLoad& op, SceneLoad::Work& w) {
         const Json& objects = (*w.document)["objects"];
         if (w.nextRoot < objects.size()) {
             // One root object per frame keeps a large scene from stalling a frame.
-            Json one = {{"objects", Json::array({objects[w.nextRoot]})}};
-            auto built = w.builder->BuildScene(one);
-            w.roots = built;  // BuildScene returns every root built so far
+            w.roots = w.builder->BuildSceneRoot(*w.document, w.nextRoot);
             ++w.nextRoot;
             return;
         }
@@ -176,15 +175,23 @@ void SceneManager::Attach(World& world) {
     Detach();
     s.world = &world;
     s.hookId = world.AddFrameHook(FramePhase::End, RunAsync);
+    // A bad list is refused whole, the reason kept for Boot to give: half of one would start a
+    // game whose scene numbers are off.
+    s.buildList.clear();
+    s.buildListError.clear();
     try {
         const auto list = Assets::LoadJson("scenes/BuildList.json");
-        s.buildList.clear();
-        if (!list->is_array()) throw SceneError("scenes/BuildList.json: expected an array of scene names");
-        for (const auto& n : *list) {
-            if (!n.is_string()) throw SceneError("scenes/BuildList.json: expected scene names, got " + n.dump());
-            s.buildList.push_back(n.get<std::string>());
+        if (!list->is_array()) throw SceneError("scenes/BuildList.json: expected an array of scene names, got " + Excerpt(*list));
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& n = (*list)[i];
+            if (!n.is_string() || n.get<std::string>().empty())
+                throw SceneError("scenes/BuildList.json: entry " + std::to_string(i) + " must be a scene name, got " + Excerpt(n));
+            names.push_back(n.get<std::string>());
         }
+        s.buildList = std::move(names);
     } catch (const SceneError& e) {
+        s.buildListError = e.what();
         Log::Error(e.what());
     }
 }
@@ -198,7 +205,11 @@ void SceneManager::Detach() {
 }
 
 const std::vector<std::string>& SceneManager::GetBuildList() { return State().buildList; }
-void SceneManager::SetBuildList(std::vector<std::string> names) { State().buildList = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+    State().buildList = std::move(names);
+    State().buildListError.clear();
+}
+const std::string& SceneManager::GetBuildListError() { return State().buildListError; }
 
 int SceneManager::GetBuildIndex(std::string_view name) {
     const auto& list = State().buildList;

@@ -40,6 +40,9 @@ public:
 
     static const std::vector<std::string>& GetBuildList();
     static void SetBuildList(std::vector<std::string> names);
+    // Why the build list file was refused (bad JSON, an entry that is no scene name); empty when
+    // it was read. A refused list is empty.
+    static const std::string& GetBuildListError();
     // -1 when the name is not in the build list.
     static int GetBuildIndex(std::string_view name);
 

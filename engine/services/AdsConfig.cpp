@@ -1,17 +1,23 @@
 #include "engine/services/AdsConfig.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/TextFile.h"
+
+#include <cstdint>
 
 namespace cw {
 namespace {
 
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
 [[noreturn]] void Refuse(const std::string& key, const std::string& why) {
-    throw std::invalid_argument("\"" + key + "\": " + why);
+    throw std::invalid_argument(EscapeControls("\"" + key + "\": " + why));
 }
 
 double ReadSeconds(const nlohmann::json& json, const std::string& key) {
@@ -51,9 +57,11 @@ std::vector<AdsAdapterSetting> ReadAdapters(const nlohmann::json& json) {
         const std::string where = "adapters[" + std::to_string(i) + "]";
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_number_integer())
             Refuse(where, "expected [name, state]");
-        const int state = entry[1].get<int>();
-        if (state != 0 && state != 1) Refuse(where, "state must be 0 (not ready) or 1 (ready)");
-        adapters.push_back({entry[0].get<std::string>(), state == 1 ? AdapterState::Ready : AdapterState::NotReady});
+        // Compared as written: a wide number must not wrap to 0 or 1.
+        const bool ready = entry[1] == 1;
+        if (!ready && entry[1] != 0)
+            Refuse(where, "state must be 0 (not ready) or 1 (ready), got " + Excerpt(entry[1]));
+        adapters.push_back({entry[0].get<std::string>(), ready ? AdapterState::Ready : AdapterState::NotReady});
     }
     return adapters;
 }
@@ -78,6 +86,8 @@ AdsConfig AdsConfig::FromJson(const nlohmann::json& json, AdsConfig config) {
         } else if (key == "paid_currency") config.paidCurrencyCode = ReadString(json, key);
         else if (key == "paid_value") {
             if (!value.is_number_integer()) Refuse(key, "expected a whole number");
+            if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+                Refuse(key, "a whole number up to " + std::to_string(INT64_MAX) + ", got " + Excerpt(value));
             config.paidValue = value.get<std::int64_t>();
         } else Refuse(key, "unknown setting");
     }
@@ -89,11 +99,14 @@ AdsConfig AdsConfig::LoadFromFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("cannot be read");
-        return FromJson(nlohmann::json::parse(in));
+        // Only a regular file of reasonable size: a FIFO would block start-up for ever.
+        const std::string text = ReadTextFile(file, kMaxSettingsBytes);
+        return FromJson(ParseJsonText(text));
+    } catch (const TextFileError& e) {
+        Log::Warning(std::string(e.what()) + "; using the default ads settings");
+        return {};
     } catch (const std::exception& e) {
-        Log::Warning(file.string() + ": " + e.what() + "; using the default ads settings");
+        Log::Warning(EscapeControls(file.string()) + ": " + e.what() + "; using the default ads settings");
         return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/services/AnalyticsService.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
 
@@ -44,7 +45,7 @@ void AnalyticsService::CustomEvent(const std::string& name, const std::map<std::
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) {
         nlohmann::json line = {{"name", e.name}, {"params", e.parameters}, {"time", e.time}};
-        s.file << line.dump() << '\n';
+        s.file << DumpJsonLine(line) << '\n';
         s.file.flush();
     }
     s.events.push_back(std::move(e));

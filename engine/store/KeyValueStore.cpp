@@ -182,6 +182,29 @@ KeyValueStore::Impl::Opening KeyValueStore::Impl::TryOpen(std::string& why) {
         return Opening::Damaged;
     }
 
+    // A sound database of another shape (another program's, an old layout) is found out before
+    // anything is written: switching the journal mode alone rewrites its header, and it must be
+    // moved aside byte for byte as it was.
+    {
+        Statement lookup;
+        if (!Prepare(lookup, "SELECT 1 FROM sqlite_master WHERE name = 'entries'", why)) return Failed();
+        const int step = sqlite3_step(lookup.get());
+        if (step != SQLITE_ROW && step != SQLITE_DONE) {
+            why = std::string("reading the schema: ") + sqlite3_errmsg(raw);
+            return Failed();
+        }
+        if (step == SQLITE_ROW) {
+            Statement probe;
+            for (const char* sql : {"INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)",
+                                    "SELECT kind, value FROM entries WHERE key = ?1", "SELECT key FROM entries ORDER BY key"}) {
+                if (Prepare(probe, sql, why)) continue;
+                const int code = sqlite3_extended_errcode(raw) & 0xff;
+                const Opening kind = Failed();
+                return code == SQLITE_ERROR ? Opening::Damaged : kind;
+            }
+        }
+    }
+
     // Durability. A commit in WAL mode is one write() of the new frames to the -wal file. With
     // synchronous=NORMAL that write is not fsynced, but it is in the OS page cache the moment the
     // call returns, so a process killed at any point afterwards (SIGKILL, crash) loses nothing and

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Registry.h"
+#include "engine/ui/AssetName.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UnitFloat.h"
 
@@ -28,7 +29,7 @@ public:
     static void Register(TypeBuilder<Image>& t);
 
     // Name of a generated sprite; empty draws a plain rectangle.
-    std::string sprite;
+    AssetName sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

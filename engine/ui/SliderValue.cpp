@@ -7,8 +7,8 @@ namespace cw {
 Json FieldCodec<SliderValue>::Write(const SliderValue& v) { return double(v.GetOwner().GetValue()); }
 
 void FieldCodec<SliderValue>::Read(const Json& j, SliderValue& v, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    v.raw = j.get<float>();
+    if (!j.is_number()) throw FieldError("expected a number, got " + Excerpt(j));
+    v.raw = ReadFloat(j);
     v.GetOwner().OnValueFieldWritten();
 }
 

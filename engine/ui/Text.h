@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Registry.h"
+#include "engine/ui/AssetName.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -34,7 +35,7 @@ public:
 
     std::string text;
     // A font family installed with the game (e.g. "DejaVuSans", "DejaVuSans-Bold").
-    std::string font = "DejaVuSans";
+    AssetName font = "DejaVuSans";
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -31,8 +31,8 @@ struct FieldCodec<UnitFloat> {
     static constexpr const char* kind = "float";
     static Json Write(const UnitFloat& v) { return double(v.Get()); }
     static void Read(const Json& j, UnitFloat& v, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number from 0 to 1, got " + j.dump());
-        v.Set(j.get<float>());
+        if (!j.is_number()) throw FieldError("expected a number from 0 to 1, got " + Excerpt(j));
+        v.Set(ReadFloat(j));
     }
 };
 

@@ -338,8 +338,11 @@ void GameStateManager::TimeDown() {
     if (seconds > 0.0f) {
         seconds -= Time::DeltaTime();
         const std::string minutesPart = TwoDigits(minutes, FormatNumber(minutes));
-        const int wholeSeconds = std::max(0, static_cast<int>(std::floor(seconds)));
-        const std::string secondsPart = TwoDigits(seconds, std::to_string(wholeSeconds));
+        // Printed from the floored value itself: a designer's limit beyond the int range
+        // (3e9 seconds) has no int to convert to.
+        char wholeSeconds[64];
+        std::snprintf(wholeSeconds, sizeof wholeSeconds, "%.0f", std::max(0.0, std::floor(static_cast<double>(seconds))));
+        const std::string secondsPart = TwoDigits(seconds, wholeSeconds);
         if (timeText) timeText->text = minutesPart + ":" + secondsPart;
     } else {
         // A minute is refilled with 59 seconds; the display catches up on the next frame.

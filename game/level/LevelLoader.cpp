@@ -38,6 +38,10 @@ void LevelLoader::OnFirstFrame() {
             if (story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(shown);
             else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(shown);
         }
+    } else {
+        // Nothing is shown then, as the game always did; the log says why the screen is empty.
+        Log::Warning("LevelLoader: the stored story (Map) is " + std::to_string(story) +
+                     ", not 1 or 2; no level is shown");
     }
     // The event reports what the profile asked for, even when another level had to be shown.
     if (story == 1 || story == 2) SendLevelStartEvent(story, storedLevel);

@@ -161,6 +161,7 @@ TEST_F(RunnerSceneVerbs, TheTransformAndTheEnabledSwitchAreReadAndWritten) {
     const std::pair<const char*, const char*> bad[] = {
         {R"([{"load": "Yard"}, {"get": ["Transform.position"]}])", "needs \"on\""},
         {R"([{"load": "Yard"}, {"set": {"Transform.position": [1, 2]}, "on": "Body"}])", "three finite numbers"},
+        {R"([{"load": "Yard"}, {"set": {"Transform.scale": [1, 1e39, 1]}, "on": "Body"}])", "within the 32-bit float range, not [1, 1e+39, 1]"},
         {R"([{"load": "Yard"}, {"set": {"Camera.enabled": 1}, "on": "Body/Eye"}])", "true or false"},
         {R"([{"load": "Yard"}, {"get": ["Transform.colour"], "on": "Body"}])", "no registered type named 'Transform'"},
     };

@@ -2,11 +2,15 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace cw {
@@ -44,7 +48,7 @@ CW_REGISTER_TYPE(RunnerProbe)
 
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
-    int Run(const char* script) {
+    int Run(const std::string& script) {
         EngineOptions options;
         options.dataDir = data.path.string();
         options.echoLog = false;
@@ -131,6 +135,25 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         {R"([{"input": {"axes": {"Mouse Z": 1}}}])", "unknown axis \"Mouse Z\""},
         // Only "input" takes "frames" beside it.
         {R"([{"frames": 2, "seconds": 1}])", "names one verb"},
+        // A step's dt keeps to the range of --dt (1e17 would stop the clock for good), and
+        // frames has the cap of seconds.
+        {R"([{"frames": 1, "dt": 1e17}])", "dt takes real seconds per frame, a number from 0.000001 to 1"},
+        {R"([{"frames": 1, "dt": 1e-9}])", "dt takes real seconds"},
+        {R"([{"frames": 10000001}])", "more than the 10,000,000 frames"},
+        {R"([{"input": {}, "frames": 10000001}])", "from 1 to 10,000,000"},
+        // Flag verbs take true, and a key no verb takes is refused.
+        {R"([{"delete_prefs": false}])", "delete_prefs takes true"},
+        {R"([{"quit": false}])", "quit takes true"},
+        {R"([{"boot": "Menus"}])", "boot takes true"},
+        {R"([{"state": 1}])", "state takes true"},
+        {R"([{"events": null}])", "events takes true"},
+        {R"([{"log": "all"}])", "log takes true"},
+        {R"([{"seconds": 1, "dt": 0.5}])", "a \"seconds\" step has no key \"dt\" (it takes no other keys)"},
+        {R"([{"frames": 1, "dtt": 0.5}])", "a \"frames\" step has no key \"dtt\" (its other keys: \"dt\")"},
+        {R"([{"get": ["Button.interactable"], "onn": "Canvas/Show"}])", "has no key \"onn\""},
+        {R"([{"input": {"axes": {"Mouse X": 1e300}}}])", "input.axes.Mouse X must be a number from"},
+        // A NUL in a name does not cut the message short.
+        {R"([{"load": "Bad\u0000Name"}])", "Bad\\x00Name"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.script), 0) << c.script;
@@ -183,6 +206,93 @@ TEST_F(ScenarioRunnerTest, ReferencesResolveByOneRuleAndReadBackAsTheyResolve) {
     }
 }
 
+// What the runner prints is JSON on every line, whatever bytes a scene or the profile holds.
+TEST_F(ScenarioRunnerTest, TextThatIsNotUtf8IsPrintedEscaped) {
+    test::TempAssets assets;
+    assets.Write("scenes/Named.json", "{\"objects\": [{\"name\": \"A\xFF\", \"colour\": 1}]}");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(data.path / "profile.db"));
+        ASSERT_TRUE(store.SetString("PlayerName", "Bo\xFF"));
+    }
+    EXPECT_EQ(Run(R"([{"prefs": ["PlayerName"]}, {"log": true}, {"load": "Named"}])"), 1);
+    ASSERT_EQ(lines.size(), 3u);  // each line parsed as JSON
+    EXPECT_EQ(lines[0]["value"]["PlayerName"]["value"], "Bo\xEF\xBF\xBD");
+    EXPECT_FALSE(lines[2]["ok"].get<bool>());
+    EXPECT_NE(lines[2]["error"].get<std::string>().find("A\xEF\xBF\xBD"), std::string::npos) << lines[2].dump();
+}
+
+// A step holding a structure nested far past anything real is refused with a short message.
+TEST_F(ScenarioRunnerTest, DeeplyNestedStepsAreRefusedShortly) {
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    const std::pair<std::string, const char*> cases[] = {
+        {"[{\"dance\": " + deep + "}]", "no known verb in {\"dance\": [[[["},
+        {"[{\"get\": " + deep + "}]", "get takes an array of texts, got [[[["},
+        {"[{\"text\": " + deep + "}]", "text takes an array of object paths, got [[[["},
+        {"[{\"load\": \"Demo\"}, {\"call\": \"Button.Press\", \"args\": " + deep + "}]", "handler 'Press' takes nothing, not [[[["},
+        {"[{\"load\": \"Demo\"}, {\"call\": \"Image.SetFillAmount\", \"args\": [" + deep + "]}]", "takes (a number), not [[[["},
+        {"[{\"boot\": " + deep + "}]", "boot takes true"},
+    };
+    for (const auto& [script, error] : cases) {
+        EXPECT_NE(Run(script), 0);
+        ASSERT_FALSE(lines.empty());
+        const std::string said = lines.back()["error"].get<std::string>();
+        EXPECT_LT(said.size(), 300u);
+        EXPECT_NE(said.find(error), std::string::npos) << said;
+    }
+}
+
+// A refused flag verb leaves the profile as it was.
+TEST_F(ScenarioRunnerTest, ARefusedDeleteKeepsTheProfile) {
+    EXPECT_NE(Run(R"([{"set_prefs": {"Cash": 5}}, {"delete_prefs": false}])"), 0);
+    EXPECT_EQ(Run(R"([{"prefs": ["Cash"]}])"), 0);
+    EXPECT_EQ(lines.back()["value"]["Cash"]["value"], 5);
+}
+
+// A probe with an int handler and a float field for the range checks of calls and writes.
+class RangeProbe : public Component {
+public:
+    static void Register(TypeBuilder<RangeProbe>& t) {
+        t.Field("speed", &RangeProbe::speed);
+        t.Handler("Count", &RangeProbe::Count);
+    }
+    void Count(int n) { counted = n; }
+    float speed = 1.0f;
+    int counted = 0;
+};
+CW_REGISTER_TYPE(RangeProbe)
+
+TEST_F(ScenarioRunnerTest, ArgumentsAndWritesOutsideTheirRangeAreRefused) {
+    test::TempAssets assets;
+    assets.Write("scenes/Probe.json", R"({"objects": [{"name": "P", "components": [{"type": "RangeProbe"}]}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"call": "RangeProbe.Count", "args": [4294967297]})", "takes an integer from -2147483648 to 2147483647, not 4294967297"},
+        {R"({"call": "RangeProbe.Count", "args": [-2147483649]})", "takes an integer from"},
+        {R"({"call": "RangeProbe.Count", "args": [18446744073709551615]})", "takes an integer from"},
+        {R"({"set": {"RangeProbe.speed": 1e308}})", "RangeProbe.speed: the number 1e+308 is beyond the range of a 32-bit float"},
+    };
+    for (const auto& [step, error] : cases) {
+        EXPECT_NE(Run(std::string(R"([{"load": "Probe"}, )") + step + "]"), 0) << step;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1]["error"].get<std::string>().find(error), std::string::npos) << lines[1].dump();
+    }
+    EXPECT_EQ(Run(R"([{"load": "Probe"}, {"call": "RangeProbe.Count", "args": [2147483647]},
+                      {"set": {"RangeProbe.speed": 3e38}}, {"get": ["RangeProbe.speed"]}])"), 0);
+    EXPECT_FLOAT_EQ(lines.back()["value"]["RangeProbe.speed"].get<float>(), 3e38f);
+}
+
+// A build list with a bad entry stops the boot with the reason, not half a game.
+TEST_F(ScenarioRunnerTest, BootRefusesABadBuildListWithTheReason) {
+    test::TempAssets assets;
+    assets.Write("scenes/BuildList.json", R"(["Boot", "Menus", 3, "StoryOne_Levels"])");
+    assets.Write("scenes/Boot.json", R"({"objects": []})");
+    EXPECT_NE(Run(R"([{"boot": true}])"), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("build list is refused: scenes/BuildList.json: entry 2 must be a scene name, got 3"),
+              std::string::npos)
+        << lines[0].dump();
+}
+
 // A stored float reads back as the number that was written, not as its nearest double.
 TEST_F(ScenarioRunnerTest, StoredFloatsReadBackAsWritten) {
     EXPECT_EQ(Run(R"([{"set_prefs": {"Sensitivity": 0.4}}, {"prefs": ["Sensitivity"]}])"), 0);
@@ -212,6 +322,49 @@ TEST_F(ScenarioRunnerTest, TheExecutableExitsNonZeroAfterAFailedStep) {
 
 namespace cw {
 namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string output;
+};
+
+Outcome RunGame(const std::string& arguments) {
+    // Bounded: a read that blocked would otherwise hang the suite.
+    const std::string command = "timeout 30 " + std::string(CROSSWIND_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "popen failed"};
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    return {WEXITSTATUS(pclose(pipe)), out};
+}
+
+// Bad command-line values are refused with a short message before anything starts.
+TEST(HeadlessGame, RefusesBadOptionsAndFilesThatAreNotScripts) {
+    test::TempDir data;
+    const auto fifo = data.path / "script.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string dir = " --data-dir " + (data.path / "d").string();
+    const std::pair<std::string, const char*> cases[] = {
+        {"--headless --seed -1" + dir, "takes a whole number from 0 to 18446744073709551615"},
+        {"--headless --seed 18446744073709551616" + dir, "takes a whole number from 0 to 18446744073709551615"},
+        {"--headless --seed ''" + dir, "takes a whole number"},
+        {"--headless --seed 12x" + dir, "takes a whole number"},
+        {"--headless --data-dir ''", "takes a folder name, not an empty text"},
+        {"--script /dev/zero" + dir, "/dev/zero: not a regular file (a character device)"},
+        {"--script " + fifo.string() + dir, "not a regular file (a FIFO)"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Outcome o = RunGame(arguments);
+        EXPECT_NE(o.exitCode, 0) << arguments;
+        EXPECT_NE(o.exitCode, 124) << arguments << ": timed out";
+        EXPECT_NE(o.output.find(message), std::string::npos) << arguments << " -> " << o.output;
+    }
+    const auto script = data.path / "state.json";
+    std::ofstream(script) << R"([{"state": true}])";
+    const Outcome ok = RunGame("--script " + script.string() + " --seed 18446744073709551615" + dir);
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+}
 
 // Without a script the headless game plays its demonstration script and says so.
 TEST(HeadlessGame, WithoutAScriptPlaysTheDemoAndSaysSo) {

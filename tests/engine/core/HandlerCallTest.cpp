@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace cw::coretest {
 namespace {
 
@@ -129,6 +131,26 @@ TEST_F(HandlerCalls, ArgumentsThatDoNotFitAreRefusedNamingWhatTheHandlerTakes) {
     EXPECT_NE(error.find("(an integer, an integer)"), std::string::npos) << error;
     EXPECT_THROW(Call("Place", {"@Nowhere", "@Buddy", "x", true}), FieldError);
     EXPECT_EQ(sample->hp, 100);
+}
+
+// Each argument keeps to its own kind's range, never wrapped or turned into infinity, and the
+// refusal names the argument that does not.
+TEST_F(HandlerCalls, EachArgumentIsCheckedAgainstItsKindsRange) {
+    const std::vector<std::tuple<const char*, Json, const char*>> refused{
+        {"ApplyDamage", {100, 4294967297LL}, "argument 2 takes an integer from -2147483648 to 2147483647, not 4294967297"},
+        {"ApplyDamage", {-2147483649LL, 1}, "argument 1 takes an integer from"},
+        {"SetLimits", {1, 1e300}, "argument 2 takes a number within the 32-bit float range, not 1e+300"},
+        {"SetLimits", {-1e39, 1e39}, "argument 1 takes a number within the 32-bit float range"},
+    };
+    for (const auto& [handler, args, reason] : refused) {
+        std::string error;
+        EXPECT_EQ(Call(handler, args, &error), "refused") << handler << args.dump();
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(sample->hp, 100);
+    EXPECT_EQ(Call("ApplyDamage", {2147483647, -2147483648LL}), true);
+    EXPECT_EQ(Call("SetLimits", {3.4e38, -3.4e38}), nullptr);
+    EXPECT_EQ(sample->limits, std::make_pair(3.4e38f, -3.4e38f));
 }
 
 TEST_F(HandlerCalls, BindingsAndDelayedCallsSeeOnlyHandlersOfAtMostOneArgument) {

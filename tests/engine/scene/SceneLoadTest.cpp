@@ -255,7 +255,20 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillMethod": -1}}]}]})", {"A", "Image.fillMethod", "-1"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Anchored.json"}}]}]})",
          {"data/Anchored.json: SceneProbeData.anchor", "cannot refer to their objects"}},
+        // Hostile values: refused with their place, never wrapped, cut short or turned into infinity.
+        {R"({"objects": [{"name": "A\u0000B", "colour": 1}]})", {"A\\x00B", "unknown key \"colour\""}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"speed": 1e308}}]}]})", {"A", "SceneProbe.speed", "beyond the range"}},
+        {R"({"objects": [{"name": "A", "transform": {"position": [0, -1e39, 0]}}]})", {"A", "transform", "beyond the range"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"count": 1e10}}]}]})", {"A", "SceneProbe.count", "out of range"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "PokeWith", "arg": 4294967297}]}}]}]})", {"SceneProbe.onPoke", "takes an integer from -2147483648 to 2147483647"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "PokeWith", "arg": [[1]]}]}}]}]})", {"SceneProbe.onPoke", "\"arg\" is a number"}},
+        {R"({"objects": [{"prefab": "prefabs/Huge.json"}]})", {"prefabs/Huge.json", "line 2, column", "number overflow"}},
+        // Names of the game's own fonts and sprites, never paths out of the assets.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fields": {"font": "../../../etc/passwd"}}]}]})", {"scenes/Bad.json", "A", "Text.font", "plain name"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"sprite": "/tmp/ring"}}]}]})", {"scenes/Bad.json", "A", "Image.sprite", "plain name"}},
     };
+    // A number beyond double range is the prefab file's fault, said with its line and column.
+    assets.Write("prefabs/Huge.json", "{\"name\": \"Huge\",\n \"components\": [{\"type\": \"SceneProbe\", \"fields\": {\"speed\": 1e99999}}]}");
     assets.Write("data/Anchored.json", R"({"type": "SceneProbeData", "fields": {"anchor": "@Other"}})");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
     for (const Case& c : cases) {
@@ -273,6 +286,77 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
         EXPECT_NE(world.Find("Other"), nullptr);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDeep = 2'000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kDeep = 2'000;
+#else
+constexpr int kDeep = 20'000;
+#endif
+#else
+constexpr int kDeep = 20'000;
+#endif
+
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// Nesting far past anything real, in the object tree or inside one value, is refused with a
+// short message instead of running the stack out.
+TEST_F(SceneLoadTest, DeepNestingIsRefusedWithAShortMessage) {
+    struct Case {
+        std::string json;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + Repeat(R"({"name": "n", "children": [)", kDeep) + R"({"name": "leaf"})" + Repeat("]}", kDeep) + "]}",
+         {"scenes/Bad.json", "n/n/n/n", "nest more than 100 deep"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"label": )" + std::string(100'000, '[') +
+             std::string(100'000, ']') + "}}]}]}",
+         {"scenes/Bad.json", "A", "SceneProbe.label", "expected a text, got [[[["}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A", "type": "SceneProbe", "handler": "Poke", "arg": )" +
+             std::string(100'000, '[') + std::string(100'000, ']') + "}]}}]}]}",
+         {"SceneProbe.onPoke", "\"arg\" is a number"}},
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    for (const Case& c : cases) {
+        assets.Write("scenes/Bad.json", c.json);
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
+        EXPECT_LT(error.size(), 2000u);
+        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error.substr(0, 300);
+        const auto op = SceneManager::LoadSceneAsync("Bad");
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_EQ(op->GetError(), error);
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
+    }
+}
+
+// A build list with one bad entry is refused whole, and says which entry and why.
+TEST_F(SceneLoadTest, ABadBuildListIsRefusedWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(["Boot", "Menus", 3, "StoryOne_Levels"])", "entry 2 must be a scene name, got 3"},
+        {R"(["Boot", "Menus")", "bad JSON at line 1"},
+        {R"({"Boot": 0})", "expected an array of scene names"},
+        {R"(["Boot", ""])", "entry 1 must be a scene name"},
+    };
+    for (const auto& [text, reason] : cases) {
+        assets.Write("scenes/BuildList.json", text);
+        SceneManager::Attach(world);
+        EXPECT_TRUE(SceneManager::GetBuildList().empty()) << text;
+        EXPECT_NE(SceneManager::GetBuildListError().find(reason), std::string::npos) << SceneManager::GetBuildListError();
+        EXPECT_NE(SceneManager::GetBuildListError().find("scenes/BuildList.json"), std::string::npos);
+    }
+    assets.Write("scenes/BuildList.json", R"(["First", "Second"])");
+    SceneManager::Attach(world);
+    EXPECT_EQ(SceneManager::GetBuildList(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(SceneManager::GetBuildListError().empty());
 }
 
 // A binding's target may carry a type derived from the one it names; a reference the file

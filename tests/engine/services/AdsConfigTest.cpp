@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -63,6 +65,10 @@ TEST(AdsConfig, RefusesBadValuesNamingTheKey) {
         {R"({"adapters": [["A"]]})", "adapters[0]"},
         {R"({"adapters": {"A": 1}})", "adapters"},
         {R"({"fil": true})", "fil"},
+        // Wide numbers are refused, never wrapped into a ready adapter or a negative value.
+        {R"({"adapters": [["A", 4294967297]]})", "adapters[0]"},
+        {R"({"adapters": [["A", -4294967295]]})", "adapters[0]"},
+        {R"({"paid_value": 18446744073709551615})", "paid_value"},
     };
     for (const auto& c : cases) {
         try {
@@ -113,6 +119,16 @@ TEST_F(AdsConfigFolder, BadFileWarnsNamingItAndGivesDefaults) {
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_NE(lines[0].find((folder / "ads.json").string()), std::string::npos) << lines[0];
     }
+}
+
+// A FIFO in place of the file would block start-up for ever: it is refused at once.
+TEST_F(AdsConfigFolder, AFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo((folder / "ads.json").c_str(), 0600), 0);
+    const AdsConfig config = AdsConfig::LoadFromFolder(folder);
+    EXPECT_TRUE(config.fill);
+    const auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not a regular file (a FIFO)"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -410,16 +410,24 @@ TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeIsMovedAside) {
     ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE entries (id INTEGER PRIMARY KEY, note TEXT); INSERT INTO entries (note) VALUES ('x');",
                            nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+    const auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytesOf(file);
 
     KeyValueStore store;
     ASSERT_TRUE(store.Open(file));
     EXPECT_TRUE(store.SetInt("Cash", 5));
     const auto aside = FilesStartingWith("store.db.corrupt-");
-    EXPECT_EQ(std::count_if(aside.begin(), aside.end(), [](const fs::path& p) {
-                  const std::string name = p.filename().string();
-                  return name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos;
-              }),
-              1) << "the other program's file is kept beside the fresh one";
+    std::vector<fs::path> mainFiles;
+    std::copy_if(aside.begin(), aside.end(), std::back_inserter(mainFiles), [](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos;
+    });
+    ASSERT_EQ(mainFiles.size(), 1u) << "the other program's file is kept beside the fresh one";
+    EXPECT_EQ(aside.size(), 1u) << "no log was started for the other program's file";
+    EXPECT_TRUE(bytesOf(mainFiles[0]) == before) << "the file moved aside is byte for byte as it was found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,

@@ -105,6 +105,17 @@ TEST_F(LevelLoaderFixture, AStoredLevelOutsideTheLevelsIsLoggedWithItsValue) {
     EXPECT_TRUE(AnalyticsService::Events().empty()) << "no forwarder, no event";
 }
 
+// A story other than 1 or 2 still shows nothing, but the log says which value the profile held.
+TEST_F(LevelLoaderFixture, AStoredStoryOtherThanOneOrTwoIsLoggedWithItsValue) {
+    for (const int story : {0, 3, -7}) {
+        PlayerPrefsManager::SetSMap(story);
+        Build(false);
+        Frames(1);
+        EXPECT_TRUE(Logged("the stored story (Map) is " + std::to_string(story) + ", not 1 or 2")) << story;
+        EXPECT_EQ(Shown(), 0);
+    }
+}
+
 // =============================================================================================
 // LevelManager
 // =============================================================================================

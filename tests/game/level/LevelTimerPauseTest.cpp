@@ -52,6 +52,14 @@ TEST_F(LevelTimerTest, FifteenSecondsShowAlarmOnceAndTimeOver) {
     EXPECT_EQ(Played("lose"), 1);
 }
 
+// A limit beyond the int range has no int to convert to; the display shows the number itself.
+TEST_F(LevelTimerTest, ALimitBeyondTheIntRangeShowsItsWholeSeconds) {
+    GameStateManager* c = StartTimed(0, 3e9f);
+    ASSERT_NE(c, nullptr);
+    Frames(1);
+    EXPECT_EQ(c->timeText->text, "00:3000000000");
+}
+
 TEST_F(LevelTimerTest, AFullMinuteIsRefilledWith59SecondsOnTheFirstFrameWithoutADisplayUpdate) {
     GameStateManager* c = StartTimed(1, 0);
     ASSERT_NE(c, nullptr);
