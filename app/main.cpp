@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         request.story = story;
         request.levels = levels;
         request.dataDir = dataDir;
-        if (seedOption->count()) request.seed = seed;
+        if (seedOption->count()) request.seed = *options.seed;
         request.step = step;
         request.json = json;
         request.recordFile = recordFile;
