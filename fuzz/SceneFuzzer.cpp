@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto document = cw::Assets::LoadJson(file);
         cw::SceneBuilder builder(file);
-        builder.BuildScene(*document);
+        const auto roots = builder.BuildScene(*document);
         builder.Finish();
     } catch (const cw::SceneError&) {
     }
     try {
         cw::SceneBuilder builder(file);
-        builder.BuildPrefab(cw::Prefab{file});
+        // The tree must outlive Finish, which resolves references inside it.
+        const auto root = builder.BuildPrefab(cw::Prefab{file});
         builder.Finish();
     } catch (const cw::SceneError&) {
     }
