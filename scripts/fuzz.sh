@@ -29,7 +29,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCROSSWIND_FUZZ=ON -DCROSSWIND_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
+# The build uses every core; only the runs are held to a few at a time.
+cmake --build "$build" -j"$(nproc)" --target fuzz_targets >/dev/null
 
 seeds_of() {
   case "$1" in
