@@ -11,6 +11,8 @@ import argparse
 import json
 import pathlib
 
+from scene_objects import comp, obj
+
 SKIN = [0.80, 0.62, 0.48, 1]
 DARK_SKIN = [0.55, 0.38, 0.27, 1]
 EYES = [0.06, 0.05, 0.05, 1]
@@ -32,26 +34,6 @@ HEAD_DAMAGE = 100
 BODY_DAMAGE = 20
 
 
-def obj(name, components=None, children=None, transform=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if transform:
-        o["transform"] = transform
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
 def tf(position, scale=None, rotation=None):
     t = {"position": position}
     if rotation:
@@ -63,7 +45,7 @@ def tf(position, scale=None, rotation=None):
 
 def mesh(name, shape, position, scale, color, rotation=None, extra=None, children=None):
     comps = [comp("MeshRenderer", mesh=shape, color=color)] + (extra or [])
-    return obj(name, comps, children, tf(position, scale, rotation))
+    return obj(name, comps, children, transform=tf(position, scale, rotation))
 
 
 def zone(suffix, collider):
@@ -277,7 +259,7 @@ def race_car(color):
         return obj(name, [comp("TyreRotation", speed=12.0, side=[1, 0, 0])], [
             mesh("Tyre", "Cylinder", [0, 0, 0], [0.7, 0.18, 0.7], [0.05, 0.05, 0.05, 1], [0, 0, 90]),
             mesh("Rim", "Cube", [0.19 if x > 0 else -0.19, 0, 0], [0.02, 0.5, 0.12], [0.8, 0.8, 0.82, 1]),
-        ], tf([x, 0.35, z]))
+        ], transform=tf([x, 0.35, z]))
     return obj("RaceCar", [comp("PathFollower", speed=14.0, loop=True, closed=True, playOnStart=True)], [
         mesh("Chassis", "Cube", [0, 0.45, 0], [1.7, 0.45, 4.2], color),
         mesh("Nose", "Cube", [0, 0.38, 2.45], [0.9, 0.25, 1.0], color),
