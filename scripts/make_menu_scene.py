@@ -544,26 +544,26 @@ def slider(name, y, caption, low, high, whole, value, bindings, value_label=None
 
 
 def settings_panel():
-    sound, _ = switch("SoundToggle", 170, "Sound", "SoundOn", "SoundOff", "OnValueChangeSound")
-    music, _ = switch("MusicToggle", 100, "Music", "MusicOn", "MusicOff", "OnValueChangeMusic")
+    sound, _ = switch("SoundToggle", 200, "Sound", "SoundOn", "SoundOff", "OnValueChangeSound")
+    music, _ = switch("MusicToggle", 140, "Music", "MusicOn", "MusicOff", "OnValueChangeMusic")
     p = SETTINGS + "/Panel/"
-    children = [label("Title", at(0, 232, 560, 44), "Settings", 34, GOLD, bold=True)] + sound + music
-    children += slider("QualitySlider", 30, "Quality", 0, 2, True, 0,
+    children = [label("Title", at(0, 262, 560, 44), "Settings", 34, GOLD, bold=True)] + sound + music
+    children += slider("QualitySlider", 80, "Quality", 0, 2, True, 0,
                        [call(SETTINGS, "Settings", "OnValueChangeQuality")], "QualityText")
-    children += slider("ResolutionSlider", -40, "Resolution", 1, 3, True, 2,
+    children += slider("ResolutionSlider", 20, "Resolution", 1, 3, True, 2,
                        [call(SETTINGS, "Settings", "OnValueChangeResolution")], "ResolutionText")
-    sensitivity = slider("SensitivitySlider", -110, "Look speed", 0.1, 2.0, False, 0.4,
+    sensitivity = slider("SensitivitySlider", -40, "Look speed", 0.1, 2.0, False, 0.4,
                          [call(p + "SensitivitySlider", "SenstivitySettings", "Test")])
     sensitivity[1]["components"].append(comp("SenstivitySettings", slider=p + "SensitivitySlider#Slider", source=CLICK))
     children += sensitivity
-    children.append(button("CloseButton", at(0, -215, 220, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
+    children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
     fields = dict(AmbientSound=p + "SoundToggle#Toggle", soundOn=p + "SoundToggle/SoundOn",
                   soundOff=p + "SoundToggle/SoundOff", AmbientMusic=p + "MusicToggle#Toggle",
                   musicOn=p + "MusicToggle/MusicOn", musicOff=p + "MusicToggle/MusicOff",
                   qualitySlider=p + "QualitySlider#Slider", qualityText=p + "QualityText#Text",
                   resolutionSlider=p + "ResolutionSlider#Slider", resolutionText=p + "ResolutionText#Text",
                   buttonAudioSource=CLICK, bgMusicAudioSource=MUSIC)
-    return dialog("SettingsPanel", (640, 540), children, components=[comp("Settings", **fields)])
+    return dialog("SettingsPanel", (640, 600), children, components=[comp("Settings", **fields)])
 
 
 def name_dialog():
