@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 scripts/setup.sh build
 scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-scripts/setup.sh build-tsan -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF
+# ThreadSanitizer checks only the threaded tests: that executable (and the game it starts) is all
+# this tree builds.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target crosswind_threaded_tests
 
 display=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
