@@ -43,7 +43,7 @@ std::string JoinLabels(const std::vector<T>& list, LabelOf labelOf) {
 
 void SetLabel(Selectable* widget, const std::string& value) {
     if (!widget) return;
-    if (Text* label = widget->GetSceneObject().GetComponentInChildren<Text>()) label->text = value;
+    if (Text* label = widget->GetSceneObject().GetComponentInChildren<Text>(true)) label->text = value;
 }
 
 std::string ActionAt(int row) {
