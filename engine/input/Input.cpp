@@ -71,8 +71,10 @@ struct InputState : WorldSubsystem {
     std::map<std::string, Edge, std::less<>> buttons;
     std::map<KeyCode, Edge> keys;
     std::map<PadButton, Edge> pads;
-    // Keys whose press the UI took (Escape going back): they drive no action until released.
+    // Keys whose press the UI took (Escape going back), and the pad buttons that stand for
+    // Escape pressed with it: they drive no action until released.
     std::set<KeyCode> takenByUi;
+    std::set<PadButton> padsTakenByUi;
     InputBindings bindings = InputBindings::Defaults();
     std::set<std::string, std::less<>> warned;
 };
@@ -281,7 +283,7 @@ void Sample(InputState& s) {
         }
         for (const PadButton pad : boundPads) {
             auto it = pads.find(pad);
-            if (it == pads.end()) continue;
+            if (it == pads.end() || s.padsTakenByUi.count(pad)) continue;
             d.held = d.held || it->second.held;
             d.down = d.down || it->second.down;
         }
@@ -327,6 +329,8 @@ void Sample(InputState& s) {
 
     for (auto it = s.takenByUi.begin(); it != s.takenByUi.end();)
         it = keys.count(*it) && keys[*it].held && !keys[*it].down ? std::next(it) : s.takenByUi.erase(it);
+    for (auto it = s.padsTakenByUi.begin(); it != s.padsTakenByUi.end();)
+        it = pads.count(*it) && pads[*it].held && !pads[*it].down ? std::next(it) : s.padsTakenByUi.erase(it);
     sampleActions();
     s.keys = keys;
     s.pads = pads;
@@ -337,6 +341,9 @@ void Sample(InputState& s) {
         s.keys[KeyCode::Escape].down = false;
         keys[KeyCode::Escape].down = false;
         s.takenByUi.insert(KeyCode::Escape);
+        // A gamepad's B, Back or Start gave that Escape (the desktop source sends both).
+        for (const PadButton pad : {PadButton::B, PadButton::Back, PadButton::Start})
+            if (pads.count(pad) && pads[pad].down) s.padsTakenByUi.insert(pad);
         sampleActions();
     }
 }

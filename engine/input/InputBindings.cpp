@@ -45,8 +45,8 @@ InputBindings::InputBindings(DefaultsTag)
           {"Zoom", {KeyCode::Z}, {PadButton::LeftTrigger}},
           {"Jump", {KeyCode::Space}, {PadButton::A}},
           {"Run", {KeyCode::LeftShift}, {}},
-          // Escape (and the pad's B, Back and Start, which act as Escape) pause play.
-          {"Pause", {KeyCode::Escape}, {}},
+          // The pad's menu button also acts as Escape where a screen has a way back.
+          {"Pause", {KeyCode::Escape}, {PadButton::Start}},
           {"Vertical+", {KeyCode::W, KeyCode::UpArrow}, {}},
           {"Vertical-", {KeyCode::S, KeyCode::DownArrow}, {}},
           {"Horizontal-", {KeyCode::A, KeyCode::LeftArrow}, {}},
@@ -181,7 +181,7 @@ InputBindings InputBindings::FromText(std::string_view text, std::vector<std::st
         if (!pads.empty())
             for (const std::string_view padName : Split(pads, ',')) {
                 const auto pad = PadButtonFromName(padName);
-                if (!pad || IsReservedPadButton(*pad)) {
+                if (!pad || (IsReservedPadButton(*pad) && !Contains(Defaults().Find(name)->padButtons, *pad))) {
                     problem("'" + std::string(padName) + "' cannot drive " + name);
                 } else if (taken(&InputAction::padButtons, *pad) || Contains(action.padButtons, *pad)) {
                     problem(std::string(padName) + " is saved for two actions; " + name + " goes without it");

@@ -3,7 +3,8 @@
 // forward, "Vertical-" back, "Horizontal-" left, "Horizontal+" right). A person may rebind them;
 // Input reads the bindings of its world each frame, so a change takes effect at the next sample.
 // A key or pad button drives at most one action. The keys and pad buttons that work the menus
-// (Escape, Tab, Return, F11; the pad's B, Back and Start) cannot be bound anew.
+// (Escape, Tab, Return, F11; the pad's B, Back and Start) cannot be bound anew; Escape and Start
+// pause by default, and the Defaults give them back.
 #pragma once
 
 #include "engine/input/KeyCode.h"

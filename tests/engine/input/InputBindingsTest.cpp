@@ -73,7 +73,7 @@ TEST(InputBindingsTest, TheSavedTextHoldsOnlyWhatDiffersAndReadsBackTheSame) {
     b.BindPadButton("Run", PadButton::X);
     b.BindKey("Pause", KeyCode::P);
     const std::string text = b.ToText();
-    EXPECT_EQ(text, "Fire1=LeftControl|RightTrigger;Jump=F|A;Run=LeftShift|X;Pause=P|");
+    EXPECT_EQ(text, "Fire1=LeftControl|RightTrigger;Jump=F|A;Run=LeftShift|X;Pause=P|Start");
     std::vector<std::string> problems;
     EXPECT_EQ(InputBindings::FromText(text, &problems), b);
     EXPECT_TRUE(problems.empty());

@@ -48,6 +48,7 @@ TEST_F(AimPageTest, OpensFromTheSettingsShowingTheDefaultsAndEscapeGoesBackToThe
     EXPECT_EQ(Label("FirePad"), "RT");
     EXPECT_EQ(Label("ForwardKey"), "W, Up");
     EXPECT_EQ(Label("PauseKey"), "Esc");
+    EXPECT_EQ(Label("PausePad"), "Start");
     EXPECT_EQ(Label("RunPad"), "none");
     EXPECT_EQ(Label("ZoomHoldToggle"), "Toggle");
     EXPECT_EQ(Label("InvertXToggle"), "OFF");
@@ -116,6 +117,7 @@ TEST_F(AimPageTest, DefaultsPutEverySettingAndKeyBack) {
     ASSERT_TRUE(Click(kRows + "PauseKey"));
     PressKey(KeyCode::P);
     ASSERT_EQ(Label("PauseKey"), "P");
+    EXPECT_EQ(Label("PausePad"), "Start") << "the pad keeps its own";
 
     ASSERT_TRUE(Click(kRows + "DefaultsButton"));
     EXPECT_EQ(Label("PauseKey"), "Esc");
