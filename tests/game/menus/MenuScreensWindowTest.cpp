@@ -113,7 +113,7 @@ const std::vector<MenuScreen>& Screens() {
              Show(w, "Canvas/AimSettingsPanel");
              auto* page = w.FindFirst<AimSettingsPanel>();
              page->CaptureKey(5);
-             // The longest things the page says.
+             // Longer than anything the page says.
              page->captureText->text = "L Shift works the menus. Press another key for Forward";
              page->messageText->text = "Forward is now the pad's RB. Right no longer has it. Left no longer has it.";
          }},
