@@ -47,21 +47,28 @@ std::optional<KeyCode> KeyOf(int scancode) {
     }
 }
 
-// Keys that stand for a named button besides those Input already knows (Space, Mouse0, ...).
-constexpr struct {
-    KeyCode key;
-    const char* button;
-} kKeyButtons[] = {{KeyCode::F, "Fire1"}, {KeyCode::Z, "Zoom"}};
-
-// Gamepad buttons and triggers as named buttons; the pad's menu, view and B buttons act as Escape (pause, go back).
-constexpr struct {
-    int button;
-    const char* name;
-} kPadButtons[] = {{SDL_CONTROLLER_BUTTON_A, "Jump"}};
+// Gamepad buttons by what the input layer calls them; the bindings decide what each one does.
+// The pad's menu, view and B buttons also act as Escape (pause, go back).
+std::optional<PadButton> PadButtonOf(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        default: return std::nullopt;
+    }
+}
 constexpr struct {
     int axis;
-    const char* name;
-} kPadTriggers[] = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "Fire1"}, {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "Zoom"}};
+    PadButton button;
+} kPadTriggers[] = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadButton::RightTrigger},
+                    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadButton::LeftTrigger}};
 
 bool IsEscapeOnPad(int button) {
     return button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK || button == SDL_CONTROLLER_BUTTON_B;
@@ -256,8 +263,6 @@ void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
     if (!key) return;
     keysHeld.insert(*key);
     keysPressed.insert(*key);
-    for (const auto& kb : kKeyButtons)
-        if (kb.key == *key) PressButton(kb.button);
 }
 
 bool DesktopInputSource::KeyToUi(int scancode, bool repeat, bool shift) {
@@ -303,7 +308,7 @@ void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
     Pad& pad = pads[id];
     for (const auto& t : kPadTriggers)
         if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !AdsOverlay::IsVisible())
-            PressButton(t.name);
+            padPressed.insert(t.button);
     pad.axes[axis] = value;
 }
 
@@ -320,8 +325,7 @@ void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
         pad.toUi.insert(button);
         return;
     }
-    for (const auto& b : kPadButtons)
-        if (b.button == button) PressButton(b.name);
+    if (const auto named = PadButtonOf(button)) padPressed.insert(*named);
     if (IsEscapeOnPad(button)) keysPressed.insert(KeyCode::Escape);
 }
 
@@ -356,6 +360,7 @@ void DesktopInputSource::Sample(InputSample& out) {
         scroll = 0.0f;
         buttonsPressed.clear();
         keysPressed.clear();
+        padPressed.clear();
         return;
     }
 
@@ -369,15 +374,13 @@ void DesktopInputSource::Sample(InputSample& out) {
         walk.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTX]);
         walk.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTY]);
         for (const auto& t : kPadTriggers)
-            if (pad.axes[t.axis] >= TriggerThreshold) held.insert(t.name);
-        for (const auto& b : kPadButtons)
-            if (pad.buttons.count(b.button) && !pad.toUi.count(b.button)) held.insert(b.name);
+            if (pad.axes[t.axis] >= TriggerThreshold) out.padHeld.insert(t.button);
+        for (const int b : pad.buttons)
+            if (const auto named = PadButtonOf(b); named && !pad.toUi.count(b)) out.padHeld.insert(*named);
         // Held menu, view or B buttons keep Escape held, so it comes up when they are released.
         if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
     }
     if (mouseZoomHeld) held.insert("Zoom");
-    for (const auto& kb : kKeyButtons)
-        if (keysHeld.count(kb.key)) held.insert(kb.button);
 
     const auto put = [&](const char* axis, float amount) {
         if (amount != 0.0f) out.axes[axis] = amount;
@@ -391,11 +394,13 @@ void DesktopInputSource::Sample(InputSample& out) {
     out.buttonsPressed = std::move(buttonsPressed);
     out.keysHeld.insert(keysHeld.begin(), keysHeld.end());
     out.keysPressed = std::move(keysPressed);
+    out.padPressed = std::move(padPressed);
 
     look = glm::vec2(0.0f);
     scroll = 0.0f;
     buttonsPressed.clear();
     keysPressed.clear();
+    padPressed.clear();
 }
 
 }  // namespace cw

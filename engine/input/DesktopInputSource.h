@@ -5,8 +5,9 @@
 // "Mouse X"/"Mouse Y" per frame; a short press that hardly moves is a click, which fires.
 // Without a pointer the UI is worked by its focus: Tab and Shift+Tab step through the widgets,
 // the arrows move between them while one has the focus (they walk otherwise), Enter or Space
-// presses it; on a gamepad the D-pad moves the focus, A presses it (jumps when nothing has the
-// focus) and B goes back as Escape does. While the game is being played (UiSystem's play in
+// presses it; on a gamepad the D-pad moves the focus, A presses it (otherwise it is the pad's A,
+// which jumps by default) and B goes back as Escape does. Keys and pad buttons are reported as
+// they are; Input's bindings turn them into "Fire1", "Jump" and the rest. While the game is being played (UiSystem's play in
 // progress) Space, the arrows and A are always the game's.
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
@@ -112,6 +113,7 @@ private:
     bool mouseZoomHeld = false;
     std::set<KeyCode> keysHeld;
     std::set<KeyCode> keysPressed;
+    std::set<cw::PadButton> padPressed;
     std::set<std::string, std::less<>> buttonsPressed;
     std::map<std::int32_t, Pad> pads;
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;

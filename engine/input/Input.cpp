@@ -14,34 +14,34 @@
 namespace cw {
 namespace {
 
-// The named axes and buttons the game uses, and the keys that drive them.
+// The named axes and buttons the game uses. The keys and pad buttons that drive them come from the
+// world's InputBindings: an axis from the actions at its two ends, a button from the action of its
+// own name. The mouse buttons (as scripts name them) stay with firing and zooming.
 struct AxisDef {
     const char* name;
-    std::vector<KeyCode> negative;
-    std::vector<KeyCode> positive;
+    const char* negative;  // the bound actions, or null for an axis only sources report
+    const char* positive;
     bool clamped;
 };
 struct ButtonDef {
     const char* name;
-    std::vector<KeyCode> keys;
+    std::vector<KeyCode> pointerKeys;
 };
 
 const std::vector<AxisDef>& Axes() {
     static const std::vector<AxisDef> axes = {
-        {"Mouse X", {}, {}, false},
-        {"Mouse Y", {}, {}, false},
-        {"Mouse ScrollWheel", {}, {}, false},
-        {"Horizontal", {KeyCode::A, KeyCode::LeftArrow}, {KeyCode::D, KeyCode::RightArrow}, true},
-        {"Vertical", {KeyCode::S, KeyCode::DownArrow}, {KeyCode::W, KeyCode::UpArrow}, true},
+        {"Mouse X", nullptr, nullptr, false},
+        {"Mouse Y", nullptr, nullptr, false},
+        {"Mouse ScrollWheel", nullptr, nullptr, false},
+        {"Horizontal", "Horizontal-", "Horizontal+", true},
+        {"Vertical", "Vertical-", "Vertical+", true},
     };
     return axes;
 }
 
 const std::vector<ButtonDef>& Buttons() {
     static const std::vector<ButtonDef> buttons = {
-        {"Fire1", {KeyCode::Mouse0, KeyCode::LeftControl}},
-        {"Zoom", {KeyCode::Mouse1}},
-        {"Jump", {KeyCode::Space}},
+        {"Fire1", {KeyCode::Mouse0}}, {"Zoom", {KeyCode::Mouse1}}, {"Jump", {}}, {"Run", {}}, {"Pause", {}},
     };
     return buttons;
 }
@@ -70,6 +70,12 @@ struct InputState : WorldSubsystem {
     std::map<std::string, float, std::less<>> axes;
     std::map<std::string, Edge, std::less<>> buttons;
     std::map<KeyCode, Edge> keys;
+    std::map<PadButton, Edge> pads;
+    // Keys whose press the UI took (Escape going back), and the pad buttons that stand for
+    // Escape pressed with it: they drive no action until released.
+    std::set<KeyCode> takenByUi;
+    std::set<PadButton> padsTakenByUi;
+    InputBindings bindings = InputBindings::Defaults();
     std::set<std::string, std::less<>> warned;
 };
 
@@ -105,7 +111,8 @@ const Edge& KeyEdge(const InputState& s, KeyCode key) {
 const Edge* ButtonEdge(std::string_view button) {
     if (!FindButton(button)) {
         WarnOnce("button:" + std::string(button),
-                 "Input: there is no button named '" + std::string(button) + "' (known: Fire1, Zoom, Jump); it reads as not pressed");
+                 "Input: there is no button named '" + std::string(button) +
+                     "' (known: Fire1, Zoom, Jump, Run, Pause); it reads as not pressed");
         return nullptr;
     }
     static const Edge none;
@@ -148,6 +155,37 @@ bool Input::GetKeyDown(KeyCode key) { return KeyEdge(State(), key).down; }
 bool Input::GetKey(KeyCode key) { return KeyEdge(State(), key).held; }
 bool Input::GetKeyUp(KeyCode key) { return KeyEdge(State(), key).up; }
 
+std::vector<KeyCode> Input::GetKeysDown() {
+    std::vector<KeyCode> down;
+    for (const auto& [key, edge] : State().keys)
+        if (edge.down) down.push_back(key);
+    return down;
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+    const auto& pads = State().pads;
+    auto it = pads.find(button);
+    return it != pads.end() && it->second.down;
+}
+
+bool Input::GetPadButton(PadButton button) {
+    const auto& pads = State().pads;
+    auto it = pads.find(button);
+    return it != pads.end() && it->second.held;
+}
+
+std::vector<PadButton> Input::GetPadButtonsDown() {
+    std::vector<PadButton> down;
+    for (const auto& [button, edge] : State().pads)
+        if (edge.down) down.push_back(button);
+    return down;
+}
+
+// --- bindings ----------------------------------------------------------------------------------
+
+const InputBindings& Input::GetBindings() { return State().bindings; }
+void Input::SetBindings(const InputBindings& bindings) { State().bindings = bindings; }
+
 // --- sources and sampling ----------------------------------------------------------------------
 
 void Input::AddSource(std::shared_ptr<InputSource> source) {
@@ -183,6 +221,24 @@ void Input::BeginFrame() { Sample(State()); }
 
 namespace {
 
+// Every key (or pad button) seen now or held last frame gets its next edge.
+template <class Code>
+std::map<Code, Edge> NextEdges(const std::map<Code, Edge>& previous, const std::set<Code>& held,
+                               const std::set<Code>& pressed) {
+    static const Edge none;
+    std::map<Code, Edge> next;
+    std::set<Code> seen = held;
+    seen.insert(pressed.begin(), pressed.end());
+    for (const auto& [code, edge] : previous)
+        if (edge.held) seen.insert(code);
+    for (const Code code : seen) {
+        auto it = previous.find(code);
+        const Edge e = NextEdge(it == previous.end() ? none : it->second, held.count(code) > 0, pressed.count(code) > 0);
+        if (e.held || e.up || e.down) next[code] = e;
+    }
+    return next;
+}
+
 void Sample(InputState& s) {
     InputSample merged;
     // A copy: a source may remove itself (a finished script) while being sampled.
@@ -205,55 +261,91 @@ void Sample(InputState& s) {
             if (FindButton(name)) merged.buttonsPressed.insert(name);
         merged.keysHeld.insert(one.keysHeld.begin(), one.keysHeld.end());
         merged.keysPressed.insert(one.keysPressed.begin(), one.keysPressed.end());
+        merged.padHeld.insert(one.padHeld.begin(), one.padHeld.end());
+        merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
     }
 
-    // Keys: every key seen now or held last frame gets its next edge.
-    std::map<KeyCode, Edge> keys;
-    std::set<KeyCode> seen = merged.keysHeld;
-    seen.insert(merged.keysPressed.begin(), merged.keysPressed.end());
-    for (const auto& [key, edge] : s.keys)
-        if (edge.held) seen.insert(key);
-    for (const KeyCode key : seen) {
-        const Edge e = NextEdge(KeyEdge(s, key), merged.keysHeld.count(key) > 0, merged.keysPressed.count(key) > 0);
-        if (e.held || e.up || e.down) keys[key] = e;
-    }
+    std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
+    std::map<PadButton, Edge> pads = NextEdges(s.pads, merged.padHeld, merged.padPressed);
 
-    // Buttons: the sources' own plus the keys mapped to them.
-    std::map<std::string, Edge, std::less<>> buttons;
-    for (const auto& def : Buttons()) {
-        bool held = merged.buttonsHeld.count(def.name) > 0;
-        bool pressed = merged.buttonsPressed.count(def.name) > 0;
-        for (const KeyCode key : def.keys) {
-            held = held || merged.keysHeld.count(key) > 0;
-            pressed = pressed || merged.keysPressed.count(key) > 0;
+    // What the keys and pad buttons bound to an action say of it this frame.
+    struct Drive {
+        bool held = false;
+        bool down = false;
+    };
+    const auto driveOf = [&](const std::vector<KeyCode>& boundKeys, const std::vector<PadButton>& boundPads) {
+        Drive d;
+        for (const KeyCode key : boundKeys) {
+            auto it = keys.find(key);
+            if (it == keys.end() || s.takenByUi.count(key)) continue;
+            d.held = d.held || it->second.held;
+            d.down = d.down || it->second.down;
         }
-        auto previous = s.buttons.find(def.name);
-        const Edge e = NextEdge(previous == s.buttons.end() ? Edge{} : previous->second, held, pressed);
-        if (e.held || e.up || e.down) buttons[def.name] = e;
-    }
+        for (const PadButton pad : boundPads) {
+            auto it = pads.find(pad);
+            if (it == pads.end() || s.padsTakenByUi.count(pad)) continue;
+            d.held = d.held || it->second.held;
+            d.down = d.down || it->second.down;
+        }
+        return d;
+    };
+    const auto actionDrive = [&](const char* action) {
+        const InputAction* a = action ? s.bindings.Find(action) : nullptr;
+        return a ? driveOf(a->keys, a->padButtons) : Drive{};
+    };
 
-    // Axes: the sources' amounts plus the movement keys.
-    std::map<std::string, float, std::less<>> axes;
-    for (const auto& def : Axes()) {
-        float amount = 0.0f;
-        if (auto it = merged.axes.find(def.name); it != merged.axes.end()) amount = it->second;
-        const auto anyHeld = [&](const std::vector<KeyCode>& list) {
-            return std::any_of(list.begin(), list.end(), [&](KeyCode k) { return keys.count(k) && keys[k].held; });
-        };
-        if (anyHeld(def.positive)) amount += 1.0f;
-        if (anyHeld(def.negative)) amount -= 1.0f;
-        if (def.clamped) amount = std::clamp(amount, -1.0f, 1.0f);
-        if (amount != 0.0f) axes[def.name] = amount;
-    }
+    // Buttons: the sources' own plus the keys and pad buttons bound to them. A bound key that
+    // went down presses the button even while another of its keys holds it.
+    const auto previousButtons = s.buttons;
+    const auto sampleActions = [&] {
+        std::map<std::string, Edge, std::less<>> buttons;
+        for (const auto& def : Buttons()) {
+            const Drive bound = actionDrive(def.name);
+            const Drive pointer = driveOf(def.pointerKeys, {});
+            const bool sourceHeld = merged.buttonsHeld.count(def.name) > 0;
+            const bool sourcePressed = merged.buttonsPressed.count(def.name) > 0;
+            auto previous = previousButtons.find(def.name);
+            const Edge before = previous == previousButtons.end() ? Edge{} : previous->second;
+            Edge e;
+            e.held = sourceHeld || sourcePressed || bound.held || pointer.held;
+            e.down = sourcePressed || bound.down || pointer.down || (sourceHeld && !before.held);
+            e.up = before.held && !e.held;
+            if (e.held || e.up || e.down) buttons[def.name] = e;
+        }
 
-    s.keys = std::move(keys);
-    s.buttons = std::move(buttons);
-    s.axes = std::move(axes);
+        // Axes: the sources' amounts plus the keys and pad buttons bound to their ends.
+        std::map<std::string, float, std::less<>> axes;
+        for (const auto& def : Axes()) {
+            float amount = 0.0f;
+            if (auto it = merged.axes.find(def.name); it != merged.axes.end()) amount = it->second;
+            if (actionDrive(def.positive).held) amount += 1.0f;
+            if (actionDrive(def.negative).held) amount -= 1.0f;
+            if (def.clamped) amount = std::clamp(amount, -1.0f, 1.0f);
+            if (amount != 0.0f) axes[def.name] = amount;
+        }
+        s.buttons = std::move(buttons);
+        s.axes = std::move(axes);
+    };
+
+    for (auto it = s.takenByUi.begin(); it != s.takenByUi.end();)
+        it = keys.count(*it) && keys[*it].held && !keys[*it].down ? std::next(it) : s.takenByUi.erase(it);
+    for (auto it = s.padsTakenByUi.begin(); it != s.padsTakenByUi.end();)
+        it = pads.count(*it) && pads[*it].held && !pads[*it].down ? std::next(it) : s.padsTakenByUi.erase(it);
+    sampleActions();
+    s.keys = keys;
+    s.pads = pads;
 
     // Escape going down is first the UI's way back: a screen with a cancel button takes it, and
-    // then the game does not see it (it would pause, or go back twice).
-    if (auto it = s.keys.find(KeyCode::Escape); it != s.keys.end() && it->second.down && UiSystem::Back())
-        it->second.down = false;
+    // then the game does not see it (it would pause, or go back twice), for as long as it is held.
+    if (auto it = s.keys.find(KeyCode::Escape); it != s.keys.end() && it->second.down && UiSystem::Back()) {
+        s.keys[KeyCode::Escape].down = false;
+        keys[KeyCode::Escape].down = false;
+        s.takenByUi.insert(KeyCode::Escape);
+        // A gamepad's B, Back or Start gave that Escape (the desktop source sends both).
+        for (const PadButton pad : {PadButton::B, PadButton::Back, PadButton::Start})
+            if (pads.count(pad) && pads[pad].down) s.padsTakenByUi.insert(pad);
+        sampleActions();
+    }
 }
 
 }  // namespace

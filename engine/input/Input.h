@@ -2,11 +2,14 @@
 // sample taken at the frame's beginning, so every component sees the same input within a frame.
 #pragma once
 
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace cw {
 
@@ -16,10 +19,12 @@ class Input {
 public:
     // --- queries (this frame) ----------------------------------------------------------------
     // "Mouse X", "Mouse Y", "Mouse ScrollWheel": this frame's motion as the sources report it.
-    // "Horizontal", "Vertical": the sources' amount plus the movement keys (A/D and the left/right
-    // arrows; S/W and the down/up arrows), within -1..1. An unknown name warns once and reads 0.
+    // "Horizontal", "Vertical": the sources' amount plus the keys and pad buttons bound to their
+    // ends (by default A/D and the left/right arrows; S/W and the down/up arrows), within -1..1.
+    // An unknown name warns once and reads 0.
     static float GetAxis(std::string_view axis);
-    // "Fire1" (also Mouse0, LeftControl), "Zoom" (also Mouse1), "Jump" (also Space).
+    // "Fire1" (also Mouse0), "Zoom" (also Mouse1), "Jump", "Run", "Pause", each also driven by
+    // the keys and pad buttons bound to it (see InputBindings for the defaults).
     // Down: went down this frame; held: down now; up: released this frame.
     // An unknown name warns once and reads false.
     static bool GetButtonDown(std::string_view button);
@@ -30,9 +35,20 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Every key that went down this frame, and every pad button (a key the UI took reads as
+    // not pressed here too): what a person pressed, for capturing a new binding.
+    static std::vector<KeyCode> GetKeysDown();
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButton(PadButton button);
+    static std::vector<PadButton> GetPadButtonsDown();
     // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
     static bool IsAxisName(std::string_view axis);
     static bool IsButtonName(std::string_view button);
+
+    // --- bindings (of the current world; a fresh world has the defaults) ------------------------
+    static const InputBindings& GetBindings();
+    // Used from the next sample on.
+    static void SetBindings(const InputBindings& bindings);
 
     // --- sources and sampling ----------------------------------------------------------------
     // The input belongs to the current World: its sources, its sample, the names it warned about;

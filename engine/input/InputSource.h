@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 
 #include <functional>
 #include <map>
@@ -17,12 +18,15 @@ namespace cw {
 struct InputSample {
     // Named axes ("Mouse X", "Horizontal", ...): the amount of this frame.
     std::map<std::string, float, std::less<>> axes;
-    // Named buttons ("Fire1", "Zoom", "Jump") held at the time of the sample.
+    // Named buttons ("Fire1", "Zoom", "Jump", ...) held at the time of the sample.
     std::set<std::string, std::less<>> buttonsHeld;
     // Named buttons that went down since the previous sample (held or already released).
     std::set<std::string, std::less<>> buttonsPressed;
     std::set<KeyCode> keysHeld;
     std::set<KeyCode> keysPressed;
+    // Gamepad buttons (triggers too) held now, and those that went down since the last sample.
+    std::set<PadButton> padHeld;
+    std::set<PadButton> padPressed;
 };
 
 class InputSource {

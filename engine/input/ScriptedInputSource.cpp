@@ -26,9 +26,11 @@ void ScriptedInputSource::Sample(InputSample& out) {
     for (const auto& [axis, amount] : step.input.axes) out.axes[axis] += amount;
     for (const auto& b : step.input.buttons) out.buttonsHeld.insert(b);
     for (const KeyCode k : step.input.keys) out.keysHeld.insert(k);
+    for (const PadButton b : step.input.padButtons) out.padHeld.insert(b);
     if (!step.begun) {
         out.buttonsPressed.insert(step.input.buttons.begin(), step.input.buttons.end());
         out.keysPressed.insert(step.input.keys.begin(), step.input.keys.end());
+        out.padPressed.insert(step.input.padButtons.begin(), step.input.padButtons.end());
         step.begun = true;
     }
     if (--step.framesLeft <= 0) steps.pop_front();

@@ -4,6 +4,7 @@
 
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 
 #include <deque>
 #include <map>
@@ -16,6 +17,7 @@ struct ScriptedInput {
     std::map<std::string, float> axes{};  // reported as the amount of every frame of the step
     std::vector<std::string> buttons{};
     std::vector<KeyCode> keys{};
+    std::vector<PadButton> padButtons{};  // held and pressed as the keys are
 };
 
 class ScriptedInputSource : public InputSource {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
 #include "game/level/GameStateManager.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void FirstPersonController::OnEnabled() {
         m_MouseLook.XSensitivity = -m_MouseLook.XSensitivity;
         m_MouseLook.YSensitivity = -m_MouseLook.YSensitivity;
     }
+    AimSettings::ApplyBindings();
 }
 
 void FirstPersonController::OnFirstFrame() {
@@ -103,8 +105,9 @@ void FirstPersonController::OnFirstFrame() {
 }
 
 void FirstPersonController::OnFrame() {
+    AimSettings::ApplyBindings();  // a change made meanwhile counts from this frame on
     if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
-    if (Input::GetButtonDown("Zoom")) zoomToggle = !zoomToggle;
+    UpdateZoom();
 
     if (camera) {
         // Lerp clamps its factor: a long frame lands on the target at once.
@@ -135,7 +138,21 @@ void FirstPersonController::OnFrame() {
 
 void FirstPersonController::RotateView() {
     if (!camera) return;
-    m_MouseLook.LookRotation(GetTransform(), camera->GetTransform());
+    m_MouseLook.LookRotation(GetTransform(), camera->GetTransform(), AimLookScale());
+}
+
+// --- the player's aim settings (AimSettings), read every frame so a change counts at once -----
+
+void FirstPersonController::UpdateZoom() {
+    if (AimSettings::GetZoomHold()) zoomToggle = Input::GetButton("Zoom");
+    else if (Input::GetButtonDown("Zoom")) zoomToggle = !zoomToggle;
+}
+
+// On top of the sensitivities (and difficulty 2's inversion): the factor while zoomed and the
+// player's own inversions.
+glm::vec2 FirstPersonController::AimLookScale() const {
+    const float factor = zoomToggle ? AimSettings::GetScopedSensitivity() : 1.0f;
+    return {AimSettings::GetInvertLookX() ? -factor : factor, AimSettings::GetInvertLookY() ? -factor : factor};
 }
 
 void FirstPersonController::OnTurnedFromOutside() {
@@ -218,7 +235,7 @@ void FirstPersonController::ReadWalkInput(float& speed) {
     const float horizontal = Input::GetAxis("Horizontal");
     const float vertical = Input::GetAxis("Vertical");
     const bool wasWalking = m_IsWalking;
-    m_IsWalking = !Input::GetKey(KeyCode::LeftShift);
+    m_IsWalking = !Input::GetButton("Run");  // left Shift unless rebound
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     input = glm::vec2(horizontal, vertical);
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);

@@ -78,6 +78,8 @@ public:
 
 private:
     void RotateView();
+    void UpdateZoom();
+    glm::vec2 AimLookScale() const;
     void ReadWalkInput(float& speed);
     void ProgressStepCycle(float speed, float dt);
     void PlayFootStepAudio();

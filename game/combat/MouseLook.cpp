@@ -21,9 +21,9 @@ namespace {
 bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
 }  // namespace
 
-void MouseLook::LookRotation(Transform& character, Transform& camera) {
-    const float yaw = Input::GetAxis("Mouse X") * XSensitivity;
-    const float pitch = Input::GetAxis("Mouse Y") * YSensitivity;
+void MouseLook::LookRotation(Transform& character, Transform& camera, glm::vec2 scale) {
+    const float yaw = Input::GetAxis("Mouse X") * XSensitivity * scale.x;
+    const float pitch = Input::GetAxis("Mouse Y") * YSensitivity * scale.y;
     Turn(yaw, pitch, character, camera);
     UpdateCursorLock();
 }

@@ -34,8 +34,9 @@ struct MouseLook {
 
     // Takes the body's and the camera's current local rotations as the targets.
     void Init(const Transform& character, const Transform& camera);
-    // One frame of looking: reads the axes, moves the targets and the two transforms.
-    void LookRotation(Transform& character, Transform& camera);
+    // One frame of looking: reads the axes, moves the targets and the two transforms. `scale`
+    // multiplies the yaw and the pitch (the player's aim settings; 1, 1 leaves them as they are).
+    void LookRotation(Transform& character, Transform& camera, glm::vec2 scale = glm::vec2(1.0f));
     // Applies a turn given in degrees (yaw right, pitch up), the way the axes do.
     void Turn(float yawDegrees, float pitchDegrees, Transform& character, Transform& camera);
     void SetCursorLock(bool value);

@@ -203,10 +203,11 @@ bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && 
 // goes where the new state wants it.
 void GameStateManager::PublishPlayState() { UiSystem::SetPlayInProgress(IsPlaying()); }
 
-// On the desktop, Escape (or a gamepad's menu button) pauses play and, on the pause screen, resumes it.
-// Only in the playing and paused states: the briefing and the end screens ignore it.
+// On the desktop, the pause key (Escape, or a gamepad's menu button, unless rebound) pauses play
+// and, on the pause screen, resumes it. Only in the playing and paused states: the briefing and
+// the end screens ignore it.
 void GameStateManager::HandleEscape() {
-    if (!Input::GetKeyDown(KeyCode::Escape) || !timeCheck) return;
+    if (!Input::GetButtonDown("Pause") || !timeCheck) return;
     if (isGameRunning) PauseGame();
     else if (gamePauseScreen && gamePauseScreen->IsActiveFlag()) ResumeGame();
 }

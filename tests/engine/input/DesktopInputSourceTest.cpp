@@ -539,3 +539,27 @@ TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTh
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+// The pad's Start pauses by itself and as Escape; where a screen's way back takes that Escape,
+// Start pauses nothing either (the pause screen's Resume would be undone at once).
+TEST_F(DesktopInputFocusTest, StartPausesUnlessTheScreensWayBackTookItsEscape) {
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Pause"));
+    Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
+    Frame();
+
+    quit->GetComponent<Button>()->cancel = true;
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
+    Frame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
+    EXPECT_FALSE(Input::GetButtonDown("Pause"));
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Pause")) << "still held, still the UI's";
+}
+
+}  // namespace
+}  // namespace cw

@@ -3,6 +3,8 @@
 #include "game/combat/FirstPersonController.h"
 
 #include "engine/core/Transform.h"
+#include "engine/store/ProfileStore.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/game/combat/RifleTestWorld.h"
 
@@ -289,6 +291,103 @@ TEST_F(RigTest, FootstepsNeverRepeatTheClipPlayedLast) {
         if (clips.count(r.clipName)) steps.push_back(r.clipName);
     ASSERT_GT(steps.size(), 5u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;
+}
+
+}  // namespace
+}  // namespace cw::test
+
+// =============================================================================================
+// The player's aim settings
+// =============================================================================================
+
+namespace cw::test {
+namespace {
+
+TEST_F(RigTest, TheZoomedLookFactorCountsOnlyWhileZoomedAndAChangeCountsAtOnce) {
+    PlayerPrefsManager::SetSensitivity(1.0f);
+    AimSettings::SetScopedSensitivity(0.25f);
+    FirstPersonController* rig = MakeRig();
+    Axes({{"Mouse X", 20.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 20.0f, 1e-3f) << "not zoomed: the factor does not count";
+    Press("Zoom");
+    Axes({{"Mouse X", 20.0f}, {"Mouse Y", 8.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 25.0f, 1e-3f);
+    EXPECT_NEAR(Pitch(Eye(*rig)), 2.0f, 1e-3f);
+    AimSettings::SetScopedSensitivity(0.5f);  // changed during the level
+    Axes({{"Mouse X", 20.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 35.0f, 1e-3f);
+    Press("Zoom");
+    Axes({{"Mouse X", 20.0f}});
+    EXPECT_NEAR(Yaw(rig->GetTransform()), 55.0f, 1e-3f);
+}
+
+struct InversionCase {
+    int difficulty;
+    bool invertX, invertY;
+    float yawSign, pitchSign;  // of a drag right and up
+};
+
+TEST_F(RigTest, ThePlayersInversionsCombineWithDifficultyTwos) {
+    const InversionCase cases[] = {
+        {1, false, false, 1, 1}, {1, true, false, -1, 1}, {1, false, true, 1, -1},
+        {2, false, false, -1, -1}, {2, true, false, 1, -1}, {2, true, true, 1, 1},
+    };
+    for (const InversionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " invert " << c.invertX << c.invertY);
+        PlayerPrefsManager::SetSensitivity(0.5f);
+        PlayerPrefsManager::SetGameDifficulty(c.difficulty);
+        AimSettings::SetInvertLookX(false);
+        AimSettings::SetInvertLookY(false);
+        FirstPersonController* rig = MakeRig();
+        // Set during the level: they count from the next frame.
+        AimSettings::SetInvertLookX(c.invertX);
+        AimSettings::SetInvertLookY(c.invertY);
+        const float yaw = Yaw(rig->GetTransform());
+        Axes({{"Mouse X", 20.0f}, {"Mouse Y", 10.0f}});
+        EXPECT_NEAR(Yaw(rig->GetTransform()) - yaw, 10.0f * c.yawSign, 1e-3f);
+        EXPECT_NEAR(Pitch(Eye(*rig)), 5.0f * c.pitchSign, 1e-3f);
+        W().DestroyImmediate(&rig->GetSceneObject());
+    }
+}
+
+TEST_F(RigTest, HeldZoomLastsWhileZoomIsHeldAndTogglingStaysTheDefault) {
+    FirstPersonController* rig = MakeRig();
+    AimSettings::SetZoomHold(true);
+    input->Hold(ScriptedInput{.buttons = {"Zoom"}}, 3);
+    Frames(3);
+    EXPECT_TRUE(rig->zoomToggle);
+    Frames(1);
+    EXPECT_FALSE(rig->zoomToggle) << "let go: zoomed out";
+    Press("Zoom");
+    EXPECT_TRUE(rig->zoomToggle);
+    Frames(1);
+    EXPECT_FALSE(rig->zoomToggle) << "a tap zooms only while it lasts";
+
+    AimSettings::SetZoomHold(false);
+    Press("Zoom", 2);
+    EXPECT_TRUE(rig->zoomToggle) << "toggled: a press flips it and it stays";
+}
+
+TEST_F(RigTest, ARebindingKeptInTheProfileIsUsedAfterTheProfileIsReadAgain) {
+    InputBindings b;
+    b.BindKey("Fire1", KeyCode::G);
+    AimSettings::SetBindings(b);
+    // As after a restart: the store opened anew, the input at its defaults.
+    KeyValueStore* store = ProfileStore::GetStore();
+    const std::filesystem::path file = store->File();
+    store->Close();
+    ASSERT_TRUE(store->Open(file));
+    Input::SetBindings(InputBindings::Defaults());
+
+    FirstPersonController* rig = MakeRig();
+    RecordingZone* zone = Target({0.0f, 1.6f, 10.0f});
+    input->Hold(ScriptedInput{.keys = {KeyCode::F}}, 1);
+    Frames(1);
+    EXPECT_TRUE(zone->hits.empty()) << "the old key still fires";
+    EXPECT_TRUE(rig->canShoot);
+    input->Hold(ScriptedInput{.keys = {KeyCode::G}}, 1);
+    Frames(1);
+    EXPECT_EQ(zone->hits.size(), 1u) << "the rebound key does not fire";
 }
 
 }  // namespace

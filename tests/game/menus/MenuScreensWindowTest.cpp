@@ -20,6 +20,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/InfoDialoge.h"
+#include "game/menus/AimSettingsPanel.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -101,6 +102,21 @@ const std::vector<MenuScreen>& Screens() {
          }},
         {"Weapons", [](World& w) { Replace(w, "Canvas/GearScreen"); }},
         {"Settings", [](World& w) { Show(w, "Canvas/SettingsPanel"); }},
+        {"AimSettings",
+         [](World& w) {
+             Show(w, "Canvas/SettingsPanel");
+             Show(w, "Canvas/AimSettingsPanel");
+         }},
+        {"AimCapture",
+         [](World& w) {
+             Show(w, "Canvas/SettingsPanel");
+             Show(w, "Canvas/AimSettingsPanel");
+             auto* page = w.FindFirst<AimSettingsPanel>();
+             page->CaptureKey(5);
+             // Longer than anything the page says.
+             page->captureText->text = "L Shift works the menus. Press another key for Forward";
+             page->messageText->text = "Forward is now the pad's RB. Right no longer has it. Left no longer has it.";
+         }},
         {"FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
         {"NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
         {"Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
@@ -228,7 +244,8 @@ TEST_P(MenuScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreensWindowTest,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{600, 900}),
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{800, 600},
+                                           WindowSize{600, 900}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -1,0 +1,285 @@
+#include "game/menus/AimSettingsPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/profile/AimSettings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace cw {
+namespace {
+
+constexpr std::pair<const char*, const char*> kActionLabels[] = {
+    {"Fire1", "Fire"},  {"Zoom", "Zoom"},          {"Jump", "Jump"},          {"Run", "Run"},
+    {"Pause", "Pause"}, {"Vertical+", "Forward"},  {"Vertical-", "Back"},     {"Horizontal-", "Left"},
+    {"Horizontal+", "Right"},
+};
+
+constexpr std::pair<KeyCode, const char*> kShortKeys[] = {
+    {KeyCode::LeftControl, "L Ctrl"}, {KeyCode::RightControl, "R Ctrl"}, {KeyCode::LeftShift, "L Shift"},
+    {KeyCode::RightShift, "R Shift"}, {KeyCode::LeftAlt, "L Alt"},       {KeyCode::RightAlt, "R Alt"},
+    {KeyCode::UpArrow, "Up"},         {KeyCode::DownArrow, "Down"},      {KeyCode::LeftArrow, "Left"},
+    {KeyCode::RightArrow, "Right"},   {KeyCode::Backspace, "Bksp"},      {KeyCode::Delete, "Del"},
+    {KeyCode::Escape, "Esc"},
+};
+
+constexpr std::pair<PadButton, const char*> kShortPads[] = {
+    {PadButton::LeftTrigger, "LT"},  {PadButton::RightTrigger, "RT"}, {PadButton::LeftShoulder, "LB"},
+    {PadButton::RightShoulder, "RB"}, {PadButton::LeftStick, "LS"},   {PadButton::RightStick, "RS"},
+};
+
+constexpr const char* kNone = "none";
+
+template <class T, class LabelOf>
+std::string JoinLabels(const std::vector<T>& list, LabelOf labelOf) {
+    if (list.empty()) return kNone;
+    std::string out;
+    for (const T& item : list) out += (out.empty() ? "" : ", ") + labelOf(item);
+    return out;
+}
+
+void SetLabel(Selectable* widget, const std::string& value) {
+    if (!widget) return;
+    if (Text* label = widget->GetSceneObject().GetComponentInChildren<Text>(true)) label->text = value;
+}
+
+std::string ActionAt(int row) {
+    const auto& actions = InputBindings::Defaults().Actions();
+    return row >= 0 && row < int(actions.size()) ? actions[std::size_t(row)].name : std::string();
+}
+
+}  // namespace
+
+// Designer fields: the slider and its value text, the three toggles, the key and pad buttons of
+// the nine actions, the capture panel with its text, the message text and the click `source`.
+// Run time: captureRow (-1 while not waiting), capturePad.
+void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
+    t.Field("scopedSensitivitySlider", &AimSettingsPanel::scopedSensitivitySlider);
+    t.Field("scopedSensitivityText", &AimSettingsPanel::scopedSensitivityText);
+    t.Field("invertXToggle", &AimSettingsPanel::invertXToggle);
+    t.Field("invertYToggle", &AimSettingsPanel::invertYToggle);
+    t.Field("zoomHoldToggle", &AimSettingsPanel::zoomHoldToggle);
+    t.Field("keyButtons", &AimSettingsPanel::keyButtons);
+    t.Field("padButtons", &AimSettingsPanel::padButtons);
+    t.Field("capturePanel", &AimSettingsPanel::capturePanel);
+    t.Field("captureText", &AimSettingsPanel::captureText);
+    t.Field("messageText", &AimSettingsPanel::messageText);
+    t.Field("source", &AimSettingsPanel::source);
+    t.Field("captureRow", &AimSettingsPanel::captureRow, FieldMode::RunTime);
+    t.Field("capturePad", &AimSettingsPanel::capturePad, FieldMode::RunTime);
+    t.Handler("Init", &AimSettingsPanel::Init);
+    t.Handler("OnScopedSensitivityChanged", &AimSettingsPanel::OnScopedSensitivityChanged);
+    t.Handler("OnInvertXChanged", &AimSettingsPanel::OnInvertXChanged);
+    t.Handler("OnInvertYChanged", &AimSettingsPanel::OnInvertYChanged);
+    t.Handler("OnZoomModeChanged", &AimSettingsPanel::OnZoomModeChanged);
+    t.Handler("CaptureKey", &AimSettingsPanel::CaptureKey);
+    t.Handler("CapturePadButton", &AimSettingsPanel::CapturePadButton);
+    t.Handler("CancelCapture", &AimSettingsPanel::CancelCapture);
+    t.Handler("RestoreDefaults", &AimSettingsPanel::RestoreDefaults);
+}
+CW_REGISTER_TYPE(AimSettingsPanel)
+
+// =============================================================================================
+// Labels
+// =============================================================================================
+
+std::string AimSettingsPanel::ActionLabel(const std::string& action) {
+    for (const auto& [name, label] : kActionLabels)
+        if (action == name) return label;
+    return action;
+}
+
+std::string AimSettingsPanel::KeyLabel(KeyCode key) {
+    for (const auto& [k, label] : kShortKeys)
+        if (k == key) return label;
+    const std::string name(KeyCodeName(key));
+    if (name.rfind("Alpha", 0) == 0) return name.substr(5);
+    return name;
+}
+
+std::string AimSettingsPanel::PadLabel(PadButton button) {
+    for (const auto& [b, label] : kShortPads)
+        if (b == button) return label;
+    return std::string(PadButtonName(button));
+}
+
+// =============================================================================================
+// Showing
+// =============================================================================================
+
+void AimSettingsPanel::Init() {
+    EndCapture();
+    AimSettings::ApplyBindings();
+    ShowSettings();
+    ShowBindings();
+    Say("Choose a key or pad button, then press the new one.");
+}
+
+void AimSettingsPanel::ShowSettings() {
+    const float factor = AimSettings::GetScopedSensitivity();
+    if (Slider* s = scopedSensitivitySlider.Get()) s->SetValueWithoutNotify(factor);
+    if (Text* t = scopedSensitivityText.Get()) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "x%.1f", double(factor));
+        t->text = shown;
+    }
+    const auto showToggle = [](Toggle* toggle, bool on, const char* onText, const char* offText) {
+        if (!toggle) return;
+        toggle->SetIsOnWithoutNotify(on);
+        SetLabel(toggle, on ? onText : offText);
+    };
+    showToggle(invertXToggle.Get(), AimSettings::GetInvertLookX(), "ON", "OFF");
+    showToggle(invertYToggle.Get(), AimSettings::GetInvertLookY(), "ON", "OFF");
+    showToggle(zoomHoldToggle.Get(), AimSettings::GetZoomHold(), "Hold", "Toggle");
+}
+
+void AimSettingsPanel::ShowBindings() {
+    const auto& actions = Input::GetBindings().Actions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (i < keyButtons.size()) SetLabel(keyButtons[i].Get(), JoinLabels(actions[i].keys, KeyLabel));
+        if (i < padButtons.size()) SetLabel(padButtons[i].Get(), JoinLabels(actions[i].padButtons, PadLabel));
+    }
+}
+
+void AimSettingsPanel::Say(const std::string& message) {
+    if (Text* t = messageText.Get()) t->text = message;
+}
+
+void AimSettingsPanel::Click() {
+    if (AudioSource* click = source.Get()) click->Play();
+}
+
+// =============================================================================================
+// Settings
+// =============================================================================================
+
+void AimSettingsPanel::OnScopedSensitivityChanged() {
+    if (Slider* s = scopedSensitivitySlider.Get()) AimSettings::SetScopedSensitivity(s->GetValue());
+    ShowSettings();
+}
+
+void AimSettingsPanel::OnInvertXChanged() {
+    Click();
+    if (Toggle* t = invertXToggle.Get()) AimSettings::SetInvertLookX(t->isOn);
+    ShowSettings();
+}
+
+void AimSettingsPanel::OnInvertYChanged() {
+    Click();
+    if (Toggle* t = invertYToggle.Get()) AimSettings::SetInvertLookY(t->isOn);
+    ShowSettings();
+}
+
+void AimSettingsPanel::OnZoomModeChanged() {
+    Click();
+    if (Toggle* t = zoomHoldToggle.Get()) AimSettings::SetZoomHold(t->isOn);
+    ShowSettings();
+}
+
+void AimSettingsPanel::RestoreDefaults() {
+    Click();
+    EndCapture();
+    AimSettings::RestoreDefaults();
+    ShowSettings();
+    ShowBindings();
+    Say("Every aim setting and key is back to its default.");
+}
+
+// =============================================================================================
+// Rebinding
+// =============================================================================================
+
+void AimSettingsPanel::CaptureKey(int row) { BeginCapture(row, false); }
+void AimSettingsPanel::CapturePadButton(int row) { BeginCapture(row, true); }
+
+void AimSettingsPanel::BeginCapture(int row, bool pad) {
+    const std::string action = ActionAt(row);
+    if (action.empty()) {
+        Log::Warning("AimSettingsPanel: there is no action in row " + std::to_string(row));
+        return;
+    }
+    Click();
+    captureRow = row;
+    capturePad = pad;
+    if (Text* t = captureText.Get())
+        t->text = std::string(pad ? "Press a pad button for " : "Press a key for ") + ActionLabel(action);
+    if (SceneObject* panel = capturePanel.Get()) panel->SetActive(true);
+}
+
+void AimSettingsPanel::CancelCapture() {
+    if (captureRow < 0) return;
+    Click();
+    const int row = captureRow;
+    const bool pad = capturePad;
+    EndCapture();
+    Say(ActionLabel(ActionAt(row)) + " is unchanged.");
+    // Back on the button that began it, for the keyboard and the pad.
+    const auto& buttons = pad ? padButtons : keyButtons;
+    if (row < int(buttons.size())) UiSystem::Focus(buttons[std::size_t(row)].Get());
+}
+
+void AimSettingsPanel::EndCapture() {
+    captureRow = -1;
+    if (SceneObject* panel = capturePanel.Get()) panel->SetActive(false);
+}
+
+void AimSettingsPanel::OnFrame() {
+    if (captureRow < 0) return;
+    // While waiting, Space, Return, the arrows and the pad's A are keys to bind, not presses of
+    // the button in focus (Escape still reaches the capture panel's Cancel).
+    UiSystem::ClearFocus();
+    if (capturePad) {
+        for (const PadButton b : Input::GetPadButtonsDown()) {
+            TakePadButton(b);
+            if (captureRow < 0) return;
+        }
+    } else {
+        for (const KeyCode k : Input::GetKeysDown()) {
+            TakeKey(k);
+            if (captureRow < 0) return;
+        }
+    }
+}
+
+void AimSettingsPanel::TakeKey(KeyCode key) {
+    // The mouse buttons are the pointer's (scripts name them as keys); they bind nothing.
+    if (key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2) return;
+    const std::string action = ActionAt(captureRow);
+    if (InputBindings::IsReservedKey(key)) {
+        if (Text* t = captureText.Get())
+            t->text = KeyLabel(key) + " works the menus. Press another key for " + ActionLabel(action);
+        return;
+    }
+    InputBindings bindings = Input::GetBindings();
+    std::vector<std::string> losers;
+    bindings.BindKey(action, key, &losers);
+    AimSettings::SetBindings(bindings);
+    const int row = captureRow;
+    EndCapture();
+    ShowBindings();
+    std::string message = ActionLabel(action) + " is now " + KeyLabel(key) + ".";
+    for (const std::string& other : losers) message += " " + ActionLabel(other) + " no longer has it.";
+    Say(message);
+    if (row < int(keyButtons.size())) UiSystem::Focus(keyButtons[std::size_t(row)].Get());
+}
+
+void AimSettingsPanel::TakePadButton(PadButton button) {
+    const std::string action = ActionAt(captureRow);
+    if (InputBindings::IsReservedPadButton(button)) return;  // B, Back and Start go back (Cancel)
+    InputBindings bindings = Input::GetBindings();
+    std::vector<std::string> losers;
+    bindings.BindPadButton(action, button, &losers);
+    AimSettings::SetBindings(bindings);
+    const int row = captureRow;
+    EndCapture();
+    ShowBindings();
+    std::string message = ActionLabel(action) + " is now the pad's " + PadLabel(button) + ".";
+    for (const std::string& other : losers) message += " " + ActionLabel(other) + " no longer has it.";
+    Say(message);
+    if (row < int(padButtons.size())) UiSystem::Focus(padButtons[std::size_t(row)].Get());
+}
+
+}  // namespace cw

@@ -1,0 +1,88 @@
+#include "game/profile/AimSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/store/ProfileStore.h"
+#include "game/profile/PlayerPrefsManager.h"
+
+#include <cmath>
+
+namespace cw {
+namespace {
+
+bool GetFlag(const std::string& key) { return ProfileStore::GetInt(key) == PlayerPrefsManager::kYes; }
+void SetFlag(const std::string& key, bool value) { ProfileStore::SetInt(key, value ? PlayerPrefsManager::kYes : 0); }
+
+// The stored text last read and what it reads as, so a frame's check costs one lookup.
+struct LastRead {
+    std::string text;
+    InputBindings bindings = InputBindings::Defaults();
+};
+LastRead& Last() {
+    static LastRead last;
+    return last;
+}
+
+}  // namespace
+
+float AimSettings::GetScopedSensitivity() {
+    if (!ProfileStore::HasKey(ScopedSensitivityPref)) return kDefaultScopedSensitivity;
+    const float value = ProfileStore::GetFloat(ScopedSensitivityPref);
+    return std::isfinite(value) && value > 0.0f ? value : kDefaultScopedSensitivity;
+}
+void AimSettings::SetScopedSensitivity(float value) { ProfileStore::SetFloat(ScopedSensitivityPref, value); }
+
+bool AimSettings::GetInvertLookX() { return GetFlag(InvertLookXPref); }
+void AimSettings::SetInvertLookX(bool value) { SetFlag(InvertLookXPref, value); }
+bool AimSettings::GetInvertLookY() { return GetFlag(InvertLookYPref); }
+void AimSettings::SetInvertLookY(bool value) { SetFlag(InvertLookYPref, value); }
+bool AimSettings::GetZoomHold() { return GetFlag(ZoomHoldPref); }
+void AimSettings::SetZoomHold(bool value) { SetFlag(ZoomHoldPref, value); }
+
+InputBindings AimSettings::GetBindings() {
+    std::vector<std::string> problems;
+    InputBindings bindings = InputBindings::FromText(ProfileStore::GetString(InputBindingsPref), &problems);
+    for (const std::string& p : problems) Log::Warning("AimSettings: the stored key bindings: " + p);
+    return bindings;
+}
+
+void AimSettings::SetBindings(const InputBindings& bindings) {
+    const std::string text = bindings.ToText();
+    // The defaults leave no entry behind, as on a profile that never changed them.
+    if (text.empty()) ProfileStore::DeleteKey(InputBindingsPref);
+    else ProfileStore::SetString(InputBindingsPref, text);
+    Input::SetBindings(bindings);
+    Last() = {text, bindings};
+}
+
+void AimSettings::ApplyBindings() {
+    const std::string text = ProfileStore::GetString(InputBindingsPref);
+    LastRead& last = Last();
+    if (last.text != text) last = {text, GetBindings()};
+    // A fresh world (a test's, or after a restart) starts at the defaults.
+    if (!(Input::GetBindings() == last.bindings)) Input::SetBindings(last.bindings);
+}
+
+void AimSettings::RestoreDefaults() {
+    for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref})
+        ProfileStore::DeleteKey(*key);
+    SetBindings(InputBindings::Defaults());
+}
+
+// No designer fields: the operations above, class-wide, for the runner and tools.
+void AimSettings::Register(TypeBuilder<AimSettings>& t) {
+    t.Handler("GetScopedSensitivity", &AimSettings::GetScopedSensitivity);
+    t.Handler("SetScopedSensitivity", &AimSettings::SetScopedSensitivity);
+    t.Handler("GetInvertLookX", &AimSettings::GetInvertLookX);
+    t.Handler("SetInvertLookX", &AimSettings::SetInvertLookX);
+    t.Handler("GetInvertLookY", &AimSettings::GetInvertLookY);
+    t.Handler("SetInvertLookY", &AimSettings::SetInvertLookY);
+    t.Handler("GetZoomHold", &AimSettings::GetZoomHold);
+    t.Handler("SetZoomHold", &AimSettings::SetZoomHold);
+    t.Handler("ApplyBindings", &AimSettings::ApplyBindings);
+    t.Handler("RestoreDefaults", &AimSettings::RestoreDefaults);
+}
+CW_REGISTER_TYPE(AimSettings)
+
+}  // namespace cw
