@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs the whole suite twice: a normal build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then each fuzz target briefly. Installs what the build needs first (scripts/setup.sh). The window
+# UndefinedBehaviorSanitizer; then the threaded tests under ThreadSanitizer. Installs what the build needs first (scripts/setup.sh). The window
 # and drawing tests run on a virtual display (Xvfb) with Mesa's software renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 scripts/setup.sh build
-scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+# The sanitizer tree keeps its assertions but is optimised a little: at -O0 the tests that play
+# every level take many times longer under AddressSanitizer.
+scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
 # ThreadSanitizer checks only the threaded tests: that executable (and the game it starts) is all
 # this tree builds.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF >/dev/null
@@ -41,7 +44,6 @@ echo "== threaded tests under ThreadSanitizer =="
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${display[@]}" \
   ctest --output-on-failure -j"$jobs" -L threaded)
 
-# Every reader of outside input under the fuzzer for a few seconds: a regression a test missed
-# shows here. The long run (ten minutes a target) is `scripts/fuzz.sh 600`.
-echo "== fuzz targets, 5 seconds each =="
-scripts/fuzz.sh 5
+# The fuzz targets' seeds and saved crash inputs are replayed by the tests above (label "fuzz"),
+# under the sanitizers too. Fuzzing itself needs a clang tree of its own: `scripts/fuzz.sh 600`
+# before a release, ten minutes a target.

@@ -232,8 +232,11 @@ TEST_F(RifleWindowTest, EveryGunHasAReticleOfItsOwn) {
     std::set<std::vector<int>> shapes;
     constexpr int kGuns = 6;
     for (int g = 0; g < kGuns; ++g) {
-        for (int other = 0; other < kGuns; ++other)
-            world.Find(std::string(kScope) + "/Scopes/Gun" + std::to_string(other))->SetActive(other == g);
+        for (int other = 0; other < kGuns; ++other) {
+            std::string path = kScope;
+            path += "/Scopes/Gun" + std::to_string(other);
+            world.Find(path)->SetActive(other == g);
+        }
         Redraw();
         const Picture p = Shot("rifle_reticle_gun" + std::to_string(g));
         EXPECT_GT(p.DarkShare(kEdgeMin, kEdgeMax), 0.95f) << "gun " << g << " has no scope bars";
