@@ -15,6 +15,17 @@
 namespace cw {
 namespace {
 
+// A key, mouse button, finger or pad button going down (not a key's auto-repeat).
+bool IsPress(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: return e.key.repeat == 0;
+        case SDL_MOUSEBUTTONDOWN: return e.button.which != SDL_TOUCH_MOUSEID;
+        case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN: return true;
+        default: return false;
+    }
+}
+
 // Keys by their place on the keyboard (scancodes), so W A S D sit where they always do whatever
 // the layout; the names are those of a US keyboard, as game code writes them.
 std::optional<KeyCode> KeyOf(int scancode) {
@@ -103,6 +114,7 @@ void DesktopInputSource::SetFrameSeconds(double seconds) { frameSeconds = std::m
 // --- events ------------------------------------------------------------------------------------
 
 bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
+    if (IsPress(e) && !AdsOverlay::IsVisible()) anyPressed = true;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -356,6 +368,7 @@ void DesktopInputSource::Sample(InputSample& out) {
         scroll = 0.0f;
         buttonsPressed.clear();
         keysPressed.clear();
+        anyPressed = false;
         return;
     }
 
@@ -391,6 +404,7 @@ void DesktopInputSource::Sample(InputSample& out) {
     out.buttonsPressed = std::move(buttonsPressed);
     out.keysHeld.insert(keysHeld.begin(), keysHeld.end());
     out.keysPressed = std::move(keysPressed);
+    out.anyPressed = std::exchange(anyPressed, false);
 
     look = glm::vec2(0.0f);
     scroll = 0.0f;

@@ -70,6 +70,7 @@ struct InputState : WorldSubsystem {
     std::map<std::string, float, std::less<>> axes;
     std::map<std::string, Edge, std::less<>> buttons;
     std::map<KeyCode, Edge> keys;
+    bool anyDown = false;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -147,6 +148,7 @@ bool Input::GetButtonUp(std::string_view button) {
 bool Input::GetKeyDown(KeyCode key) { return KeyEdge(State(), key).down; }
 bool Input::GetKey(KeyCode key) { return KeyEdge(State(), key).held; }
 bool Input::GetKeyUp(KeyCode key) { return KeyEdge(State(), key).up; }
+bool Input::GetAnyPressDown() { return State().anyDown; }
 
 // --- sources and sampling ----------------------------------------------------------------------
 
@@ -205,6 +207,7 @@ void Sample(InputState& s) {
             if (FindButton(name)) merged.buttonsPressed.insert(name);
         merged.keysHeld.insert(one.keysHeld.begin(), one.keysHeld.end());
         merged.keysPressed.insert(one.keysPressed.begin(), one.keysPressed.end());
+        merged.anyPressed = merged.anyPressed || one.anyPressed;
     }
 
     // Keys: every key seen now or held last frame gets its next edge.
@@ -249,6 +252,9 @@ void Sample(InputState& s) {
     s.keys = std::move(keys);
     s.buttons = std::move(buttons);
     s.axes = std::move(axes);
+    const auto wentDown = [](const auto& entry) { return entry.second.down; };
+    s.anyDown = merged.anyPressed || std::any_of(s.keys.begin(), s.keys.end(), wentDown) ||
+                std::any_of(s.buttons.begin(), s.buttons.end(), wentDown);
 
     // Escape going down is first the UI's way back: a screen with a cancel button takes it, and
     // then the game does not see it (it would pause, or go back twice).

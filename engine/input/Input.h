@@ -30,6 +30,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Any key, mouse button, touch or pad button went down this frame (a button's or key's own
+    // press, or one a source reports that stands for none of them).
+    static bool GetAnyPressDown();
     // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
     static bool IsAxisName(std::string_view axis);
     static bool IsButtonName(std::string_view button);

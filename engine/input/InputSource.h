@@ -23,6 +23,9 @@ struct InputSample {
     std::set<std::string, std::less<>> buttonsPressed;
     std::set<KeyCode> keysHeld;
     std::set<KeyCode> keysPressed;
+    // Any key, mouse button, touch or pad button went down since the previous sample, also one
+    // that stands for no button or key above (a pad's X, an unlisted key).
+    bool anyPressed = false;
 };
 
 class InputSource {
