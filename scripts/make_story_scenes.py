@@ -556,14 +556,15 @@ def kill_cam():
 
 
 def add_kill_cam_view(canvas_obj):
-    """Cinema bars and the skip hint, just above the play screen. The see-through backdrop takes
-    the clicks while it shows, so the click that skips the kill cam fires nothing."""
+    """Cinema bars and the skip hint, just above the play screen. The see-through backdrop is a
+    button that skips: it takes the clicks while it shows, so the click that skips fires nothing."""
     def bar(name, edge, caption, size, color, alignment):
         rect = comp("UiRect", anchorMin=[0, edge], anchorMax=[1, edge], pivot=[0.5, edge], anchoredPosition=[0, 0],
                     sizeDelta=[0, 64])
         return obj(name, [rect, image([0, 0, 0, 0.85])],
                    [obj("Caption", [stretch(40, 0, 40, 0), text(caption, size, color, alignment, bold=True)])])
-    view = obj("KillCamView", [stretch(), image([0, 0, 0, 0])], [
+    skip = comp("Button", onClick=[call("Skip", "@%s#KillCam" % KILL_CAM, "KillCam")])
+    view = obj("KillCamView", [stretch(), image([0, 0, 0, 0]), skip], [
         bar("TopBar", 1, "KILL CAM", 28, GOLD, MIDDLE_LEFT),
         bar("BottomBar", 0, "Press any key or click to skip", 22, WHITE, MIDDLE_CENTER),
     ], active=False)
