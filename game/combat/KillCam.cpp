@@ -19,7 +19,8 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kCameraLift = 0.05f;    // metres above the bullet's line: the bullet sits just below the centre
 constexpr float kChestHeight = 1.1f;    // where the view looks at the falling figure
-constexpr float kTracerWidth = 0.015f;  // metres
+constexpr float kTracerWidth = 0.006f;  // metres
+constexpr float kTracerClearance = 0.35f;  // the streak starts this far ahead of the camera, never across the lens
 
 bool IsWithin(const SceneObject* object, const SceneObject& root) {
     for (; object; object = object->GetParent())
@@ -171,6 +172,9 @@ void KillCam::Pose() {
     const float travelled = flightLength * flown;
     const glm::vec3 bulletAt = muzzle + dir * travelled;
     const bool inFlight = flown < 1.0f;
+    // The camera behind the bullet, until it stops short of the thug.
+    const float along = std::clamp(travelled - chaseDistance, -chaseDistance,
+                                   std::max(flightLength - stopShort, -chaseDistance));
 
     if (SceneObject* b = bullet.Get()) {
         b->SetActive(inFlight);
@@ -178,9 +182,10 @@ void KillCam::Pose() {
         b->GetTransform().LookAt(bulletAt + dir);
     }
     if (SceneObject* streak = tracer.Get()) {
-        const float length = std::min(travelled, tracerLength);
+        const float from = std::max({travelled - tracerLength, along + kTracerClearance, 0.0f});
+        const float length = travelled - from;
         streak->SetActive(inFlight && length > 0.0f);
-        streak->GetTransform().SetPosition(bulletAt - dir * (length * 0.5f));
+        streak->GetTransform().SetPosition(muzzle + dir * (from + length * 0.5f));
         streak->GetTransform().LookAt(bulletAt + dir);
         streak->GetTransform().SetLocalScale(glm::vec3(kTracerWidth, kTracerWidth, std::max(length, 1e-3f)));
     }
@@ -191,10 +196,8 @@ void KillCam::Pose() {
     const glm::quat fall = glm::angleAxis(glm::radians(-90.0f * fallen * fallen), glm::vec3(1.0f, 0.0f, 0.0f));
     if (SceneObject* f = figure.Get()) f->GetTransform().SetRotation(victimRotation * fall);
 
-    // Behind the bullet, until it stops short of the thug and watches it fall.
+    // Looking ahead along the shot, then down at the thug as it falls.
     if (Camera* camera = view.Get()) {
-        const float along = std::clamp(travelled - chaseDistance, -chaseDistance,
-                                       std::max(flightLength - stopShort, -chaseDistance));
         const glm::vec3 eye = muzzle + dir * along + kUp * kCameraLift;
         const glm::vec3 chest = victimPosition + victimRotation * fall * glm::vec3(0.0f, kChestHeight, 0.0f);
         const glm::vec3 ahead = eye + dir * std::max(flightLength - along, 1.0f);

@@ -150,6 +150,43 @@ TEST_F(KillCamTest, WatchedSkippedOrOffTheCompletionComesFourSecondsAfterTheLast
 }
 
 // =============================================================================================
+// The picture
+// =============================================================================================
+
+TEST_F(KillCamTest, TheBulletFliesAlongTheShotsRayToTheHitPointWithTheCameraBehindItThenTheThugFalls) {
+    StartLevel(1, true);
+    const glm::vec3 head = World::Current().Find("Level 1/Thug1/Body/Neck/Head")->GetTransform().GetPosition();
+    ASSERT_TRUE(Shoot("Level 1/Thug1"));
+    const Ray ray = Camera::Main()->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
+    const float hitAt = glm::dot(head - ray.origin, ray.direction);
+    SceneObject* bullet = Cam().bullet.Get();
+    ASSERT_NE(bullet, nullptr);
+
+    float last = -1.0f;
+    int inFlight = 0;
+    for (; bullet->IsActiveInScene() && inFlight < 300; ++inFlight) {
+        const glm::vec3 at = bullet->GetTransform().GetPosition();
+        const float along = glm::dot(at - ray.origin, ray.direction);
+        EXPECT_LT(glm::length(ray.GetPoint(along) - at), 1e-3f) << "on the shot's ray";
+        EXPECT_GT(along, last) << "moving on towards the thug";
+        EXPECT_LT(along, hitAt + 0.5f);
+        EXPECT_LT(glm::dot(Camera::Viewing()->GetTransform().GetPosition() - ray.origin, ray.direction), along)
+            << "the camera behind it";
+        last = along;
+        Frame();
+    }
+    EXPECT_GT(inFlight, 40) << "slow motion: the flight lasts well beyond a real bullet's";
+    EXPECT_NEAR(last, hitAt, 0.6f) << "the flight ends at the hit point";
+
+    const SceneObject* figure = World::Current().Find("KillCamFigure");
+    ASSERT_NE(figure, nullptr);
+    const glm::vec3 upright = figure->GetTransform().Up();
+    Step(R"({"frames": 60})");
+    ASSERT_TRUE(Cam().IsPlaying());
+    EXPECT_LT(glm::dot(figure->GetTransform().Up(), upright), 0.5f) << "toppled well over";
+}
+
+// =============================================================================================
 // Which deaths start it
 // =============================================================================================
 
