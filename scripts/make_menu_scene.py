@@ -544,6 +544,17 @@ def slider(name, y, caption, low, high, whole, value, bindings, value_label=None
     return parts
 
 
+def kill_cam_switch():
+    """The "Kill cam" row: the switch bound to the kill cam setting instead of the panel's Settings."""
+    rows, p = switch("KillCamToggle", -100, "Kill cam", "KillCamOn", "KillCamOff", "OnValueChangeKillCam")
+    toggle = rows[1]
+    next(c for c in toggle["components"] if c["type"] == "Toggle")["fields"]["onValueChanged"] = [
+        call(p, "KillCamSwitch", "OnValueChangeKillCam")]
+    toggle["components"].append(comp("KillCamSwitch", toggle=p + "#Toggle", killCamOn=p + "/KillCamOn",
+                                     killCamOff=p + "/KillCamOff", source=CLICK))
+    return rows
+
+
 def settings_panel():
     sound, _ = switch("SoundToggle", 200, "Sound", "SoundOn", "SoundOff", "OnValueChangeSound")
     music, _ = switch("MusicToggle", 140, "Music", "MusicOn", "MusicOff", "OnValueChangeMusic")
@@ -557,6 +568,7 @@ def settings_panel():
                          [call(p + "SensitivitySlider", "SenstivitySettings", "Test")])
     sensitivity[1]["components"].append(comp("SenstivitySettings", slider=p + "SensitivitySlider#Slider", source=CLICK))
     children += sensitivity
+    children += kill_cam_switch()
     children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
     children.append(button("AimButton", at(-215, -240, 190, 56), "Aim & keys", [show(AIM)], BLUE, 22))
     fields = dict(AmbientSound=p + "SoundToggle#Toggle", soundOn=p + "SoundToggle/SoundOn",

@@ -15,6 +15,17 @@
 namespace cw {
 namespace {
 
+// A key, mouse button, finger or pad button going down (not a key's auto-repeat).
+bool IsPress(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: return e.key.repeat == 0;
+        case SDL_MOUSEBUTTONDOWN: return e.button.which != SDL_TOUCH_MOUSEID;
+        case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN: return true;
+        default: return false;
+    }
+}
+
 // Keys by their place on the keyboard (scancodes), so W A S D sit where they always do whatever
 // the layout; the names are those of a US keyboard, as game code writes them.
 std::optional<KeyCode> KeyOf(int scancode) {
@@ -110,6 +121,7 @@ void DesktopInputSource::SetFrameSeconds(double seconds) { frameSeconds = std::m
 // --- events ------------------------------------------------------------------------------------
 
 bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
+    if (IsPress(e) && !AdsOverlay::IsVisible()) anyPressed = true;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -361,6 +373,7 @@ void DesktopInputSource::Sample(InputSample& out) {
         buttonsPressed.clear();
         keysPressed.clear();
         padPressed.clear();
+        anyPressed = false;
         return;
     }
 
@@ -395,6 +408,7 @@ void DesktopInputSource::Sample(InputSample& out) {
     out.keysHeld.insert(keysHeld.begin(), keysHeld.end());
     out.keysPressed = std::move(keysPressed);
     out.padPressed = std::move(padPressed);
+    out.anyPressed = std::exchange(anyPressed, false);
 
     look = glm::vec2(0.0f);
     scroll = 0.0f;

@@ -115,6 +115,7 @@ private:
     std::set<KeyCode> keysPressed;
     std::set<cw::PadButton> padPressed;
     std::set<std::string, std::less<>> buttonsPressed;
+    bool anyPressed = false;
     std::map<std::int32_t, Pad> pads;
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
     // Platform::Vibrate may be called from a service thread; the rumble plays on the main thread.

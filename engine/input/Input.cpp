@@ -76,6 +76,7 @@ struct InputState : WorldSubsystem {
     std::set<KeyCode> takenByUi;
     std::set<PadButton> padsTakenByUi;
     InputBindings bindings = InputBindings::Defaults();
+    bool anyDown = false;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -154,6 +155,7 @@ bool Input::GetButtonUp(std::string_view button) {
 bool Input::GetKeyDown(KeyCode key) { return KeyEdge(State(), key).down; }
 bool Input::GetKey(KeyCode key) { return KeyEdge(State(), key).held; }
 bool Input::GetKeyUp(KeyCode key) { return KeyEdge(State(), key).up; }
+bool Input::GetAnyPressDown() { return State().anyDown; }
 
 std::vector<KeyCode> Input::GetKeysDown() {
     std::vector<KeyCode> down;
@@ -263,6 +265,7 @@ void Sample(InputState& s) {
         merged.keysPressed.insert(one.keysPressed.begin(), one.keysPressed.end());
         merged.padHeld.insert(one.padHeld.begin(), one.padHeld.end());
         merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
+        merged.anyPressed = merged.anyPressed || one.anyPressed;
     }
 
     std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
@@ -334,6 +337,10 @@ void Sample(InputState& s) {
     sampleActions();
     s.keys = keys;
     s.pads = pads;
+    const auto wentDown = [](const auto& entry) { return entry.second.down; };
+    s.anyDown = merged.anyPressed || std::any_of(s.keys.begin(), s.keys.end(), wentDown) ||
+                std::any_of(s.buttons.begin(), s.buttons.end(), wentDown) ||
+                std::any_of(s.pads.begin(), s.pads.end(), wentDown);
 
     // Escape going down is first the UI's way back: a screen with a cancel button takes it, and
     // then the game does not see it (it would pause, or go back twice), for as long as it is held.

@@ -41,6 +41,9 @@ public:
     static bool GetPadButtonDown(PadButton button);
     static bool GetPadButton(PadButton button);
     static std::vector<PadButton> GetPadButtonsDown();
+    // Any key, mouse button, touch or pad button went down this frame (a button's or key's own
+    // press, or one a source reports that stands for none of them).
+    static bool GetAnyPressDown();
     // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
     static bool IsAxisName(std::string_view axis);
     static bool IsButtonName(std::string_view button);

@@ -27,6 +27,9 @@ struct InputSample {
     // Gamepad buttons (triggers too) held now, and those that went down since the last sample.
     std::set<PadButton> padHeld;
     std::set<PadButton> padPressed;
+    // Any key, mouse button, touch or pad button went down since the previous sample, also one
+    // that stands for no button or key above (a pad's X, an unlisted key).
+    bool anyPressed = false;
 };
 
 class InputSource {

@@ -29,11 +29,13 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 
 }  // namespace
 
-// Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000).
+// Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000),
+// viewPriority (0).
 void Camera::Register(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("viewPriority", &Camera::viewPriority);
 }
 CW_REGISTER_TYPE(Camera)
 
@@ -47,6 +49,15 @@ Camera* Camera::Main() {
         if (!firstActive) firstActive = c;
     }
     return firstActive;
+}
+
+Camera* Camera::Viewing() {
+    const World* world = World::TryCurrent();
+    if (!world) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : world->FindAll<Camera>())
+        if (c->viewPriority > 0 && c->IsActiveAndEnabled() && (!best || c->viewPriority > best->viewPriority)) best = c;
+    return best ? best : Main();
 }
 
 float Camera::GetAspect() { return float(Screen::GetWidth()) / float(Screen::GetHeight()); }

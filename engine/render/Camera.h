@@ -23,10 +23,16 @@ public:
     float fieldOfView = DefaultFieldOfView;  // vertical, degrees
     float nearClipPlane = DefaultNearClipPlane;
     float farClipPlane = DefaultFarClipPlane;
+    // 0: an ordinary camera. Above 0: while active and enabled, its picture is drawn in place of
+    // the main camera's (the highest wins), and Main() still answers for the game's rays.
+    int viewPriority = 0;
 
     // The first active, enabled camera whose object is tagged "MainCamera", else the first active,
     // enabled camera; nullptr when there is none (or no World).
     static Camera* Main();
+    // The camera whose picture is drawn: the active, enabled camera of the highest viewPriority
+    // above 0, else Main().
+    static Camera* Viewing();
 
     // Width over height of the screen.
     static float GetAspect();

@@ -20,7 +20,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the current World: 3D through Camera::Main(), every Canvas, then the advert overlay,
+    // Draws the current World: 3D through Camera::Viewing(), every Canvas, then the advert overlay,
     // into a drawing of renderWidth x renderHeight (an offscreen framebuffer), scaled onto the
     // window's drawable of windowWidth x windowHeight (stretched: keep their aspects equal; 0 or
     // less skips the copy, for offscreen use). The UI is laid out by UiSystem at its screen size

@@ -59,7 +59,10 @@ void DamageManager::Dead(int) {
     if (!deadbody.empty()) {
         const Prefab& chosen = deadbody[std::size_t(Random::Range(0, int(deadbody.size())))];
         const Transform& t = self.GetTransform();
-        if (SceneObject* body = Spawn(chosen, t.GetPosition(), t.GetRotation())) Destroy(body, DeadBodyLifeTime);
+        if (SceneObject* body = Spawn(chosen, t.GetPosition(), t.GetRotation())) {
+            deadBodyShown = body;
+            Destroy(body, DeadBodyLifeTime);
+        }
     }
     Destroy(&self, kRemoveAfterDeath);
     // Hidden now, so its zones stop catching shots in this very frame.

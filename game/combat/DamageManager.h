@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/scene/Prefab.h"
 
 #include <vector>
@@ -34,8 +35,14 @@ public:
     // Fails the level through the level controller after `time` seconds (scene events call it).
     void OnLevelFail(int time);
 
+    // The dead body the last death put in the person's place, while it lasts.
+    SceneObject* GetDeadBody() const { return deadBodyShown.Get(); }
+
     // Registers with the level's progress tracker.
     void OnFirstFrame() override;
+
+private:
+    Ref<SceneObject> deadBodyShown;
 };
 
 }  // namespace cw

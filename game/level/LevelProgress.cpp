@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/KillCam.h"
 #include "game/combat/PersonPath.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -69,7 +70,10 @@ void LevelProgress::EnemyDead(SceneObject* g) {
     if (found != currentEnemies.end()) currentEnemies.erase(found);
     if (hasAction) StartAction();
     if (haveToRun) RunRemaining();
-    if (currentEnemies.empty()) Completed();
+    if (currentEnemies.empty()) {
+        Completed();
+        KillCam::NoteLastThugDown(g);
+    }
 }
 
 void LevelProgress::CivilianDead(SceneObject*) { Failed(); }

@@ -280,7 +280,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Viewing();
     if (!camera) return;
     Collect(world);
     const RenderSettings& look = settings ? *settings : DefaultSettings();

@@ -148,6 +148,35 @@ TEST_F(DesktopInputSourceTest, KeysDriveTheNamedAxesButtonsAndKeys) {
     }
 }
 
+TEST_F(DesktopInputSourceTest, AnyKeyClickTouchOrPadButtonIsAPressButMovesAndRepeatsAreNot) {
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool press;
+    } rows[] = {
+        {"a key of no button", {Key(SDL_KEYDOWN, SDL_SCANCODE_Q)}, true},
+        {"a key the game has no name for", {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_5)}, true},
+        {"a left click's press, before any Fire1", {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, 10)}, true},
+        {"the middle button", {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 400, 300, 10)}, true},
+        {"a finger", {Finger(SDL_FINGERDOWN, 0.5f, 0.5f)}, true},
+        {"a pad's X", {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)}, true},
+        {"the right trigger", {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f)}, true},
+        {"a key's repeat", {Key(SDL_KEYDOWN, SDL_SCANCODE_Q, true)}, false},
+        {"a mouse move", {MouseMotion(430, 280, 30, -20)}, false},
+        {"a release", {Key(SDL_KEYUP, SDL_SCANCODE_Q)}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        World rowWorld;
+        Input::AddSource(source = std::make_shared<DesktopInputSource>());
+        Feed(row.events);
+        Frame();
+        EXPECT_EQ(Input::GetAnyPressDown(), row.press);
+        Frame();
+        EXPECT_FALSE(Input::GetAnyPressDown()) << "a press counts in one frame only";
+    }
+}
+
 TEST_F(DesktopInputSourceTest, AHeldKeyComesUpInTheFrameAfterItsRelease) {
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_Z)});
     Frame();

@@ -172,6 +172,23 @@ TEST_F(CameraTest, MainPrefersTheActiveTaggedCameraElseTheFirstActiveOne) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, TheViewedCameraIsTheActiveOneOfHighestPriorityElseMain) {
+    object->SetTag("MainCamera");
+    SceneObject* low = world.CreateObject("Low");
+    auto* lowCamera = low->AddComponent<Camera>();
+    SceneObject* high = world.CreateObject("High");
+    auto* highCamera = high->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Viewing(), camera) << "no priorities: the main camera";
+    lowCamera->viewPriority = 1;
+    highCamera->viewPriority = 2;
+    EXPECT_EQ(Camera::Viewing(), highCamera);
+    EXPECT_EQ(Camera::Main(), camera) << "the game's rays keep the main camera";
+    high->SetActive(false);
+    EXPECT_EQ(Camera::Viewing(), lowCamera);
+    lowCamera->SetEnabled(false);
+    EXPECT_EQ(Camera::Viewing(), camera);
+}
+
 TEST(RenderComponents, MeshesAndLightsAreWrittenByNameAndChangeAtRunTime) {
     World world;
     SceneObject* target = world.CreateObject("Target");

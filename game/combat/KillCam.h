@@ -1,0 +1,105 @@
+// The kill cam: when the shot that kills a level's last thug completes the level, the picture
+// follows that bullet in slow motion from the muzzle to the hit point and ends on the thug
+// falling, inside the completion delay. Any key, click, touch or pad button goes back to the
+// rifle's view at once; the "Kill cam" setting turns it off.
+// It draws through its own camera (a higher view priority than the rig's), so the rig, the game
+// clock and the time scale are never touched: the completion comes exactly when it would without.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ray.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RaycastHitInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiGroup.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace cw {
+
+class KillCam : public Component {
+public:
+    static void Register(TypeBuilder<KillCam>& t);
+
+    // The kill cam of the loaded story scene; the one created last wins.
+    static inline Ref<KillCam> instance;
+
+    // --- designer fields -------------------------------------------------------------------
+    Ref<Camera> view;                         // follows the bullet; its object is shown only while playing
+    Ref<SceneObject> bullet;                  // drawn in flight
+    Ref<SceneObject> tracer;                  // the streak behind the bullet (a unit cube stretched along z)
+    Ref<SceneObject> overlay;                 // UI shown while playing (bars, the skip hint)
+    std::vector<Ref<UiGroup>> hiddenWhilePlaying;  // UI faded out meanwhile (the scope overlay)
+    float bulletSpeed = 60.0f;     // metres per game second: the slow motion
+    float shortestFlight = 0.8f;   // game seconds, however close the thug stood
+    float longestFlight = 1.6f;    // game seconds, however far
+    float fallTime = 1.1f;         // the thug falling, after the bullet arrives
+    float holdTime = 0.3f;         // on the fallen thug before the view goes back
+    float muzzleReach = 0.6f;      // metres from the eye to the muzzle, along the shot
+    float chaseDistance = 0.8f;    // the camera this far behind the bullet
+    float stopShort = 3.5f;        // the camera stops this far before the hit point
+    float tracerLength = 2.5f;     // metres of streak at most
+
+    // --- run time ---------------------------------------------------------------------------
+    bool isPlaying = false;
+    float playTime = 0.0f;  // game seconds since it began
+
+    // The firing components call this with the ray of each shot that struck a hit zone, before
+    // the zone deals its damage.
+    static void NoteShot(const Ray& ray, const RaycastHitInfo& hit);
+    // The progress tracker calls this when the death of `thug` left no thug alive.
+    static void NoteLastThugDown(SceneObject* thug);
+
+    // Back to the rifle's view at once.
+    void Skip();
+    bool IsPlaying() const { return isPlaying; }
+    // How long the whole replay lasts once begun (game seconds).
+    float GetDuration() const { return flightTime + fallTime + holdTime; }
+
+    void OnCreated() override;
+    // Begins, advances, skips and ends after every component's frame, so the picture drawn is
+    // the one of this frame (the kill is resolved during the rig's OnFrame).
+    void OnFrameEnd() override;
+    void OnDisabled() override;
+
+private:
+    struct Shot {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f, 0.0f, 1.0f};
+        glm::vec3 point{0.0f};
+        Ref<SceneObject> struck;
+        std::int64_t frame = -1;
+    };
+    void OnLastThugDown(SceneObject& thug);
+    void Begin();
+    void Pose();
+    void Finish();
+    bool StillCompleting() const;
+    SceneObject* CopyFigure(const SceneObject& from, SceneObject* parent) const;
+
+    std::optional<Shot> lastShot;
+    std::optional<Shot> pendingShot;  // the killing shot, played at this frame's end
+    Ref<SceneObject> pendingVictim;
+    bool played = false;  // once per level run
+    std::int64_t startFrame = -1;
+
+    // The replay's path and figure.
+    Shot shot;
+    glm::vec3 muzzle{0.0f};
+    float flightLength = 0.0f;
+    float flightTime = 0.0f;
+    glm::vec3 victimPosition{0.0f};
+    glm::quat victimRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Ref<SceneObject> figure;    // a copy of the thug as it stood, which falls
+    Ref<SceneObject> deadBody;  // the dead body, hidden until the figure has fallen
+    bool deadBodyWasShown = false;
+    std::vector<float> savedAlpha;
+};
+
+}  // namespace cw

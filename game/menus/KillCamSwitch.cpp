@@ -1,0 +1,41 @@
+#include "game/menus/KillCamSwitch.h"
+
+#include "engine/core/Shown.h"
+#include "game/profile/KillCamSetting.h"
+
+namespace cw {
+
+// Designer fields: toggle, killCamOn, killCamOff, source (all optional but the toggle).
+void KillCamSwitch::Register(TypeBuilder<KillCamSwitch>& t) {
+    t.Field("toggle", &KillCamSwitch::toggle);
+    t.Field("killCamOn", &KillCamSwitch::killCamOn);
+    t.Field("killCamOff", &KillCamSwitch::killCamOff);
+    t.Field("source", &KillCamSwitch::source);
+    t.Handler("Init", &KillCamSwitch::Init);
+    t.Handler("OnValueChangeKillCam", &KillCamSwitch::OnValueChangeKillCam);
+}
+CW_REGISTER_TYPE(KillCamSwitch)
+
+void KillCamSwitch::Init() {
+    const bool on = KillCamSetting::IsOn();
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+    ShowPicture(on);
+}
+
+void KillCamSwitch::OnValueChangeKillCam() {
+    if (AudioSource* click = source.Get()) click->Play();
+    Toggle* t = toggle.Get();
+    if (!t) {
+        Warn("no toggle to read the kill cam setting from");
+        return;
+    }
+    KillCamSetting::SetOn(t->isOn);
+    ShowPicture(t->isOn);
+}
+
+void KillCamSwitch::ShowPicture(bool on) {
+    SetShown(killCamOn, on);
+    SetShown(killCamOff, !on);
+}
+
+}  // namespace cw
