@@ -5,6 +5,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/combat/PersonPath.h"
 #include "game/level/GameStateManager.h"
+#include "game/outcome/RunRecord.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -72,7 +73,10 @@ void LevelProgress::EnemyDead(SceneObject* g) {
     if (currentEnemies.empty()) Completed();
 }
 
-void LevelProgress::CivilianDead(SceneObject*) { Failed(); }
+void LevelProgress::CivilianDead(SceneObject* g) {
+    RunRecord::NoteCitizenDeath(g);  // the debrief's reason, when this failure is the one that stands
+    Failed();
+}
 
 // =============================================================================================
 // Outcomes
