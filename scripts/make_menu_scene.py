@@ -244,8 +244,8 @@ def main_menu():
         button("PromotionButton", at(-130, -176, 250, small), "Try Skyline Racer",
                [on_main("Promotion", "com.crosswind.skyline")], GREY, 20),
         button("ExitButton", at(130, -176, 250, small), "Exit", [on_main("Exit")], (0.62, 0.18, 0.16, 1), 22),
-        label("Version", at(0, -240, 600, 30), "Drag, tap, keys or a gamepad: every screen answers to each.", 16, PALE),
-        button("StatisticsButton", at(0, -290, 250, 54), "Statistics", [on_main("ToggleObject", STATISTICS)], GREY, 22),
+        button("StatisticsButton", at(0, -240, 250, 54), "Statistics", [on_main("ToggleObject", STATISTICS)], GREY, 22),
+        label("Version", at(0, -292, 600, 30), "Drag, tap, keys or a gamepad: every screen answers to each.", 16, PALE),
     ]
     fields = dict(buttonAudioSource=CLICK, mainMenuScreen=MAIN, levelSelection=LEVELS,
                   gearSelection=GEAR + "#GearSelection", topBar=TOP_BAR + "#TopBarScript",
@@ -576,8 +576,9 @@ def statistics_panel():
             ("StoryOne", "Story One levels", -72), ("StoryTwo", "Story Two levels", -120)]
     children = [label("Title", at(0, 250, 560, 44), "Statistics", 34, GOLD, bold=True)]
     for name, caption, y in rows:
-        children.append(label(name + "Caption", at(-110, y, 300, 40), caption, 24, WHITE, MIDDLE_LEFT))
-        children.append(label(name + "Value", at(175, y, 170, 40), "0", 26, GOLD, MIDDLE_RIGHT, bold=True))
+        children.append(label(name + "Caption", at(-130, y, 260, 40), caption, 24, WHITE, MIDDLE_LEFT))
+        # Room for a figure of ten digits.
+        children.append(label(name + "Value", at(160, y, 260, 40), "0", 26, GOLD, MIDDLE_RIGHT, bold=True))
     children.append(label("LevelsNote", at(0, -166, 560, 36), "A level counts once, however often it is completed.",
                           17, PALE))
     close = button("CloseButton", at(0, -240, 180, 64), "Close",

@@ -306,8 +306,9 @@ PALE = [0.85, 0.89, 0.95, 1]
 
 
 def run_figures(top):
-    """The run's shots, hits, headshots and accuracy, one line on an end screen's panel."""
-    return obj("RunFigures", [pin([0.5, 1], [0, top], [660, 44]), text("", 24, GOLD)])
+    """The run's shots, hits, headshots and accuracy on an end screen's panel: one line, two for
+    figures in the thousands."""
+    return obj("RunFigures", [pin([0.5, 1], [0, top], [660, 64]), text("", 24, GOLD)])
 
 
 def run_debrief(screen, reason=True):
