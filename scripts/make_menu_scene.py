@@ -679,7 +679,7 @@ def info_dialog():
 def tutorial():
     m = MAIN + "/"
     locked = ["PlayButton", "CharactersButton", "WeaponsButton", "SettingsButton", "FreeCashButton", "RateButton",
-              "MoreGamesButton", "FacebookButton", "PrivacyButton", "PromotionButton", "ExitButton"]
+              "MoreGamesButton", "FacebookButton", "PrivacyButton", "PromotionButton", "ExitButton", "StatisticsButton"]
     return obj("Tutorial", [comp("Tutorial", allButtons=[m + b + "#Button" for b in locked],
                                  extrasToHide=[m + "FreeCashButton/NewBadge", m + "CharactersButton/Badge",
                                                m + "WeaponsButton/Badge"],
