@@ -15,8 +15,7 @@ constexpr float kRemoveAfterDeath = 1.0f;
 }  // namespace
 
 // Designer fields: type (Thug), hp (100), deadbody (none), DeadBodyLifeTime (60 s), description
-// (empty); run time:
-// isDead and isHeadShot (false).
+// (empty); run time: isDead and isHeadShot (false).
 void DamageManager::Register(TypeBuilder<DamageManager>& t) {
     t.Field("type", &DamageManager::type);
     t.Field("hp", &DamageManager::hp);
