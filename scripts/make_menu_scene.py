@@ -157,6 +157,7 @@ LOADING = C + "Loading"
 INFO = C + "InfoDialoge"
 TOP_BAR = C + "TopBar"
 TUTORIAL = C + "Tutorial"
+STATISTICS = C + "StatisticsPanel"
 CLICK = "@MenuAudio/ButtonAudio#AudioSource"
 MUSIC = "@MenuAudio/Music#AudioSource"
 GAME_DATA = "asset:data/GameData.json"
@@ -244,7 +245,8 @@ def main_menu():
         button("PromotionButton", at(-130, -176, 250, small), "Try Skyline Racer",
                [on_main("Promotion", "com.crosswind.skyline")], GREY, 20),
         button("ExitButton", at(130, -176, 250, small), "Exit", [on_main("Exit")], (0.62, 0.18, 0.16, 1), 22),
-        label("Version", at(0, -240, 600, 30), "Drag, tap, keys or a gamepad: every screen answers to each.", 16, PALE),
+        button("StatisticsButton", at(0, -240, 250, 54), "Statistics", [on_main("ToggleObject", STATISTICS)], GREY, 22),
+        label("Version", at(0, -292, 600, 30), "Drag, tap, keys or a gamepad: every screen answers to each.", 16, PALE),
     ]
     fields = dict(buttonAudioSource=CLICK, mainMenuScreen=MAIN, levelSelection=LEVELS,
                   gearSelection=GEAR + "#GearSelection", topBar=TOP_BAR + "#TopBarScript",
@@ -681,6 +683,31 @@ def aim_settings_panel():
     return page
 
 
+def statistics_panel():
+    """The lifetime figures: each row a caption on the left and its figure on the right."""
+    p = STATISTICS + "/Panel/"
+    rows = [("Kills", "Thugs killed", 180), ("Headshots", "Headshots", 132), ("Shots", "Shots fired", 84),
+            ("Hits", "Hits", 36), ("Accuracy", "Accuracy", -12),
+            ("StoryOne", "Story One levels", -72), ("StoryTwo", "Story Two levels", -120)]
+    children = [label("Title", at(0, 250, 560, 44), "Statistics", 34, GOLD, bold=True)]
+    for name, caption, y in rows:
+        children.append(label(name + "Caption", at(-130, y, 260, 40), caption, 24, WHITE, MIDDLE_LEFT))
+        # Room for a figure of ten digits.
+        children.append(label(name + "Value", at(160, y, 260, 40), "0", 26, GOLD, MIDDLE_RIGHT, bold=True))
+    children.append(label("LevelsNote", at(0, -166, 560, 36), "A level counts once, however often it is completed.",
+                          17, PALE))
+    close = button("CloseButton", at(0, -240, 180, 64), "Close",
+                   [call(CLICK[:-len("#AudioSource")], "AudioSource", "Play"), hide(STATISTICS)], GREY, cancel=True)
+    button_fields = next(c for c in close["components"] if c["type"] == "Button")["fields"]
+    button_fields["primary"] = True  # Return closes the page at once; Escape too
+    children.append(close)
+    fields = {"killsText": p + "KillsValue#Text", "headshotsText": p + "HeadshotsValue#Text",
+              "shotsText": p + "ShotsValue#Text", "hitsText": p + "HitsValue#Text",
+              "accuracyText": p + "AccuracyValue#Text", "storyOneText": p + "StoryOneValue#Text",
+              "storyTwoText": p + "StoryTwoValue#Text"}
+    return dialog("StatisticsPanel", (640, 600), children, components=[comp("StatisticsPage", **fields)])
+
+
 def name_dialog():
     d = NAME + "/Panel/"
     fields = dict(namePanel=NAME, nameText=d + "Prompt#TextTyper", nameInput=d + "NameInput", okButton=d + "OkButton",
@@ -767,7 +794,7 @@ def info_dialog():
 def tutorial():
     m = MAIN + "/"
     locked = ["PlayButton", "CharactersButton", "WeaponsButton", "SettingsButton", "FreeCashButton", "RateButton",
-              "MoreGamesButton", "FacebookButton", "PrivacyButton", "PromotionButton", "ExitButton"]
+              "MoreGamesButton", "FacebookButton", "PrivacyButton", "PromotionButton", "ExitButton", "StatisticsButton"]
     return obj("Tutorial", [comp("Tutorial", allButtons=[m + b + "#Button" for b in locked],
                                  extrasToHide=[m + "FreeCashButton/NewBadge", m + "CharactersButton/Badge",
                                                m + "WeaponsButton/Badge"],
@@ -786,6 +813,7 @@ def canvas():
         top_bar(),
         settings_panel(),
         aim_settings_panel(),
+        statistics_panel(),
         privacy_panel(),
         name_dialog(),
         cash_dialog("MenuCashDialog", on_main("GetFreeCoins")),

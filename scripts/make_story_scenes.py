@@ -269,14 +269,15 @@ def sensitivity_row():
 
 # The reward buttons open their offer; the offer's Watch button asks the ad manager for the video.
 def completed_screen():
-    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75)], [
-        panel([700, 520], [
+    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75), run_debrief("LevelCompletedScreen", reason=False)], [
+        panel([700, 580], [
             obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
             obj("CurrentEarnedCash", [pin([0.5, 1], [0, -110], [660, 60]), text("Cash earned : 0", 30, WHITE)]),
             # Counts up to what the run pays, one step a frame.
             obj("CoinCount", [pin([0.5, 1], [0, -172], [660, 48]), text("0", 36, GOLD, bold=True),
                               comp("CoinCounter", iterationText="@Canvas/LevelCompletedScreen/Panel/CoinCount#Text")]),
-            button("DoubleRewardBtn", pin([0.5, 0.5], [0, -10], [360, 80]), "Double Reward",
+            run_figures(-232),
+            button("DoubleRewardBtn", pin([0.5, 0], [0, 140], [360, 80]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
             button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", [call("RetryButton")]),
@@ -286,17 +287,42 @@ def completed_screen():
 
 
 def fail_screen():
-    return obj("LevelFailScreen", [stretch(), backdrop(0.75)], [
-        panel([700, 520], [
+    return obj("LevelFailScreen", [stretch(), backdrop(0.75), run_debrief("LevelFailScreen")], [
+        panel([700, 600], [
             obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL FAILED", 44, RED, bold=True)]),
-            obj("TimesUpText", [pin([0.5, 1], [0, -120], [660, 60]), text("Time Over.", 32, WHITE)], active=False),
-            button("SkipLevelButton", pin([0.5, 0.5], [0, 10], [360, 80]), "Skip Level",
+            obj("TimesUpText", [pin([0.5, 1], [0, -110], [660, 56]), text("Time Over.", 32, WHITE)], active=False),
+            # Why the run failed, under the time-out line.
+            obj("FailureReason", [pin([0.5, 1], [0, -170], [640, 84]), text("", 24, PALE)]),
+            run_figures(-260),
+            button("SkipLevelButton", pin([0.5, 0], [0, 140], [360, 80]), "Skip Level",
                    [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
             button("RetryButton", pin([0.5, 0], [230, 40], [200, 80]), "Retry", [call("RetryButton")]),
             button("LevelsButton", pin([0.5, 0], [0, 40], [200, 80]), "Levels", [call("LevelsButton")]),
             button("MainMenuButton", pin([0.5, 0], [-230, 40], [200, 80]), "Menu", [call("MainMenuButton")]),
         ]),
     ], active=False)
+
+
+PALE = [0.85, 0.89, 0.95, 1]
+
+
+def run_figures(top):
+    """The run's shots, hits, headshots and accuracy on an end screen's panel: one line, two for
+    figures in the thousands."""
+    return obj("RunFigures", [pin([0.5, 1], [0, top], [660, 64]), text("", 24, GOLD)])
+
+
+def run_debrief(screen, reason=True):
+    """Fills the end screen's debrief lines from the run's record as the screen opens."""
+    fields = {"figuresText": "@Canvas/%s/Panel/RunFigures#Text" % screen}
+    if reason:
+        fields["reasonText"] = "@Canvas/%s/Panel/FailureReason#Text" % screen
+    return comp("RunDebrief", **fields)
+
+
+def run_record():
+    """The record of the level run being played: its shots, hits and why it failed."""
+    return obj("RunRecord", [comp("RunRecord")])
 
 
 def rate_screen():
@@ -720,6 +746,7 @@ def scene(story, levels):
         obj("LevelLoader", [comp("LevelLoader", levels=["@Level %d" % l["level"] for l in levels])]),
         level_controller,
         kill_cam(),
+        run_record(),
         ui,
     ]
     add_kill_cam_view(ui)

@@ -14,8 +14,8 @@ namespace {
 constexpr float kRemoveAfterDeath = 1.0f;
 }  // namespace
 
-// Designer fields: type (Thug), hp (100), deadbody (none), DeadBodyLifeTime (60 s); run time:
-// isDead and isHeadShot (false).
+// Designer fields: type (Thug), hp (100), deadbody (none), DeadBodyLifeTime (60 s), description
+// (empty); run time: isDead and isHeadShot (false).
 void DamageManager::Register(TypeBuilder<DamageManager>& t) {
     t.Field("type", &DamageManager::type);
     t.Field("hp", &DamageManager::hp);
@@ -23,6 +23,7 @@ void DamageManager::Register(TypeBuilder<DamageManager>& t) {
     t.Field("isHeadShot", &DamageManager::isHeadShot);
     t.Field("deadbody", &DamageManager::deadbody);
     t.Field("DeadBodyLifeTime", &DamageManager::DeadBodyLifeTime);
+    t.Field("description", &DamageManager::description);
     t.Handler("ApplyDamage", &DamageManager::ApplyDamage);
     t.Handler("Dead", &DamageManager::Dead);
     t.Handler("SetHeadshot", &DamageManager::SetHeadshot);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Prefab.h"
 
+#include <string>
 #include <vector>
 
 namespace cw {
@@ -23,6 +24,8 @@ public:
     std::vector<Prefab> deadbody;
     float DeadBodyLifeTime = 60.0f;
     int hp = 100;
+    // How the debrief names the person ("the man on the platform"); empty: from the object's name.
+    std::string description;
 
     bool IsThug() const { return type == Role::Thug; }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
-#include "game/combat/KillCam.h"
+#include "game/combat/ShotRay.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -176,12 +176,7 @@ Coroutine FirstPersonController::Shoot() {
     if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
     if (camera) {
         const Ray ray = camera->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
-        RaycastHitInfo hit;
-        if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
-            if (Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>()) {
-                KillCam::NoteShot(ray, hit);
-                zone->OnHit(hit);
-            }
+        FireShotRay(ray);
     }
     if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
     co_await WaitGameSeconds{kShotWait};

@@ -1,5 +1,7 @@
 #include "game/combat/HealthBarWatch.h"
 
+#include "game/outcome/HarmScope.h"
+
 namespace cw {
 
 // Designer fields: bar (none), onEmpty (no bindings); run time: emptied (false).
@@ -14,6 +16,7 @@ void HealthBarWatch::OnFrame() {
     Slider* slider = bar.Get();
     if (emptied || !slider || slider->GetValue() > slider->minValue) return;
     emptied = true;
+    const HarmScope harm({Harm::Kind::HealthBarEmptied});
     onEmpty.Raise();
 }
 

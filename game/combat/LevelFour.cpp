@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/LevelProgress.h"
+#include "game/outcome/HarmScope.h"
 
 namespace cw {
 
@@ -41,6 +42,7 @@ void LevelFour::Push() {
 
 Coroutine LevelFour::Throw(Ref<DamageManager> hostage) {
     co_await WaitGameSeconds{kThrowDelay};
+    const HarmScope harm({Harm::Kind::Throw});
     if (DamageManager* h = hostage.Get()) h->ApplyDamage(kThrowDamage, kThrowZone);
 }
 

@@ -6,6 +6,7 @@
 #include "game/combat/KillCam.h"
 #include "game/combat/PersonPath.h"
 #include "game/level/GameStateManager.h"
+#include "game/outcome/RunRecord.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -76,7 +77,10 @@ void LevelProgress::EnemyDead(SceneObject* g) {
     }
 }
 
-void LevelProgress::CivilianDead(SceneObject*) { Failed(); }
+void LevelProgress::CivilianDead(SceneObject* g) {
+    RunRecord::NoteCitizenDeath(g);  // the debrief's reason, when this failure is the one that stands
+    Failed();
+}
 
 // =============================================================================================
 // Outcomes

@@ -21,7 +21,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/combat/DamageManager.h"
 #include "game/level/GameStateManager.h"
+#include "game/outcome/HarmScope.h"
+#include "game/outcome/RunRecord.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -180,6 +183,23 @@ const std::vector<StoryScreen>& Screens() {
         {"Pause", [](GameStateManager& c) { c.OkButton(); c.PauseGame(); }},
         {"Completed", [](GameStateManager& c) { c.OkButton(); c.LevelCompleted(); }, 1.0},
         {"Failed", [](GameStateManager& c) { c.OkButton(); c.LevelFailed(); }, 1.0},
+        // The debrief's lines at their longest: a reason of two lines, figures in the thousands.
+        {"FailedWithReason",
+         [](GameStateManager& c) {
+             c.OkButton();
+             RunRecord* record = RunRecord::instance.Get();
+             record->shots = 12345;
+             record->hits = 9999;
+             record->headshots = 8888;
+             const HarmScope harm({Harm::Kind::HealthBarEmptied});
+             for (DamageManager* person : World::Current().FindAll<DamageManager>()) {
+                 if (person->IsThug()) continue;
+                 person->ApplyDamage(1000, 1);
+                 break;
+             }
+         },
+         3.5},
+        {"TimeOver", [](GameStateManager& c) { c.OkButton(); c.TimeFailed(); }, 1.0},
     };
     return screens;
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/InfoDialoge.h"
 #include "game/menus/AimSettingsPanel.h"
+#include "game/profile/LifetimeStats.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -120,6 +121,13 @@ const std::vector<MenuScreen>& Screens() {
         {"FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
         {"NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
         {"Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
+        {"Statistics",
+         [](World& w) {
+             // Lifetime figures at their widest.
+             LifetimeStats::AddRun({2000000000, 1999999999, 1999999998, 1999999997});
+             LifetimeStats::MarkLevelCompleted(1, 30);
+             Show(w, "Canvas/StatisticsPanel");
+         }},
         {"Information",
          [](World& w) {
              w.FindFirst<InfoDialoge>()->ShowInformation("You need to Play 10 levels of Story 1 to play with this character.");

@@ -1,0 +1,40 @@
+#include "game/combat/ShotRay.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "game/combat/DamageManager.h"
+#include "game/combat/Hit_Body.h"
+#include "game/combat/KillCam.h"
+#include "game/outcome/HarmScope.h"
+#include "game/outcome/RunRecord.h"
+
+namespace cw {
+
+void FireShotRay(const Ray& ray) {
+    RaycastHitInfo hit;
+    Hit_Body* zone = nullptr;
+    if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
+        zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
+    if (!zone) {
+        RunRecord::NoteShot({});
+        return;
+    }
+    const Ref<DamageManager> person = zone->damageManage;
+    const bool wasAlive = person && !person->isDead;
+    {
+        // A citizen dying of this hit died of the player's shot on this zone.
+        const HarmScope harm({Harm::Kind::PlayerShot, zone->Suffix});
+        KillCam::NoteShot(ray, hit);
+        zone->OnHit(hit);
+    }
+    // A zone without a person is a surface, not a hit.
+    ShotResult result;
+    if (DamageManager* struck = person.Get()) {
+        result.hit = true;
+        result.head = zone->Suffix == 0;
+        result.killedThug = struck->IsThug() && wasAlive && struck->isDead;
+    }
+    RunRecord::NoteShot(result);
+}
+
+}  // namespace cw

@@ -1,0 +1,11 @@
+// One shot of a rifle: the ray's struck hit zone takes the hit, and the run's record counts the
+// shot, whether it struck a person, the head, and whether it killed a thug.
+#pragma once
+
+#include "engine/core/Ray.h"
+
+namespace cw {
+
+void FireShotRay(const Ray& ray);
+
+}  // namespace cw

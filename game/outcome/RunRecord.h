@@ -1,0 +1,59 @@
+// The record of one level run: the shots the player fired, how many struck a person and the
+// head, the thugs they killed, and why the run failed, for the outcome that stands. Its figures
+// go into the lifetime totals once, when the run ends (an outcome screen, or leaving the level).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "game/outcome/Debrief.h"
+#include "game/profile/LifetimeStats.h"
+
+namespace cw {
+
+// What one shot of the rifle did.
+struct ShotResult {
+    bool hit = false;         // it struck a person's hit zone
+    bool head = false;        // ... the head zone
+    bool killedThug = false;  // ... and that thug died of it
+};
+
+class RunRecord : public Component {
+public:
+    static void Register(TypeBuilder<RunRecord>& t);
+
+    // The record of the story scene that is loaded: the one created last.
+    static inline Ref<RunRecord> instance;
+
+    // Run time: this run's figures.
+    int shots = 0;
+    int hits = 0;
+    int headshots = 0;
+    int kills = 0;
+    // Run time: the figures have gone into the lifetime totals.
+    bool saved = false;
+
+    // --- what happens in the run (class-wide: a scene without a record ignores them) ---------
+    static void NoteShot(const ShotResult& shot);
+    // A citizen has died and the level is about to fail for it: remembered as the reason when no
+    // outcome has been reported yet in this run (the first outcome stands).
+    static void NoteCitizenDeath(SceneObject* person);
+
+    // --- the end of the run ---------------------------------------------------------------------
+    RunFigures GetFigures() const { return {shots, hits, headshots, kills}; }
+    // Why the run failed: a citizen's death noted above, or the time running out.
+    FailureCause GetFailureCause() const;
+    // Adds this run's figures to the lifetime totals, once per run; later shots are not counted.
+    void SaveFigures();
+    // Marks the level being played completed in the lifetime totals.
+    void NoteLevelCompleted();
+
+    void OnCreated() override;
+    // A run left before its outcome (retry or menu from the pause screen) still counts.
+    void OnDestroyed() override;
+
+private:
+    FailureCause failure;
+};
+
+}  // namespace cw
