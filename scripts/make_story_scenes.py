@@ -693,7 +693,8 @@ def add_level_people(story, levels, objects, ui, vantage):
         name = ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else None
         scenery = SCENERY[name][2] if name else []
         stands = sorted(set(vantage[name])) if name else []
-        children, components, bindings = story_people.populate(story, level, (scenery, stands))
+        rail = RAIL_SCOPE_LEVELS.get((story, level["level"]))
+        children, components, bindings = story_people.populate(story, level, (scenery, stands), rail)
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings
