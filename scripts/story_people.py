@@ -19,9 +19,17 @@ BOUND = 112.0  # inside the 250 m ground
 # The level's scripted moments and reactions, by (story, level).
 HAS_ACTION = {("StoryOne", n) for n in (5, 10, 14, 20, 24, 28)} | {("StoryTwo", n) for n in (3, 9, 13)}
 HAVE_TO_RUN = {("StoryOne", n) for n in (6, 13, 19, 27)} | {("StoryTwo", n) for n in (4, 11)}
-HOSTAGE = {("StoryOne", 4): 25.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
+HOSTAGE = {("StoryOne", 4): 15.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
 SHOOT_OUT = {("StoryOne", 7), ("StoryTwo", 7)}
 RACE_ENVIRONMENTS = {4: "CircularRace", 6: "F1RaceTrack", 8: "HotWheelRace"}
+# The side of the spawn's heading each thug stands on who is out of the first view, as the level's
+# hint in GameData says ("off to your left").
+L, R = "left", "right"
+ASIDE = {("StoryOne", n): s for n, s in {
+    7: [R], 10: [L], 12: [L], 13: [L], 14: [L], 15: [L], 17: [L], 18: [R], 19: [R], 20: [R], 21: [L], 22: [L],
+    23: [R], 24: [L], 25: [L], 26: [L], 27: [L], 28: [L], 29: [L], 30: [R, R]}.items()}
+ASIDE.update({("StoryTwo", n): s for n, s in {
+    3: [R], 4: [L], 6: [R], 7: [R], 8: [R], 9: [L], 10: [L], 11: [L], 13: [L], 14: [R, L]}.items()})
 MILITARY = 5
 
 SHIRTS = [[0.30, 0.62, 0.95, 1], [0.95, 0.80, 0.25, 1], [0.35, 0.75, 0.35, 1], [0.95, 0.50, 0.65, 1],
@@ -231,12 +239,13 @@ class Placer:
         widen = 1.0 + attempt / 800.0
         d = self.rng.uniform(self.plan.near, self.plan.far) * self.far * min(widen, 1.3)
         if aside:
-            # Well off the heading, left or right: out of the first view.
-            a = self.rng.uniform(65.0, 110.0) * (1 if self.rng.random() < 0.5 else -1)
-            return self.point(d * 0.8, a)
+            # Well off the heading, to the side the briefing's hint names: out of the first view.
+            a = self.rng.uniform(65.0, 110.0)
+            self.rng.random()
+            return self.point(d * 0.8, a if aside == "right" else -a)
         return self.point(d, self.rng.uniform(-spread, spread) * min(widen, 1.6))
 
-    def place(self, near=None, spread=None, walk=0.0, aside=False):
+    def place(self, near=None, spread=None, walk=0.0, aside=None):
         """A free spot in sight; `near` keeps it within a few metres of another; `walk` wants a patrol of that length."""
         spread = self.plan.spread if spread is None else spread
         for attempt in range(4000):
@@ -502,7 +511,7 @@ def thug_roles(plan, count, have_to_run):
     """What each thug does: stands in the open, behind cover, off to the side, walks a patrol, comes out
     from behind a wall now and then, or (a level where they run) flees once the first falls."""
     if have_to_run:
-        head = "aside" if plan.aside else ("covered" if plan.covered else "open")
+        head = "aside" if (plan.aside and count > 1) else ("covered" if plan.covered else "open")
         return ([head] + ["escape"] * (count - 1))[:count]
     roles = ["emerging"] * min(plan.emerging, max(0, count - 1)) if count > 1 else ["emerging"] * min(plan.emerging, 1)
     if count - len(roles) >= 3 or (count - len(roles) == 2 and not roles):
@@ -606,6 +615,7 @@ def populate(story, level, ground_parts, rail=None):
     low, tall = COVER.get(env, COVER[0])
     roles = thug_roles(plan, thugs - first, have_to_run)
     standing = []  # thugs who keep their place, for the citizens beside them
+    asides = 0
     for i, role in zip(range(first, thugs), roles):
         name = "Thug%d" % (i + 1)
         path, speed = None, plan.patrol_speed
@@ -618,8 +628,14 @@ def populate(story, level, ground_parts, rail=None):
             p, path = placer.place(walk=plan.patrol_length)
         elif role == "escape":
             p, path = placer.place(walk=12.0)  # the escape route they take once the first of them falls
+        elif role == "aside":
+            sides = ASIDE.get(key, [])
+            if len(sides) <= asides:
+                raise SystemExit("%s level %d: say in ASIDE on which side thug %d stands" % (story, n, i + 1))
+            p, _ = placer.place(aside=sides[asides])
+            asides += 1
         else:
-            p, _ = placer.place(aside=role == "aside")
+            p, _ = placer.place()
         if path:
             walkers += 1
         else:
