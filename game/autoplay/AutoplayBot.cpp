@@ -20,8 +20,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -121,12 +119,7 @@ struct Rig {
     }
 };
 
-// The thugs' hit zones that the eye at `origin` sees unobstructed.
-struct Sighting {
-    const Hit_Body* zone = nullptr;
-    glm::vec3 at{0.0f};
-};
-
+// The eye at `origin` sees the point `at` of `person` unobstructed.
 bool Sees(const glm::vec3& origin, const DamageManager& person, const glm::vec3& at) {
     const glm::vec3 to = at - origin;
     if (glm::length(to) < 1e-3f) return false;
@@ -176,15 +169,6 @@ public:
             frame.buttons.push_back("Fire1");
             ++tally.shots;
             lastShot = Shot{PersonOf(*zone), PersonOf(*zone)->hp, zone->Suffix == 0};
-            if (std::getenv("BOT_TRACE")) {
-                const glm::vec3 c = ZoneCentre(*zone);
-                const glm::vec3 d = c - ray.origin;
-                const float off = glm::length(d - ray.direction * glm::dot(d, ray.direction));
-                glm::vec3 vel(0.0f);
-                if (auto it = lastSeen.find(zone); it != lastSeen.end()) vel = (c - it->second) / step;
-                std::fprintf(stderr, "frame %d shot %s zone %d off %.3f speed %.2f dist %.1f\n", frameCount,
-                             PersonOf(*zone)->GetSceneObject().GetName().c_str(), zone->Suffix, off, glm::length(vel), glm::length(d));
-            }
             steadyFrames = 0;
             return frame;
         }
@@ -194,11 +178,7 @@ public:
         }
         Spot(rig);
         const auto target = PickTarget(ray);
-        if (std::getenv("BOT_TRACE") && frameCount % 30 == 0)
-            std::fprintf(stderr, "frame %d %s known %zu wait %d fov %.0f\n", frameCount, target ? "target" : "search", known.size(),
-                         waitedFrames, rig.camera->fieldOfView);
         if (target) {
-            searchFrames = 0;
             const float off = AngleBetween(target->at - ray.origin, ray.direction);
             // Zoom in once the target is near the middle of the view; search with the wide view.
             SetZoom(rig, off < glm::radians(10.0f), frame);
@@ -353,7 +333,6 @@ private:
     // Nothing known in sight: zoom out and sweep the view round, looking over the ground below.
     void Search(const Rig& rig, const Ray& ray, RecordedFrame& frame) {
         SetZoom(rig, false, frame);
-        ++searchFrames;
         const float height = std::max(1.0f, ray.origin.y);
         const float scanPitch = -glm::degrees(std::atan(height / kScanDistance));
         const glm::vec3 flat = glm::normalize(glm::vec3(ray.direction.x, 0.0f, ray.direction.z) + glm::vec3(1e-6f, 0, 0));
@@ -460,7 +439,6 @@ private:
     const DamageManager* steadyOn = nullptr;
     int steadyFrames = 0;
     int waitedFrames = 0;
-    int searchFrames = 0;
     int frameCount = 0;
     int lastZoomPress = -100;
 };

@@ -1,9 +1,11 @@
 // The people of every level of both stories: each level root has its progress tracker and at least
 // one thug; once play begins every thug stands in clear sight of the player's eye at a sniping
-// distance, so a head shot along that line reaches him and no one else; killing all of them
-// leaves every citizen alive and the level free to complete. Across the stories the trackers'
+// distance, or walks out from behind his cover into it, so a head shot along that line reaches
+// him and no one else; killing all of them leaves every citizen alive and the level free to
+// complete. Across the stories the trackers'
 // reactions, the scripted moments and the people's random looks are all in use.
 #include "engine/anim/Animator.h"
+#include "engine/anim/PathFollower.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -86,11 +88,19 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
             SCOPED_TRACE(thug->GetSceneObject().GetPath());
             Hit_Body* head = HeadOf(thug);
             ASSERT_NE(head, nullptr);
+            RaycastHitInfo hit;
+            const auto sightLine = [&] {
+                const glm::vec3 to = head->GetTransform().GetPosition();
+                return Physics::Raycast(from, to - from, hit, glm::distance(from, to) + 1.0f) && hit.sceneObject &&
+                       hit.sceneObject->GetComponent<Hit_Body>() == head;
+            };
+            // One behind a wall walks out into sight along his patrol.
+            auto* walk = thug->GetSceneObject().GetComponent<PathFollower>();
+            for (int step = 0; !sightLine() && walk && walk->IsFollowing() && step < 200; ++step) walk->Advance(0.25f);
             const glm::vec3 to = head->GetTransform().GetPosition();
             const float distance = glm::distance(from, to);
             EXPECT_GT(distance, 25.0f) << "too close for a sniper";
             EXPECT_LT(distance, 170.0f) << "too far to make out";
-            RaycastHitInfo hit;
             ASSERT_TRUE(Physics::Raycast(from, to - from, hit, distance + 1.0f));
             Hit_Body* struck = hit.sceneObject ? hit.sceneObject->GetComponent<Hit_Body>() : nullptr;
             ASSERT_NE(struck, nullptr) << "the line of sight ends on " << (hit.sceneObject ? hit.sceneObject->GetPath() : "nothing");
@@ -144,7 +154,7 @@ TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFi
         EXPECT_FALSE(hostage->isDead) << "the countdown waits for the briefing to be confirmed";
         PressOk();
         if (rescue) thrower->ApplyDamage(100, 0);
-        Play(24.8, 0.05);
+        Play(14.8, 0.05);  // the throw comes 15 s into play
         EXPECT_FALSE(hostage->isDead);
         Play(1.0, 0.05);
         EXPECT_EQ(hostage->isDead, !rescue);
