@@ -49,7 +49,7 @@ protected:
 
 TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     const Story& s = GetParam();
-    int withCitizens = 0, withAction = 0, withRun = 0, withThrow = 0, withShootOut = 0;
+    int withCitizens = 0, withAction = 0, withRun = 0, withThrow = 0, withShootOut = 0, behindCover = 0;
     for (int n = 1; n <= s.levels; ++n) {
         SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(n));
         GameStateManager* controller = LoadStory(s.story, n);
@@ -88,6 +88,21 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
             SCOPED_TRACE(thug->GetSceneObject().GetPath());
             Hit_Body* head = HeadOf(thug);
             ASSERT_NE(head, nullptr);
+            // A thug standing behind a piece of the level's cover: a shot at his chest stops at it.
+            const auto* walk = thug->GetSceneObject().GetComponent<PathFollower>();
+            if (Transform* cover = root.GetTransform().Find("Cover"); cover && !(walk && walk->IsFollowing())) {
+                for (int c = 0; c < cover->GetChildCount(); ++c) {
+                    const Transform* piece = cover->GetChild(c);
+                    const glm::vec3 feet = thug->GetTransform().GetPosition();
+                    if (glm::distance(glm::vec2(piece->GetPosition().x, piece->GetPosition().z), glm::vec2(feet.x, feet.z)) > 2.0f)
+                        continue;
+                    const glm::vec3 chest = feet + glm::vec3(0.0f, 1.3f, 0.0f);
+                    RaycastHitInfo blocked;
+                    ASSERT_TRUE(Physics::Raycast(from, chest - from, blocked, glm::distance(from, chest)));
+                    EXPECT_EQ(blocked.sceneObject, &piece->GetSceneObject()) << "a body shot passes his cover";
+                    ++behindCover;
+                }
+            }
             RaycastHitInfo hit;
             const auto sightLine = [&] {
                 const glm::vec3 to = head->GetTransform().GetPosition();
@@ -95,8 +110,8 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
                        hit.sceneObject->GetComponent<Hit_Body>() == head;
             };
             // One behind a wall walks out into sight along his patrol.
-            auto* walk = thug->GetSceneObject().GetComponent<PathFollower>();
-            for (int step = 0; !sightLine() && walk && walk->IsFollowing() && step < 200; ++step) walk->Advance(0.25f);
+            auto* walker = thug->GetSceneObject().GetComponent<PathFollower>();
+            for (int step = 0; !sightLine() && walker && walker->IsFollowing() && step < 200; ++step) walker->Advance(0.25f);
             const glm::vec3 to = head->GetTransform().GetPosition();
             const float distance = glm::distance(from, to);
             EXPECT_GT(distance, 25.0f) << "too close for a sniper";
@@ -118,6 +133,7 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     EXPECT_GT(withRun, 0);
     EXPECT_GT(withThrow, 0);
     EXPECT_GT(withShootOut, 0);
+    EXPECT_GT(behindCover, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
