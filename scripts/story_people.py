@@ -1,12 +1,20 @@
-"""The people of every story level, for scripts/make_story_scenes.py: thugs and citizens placed in
-clear sight of the level's spawn marker at sniping distances, patrols, the progress tracker with its
-reactions, and the scripted moments (the hostage throw, the police shoot-out, searchlights, race
-cars with spinning wheels). Everything is drawn from a generator seeded by story and level, so the
-scenes come out the same on every run.
+"""The people of every story level, for scripts/make_story_scenes.py: thugs and citizens placed
+around the level's spawn marker, patrols, the progress tracker with its reactions, and the scripted
+moments (the hostage throw, the police shoot-out, searchlights, race cars with spinning wheels).
+Everything is drawn from a generator seeded by story and level, so the scenes come out the same on
+every run.
+
+A level's place in its story (`Plan`) sets its puzzle: the range grows from the first level to the
+last, and later levels have thugs behind a low piece of cover that leaves only the head showing,
+thugs off to the side (out of the first view, on the side `ASIDE` names for the hint), thugs who
+stand behind a wall and walk out into the open and back, citizens a step beside a thug and one
+walking across a thug's line of fire. The cover pieces are solid (a shot stops at them) and take the
+look of their environment (`COVER`).
 
 Sight lines are checked against the environment's shapes as boxes (rotated shapes by their bounding
-box), the vantage stands included, and against the other people, so no thug stands behind a wall
-or a citizen.
+box), the vantage stands and the cover included, and against the other people: every thug is in
+clear sight of the spawn's eye, the covered ones down to the shoulders, the ones behind a wall once
+they step out.
 """
 
 import math
@@ -212,7 +220,7 @@ class Placer:
         self.rng = rng
         self.plan = plan
         self.taken = []   # every point someone stands on or walks through
-        self.far = 1.0 if not level["distance"] else 1.2
+        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level announced at 1000 m stands farther off
         self.props = []   # the cover pieces: (name, centre, size, yaw)
 
     def point(self, distance, angle):
@@ -237,7 +245,7 @@ class Placer:
 
     def candidate(self, attempt, spread, aside):
         widen = 1.0 + attempt / 800.0
-        d = self.rng.uniform(self.plan.near, self.plan.far) * self.far * min(widen, 1.3)
+        d = self.rng.uniform(self.plan.near, self.plan.far) * self.range_factor * min(widen, 1.3)
         if aside:
             # Well off the heading, to the side the briefing's hint names: out of the first view.
             a = self.rng.uniform(65.0, 110.0)
