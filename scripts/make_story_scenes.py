@@ -531,9 +531,12 @@ def add_cover_looks(environment_objs):
 
 # The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
 # The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
-# The rail reaches 24 m to the right: against a wind of -30 km/h the shot lands about a metre
-# beside the centre, and the farthest thug stands 22.4 m right of the spawn.
-RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=24, leftLimit=20, seeUp=15, seeDown=45)}
+# Everyone on such a level stands within the rail's reach, 4 m short of its ends
+# (scripts/story_people.py), so the wind's offset of the shot still leaves room to slide.
+RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=24, leftLimit=20, seeUp=15, seeDown=45),
+                     # The stadium's windy levels: the wind carries the rail scope's shot off the crosshair.
+                     ("StoryOne", 5): dict(rightLimit=22, leftLimit=22, seeUp=15, seeDown=55),
+                     ("StoryTwo", 5): dict(rightLimit=24, leftLimit=24, seeUp=15, seeDown=50)}
 
 
 def rail_scope(level_name):
@@ -766,7 +769,8 @@ def add_level_people(story, levels, objects, ui, vantage):
         name = ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else None
         scenery = SCENERY[name][2] if name else []
         stands = sorted(set(vantage[name])) if name else []
-        children, components, bindings = story_people.populate(story, level, (scenery, stands))
+        rail = RAIL_SCOPE_LEVELS.get((story, level["level"]))
+        children, components, bindings = story_people.populate(story, level, (scenery, stands), rail)
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings

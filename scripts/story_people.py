@@ -1,12 +1,20 @@
-"""The people of every story level, for scripts/make_story_scenes.py: thugs and citizens placed in
-clear sight of the level's spawn marker at sniping distances, patrols, the progress tracker with its
-reactions, and the scripted moments (the hostage throw, the police shoot-out, searchlights, race
-cars with spinning wheels). Everything is drawn from a generator seeded by story and level, so the
-scenes come out the same on every run.
+"""The people of every story level, for scripts/make_story_scenes.py: thugs and citizens placed
+around the level's spawn marker, patrols, the progress tracker with its reactions, and the scripted
+moments (the hostage throw, the police shoot-out, searchlights, race cars with spinning wheels).
+Everything is drawn from a generator seeded by story and level, so the scenes come out the same on
+every run.
+
+A level's place in its story (`Plan`) sets its puzzle: the range grows from the first level to the
+last, and later levels have thugs behind a low piece of cover that leaves only the head showing,
+thugs off to the side (out of the first view, on the side `ASIDE` names for the hint), thugs who
+stand behind a wall and walk out into the open and back, citizens a step beside a thug and one
+walking across a thug's line of fire. The cover pieces are solid (a shot stops at them) and take the
+look of their environment (`COVER`).
 
 Sight lines are checked against the environment's shapes as boxes (rotated shapes by their bounding
-box), the vantage stands included, and against the other people, so no thug stands behind a wall
-or a citizen.
+box), the vantage stands and the cover included, and against the other people: every thug is in
+clear sight of the spawn's eye, the covered ones down to the shoulders, the ones behind a wall once
+they step out.
 """
 
 import math
@@ -19,9 +27,17 @@ BOUND = 112.0  # inside the 250 m ground
 # The level's scripted moments and reactions, by (story, level).
 HAS_ACTION = {("StoryOne", n) for n in (5, 10, 14, 20, 24, 28)} | {("StoryTwo", n) for n in (3, 9, 13)}
 HAVE_TO_RUN = {("StoryOne", n) for n in (6, 13, 19, 27)} | {("StoryTwo", n) for n in (4, 11)}
-HOSTAGE = {("StoryOne", 4): 25.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
+HOSTAGE = {("StoryOne", 4): 15.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
 SHOOT_OUT = {("StoryOne", 7), ("StoryTwo", 7)}
 RACE_ENVIRONMENTS = {4: "CircularRace", 6: "F1RaceTrack", 8: "HotWheelRace"}
+# The side of the spawn's heading each thug stands on who is out of the first view, as the level's
+# hint in GameData says ("off to your left").
+L, R = "left", "right"
+ASIDE = {("StoryOne", n): s for n, s in {
+    7: [R], 10: [L], 12: [L], 13: [L], 14: [L], 15: [L], 17: [L], 18: [R], 19: [R], 20: [R], 21: [L], 22: [L],
+    23: [R], 24: [L], 25: [L], 26: [L], 27: [L], 28: [L], 29: [L], 30: [R, R]}.items()}
+ASIDE.update({("StoryTwo", n): s for n, s in {
+    3: [R], 4: [L], 6: [R], 7: [R], 8: [R], 9: [L], 10: [L], 11: [L], 13: [L], 14: [R, L]}.items()})
 MILITARY = 5
 
 SHIRTS = [[0.30, 0.62, 0.95, 1], [0.95, 0.80, 0.25, 1], [0.35, 0.75, 0.35, 1], [0.95, 0.50, 0.65, 1],
@@ -115,20 +131,77 @@ class Ground:
         return True
 
 
-def clear_of_people(eye, p, others, gap=1.1):
-    """The line from the eye to p passes no other person closely (seen from above), and p keeps its distance."""
+def near_line(eye, q, o, gap):
+    """o stands within `gap` of the line from the eye to q, between the two (seen from above)."""
     ex, ez = eye[0], eye[2]
-    dx, dz = p[0] - ex, p[2] - ez
+    dx, dz = q[0] - ex, q[2] - ez
     length2 = dx * dx + dz * dz
+    if length2 < 1e-6:
+        return False
+    t = ((o[0] - ex) * dx + (o[2] - ez) * dz) / length2
+    if not 0.0 < t < 1.0 + 1.0 / math.sqrt(length2):
+        return False
+    return math.hypot(o[0] - (ex + t * dx), o[2] - (ez + t * dz)) < gap
+
+
+def clear_of_people(eye, p, others, gap=1.1, spacing=2.5):
+    """Nobody stands on the line from the eye to p, p stands on nobody's line, and p keeps its distance."""
     for o in others:
-        if math.hypot(o[0] - p[0], o[2] - p[2]) < 2.5:
+        if math.hypot(o[0] - p[0], o[2] - p[2]) < spacing:
             return False
-        t = ((o[0] - ex) * dx + (o[2] - ez) * dz) / length2
-        if 0.0 < t < 1.0 + 1.0 / math.sqrt(length2):
-            cx, cz = ex + t * dx, ez + t * dz
-            if math.hypot(o[0] - cx, o[2] - cz) < gap:
-                return False
+        if near_line(eye, p, o, gap) or near_line(eye, o, p, gap):
+            return False
     return True
+
+
+# =============================================================================================
+# How hard a level is: everything grows with its place in the story
+# =============================================================================================
+
+STORY_LENGTH = {"StoryOne": 30, "StoryTwo": 14}
+STORY_START = {"StoryOne": 0.0, "StoryTwo": 0.25}  # story two starts where story one's first third ends
+
+
+class Plan:
+    """What a level asks of the player, from its place in its story (0 first, 1 last)."""
+
+    def __init__(self, story, n, thugs, have_to_run, rail):
+        count = STORY_LENGTH.get(story, 30)
+        base = STORY_START.get(story, 0.0)
+        self.t = t = base + (1.0 - base) * (n - 1) / max(1, count - 1)
+        # Sniping range: 30-42 m on the first level, 70-110 m on the last.
+        self.near, self.far = 30.0 + 40.0 * t, 42.0 + 68.0 * t
+        self.spread = 22.0 + 10.0 * t  # degrees either side of the spawn's heading
+        first = n == 1 and story == "StoryOne"
+        # Thugs standing behind something that hides all but the head.
+        self.covered = 0 if first else max(1, int(round(thugs * (0.2 + 0.35 * t))))
+        # Thugs off to the side: only a turned view finds them (the rail scope cannot turn).
+        self.aside = 0 if (rail or t < 0.06) else (2 if (t > 0.6 and thugs >= 4) else 1)
+        # Thugs walking out from behind a wall now and then.
+        self.emerging = 0 if (rail or have_to_run or t < 0.1) else (2 if (t > 0.7 and thugs >= 5) else 1)
+        self.patrol_speed = round(1.2 + 1.3 * t, 2)
+        self.patrol_length = round(7.0 + 6.0 * t, 1)
+        # Citizens close beside a thug (a careless shot hits them) and one crossing a line of fire.
+        self.beside = 0 if first else 1 + int(t > 0.5)
+        self.crossing = not (have_to_run or rail or t < 0.2)
+
+
+# Cover pieces in each environment's own look: (what it is, colour, texture) for the low and the tall.
+COVER = {
+    0: (("BaggageCrate", [0.45, 0.38, 0.28, 1], "noise"), ("CargoStack", [0.55, 0.58, 0.62, 1], "metal")),
+    1: (("Crate", [0.55, 0.40, 0.22, 1], "noise"), ("TrackHut", [0.50, 0.30, 0.22, 1], "brick")),
+    2: (("AdBoard", [0.15, 0.35, 0.80, 1], "stripes"), ("Dugout", [0.20, 0.22, 0.30, 1], "metal")),
+    3: (("Crate", [0.60, 0.42, 0.20, 1], "noise"), ("ContainerEnd", [0.70, 0.18, 0.14, 1], "stripes")),
+    4: (("TyreStack", [0.10, 0.10, 0.11, 1], "noise"), ("Barrier", [0.90, 0.90, 0.92, 1], "stripes")),
+    5: (("Sandbags", [0.55, 0.50, 0.36, 1], "noise"), ("Bunker", [0.36, 0.40, 0.30, 1], "concrete")),
+    6: (("TyreWall", [0.12, 0.12, 0.13, 1], "stripes"), ("Hoarding", [0.85, 0.10, 0.10, 1], "grid")),
+    7: (("CargoPod", [0.80, 0.82, 0.85, 1], "metal"), ("Airlock", [0.60, 0.62, 0.66, 1], "grid")),
+    8: (("ToyBrick", [0.95, 0.75, 0.10, 1], "noise"), ("ToyTower", [0.20, 0.50, 0.90, 1], "stripes")),
+    9: (("Planter", [0.45, 0.45, 0.42, 1], "concrete"), ("Kiosk", [0.20, 0.45, 0.35, 1], "grid")),
+}
+
+HEAD_LINE = 1.64   # just above the torso's top (1.57), below the head's middle (1.76)
+TALL_LINE = 2.2    # above the top of the head
 
 
 # =============================================================================================
@@ -136,7 +209,7 @@ def clear_of_people(eye, p, others, gap=1.1):
 # =============================================================================================
 
 class Placer:
-    def __init__(self, level, ground, rng):
+    def __init__(self, level, ground, rng, plan):
         sx, sy, sz = level["spawn"]
         yaw = math.radians(level["spawnYaw"])
         self.eye = [sx, sy + EYE_HEIGHT, sz]
@@ -145,8 +218,10 @@ class Placer:
         self.right = (math.cos(yaw), -math.sin(yaw))
         self.ground = ground
         self.rng = rng
+        self.plan = plan
         self.taken = []   # every point someone stands on or walks through
-        self.far = 1.0 if not level["distance"] else 1.25
+        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level announced at 1000 m stands farther off
+        self.props = []   # the cover pieces: (name, centre, size, yaw)
 
     def point(self, distance, angle):
         a = math.radians(angle)
@@ -155,19 +230,38 @@ class Placer:
         z = self.spawn[1] + distance * (math.cos(a) * f[1] + math.sin(a) * r[1])
         return [round(x, 2), 0.0, round(z, 2)]
 
-    def fits(self, p):
-        return self.ground.can_stand(p) and self.ground.in_sight(self.eye, p) and clear_of_people(self.eye, p, self.taken)
+    def fits(self, p, sight=True):
+        return self.ground.can_stand(p) and (not sight or self.ground.in_sight(self.eye, p)) and \
+            clear_of_people(self.eye, p, self.taken)
 
-    def place(self, near=None, spread=28.0, walk=0.0):
+    def toward_eye(self, p):
+        """Unit vector from p toward the spawn (seen from above), its normal, and the distance."""
+        dx, dz = self.eye[0] - p[0], self.eye[2] - p[2]
+        d = math.hypot(dx, dz)
+        return (dx / d, dz / d), (-dz / d, dx / d), d
+
+    def slope(self, d, height):
+        return (self.eye[1] - height) / d
+
+    def candidate(self, attempt, spread, aside):
+        widen = 1.0 + attempt / 800.0
+        d = self.rng.uniform(self.plan.near, self.plan.far) * self.range_factor * min(widen, 1.3)
+        if aside:
+            # Well off the heading, to the side the briefing's hint names: out of the first view.
+            a = self.rng.uniform(65.0, 110.0)
+            self.rng.random()
+            return self.point(d * 0.8, a if aside == "right" else -a)
+        return self.point(d, self.rng.uniform(-spread, spread) * min(widen, 1.6))
+
+    def place(self, near=None, spread=None, walk=0.0, aside=None):
         """A free spot in sight; `near` keeps it within a few metres of another; `walk` wants a patrol of that length."""
+        spread = self.plan.spread if spread is None else spread
         for attempt in range(4000):
-            widen = 1.0 + attempt / 800.0
             if near is not None:
                 r, a = self.rng.uniform(2.6, 5.0), self.rng.uniform(0, 2 * math.pi)
                 p = [round(near[0] + r * math.cos(a), 2), 0.0, round(near[2] + r * math.sin(a), 2)]
             else:
-                d = self.rng.uniform(32.0, 75.0) * self.far * min(widen, 1.4)
-                p = self.point(d, self.rng.uniform(-spread, spread) * min(widen, 1.6))
+                p = self.candidate(attempt, spread, aside)
             if not self.fits(p):
                 continue
             path = None
@@ -175,14 +269,122 @@ class Placer:
                 # Across the line of sight, there and back.
                 side = self.right if self.rng.random() < 0.5 else (-self.right[0], -self.right[1])
                 end = [round(p[0] + side[0] * walk, 2), 0.0, round(p[2] + side[1] * walk, 2)]
-                mid = [(p[0] + end[0]) / 2.0, 0.0, (p[2] + end[2]) / 2.0]
-                if not (self.fits(end) and self.fits(mid)):
+                if not self.walk_fits(p, end):
                     continue
                 path = [p, end]
-                self.taken += [end, mid]
+                self.taken += self.samples(p, end)
             self.taken.append(p)
             return p, path
         raise SystemExit("no free spot in sight of the spawn at %s" % (self.eye,))
+
+    @staticmethod
+    def samples(a, b, count=4):
+        return [[a[0] + (b[0] - a[0]) * i / count, 0.0, a[2] + (b[2] - a[2]) * i / count] for i in range(1, count + 1)]
+
+    def walk_fits(self, a, b, sight=True):
+        return all(self.fits(q, sight) for q in self.samples(a, b))
+
+    @staticmethod
+    def prop_box(centre, size, yaw):
+        c, s = abs(math.cos(math.radians(yaw))), abs(math.sin(math.radians(yaw)))
+        hx, hz = c * size[0] / 2 + s * size[2] / 2, s * size[0] / 2 + c * size[2] / 2
+        return [centre[0] - hx, 0.0, centre[2] - hz], [centre[0] + hx, size[1], centre[2] + hz]
+
+    def add_prop(self, kind, centre, size, yaw):
+        name = "%s%d" % (kind, sum(1 for q in self.props if q[0].startswith(kind)) + 1)
+        self.props.append((name, centre, size, yaw))
+        self.ground.boxes.append(self.prop_box(centre, size, yaw))
+
+    def prop_fits(self, centre, reach):
+        """The piece stands clear of the scenery and of everyone else's line of sight."""
+        p = [centre[0], 0.0, centre[2]]
+        if not self.ground.can_stand(p):
+            return False
+        return all(not near_line(self.eye, q, p, reach + 0.6) for q in self.taken)
+
+    def cover_for(self, p, gap, depth, width, height):
+        """Centre, size and yaw of a piece standing `gap` in front of p, square to the line of sight."""
+        u, _, _ = self.toward_eye(p)
+        centre = [round(p[0] + u[0] * (gap + depth / 2), 2), round(height / 2, 3), round(p[2] + u[1] * (gap + depth / 2), 2)]
+        return centre, [width, height, depth], round(math.degrees(math.atan2(u[0], u[1])), 1)
+
+    def place_covered(self, kind):
+        """A thug behind a low piece that hides him up to the shoulders: only his head shows."""
+        for attempt in range(4000):
+            p = self.candidate(attempt, self.plan.spread, False)
+            if not self.fits(p):
+                continue
+            _, _, d = self.toward_eye(p)
+            gap = 0.55
+            centre, size, yaw = self.cover_for(p, gap, 0.8, 1.5, round(HEAD_LINE + gap * self.slope(d, HEAD_LINE), 2))
+            if not self.prop_fits(centre, size[0] / 2):
+                continue
+            box = self.prop_box(centre, size, yaw)
+            # The head must still show over it, the chest not.
+            if segment_hits_box(self.eye, [p[0], 1.76, p[2]], box) or not segment_hits_box(self.eye, [p[0], 1.3, p[2]], box):
+                continue
+            self.add_prop(kind, centre, size, yaw)
+            self.taken.append(p)
+            return p
+        raise SystemExit("no spot behind cover in sight of the spawn at %s" % (self.eye,))
+
+    def place_emerging(self, kind, walk_out):
+        """A thug who stands behind a wall, wholly hidden, and walks out into the open and back."""
+        for attempt in range(4000):
+            p = self.candidate(attempt, self.plan.spread, False)
+            if not self.ground.can_stand(p) or not clear_of_people(self.eye, p, self.taken):
+                continue
+            u, v, d = self.toward_eye(p)
+            gap, depth, width = 0.9, 1.0, 3.0
+            height = round(TALL_LINE + (gap + depth) * self.slope(d, TALL_LINE) + 0.3, 2)
+            centre, size, yaw = self.cover_for(p, gap, depth, width, height)
+            if not self.prop_fits(centre, width / 2):
+                continue
+            side = 1 if self.rng.random() < 0.5 else -1
+            reach = width / 2 + 0.6 + walk_out
+            end = [round(p[0] + v[0] * side * reach, 2), 0.0, round(p[2] + v[1] * side * reach, 2)]
+            if not self.ground.in_sight(self.eye, end) or not self.walk_fits(p, end, sight=False):
+                continue
+            wall = self.prop_box(centre, size, yaw)
+            if not all(segment_hits_box(self.eye, [p[0], h, p[2]], wall) for h in (0.45, 1.2, 1.76, 1.9)):
+                continue
+            if segment_hits_box(self.eye, [end[0], 1.76, end[2]], wall):
+                continue
+            self.add_prop(kind, centre, size, yaw)
+            self.taken += [p] + self.samples(p, end)
+            return p, [p, end]
+        raise SystemExit("no spot behind a wall in sight of the spawn at %s" % (self.eye,))
+
+    def place_beside(self, thug):
+        """A citizen a step to the side of a thug, as the eye sees them: a shot a little off hits him."""
+        u, v, d = self.toward_eye(thug)
+        for attempt in range(400):
+            r = self.rng.uniform(1.25, 1.7) * (1 if self.rng.random() < 0.5 else -1)
+            back = self.rng.uniform(-0.4, 0.4)
+            p = [round(thug[0] + v[0] * r + u[0] * back, 2), 0.0, round(thug[2] + v[1] * r + u[1] * back, 2)]
+            others = [q for q in self.taken if q is not thug]
+            if not self.ground.can_stand(p) or not self.ground.in_sight(self.eye, p):
+                continue
+            if not clear_of_people(self.eye, p, others, gap=1.0, spacing=2.5) or near_line(self.eye, thug, p, 0.9):
+                continue
+            self.taken.append(p)
+            return p
+        return None
+
+    def place_crossing(self, thug):
+        """A citizen who walks back and forth a step in front of a thug, across the line of fire."""
+        u, v, d = self.toward_eye(thug)
+        ahead, half = 1.3, 4.5
+        a = [round(thug[0] + u[0] * ahead + v[0] * half, 2), 0.0, round(thug[2] + u[1] * ahead + v[1] * half, 2)]
+        b = [round(thug[0] + u[0] * ahead - v[0] * half, 2), 0.0, round(thug[2] + u[1] * ahead - v[1] * half, 2)]
+        others = [q for q in self.taken if math.hypot(q[0] - thug[0], q[2] - thug[2]) > 0.01]
+        for q in (a, b):
+            if not self.ground.can_stand(q) or not self.ground.in_sight(self.eye, q):
+                return None
+            if not clear_of_people(self.eye, q, others, gap=1.0, spacing=2.0):
+                return None
+        self.taken += [a, b]
+        return a, [a, b]
 
     def face_spawn(self, p, turn=0.0):
         """Yaw in degrees that turns a person at p toward the vantage point, give or take `turn`."""
@@ -193,7 +395,7 @@ class Placer:
 # Scene objects
 # =============================================================================================
 
-def person(role, name, p, yaw, path=None, overrides=None, active=True, children=None, escape=False):
+def person(role, name, p, yaw, path=None, overrides=None, active=True, children=None, escape=False, speed=1.4):
     o = {"prefab": "prefabs/%s.json" % role, "name": name,
          "transform": {"position": p, "rotation": [0, yaw, 0]}}
     if not active:
@@ -202,7 +404,7 @@ def person(role, name, p, yaw, path=None, overrides=None, active=True, children=
     if path:
         # A patrol walks there and back; an escape is a run to cover that ends there.
         ov["#PathFollower"] = {"points": path, "speed": 3.2, "loop": False} if escape else \
-            {"points": path, "speed": 1.4, "loop": True}
+            {"points": path, "speed": speed, "loop": True}
     if ov:
         o["overrides"] = ov
     if children:
@@ -215,6 +417,16 @@ def citizen_overrides(rng):
     return {"Body/Torso#MeshRenderer": {"color": shirt},
             "Body/LeftArm/UpperArm#MeshRenderer": {"color": shirt},
             "Body/RightArm/UpperArm#MeshRenderer": {"color": shirt}}
+
+
+def cover_pieces(props, look):
+    """The level's own cover: solid boxes (a shot stops at them) in the environment's look."""
+    _, color, texture = look
+    pieces = [{"name": name, "transform": {"position": centre, "rotation": [0, yaw, 0], "scale": size},
+               "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color, "texture": texture}},
+                              {"type": "BoxCollider"}]}
+              for (name, centre, size, yaw) in props]
+    return {"name": "Cover", "children": pieces}
 
 
 def marker(name, p):
@@ -303,8 +515,25 @@ def police_hud(root_name):
 # One level
 # =============================================================================================
 
-def populate(story, level, ground_parts):
+def thug_roles(plan, count, have_to_run):
+    """What each thug does: stands in the open, behind cover, off to the side, walks a patrol, comes out
+    from behind a wall now and then, or (a level where they run) flees once the first falls."""
+    if have_to_run:
+        head = "aside" if (plan.aside and count > 1) else ("covered" if plan.covered else "open")
+        return ([head] + ["escape"] * (count - 1))[:count]
+    roles = ["emerging"] * min(plan.emerging, max(0, count - 1)) if count > 1 else ["emerging"] * min(plan.emerging, 1)
+    if count - len(roles) >= 3 or (count - len(roles) == 2 and not roles):
+        roles.append("patrol")
+    # At least one thug keeps his place in the open or behind cover, for the citizens beside him.
+    roles += ["aside"] * max(0, min(plan.aside, count - len(roles) - 1))
+    roles += ["covered"] * max(0, min(plan.covered, count - len(roles)))
+    roles += ["open"] * (count - len(roles))
+    return roles
+
+
+def populate(story, level, ground_parts, rail=None):
     """The level root's people and props, its progress tracker, and what the briefing's OK starts.
+    `rail` holds the rail scope's limits on a level played through it (people stand within its reach).
 
     Returns (children, components, ok_bindings)."""
     key = (story, level["level"])
@@ -322,7 +551,16 @@ def populate(story, level, ground_parts):
     if env == 4:
         base = ground.can_stand
         ground.can_stand = lambda p: base(p) and abs(math.hypot(p[0], p[2]) - 52.0) > 6.0
-    placer = Placer(level, ground, rng)
+    thugs, citizens = level["thugs"], level["citizens"]
+    has_action, have_to_run = key in HAS_ACTION, key in HAVE_TO_RUN
+    plan = Plan(story, n, thugs, have_to_run, rail is not None)
+    if rail:
+        # The rail runs along world x: everyone stands where a slide of the scope reaches.
+        sx = level["spawn"][0]
+        lo, hi = sx - rail["leftLimit"] + 4.0, sx + rail["rightLimit"] - 4.0
+        reach = ground.can_stand
+        ground.can_stand = lambda p: reach(p) and lo <= p[0] <= hi
+    placer = Placer(level, ground, rng, plan)
 
     children, bindings = [], []
     if env == MILITARY:
@@ -336,8 +574,6 @@ def populate(story, level, ground_parts):
         ground.boxes.append(([base[0] - 0.6, 0, base[2] - 0.6], [base[0] + 0.6, 6.6, base[2] + 0.6]))
         bindings.append({"target": "@%s/Searchlight/Lamp" % root_name, "type": "SCLevel01", "handler": "NextObject", "arg": 1})
 
-    thugs, citizens = level["thugs"], level["citizens"]
-    has_action, have_to_run = key in HAS_ACTION, key in HAVE_TO_RUN
     walkers = 0
 
     # The hostage: thrown by the first two thugs unless they die before the countdown runs out.
@@ -384,27 +620,59 @@ def populate(story, level, ground_parts):
         bindings.append({"target": "@" + base, "type": "SceneObject", "handler": "SetActive", "arg": True})
         first += 1
 
-    for i in range(first, thugs):
-        walk = 0.0
-        if have_to_run and i > 0:
-            walk = 12.0  # the escape route they take once the first of them falls
-        elif not have_to_run and walkers == 0 and i == thugs - 1 and thugs > 1:
-            walk = 7.0
-        p, path = placer.place(walk=walk)
+    low, tall = COVER.get(env, COVER[0])
+    roles = thug_roles(plan, thugs - first, have_to_run)
+    standing = []  # thugs who keep their place, for the citizens beside them
+    asides = 0
+    for i, role in zip(range(first, thugs), roles):
+        name = "Thug%d" % (i + 1)
+        path, speed = None, plan.patrol_speed
+        if role == "covered":
+            p = placer.place_covered(low[0])
+        elif role == "emerging":
+            p, path = placer.place_emerging(tall[0], plan.patrol_length * 0.6)
+            speed = round(speed * 0.8, 2)
+        elif role == "patrol":
+            p, path = placer.place(walk=plan.patrol_length)
+        elif role == "escape":
+            p, path = placer.place(walk=12.0)  # the escape route they take once the first of them falls
+        elif role == "aside":
+            sides = ASIDE.get(key, [])
+            if len(sides) <= asides:
+                raise SystemExit("%s level %d: say in ASIDE on which side thug %d stands" % (story, n, i + 1))
+            p, _ = placer.place(aside=sides[asides])
+            asides += 1
+        else:
+            p, _ = placer.place()
         if path:
             walkers += 1
-        name = "Thug%d" % (i + 1)
+        else:
+            standing.append(p)
         yaw = placer.face_spawn(p, rng.uniform(-60, 60))
-        children.append(person("Thug", name, p, yaw, path=path, escape=have_to_run))
+        children.append(person("Thug", name, p, yaw, path=path, escape=role == "escape", speed=speed))
 
+    crossing = 1 if (plan.crossing and citizens > 0 and standing) else 0
+    beside = min(plan.beside, citizens - crossing, len(standing))
+    near_thugs = rng.sample(standing, len(standing))
     for i in range(citizens):
-        walk = 6.0 if (i == 0 and citizens > 1 and not have_to_run) else 0.0
-        p, path = placer.place(walk=walk)
+        path, p = None, None
+        if i < crossing:
+            found = placer.place_crossing(near_thugs[0])
+            if found:
+                p, path = found
+        elif i < crossing + beside:
+            p = placer.place_beside(near_thugs[i % len(near_thugs)])
+        if p is None:
+            walk = 6.0 if (i == citizens - 1 and citizens > 2 and not have_to_run) else 0.0
+            p, path = placer.place(walk=walk)
         if path:
             walkers += 1
         yaw = placer.face_spawn(p, rng.uniform(-90, 90))
-        children.append(person("Citizen", "Citizen%d" % (i + 1), p, yaw, path=path, overrides=citizen_overrides(rng)))
+        children.append(person("Citizen", "Citizen%d" % (i + 1), p, yaw, path=path, overrides=citizen_overrides(rng),
+                               speed=1.3))
 
+    if placer.props:
+        children.append(cover_pieces(placer.props, low))
     if walkers and not have_to_run:
         bindings.append({"target": "@" + root_name, "type": "LevelProgress", "handler": "StartLevel"})
 

@@ -9,8 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/EnemyShoot.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/Hit_Body.h"
+#include "game/combat/LevelFour.h"
 #include "game/combat/SniperController.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelManager.h"
@@ -28,8 +30,17 @@
 namespace cw {
 namespace {
 
-constexpr float kMaxTurnPerFrame = 12.0f;      // degrees: a quick but human flick
-constexpr float kMaxSlidePerFrame = 0.6f;      // metres along the rail scope's rail
+constexpr float kMaxTurnPerFrame = 3.0f;       // degrees: a quick but human flick (180 degrees a second)
+constexpr float kEase = 0.3f;                  // share of the remaining aim error taken each frame
+constexpr float kSweepPerFrame = 1.5f;         // degrees: the look round while searching
+constexpr float kScanDistance = 60.0f;         // metres: how far off the search looks over the ground
+constexpr float kSteadySeconds = 0.3f;         // the aim rests on a thug this long before the trigger,
+constexpr float kSteadyPerMetre = 0.01f;       // and longer the farther he stands (1.3 s at 100 m)
+constexpr float kFireFieldOfView = 30.0f;      // degrees: zoomed in far enough to fire
+constexpr float kLineMargin = 0.08f;           // metres around the aim point kept clear of citizens
+constexpr int kMaxWaitFrames = 600;            // ten seconds' wait for a hidden thug to show
+constexpr int kLookAroundFrames = 240;         // then four seconds of looking round
+constexpr float kMaxSlidePerFrame = 0.3f;      // metres along the rail scope's rail
 constexpr double kBriefingWait = 40.0;         // seconds of waiting for the briefing's OK to take
 constexpr double kUntimedLimit = 120.0;        // game seconds a level without a limit may take
 constexpr double kEndingWait = 10.0;           // game seconds for a reported outcome to settle
@@ -108,6 +119,37 @@ struct Rig {
     }
 };
 
+// The eye at `origin` sees the point `at` of `person` unobstructed.
+bool Sees(const glm::vec3& origin, const DamageManager& person, const glm::vec3& at) {
+    const glm::vec3 to = at - origin;
+    if (glm::length(to) < 1e-3f) return false;
+    const Hit_Body* struck = nullptr;
+    ZoneStruck(Ray{origin, glm::normalize(to)}, struck);
+    return struck && PersonOf(*struck) == &person;
+}
+
+// The zones of a person, the head first: one shot there is enough.
+std::vector<Hit_Body*> ZonesOf(const DamageManager& person) {
+    std::vector<Hit_Body*> zones = person.GetSceneObject().GetComponentsInChildren<Hit_Body>();
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const Hit_Body* a, const Hit_Body* b) { return (a->Suffix == 0) > (b->Suffix == 0); });
+    return zones;
+}
+
+// A thug whose delay would cost the level: a hostage thrower, or one firing on the officer.
+bool IsUrgent(World& world, const DamageManager& thug) {
+    for (LevelFour* throw_ : world.FindAll<LevelFour>())
+        if (!throw_->check && (throw_->thug.Get() == &thug || throw_->thug2.Get() == &thug)) return true;
+    if (const EnemyShoot* gun = thug.GetSceneObject().GetComponent<EnemyShoot>()) return gun->isPolice && gun->opponent;
+    return false;
+}
+
+// Where a target is now and how far it moved over the last frame.
+struct Aim {
+    glm::vec3 at{0.0f};
+    glm::vec3 motion{0.0f};
+};
+
 class Player {
 public:
     explicit Player(World& w, double step) : world(w), step(static_cast<float>(step)) {}
@@ -117,27 +159,33 @@ public:
         RecordedFrame frame;
         const Rig rig = Rig::Find(world);
         if (!rig.camera || (!rig.walker && !rig.rail)) return frame;
-        if (!zoomed && rig.walker) {
-            zoomed = true;
-            frame.buttons.push_back("Zoom");
-            return frame;
-        }
+        ++frameCount;
         SettleLastShot(tally);
         const Ray ray = rig.ShotRay();
-        if (rig.CanShoot()) {
+        UpdateOnTarget(ray);
+        if (rig.CanShoot() && ReadyToFire(rig, ray)) {
             const Hit_Body* zone = nullptr;
             ZoneStruck(ray, zone);
-            if (zone && IsLivingThug(PersonOf(*zone))) {
-                frame.buttons.push_back("Fire1");
-                ++tally.shots;
-                lastShot = Shot{PersonOf(*zone), PersonOf(*zone)->hp, zone->Suffix == 0};
-                return frame;
-            }
+            frame.buttons.push_back("Fire1");
+            ++tally.shots;
+            lastShot = Shot{PersonOf(*zone), PersonOf(*zone)->hp, zone->Suffix == 0};
+            steadyFrames = 0;
+            return frame;
         }
-        const auto target = PickTarget(rig, ray);
-        if (!target) return frame;
-        if (rig.rail) SteerRail(rig, ray, *target, frame);
-        else SteerWalker(rig, ray, *target, frame);
+        if (rig.rail) {
+            if (const auto target = PickRailTarget(rig, ray)) SteerRail(rig, ray, *target, frame);
+            return frame;
+        }
+        Spot(rig);
+        const auto target = PickTarget(ray);
+        if (target) {
+            const float off = AngleBetween(target->at - ray.origin, ray.direction);
+            // Zoom in once the target is near the middle of the view; search with the wide view.
+            SetZoom(rig, off < glm::radians(10.0f), frame);
+            SteerWalker(rig, ray, *target, frame, kMaxTurnPerFrame);
+        } else {
+            Search(rig, ray, frame);
+        }
         return frame;
     }
 
@@ -161,51 +209,172 @@ private:
         lastShot.reset();
     }
 
-    World& world;
-    float step;
-    std::optional<Shot> lastShot;
-    bool zoomed = false;
-    std::map<const Hit_Body*, glm::vec3> lastSeen;
+    static float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+        if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return glm::pi<float>();
+        return std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f));
+    }
 
-    // The living thug's zone nearest the aim that the eye can see, led by its motion over one frame.
-    std::optional<glm::vec3> PickTarget(const Rig& rig, const Ray& ray) {
-        std::map<const Hit_Body*, glm::vec3> seen;
-        std::optional<glm::vec3> best;
-        float bestAngle = 1e9f;
+    // --- firing --------------------------------------------------------------------------------
+
+    // Counts the frames the rifle's ray has rested on one living thug, as a player holds the aim
+    // for a moment before squeezing the trigger.
+    void UpdateOnTarget(const Ray& ray) {
+        const Hit_Body* zone = nullptr;
+        ZoneStruck(ray, zone);
+        const DamageManager* person = zone ? PersonOf(*zone) : nullptr;
+        if (IsLivingThug(person) && person == steadyOn) {
+            ++steadyFrames;
+        } else {
+            steadyOn = IsLivingThug(person) ? person : nullptr;
+            steadyFrames = steadyOn ? 1 : 0;
+        }
+    }
+
+    bool ReadyToFire(const Rig& rig, const Ray& ray) const {
+        if (!steadyOn) return false;
+        const float range = glm::length(steadyOn->GetTransform().GetPosition() - ray.origin);
+        if (static_cast<float>(steadyFrames) * step < kSteadySeconds + kSteadyPerMetre * range) return false;
+        if (rig.walker && rig.camera->fieldOfView > kFireFieldOfView) return false;  // still zooming in
+        return ClearOfCitizens(ray);
+    }
+
+    // The shot lands a frame from now: rays a hand's breadth around this one must also meet the
+    // thug (or at least no citizen), so someone stepping into the line is never hit.
+    bool ClearOfCitizens(const Ray& ray) const {
+        RaycastHitInfo hit;
+        if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers)) return false;
+        glm::vec3 side = glm::cross(ray.direction, glm::vec3(0, 1, 0));
+        if (glm::length(side) < 1e-4f) side = glm::vec3(1, 0, 0);
+        side = glm::normalize(side);
+        const glm::vec3 up = glm::normalize(glm::cross(side, ray.direction));
+        const float range = hit.distance;
+        for (const glm::vec3& offset : {side, -side, up, -up}) {
+            const glm::vec3 aimAt = ray.GetPoint(range) + offset * kLineMargin;
+            const Hit_Body* zone = nullptr;
+            ZoneStruck(Ray{ray.origin, glm::normalize(aimAt - ray.origin)}, zone);
+            const DamageManager* person = zone ? PersonOf(*zone) : nullptr;
+            if (person && !person->IsThug() && !person->isDead) return false;
+        }
+        return true;
+    }
+
+    // --- finding thugs ---------------------------------------------------------------------------
+
+    // Thugs the player has laid eyes on: a zone unobstructed and inside the view. Once seen, a
+    // thug is remembered, as a player remembers where the last one stood.
+    void Spot(const Rig& rig) {
+        const glm::vec3 eye = rig.camera->GetTransform().GetPosition();
         for (DamageManager* person : world.FindAll<DamageManager>()) {
+            if (!IsLivingThug(person) || Knows(person)) continue;
+            for (const Hit_Body* zone : ZonesOf(*person)) {
+                if (!zone->GetSceneObject().IsActiveInScene()) continue;
+                const glm::vec3 at = ZoneCentre(*zone);
+                const glm::vec3 v = rig.camera->ViewportOf(at);
+                if (v.z <= 0.0f || v.x < 0.03f || v.x > 0.97f || v.y < 0.03f || v.y > 0.97f) continue;
+                if (!Sees(eye, *person, at)) continue;
+                known.emplace_back(person);
+                break;
+            }
+        }
+    }
+
+    bool Knows(const DamageManager* person) const {
+        return std::any_of(known.begin(), known.end(), [&](const Ref<DamageManager>& k) { return k.Get() == person; });
+    }
+
+    // The known living thug to turn to: one in sight (the urgent first, then the nearest the aim),
+    // led by its motion over one frame; else the nearest known one hiding, to wait for him to show.
+    std::optional<Aim> PickTarget(const Ray& ray) {
+        std::map<const Hit_Body*, glm::vec3> seen;
+        std::optional<Aim> best;
+        std::optional<Aim> hiding;
+        float bestScore = 1e9f;
+        float hidingAngle = 1e9f;
+        for (const Ref<DamageManager>& ref : known) {
+            DamageManager* person = ref.Get();
             if (!IsLivingThug(person)) continue;
-            std::vector<Hit_Body*> zones = person->GetSceneObject().GetComponentsInChildren<Hit_Body>();
-            // The head first: one shot there is enough.
-            std::stable_sort(zones.begin(), zones.end(), [](const Hit_Body* a, const Hit_Body* b) {
-                return (a->Suffix == 0) > (b->Suffix == 0);
-            });
-            for (const Hit_Body* zone : zones) {
+            const float urgency = IsUrgent(world, *person) ? 10.0f : 0.0f;
+            bool visible = false;
+            for (const Hit_Body* zone : ZonesOf(*person)) {
                 if (!zone->GetSceneObject().IsActiveInScene()) continue;
                 const glm::vec3 at = ZoneCentre(*zone);
                 seen[zone] = at;
-                glm::vec3 origin = ray.origin;
-                float cost = 0.0f;
-                if (rig.rail) {
-                    // The scope turns no further sideways: it must slide to where its offset ray
-                    // meets the zone, and the sight must be clear from there.
-                    const auto slide = RailSlide(*rig.rail, ray, at);
-                    if (!slide) continue;
-                    origin += rig.rail->GetTransform().Right() * *slide;
-                    cost = std::abs(*slide);
+                if (!Sees(ray.origin, *person, at)) continue;
+                glm::vec3 motion(0.0f);
+                if (auto it = lastSeen.find(zone); it != lastSeen.end()) motion = at - it->second;
+                const float score = AngleBetween(at - ray.origin, ray.direction) - urgency;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = Aim{at, motion};
                 }
-                const glm::vec3 to = at - origin;
-                if (glm::length(to) < 1e-3f) continue;
-                const Hit_Body* struck = nullptr;
-                ZoneStruck(Ray{origin, glm::normalize(to)}, struck);
-                if (!struck || PersonOf(*struck) != person) continue;
+                visible = true;
+                break;  // the first visible zone of a person (its head when it shows)
+            }
+            if (!visible) {
+                const glm::vec3 head = ZoneCentre(*ZonesOf(*person).front());
+                const float angle = AngleBetween(head - ray.origin, ray.direction);
+                if (angle < hidingAngle) {
+                    hidingAngle = angle;
+                    hiding = Aim{head, glm::vec3(0.0f)};
+                }
+            }
+        }
+        lastSeen = std::move(seen);
+        if (best) {
+            waitedFrames = 0;
+            return best;
+        }
+        // Waiting on a hidden thug has its limit: then look around again for a while.
+        if (hiding && ++waitedFrames < kMaxWaitFrames) return hiding;
+        if (waitedFrames >= kMaxWaitFrames + kLookAroundFrames) waitedFrames = 0;
+        return std::nullopt;
+    }
+
+    // Nothing known in sight: zoom out and sweep the view round, looking over the ground below.
+    void Search(const Rig& rig, const Ray& ray, RecordedFrame& frame) {
+        SetZoom(rig, false, frame);
+        const float height = std::max(1.0f, ray.origin.y);
+        const float scanPitch = -glm::degrees(std::atan(height / kScanDistance));
+        const glm::vec3 flat = glm::normalize(glm::vec3(ray.direction.x, 0.0f, ray.direction.z) + glm::vec3(1e-6f, 0, 0));
+        const float yaw = glm::radians(YawOf(flat) + kSweepPerFrame);
+        const float pitch = glm::radians(scanPitch);
+        const glm::vec3 look(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        SteerWalker(rig, ray, Aim{ray.origin + look * 100.0f, glm::vec3(0.0f)}, frame, kSweepPerFrame, 1.0f);
+    }
+
+    void SetZoom(const Rig& rig, bool in, RecordedFrame& frame) {
+        if (!rig.walker || rig.walker->zoomToggle == in || frameCount - lastZoomPress < 3) return;
+        frame.buttons.push_back("Zoom");
+        lastZoomPress = frameCount;
+    }
+
+    // --- the rail scope ----------------------------------------------------------------------------
+
+    // The living thug's zone the rail scope can bring its offset shot onto with the least slide.
+    std::optional<glm::vec3> PickRailTarget(const Rig& rig, const Ray& ray) {
+        std::map<const Hit_Body*, glm::vec3> seen;
+        std::optional<glm::vec3> best;
+        float bestCost = 1e9f;
+        for (DamageManager* person : world.FindAll<DamageManager>()) {
+            if (!IsLivingThug(person)) continue;
+            for (const Hit_Body* zone : ZonesOf(*person)) {
+                if (!zone->GetSceneObject().IsActiveInScene()) continue;
+                const glm::vec3 at = ZoneCentre(*zone);
+                seen[zone] = at;
+                // The scope turns no further sideways: it must slide to where its offset ray
+                // meets the zone, and the sight must be clear from there.
+                const auto slide = RailSlide(*rig.rail, ray, at);
+                if (!slide) continue;
+                const glm::vec3 origin = ray.origin + rig.rail->GetTransform().Right() * *slide;
+                if (!Sees(origin, *person, at)) continue;
                 glm::vec3 led = at;
                 if (auto it = lastSeen.find(zone); it != lastSeen.end()) led += (at - it->second);
-                const float angle = rig.rail ? cost : std::acos(std::clamp(glm::dot(glm::normalize(to), ray.direction), -1.0f, 1.0f));
-                if (angle < bestAngle) {
-                    bestAngle = angle;
+                const float cost = std::abs(*slide) - (IsUrgent(world, *person) ? 100.0f : 0.0f);
+                if (cost < bestCost) {
+                    bestCost = cost;
                     best = led;
                 }
-                break;  // the first visible zone of a person (its head when it shows)
+                break;
             }
         }
         lastSeen = std::move(seen);
@@ -227,12 +396,20 @@ private:
         return slide;
     }
 
-    void SteerWalker(const Rig& rig, const Ray& ray, const glm::vec3& target, RecordedFrame& frame) const {
+    // Turns toward the target where it will be next frame, quickly while far off and easing in as
+    // the aim closes (a flick, then a steady hand), and swings along with a mover so the aim keeps
+    // up with him; never faster than `maxTurn` degrees a frame.
+    void SteerWalker(const Rig& rig, const Ray& ray, const Aim& target, RecordedFrame& frame, float maxTurn,
+                     float ease = kEase) const {
         const MouseLook& look = rig.walker->m_MouseLook;
         if (std::abs(look.XSensitivity) < 1e-4f || std::abs(look.YSensitivity) < 1e-4f) return;
-        const glm::vec3 to = target - ray.origin;
-        const float yaw = std::clamp(WrapDegrees(YawOf(to) - YawOf(ray.direction)), -kMaxTurnPerFrame, kMaxTurnPerFrame);
-        const float pitch = std::clamp(PitchOf(to) - PitchOf(ray.direction), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+        const glm::vec3 now = target.at - ray.origin;
+        const glm::vec3 next = now + target.motion;
+        const float yawRate = WrapDegrees(YawOf(next) - YawOf(now));
+        const float pitchRate = PitchOf(next) - PitchOf(now);
+        const float yaw =
+            std::clamp(WrapDegrees(YawOf(next) - YawOf(ray.direction)) * ease + yawRate, -maxTurn, maxTurn);
+        const float pitch = std::clamp((PitchOf(next) - PitchOf(ray.direction)) * ease + pitchRate, -maxTurn, maxTurn);
         if (yaw != 0.0f) frame.axes["Mouse X"] = yaw / look.XSensitivity;
         if (pitch != 0.0f) frame.axes["Mouse Y"] = pitch / look.YSensitivity;
     }
@@ -245,7 +422,7 @@ private:
         const auto slide = RailSlide(scope, ray, target);
         if (!slide) return;
         const glm::vec3 to = target - (ray.origin + scope.GetTransform().Right() * *slide);
-        const float sideways = std::clamp(*slide, -kMaxSlidePerFrame, kMaxSlidePerFrame);
+        const float sideways = std::clamp(*slide * kEase, -kMaxSlidePerFrame, kMaxSlidePerFrame);
         if (std::abs(sideways) > 1e-5f) frame.axes["Mouse X"] = sideways / (scope.speed * step);
         // The tilt follows a smoothed step: aim the next step at the whole remaining error.
         const float error = std::clamp(PitchOf(to) - PitchOf(ray.direction), -kMaxTurnPerFrame, kMaxTurnPerFrame);
@@ -253,6 +430,17 @@ private:
         const float wanted = (error - scope.smoothV.x * (1.0f - 1.0f / s)) / scope.speed;
         if (std::abs(wanted) > 1e-6f) frame.axes["Mouse Y"] = wanted;
     }
+
+    World& world;
+    float step;
+    std::optional<Shot> lastShot;
+    std::map<const Hit_Body*, glm::vec3> lastSeen;
+    std::vector<Ref<DamageManager>> known;
+    const DamageManager* steadyOn = nullptr;
+    int steadyFrames = 0;
+    int waitedFrames = 0;
+    int frameCount = 0;
+    int lastZoomPress = -100;
 };
 
 void Step(ScenarioRunner& runner, const Json& step) {

@@ -20,13 +20,14 @@ LevelRunResult Play(int story, int level, RunRecording* record = nullptr, const 
     return AutoplayBot::PlayLevel(story, level, options, record, replay);
 }
 
-// A walking-rig level with a time limit, and the rail-scope level (its shot leaves the centre
-// by the announced wind).
+// A walking-rig level with a time limit; one where a thug stands off to the side, one steps out
+// from behind an airlock now and then and a citizen walks across a line of fire; and a rail-scope
+// level (its shot leaves the centre by the announced wind).
 TEST(AutoplayBot, WinsWalkingAndRailScopeLevelsFiringOnlyAtThugs) {
     struct Case {
         int story, level;
     };
-    for (const Case c : {Case{1, 3}, Case{2, 2}}) {
+    for (const Case c : {Case{1, 3}, Case{1, 10}, Case{2, 2}}) {
         SCOPED_TRACE("story " + std::to_string(c.story) + " level " + std::to_string(c.level));
         const LevelRunResult r = Play(c.story, c.level);
         EXPECT_EQ(r.outcome, "completed");

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(RifleScenario, AnAimIsKeptByTheLookAndFire1FiresOnce) {
     ASSERT_EQ(Run(R"([
-        {"set_prefs": {"Map": 1, "CurrentLevelOfStoryOne": 5, "Sensitivity": 0.4}},
+        {"set_prefs": {"Map": 1, "CurrentLevelOfStoryOne": 16, "Sensitivity": 0.4}},
         {"load": "StoryOne_Levels"},
         {"frames": 2},
         {"click": "Canvas/ObjectiveScreen/Panel/OkButton"},

@@ -44,8 +44,8 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-// Story one level 5: wind 30, the stadium ahead of a high stand, the rig as the aiming component.
-constexpr int kWindyLevel = 5;
+// Story one level 12: wind 30, the airport ahead of a high stand, the rig as the aiming component.
+constexpr int kWindyLevel = 12;
 constexpr const char* kOkButton = "Canvas/ObjectiveScreen/Panel/OkButton";
 constexpr const char* kScope = "Canvas/GameplayScreen/SniperScope";
 

@@ -8,6 +8,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/combat/LevelFour.h"
 #include "game/combat/SCLevel01.h"
+#include "game/combat/SniperController.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
@@ -15,7 +16,12 @@
 
 #include "tests/game/level/LevelTestEngine.h"
 
+#include <glm/glm.hpp>
+
+#include <cmath>
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <set>
 
 namespace cw::test {
@@ -107,6 +113,96 @@ TEST_F(AssetContentTest, EveryLevelRootHasWhatItsLevelAndItsBehavioursNeed) {
             // People standing still have no points; a walk needs somewhere to go.
             for (PathFollower* walker : root->GetComponentsInChildren<PathFollower>(true))
                 EXPECT_NE(walker->points.size(), 1u) << walker->GetSceneObject().GetPath() << " walks to where it stands";
+        }
+    }
+}
+
+// --- what a briefing says, read back from its texts -------------------------------------------
+
+std::optional<int> NumberWord(const std::string& word) {
+    static const char* const names[] = {"a", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    std::string lower;
+    for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 0; i < 9; ++i)
+        if (lower == names[i]) return i == 0 ? 1 : i;
+    return std::nullopt;
+}
+
+// How many thugs the objective names: "Kill all six", "Kill the two dealers", else its opening
+// "A thug ...", "Three smugglers ...".
+std::optional<int> ThugsNamed(const std::string& objective) {
+    std::smatch m;
+    if (std::regex_search(objective, m, std::regex(R"(\b(?:all|Kill the) (two|three|four|five|six)\b)"))) return NumberWord(m[1]);
+    if (std::regex_search(objective, m, std::regex(R"(^(\w+) )"))) return NumberWord(m[1]);
+    return std::nullopt;
+}
+
+// The time limit an objective names ("within 45 seconds", "within 1 minute"), in seconds.
+std::optional<float> LimitNamed(const std::string& objective) {
+    std::smatch m;
+    if (!std::regex_search(objective, m, std::regex(R"(within (\d+) (second|minute)s?)"))) return std::nullopt;
+    return std::stof(m[1]) * (m[2] == "minute" ? 60.0f : 1.0f);
+}
+
+bool Says(const std::string& text, const char* words) { return text.find(words) != std::string::npos; }
+
+struct StoryTexts {
+    const char* scene;
+    const std::vector<std::string>* objectives;
+    const std::vector<std::string>* hints;
+};
+
+// A briefing that promises what the level does not show (a wind, a limit, a thug to the left)
+// sends the player looking for the wrong thing; one that leaves out a thug off to the side
+// leaves him to be found by chance.
+TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
+    auto data = std::dynamic_pointer_cast<GameData>(Assets::LoadDataAsset("data/GameData.json", nullptr));
+    ASSERT_TRUE(data);
+    for (const StoryTexts& s : {StoryTexts{"StoryOne_Levels", &data->levelObjectives_StoryOne, &data->levelHints_StoryOne},
+                                StoryTexts{"StoryTwo_Levels", &data->levelObjectives_StoryTwo, &data->levelHints_StoryTwo}}) {
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(s.scene, &error)) << error;
+        auto* loader = GetWorld().FindFirst<LevelLoader>();
+        ASSERT_NE(loader, nullptr);
+        ASSERT_EQ(loader->levels.size(), s.objectives->size());
+        for (std::size_t i = 0; i < loader->levels.size(); ++i) {
+            SceneObject* root = loader->levels[i].Get();
+            ASSERT_NE(root, nullptr);
+            const std::string& objective = (*s.objectives)[i];
+            const std::string& hint = (*s.hints)[i];
+            SCOPED_TRACE(std::string(s.scene) + "/" + root->GetName() + ": \"" + objective + "\" / \"" + hint + "\"");
+            const auto* level = root->GetComponent<LevelManager>();
+            ASSERT_TRUE(level && level->playerInsPos);
+
+            int thugs = 0;
+            bool left = false, right = false;
+            const Transform& spawn = level->playerInsPos->GetTransform();
+            const glm::vec3 forward = spawn.Forward(), across = spawn.Right();
+            for (DamageManager* d : root->GetComponentsInChildren<DamageManager>(true)) {
+                if (d->type != DamageManager::Role::Thug) continue;
+                ++thugs;
+                const glm::vec3 to = d->GetTransform().GetPosition() - spawn.GetPosition();
+                const float off = glm::degrees(std::atan2(glm::dot(to, across), glm::dot(to, forward)));
+                left = left || off < -50.0f;
+                right = right || off > 50.0f;
+            }
+            EXPECT_EQ(ThugsNamed(objective), std::optional<int>(thugs)) << "the number of thugs";
+            EXPECT_EQ(Says(objective, "30 km/h"), std::abs(level->windSpeed) == 30.0f) << "the wind";
+            EXPECT_EQ(Says(objective, "1000 m"), level->distance == 1000.0f) << "the distance";
+            const auto limit = LimitNamed(objective);
+            if (level->useTime) {
+                ASSERT_TRUE(limit) << "a timed level names its limit";
+                EXPECT_NEAR(*limit, level->seconds + 59.0f * level->minutes, 2.0f);
+            } else {
+                EXPECT_FALSE(limit) << "an untimed level names a limit";
+            }
+            if (Says(hint, "minimap")) {
+                EXPECT_TRUE(level->useMinimap) << "the hint points to a minimap the level hides";
+            }
+            EXPECT_EQ(Says(hint, "rail"), !root->GetComponentsInChildren<SniperController>(true).empty()) << "the rail scope";
+            EXPECT_EQ(Says(hint, "your left"), left) << "a thug off to the left";
+            EXPECT_EQ(Says(hint, "your right"), right) << "a thug off to the right";
+            EXPECT_EQ(Says(hint, "throw"), !root->GetComponentsInChildren<LevelFour>(true).empty()) << "the hostage throw";
         }
     }
 }

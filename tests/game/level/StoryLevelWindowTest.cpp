@@ -50,7 +50,7 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-// A timed level (1:59 on the clock) without wind or distance, so the play screen shows the time
+// A timed level (0:20 on the clock) without wind or distance, so the play screen shows the time
 // bar and no information panel; its environment is the train station.
 constexpr int kTimedLevel = 3;
 
@@ -321,7 +321,7 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
     EXPECT_GT(labelPixels, 40) << "no glyphs of the pause button's label";
 
     // The time: light glyphs on the dark bar, reading the level's clock.
-    EXPECT_EQ(UiSystem::DisplayedText(Find(kTimeText)).value_or(""), "01:57");
+    EXPECT_EQ(UiSystem::DisplayedText(Find(kTimeText)).value_or(""), "00:18");
     int bright = 0;
     int dark = 0;
     play.ForEach(RectOf(kTimeText), 2.0f, [&](int, int, const Colour& c) {
@@ -388,7 +388,7 @@ TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
          {{"Canvas/ObjectiveScreen/Panel/Title", "MISSION BRIEFING"},
           {"Canvas/ObjectiveScreen/Panel/Hint", *hint},  // the level's own hint
           {"Canvas/ObjectiveScreen/Panel/OkButton/Label", "OK"}}},
-        {"play", {{kTimeText, "01:57"}, {"Canvas/GameplayScreen/PauseButton/Label", "II"}}},
+        {"play", {{kTimeText, "00:18"}, {"Canvas/GameplayScreen/PauseButton/Label", "II"}}},
         {"pause", {{"Canvas/PauseScreen/Panel/Title", "PAUSED"}, {"Canvas/PauseScreen/Panel/ResumeButton/Label", "Resume"}}},
     };
     for (const auto& screen : screens) {

@@ -1,9 +1,11 @@
 // The people of every level of both stories: each level root has its progress tracker and at least
 // one thug; once play begins every thug stands in clear sight of the player's eye at a sniping
-// distance, so a head shot along that line reaches him and no one else; killing all of them
-// leaves every citizen alive and the level free to complete. Across the stories the trackers'
+// distance, or walks out from behind his cover into it, so a head shot along that line reaches
+// him and no one else; killing all of them leaves every citizen alive and the level free to
+// complete. Across the stories the trackers'
 // reactions, the scripted moments and the people's random looks are all in use.
 #include "engine/anim/Animator.h"
+#include "engine/anim/PathFollower.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -47,7 +49,7 @@ protected:
 
 TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     const Story& s = GetParam();
-    int withCitizens = 0, withAction = 0, withRun = 0, withThrow = 0, withShootOut = 0;
+    int withCitizens = 0, withAction = 0, withRun = 0, withThrow = 0, withShootOut = 0, behindCover = 0;
     for (int n = 1; n <= s.levels; ++n) {
         SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(n));
         GameStateManager* controller = LoadStory(s.story, n);
@@ -86,11 +88,34 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
             SCOPED_TRACE(thug->GetSceneObject().GetPath());
             Hit_Body* head = HeadOf(thug);
             ASSERT_NE(head, nullptr);
+            // A thug standing behind a piece of the level's cover: a shot at his chest stops at it.
+            const auto* walk = thug->GetSceneObject().GetComponent<PathFollower>();
+            if (Transform* cover = root.GetTransform().Find("Cover"); cover && !(walk && walk->IsFollowing())) {
+                for (int c = 0; c < cover->GetChildCount(); ++c) {
+                    const Transform* piece = cover->GetChild(c);
+                    const glm::vec3 feet = thug->GetTransform().GetPosition();
+                    if (glm::distance(glm::vec2(piece->GetPosition().x, piece->GetPosition().z), glm::vec2(feet.x, feet.z)) > 2.0f)
+                        continue;
+                    const glm::vec3 chest = feet + glm::vec3(0.0f, 1.3f, 0.0f);
+                    RaycastHitInfo blocked;
+                    ASSERT_TRUE(Physics::Raycast(from, chest - from, blocked, glm::distance(from, chest)));
+                    EXPECT_EQ(blocked.sceneObject, &piece->GetSceneObject()) << "a body shot passes his cover";
+                    ++behindCover;
+                }
+            }
+            RaycastHitInfo hit;
+            const auto sightLine = [&] {
+                const glm::vec3 to = head->GetTransform().GetPosition();
+                return Physics::Raycast(from, to - from, hit, glm::distance(from, to) + 1.0f) && hit.sceneObject &&
+                       hit.sceneObject->GetComponent<Hit_Body>() == head;
+            };
+            // One behind a wall walks out into sight along his patrol.
+            auto* walker = thug->GetSceneObject().GetComponent<PathFollower>();
+            for (int step = 0; !sightLine() && walker && walker->IsFollowing() && step < 200; ++step) walker->Advance(0.25f);
             const glm::vec3 to = head->GetTransform().GetPosition();
             const float distance = glm::distance(from, to);
             EXPECT_GT(distance, 25.0f) << "too close for a sniper";
             EXPECT_LT(distance, 170.0f) << "too far to make out";
-            RaycastHitInfo hit;
             ASSERT_TRUE(Physics::Raycast(from, to - from, hit, distance + 1.0f));
             Hit_Body* struck = hit.sceneObject ? hit.sceneObject->GetComponent<Hit_Body>() : nullptr;
             ASSERT_NE(struck, nullptr) << "the line of sight ends on " << (hit.sceneObject ? hit.sceneObject->GetPath() : "nothing");
@@ -108,6 +133,7 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     EXPECT_GT(withRun, 0);
     EXPECT_GT(withThrow, 0);
     EXPECT_GT(withShootOut, 0);
+    EXPECT_GT(behindCover, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
@@ -144,7 +170,7 @@ TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFi
         EXPECT_FALSE(hostage->isDead) << "the countdown waits for the briefing to be confirmed";
         PressOk();
         if (rescue) thrower->ApplyDamage(100, 0);
-        Play(24.8, 0.05);
+        Play(14.8, 0.05);  // the throw comes 15 s into play
         EXPECT_FALSE(hostage->isDead);
         Play(1.0, 0.05);
         EXPECT_EQ(hostage->isDead, !rescue);
