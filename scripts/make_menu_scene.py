@@ -557,6 +557,7 @@ def settings_panel():
     sensitivity[1]["components"].append(comp("SenstivitySettings", slider=p + "SensitivitySlider#Slider", source=CLICK))
     children += sensitivity
     children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
+    children.append(button("AccessibilityButton", at(215, -240, 190, 56), "Accessibility", [show(ACCESS)], PURPLE, 22))
     fields = dict(AmbientSound=p + "SoundToggle#Toggle", soundOn=p + "SoundToggle/SoundOn",
                   soundOff=p + "SoundToggle/SoundOff", AmbientMusic=p + "MusicToggle#Toggle",
                   musicOn=p + "MusicToggle/MusicOn", musicOff=p + "MusicToggle/MusicOff",
@@ -564,6 +565,34 @@ def settings_panel():
                   resolutionSlider=p + "ResolutionSlider#Slider", resolutionText=p + "ResolutionText#Text",
                   buttonAudioSource=CLICK, bgMusicAudioSource=MUSIC)
     return dialog("SettingsPanel", (640, 600), children, components=[comp("Settings", **fields)])
+
+
+ACCESS = C + "AccessibilitySettingsPanel"
+
+
+def accessibility_panel():
+    """Text size, the reticle's colour and size, captions and reduced motion: one button per
+    setting that steps it on and shows its value; Close (or Escape) goes back to the settings."""
+    p = ACCESS + "/Panel/"
+    rows = [("TextSize", "Text size", "NextTextSize"), ("ReticleColour", "Reticle colour", "NextReticleColour"),
+            ("ReticleSize", "Reticle size", "NextReticleSize"), ("Captions", "Sound captions", "ToggleCaptions"),
+            ("ReducedMotion", "Reduced motion", "ToggleReducedMotion")]
+    children = [label("Title", at(0, 262, 560, 44), "Accessibility", 34, GOLD, bold=True)]
+    for i, (name, caption, handler) in enumerate(rows):
+        y = 190 - 80 * i
+        children.append(label(name + "Caption", at(-145, y, 250, 44), caption, 24, WHITE, MIDDLE_LEFT))
+        value = button(name + "Button", at(120, y, 220, 56), "", [call(ACCESS, "AccessibilitySettings", handler)], BLUE,
+                       children=[label("Value", stretch(8, 4, 8, 4), "", 22, WHITE, bold=True)])
+        if i == 0:
+            value["components"][2]["fields"]["primary"] = True  # the focus starts here, for keys and pads
+        children.append(value)
+    children.append(obj("ReticleSwatch", [at(268, 110, 30, 30), image((0.02, 0.02, 0.02, 1), "circle", raycast=False)]))
+    children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(ACCESS)], GREY, cancel=True))
+    fields = dict(textSizeText=p + "TextSizeButton/Value#Text", reticleColourText=p + "ReticleColourButton/Value#Text",
+                  reticleSwatch=p + "ReticleSwatch#Image", reticleSizeText=p + "ReticleSizeButton/Value#Text",
+                  captionsText=p + "CaptionsButton/Value#Text", reducedMotionText=p + "ReducedMotionButton/Value#Text",
+                  buttonAudioSource=CLICK)
+    return dialog("AccessibilitySettingsPanel", (640, 600), children, components=[comp("AccessibilitySettings", **fields)])
 
 
 def name_dialog():
@@ -670,6 +699,7 @@ def canvas():
         gear_screen(),
         top_bar(),
         settings_panel(),
+        accessibility_panel(),
         privacy_panel(),
         name_dialog(),
         cash_dialog("MenuCashDialog", on_main("GetFreeCoins")),

@@ -647,6 +647,42 @@ def add_minimap(canvas_obj):
             c.setdefault("fields", {})["raycastTarget"] = False
 
 
+# =============================================================================================
+# Accessibility: captions for sound cues, the player's reticle style
+# =============================================================================================
+
+# The sounds that get a caption while captions are on: the alarm, shots, hits and the typing.
+SOUND_CUES = [{"clip": "alarm", "caption": "[alarm]"}, {"clip": "shot", "caption": "[gunshot]"},
+              {"clip": "pistol", "caption": "[gunshot]"}, {"clip": "hit_head", "caption": "[hit]"},
+              {"clip": "hit_body", "caption": "[hit]"}, {"clip": "impact", "caption": "[hit]"},
+              {"clip": "typing", "caption": "[typing]"}]
+
+
+def caption_line(path, rect, size):
+    """An always-active holder whose Line (a dark strip with the words) shows while a cue plays."""
+    return obj("Captions", [rect, comp("SoundCaptions", line=path + "/Line", lineText=path + "/Line/Text#Text",
+                                       cues=SOUND_CUES, holdSeconds=1.2)], [
+        obj("Line", [stretch(), image([0, 0, 0, 0.7], "rounded")],
+            [obj("Text", [stretch(8, 2, 8, 2), text("", size, WHITE, bold=True)])], active=False),
+    ])
+
+
+def add_captions(canvas_obj):
+    """One caption line on the play screen (above the fire and zoom controls, clear of the info
+    panel) and one in the briefing's panel (bottom left, beside the OK button)."""
+    play = child_at(canvas_obj, "GameplayScreen")
+    play["children"].append(caption_line("@Canvas/GameplayScreen/Captions", pin([0.5, 0], [0, 200], [420, 40]), 22))
+    briefing = child_at(canvas_obj, "ObjectiveScreen/Panel")
+    briefing["children"].append(caption_line("@Canvas/ObjectiveScreen/Panel/Captions",
+                                             pin([0, 0], [20, 50], [170, 40]), 20))
+
+
+def add_reticle_style(canvas_obj):
+    scope = child_at(canvas_obj, "GameplayScreen/SniperScope")
+    scope["components"].append(comp("ReticleStyle", ink=INK,
+                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(GUN_COUNT)]))
+
+
 def scene(story, levels):
     vantage = {e: [] for e in ENVIRONMENTS}
     for level in levels:
@@ -662,6 +698,8 @@ def scene(story, levels):
     add_cover_looks(environments)
     mark_focus_buttons(ui)
     add_minimap(ui)
+    add_captions(ui)
+    add_reticle_style(ui)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/StoreLinks.h"
+#include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/ResolutionStep.h"
 
@@ -50,6 +51,7 @@ void Splash::OnCreated() {
     if (PlayerPrefsManager::GetFirstRun() == 0) WriteFirstRunValues();
     // The desktop draws at the stored resolution step from the start.
     ResolutionStep::Apply(PlayerPrefsManager::GetResolution());
+    AccessibilityPrefs::ApplyTextSize();
 
     if (PlayerPrefsManager::GetIsGDPRSet() == PlayerPrefsManager::kYes) {
         GDPRDone();

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -131,8 +132,40 @@ const TextImage& TextCache::Get(const std::string& text, const std::string& fami
     return entries.emplace(key, std::move(entry)).first->second.image;
 }
 
+int TextCache::FitPixelSize(const std::string& text, const std::string& family, FontStyle style, int basePixels,
+                            int wantedPixels, float boxWidth, float boxHeight, bool wrap, int horizontal) {
+    basePixels = std::clamp(basePixels, 1, kMaxPixelSize);
+    wantedPixels = std::clamp(wantedPixels, basePixels, kMaxPixelSize);
+    if (wantedPixels == basePixels || text.empty()) return wantedPixels;
+    const int width = std::max(0, int(std::floor(boxWidth)));
+    const int height = int(std::floor(boxHeight));
+    const FitKey key{text, family, int(style), basePixels, wantedPixels, width, height, (wrap ? 1 : 0) + 2 * horizontal};
+    if (auto it = fits.find(key); it != fits.end()) return it->second;
+    // One pixel of slack, as the layout rounds the box's corners to whole pixels.
+    const auto fitsAt = [&](int pixels) {
+        const TextImage& image = Get(text, family, style, pixels, wrap ? width : 0, horizontal);
+        return float(image.width) <= boxWidth + 1.0f && float(image.height) <= boxHeight + 1.0f;
+    };
+    int chosen = basePixels;
+    if (fitsAt(wantedPixels)) {
+        chosen = wantedPixels;
+    } else {
+        // Larger never fits where a smaller size does not (wrapping only adds lines as it grows).
+        int low = basePixels, high = wantedPixels - 1;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (fitsAt(mid)) low = mid;
+            else high = mid - 1;
+        }
+        chosen = low;
+    }
+    fits.emplace(key, chosen);
+    return chosen;
+}
+
 void TextCache::EndFrame() {
     ++frame;
+    if (frame % (kForgetAfterFrames * 2) == 0) fits.clear();  // the sizes tried are forgotten too
     if (frame % 60 != 0) return;
     std::erase_if(entries, [&](const auto& kv) { return frame - kv.second.lastUsed > kForgetAfterFrames; });
 }
