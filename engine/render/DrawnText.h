@@ -11,7 +11,8 @@ struct DrawnText {
     const Text* text = nullptr;  // valid until the scene changes
     Rect box;                    // the text's rectangle, in drawing pixels
     Rect drawn;                  // the block the text took
-    int pixelSize = 0;
+    int pixelSize = 0;        // as drawn
+    int designPixelSize = 0;  // its font size at this screen's scale, before the UI's text scale
 };
 
 }  // namespace cw

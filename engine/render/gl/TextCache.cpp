@@ -132,6 +132,28 @@ const TextImage& TextCache::Get(const std::string& text, const std::string& fami
     return entries.emplace(key, std::move(entry)).first->second.image;
 }
 
+int TextCache::WidestWord(const std::string& text, const std::string& family, FontStyle style, int pixelSize) {
+    const auto file = FindFontFile(family, style);
+    TTF_Font* font = file.empty() ? nullptr : OpenFont(file, std::clamp(pixelSize, 1, kMaxPixelSize));
+    if (!font) return 0;
+    const bool fileHasStyle = file.stem().string().find('-') != std::string::npos;
+    int synthetic = TTF_STYLE_NORMAL;
+    if (!fileHasStyle && (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_BOLD;
+    if (!fileHasStyle && (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(font, synthetic);
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t\n", start);
+        const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int w = 0, h = 0;
+        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return widest;
+}
+
 int TextCache::FitPixelSize(const std::string& text, const std::string& family, FontStyle style, int basePixels,
                             int wantedPixels, float boxWidth, float boxHeight, bool wrap, int horizontal) {
     basePixels = std::clamp(basePixels, 1, kMaxPixelSize);
@@ -142,9 +164,12 @@ int TextCache::FitPixelSize(const std::string& text, const std::string& family, 
     const FitKey key{text, family, int(style), basePixels, wantedPixels, width, height, (wrap ? 1 : 0) + 2 * horizontal};
     if (auto it = fits.find(key); it != fits.end()) return it->second;
     // One pixel of slack, as the layout rounds the box's corners to whole pixels.
+    // Wrapping breaks a word that is wider than the box: a size at which any word is counts as
+    // not fitting, so "ZOOM" never becomes "ZOO" over "M".
     const auto fitsAt = [&](int pixels) {
         const TextImage& image = Get(text, family, style, pixels, wrap ? width : 0, horizontal);
-        return float(image.width) <= boxWidth + 1.0f && float(image.height) <= boxHeight + 1.0f;
+        if (float(image.width) > boxWidth + 1.0f || float(image.height) > boxHeight + 1.0f) return false;
+        return !wrap || WidestWord(text, family, style, pixels) <= width;
     };
     int chosen = basePixels;
     if (fitsAt(wantedPixels)) {
