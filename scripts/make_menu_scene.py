@@ -557,7 +557,8 @@ def settings_panel():
     sensitivity[1]["components"].append(comp("SenstivitySettings", slider=p + "SensitivitySlider#Slider", source=CLICK))
     children += sensitivity
     children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
-    children.append(button("AccessibilityButton", at(215, -240, 190, 56), "Accessibility", [show(ACCESS)], PURPLE, 22))
+    children.append(button("AccessibilityButton", at(215, -240, 190, 56), "Accessibility", [hide(SETTINGS), show(ACCESS)],
+                           PURPLE, 22))
     fields = dict(AmbientSound=p + "SoundToggle#Toggle", soundOn=p + "SoundToggle/SoundOn",
                   soundOff=p + "SoundToggle/SoundOff", AmbientMusic=p + "MusicToggle#Toggle",
                   musicOn=p + "MusicToggle/MusicOn", musicOff=p + "MusicToggle/MusicOff",
@@ -572,7 +573,8 @@ ACCESS = C + "AccessibilitySettingsPanel"
 
 def accessibility_panel():
     """Text size, the reticle's colour and size, captions and reduced motion: one button per
-    setting that steps it on and shows its value; Close (or Escape) goes back to the settings."""
+    setting that steps it on and shows its value. It takes the settings panel's place; Close (or
+    Escape) brings the settings back."""
     p = ACCESS + "/Panel/"
     rows = [("TextSize", "Text size", "NextTextSize"), ("ReticleColour", "Reticle colour", "NextReticleColour"),
             ("ReticleSize", "Reticle size", "NextReticleSize"), ("Captions", "Sound captions", "ToggleCaptions"),
@@ -580,14 +582,15 @@ def accessibility_panel():
     children = [label("Title", at(0, 262, 560, 44), "Accessibility", 34, GOLD, bold=True)]
     for i, (name, caption, handler) in enumerate(rows):
         y = 190 - 80 * i
-        children.append(label(name + "Caption", at(-145, y, 250, 44), caption, 24, WHITE, MIDDLE_LEFT))
+        children.append(label(name + "Caption", at(-150, y, 270, 44), caption, 24, WHITE, MIDDLE_LEFT))
         value = button(name + "Button", at(120, y, 220, 56), "", [call(ACCESS, "AccessibilitySettings", handler)], BLUE,
                        children=[label("Value", stretch(8, 4, 8, 4), "", 22, WHITE, bold=True)])
         if i == 0:
             value["components"][2]["fields"]["primary"] = True  # the focus starts here, for keys and pads
         children.append(value)
     children.append(obj("ReticleSwatch", [at(268, 110, 30, 30), image((0.02, 0.02, 0.02, 1), "circle", raycast=False)]))
-    children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(ACCESS)], GREY, cancel=True))
+    children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(ACCESS), show(SETTINGS)], GREY,
+                           cancel=True))
     fields = dict(textSizeText=p + "TextSizeButton/Value#Text", reticleColourText=p + "ReticleColourButton/Value#Text",
                   reticleSwatch=p + "ReticleSwatch#Image", reticleSizeText=p + "ReticleSizeButton/Value#Text",
                   captionsText=p + "CaptionsButton/Value#Text", reducedMotionText=p + "ReducedMotionButton/Value#Text",

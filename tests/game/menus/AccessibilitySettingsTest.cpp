@@ -23,6 +23,7 @@ protected:
         ASSERT_TRUE(Click("Canvas/SettingsPanel/Panel/AccessibilityButton"));
         Frames(1);
         ASSERT_TRUE(Shown("Canvas/AccessibilitySettingsPanel"));
+        ASSERT_FALSE(Shown("Canvas/SettingsPanel")) << "the page takes the settings' place";
     }
     std::string Value(const std::string& row) { return TextOf(kPage + row + "Button/Value"); }
 };

@@ -83,11 +83,7 @@ const std::vector<Screen>& Screens() {
         {"Menus", "Characters", [=](World& w) { replace(w, "Canvas/CharacterScreen"); }},
         {"Menus", "Weapons", [=](World& w) { replace(w, "Canvas/GearScreen"); }},
         {"Menus", "Settings", [](World& w) { Show(w, "Canvas/SettingsPanel"); }},
-        {"Menus", "Accessibility",
-         [](World& w) {
-             Show(w, "Canvas/SettingsPanel");
-             Show(w, "Canvas/AccessibilitySettingsPanel");
-         }},
+        {"Menus", "Accessibility", [](World& w) { Show(w, "Canvas/AccessibilitySettingsPanel"); }},
         {"Menus", "FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
         {"Menus", "NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
         {"Menus", "Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
@@ -98,7 +94,7 @@ const std::vector<Screen>& Screens() {
         {"Menus", "Loading", [](World& w) { Show(w, "Canvas/Loading"); }},
         {"StoryOne_Levels", "Briefing", [](World&) {}, 7.0},  // the objective typed out, its caption shown
         {"StoryOne_Levels", "Play",
-         [](World& w) {
+         [](World&) {
              Level().OkButton();
              Level().SetInformation("Hostage spotted near the terminal");
              Level().ShowKillingText("Headshot! Thug down");
@@ -178,10 +174,11 @@ protected:
                        in.Max().y <= out.Max().y + 1.0f;
             };
             EXPECT_TRUE(inside(d.drawn, d.box)) << where << " runs out of its rectangle";
-            if (d.text->wrap)
+            if (d.text->wrap) {
                 EXPECT_LE(float(texts->WidestWord(d.text->text, d.text->font, d.text->fontStyle, d.pixelSize)),
                           d.box.size.x + 1.0f)
                     << where << " breaks a word over two lines";
+            }
             EXPECT_TRUE(inside(d.drawn, Rect{{0.0f, 0.0f}, {float(w), float(h)}})) << where << " leaves the picture";
             for (const SceneObject* box = o.GetParent(); box; box = box->GetParent()) {
                 const Image* backing = box->GetComponent<Image>();
@@ -219,9 +216,10 @@ TEST_P(LargestTextWindowTest, EveryScreenKeepsItsTextInsideItsBoxesAndGrowsWhere
         screen.open(engine->GetWorld());
         RunFor(screen.settle);
         const int grown = ExpectDrawnTextsInside(screen.name);
-        if (std::string(screen.name) == "Play")
+        if (std::string(screen.name) == "Play") {
             EXPECT_EQ(engine->GetWorld().Find("Canvas/GameplayScreen/Captions/Line/Text")->GetComponent<Text>()->text,
                       "[gunshot] [hit]");
+        }
         EXPECT_GT(grown, 0) << screen.name << ": no text grew at the largest size";
     }
 }

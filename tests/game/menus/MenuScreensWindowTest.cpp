@@ -101,11 +101,7 @@ const std::vector<MenuScreen>& Screens() {
          }},
         {"Weapons", [](World& w) { Replace(w, "Canvas/GearScreen"); }},
         {"Settings", [](World& w) { Show(w, "Canvas/SettingsPanel"); }},
-        {"Accessibility",
-         [](World& w) {
-             Show(w, "Canvas/SettingsPanel");
-             Show(w, "Canvas/AccessibilitySettingsPanel");
-         }},
+        {"Accessibility", [](World& w) { Show(w, "Canvas/AccessibilitySettingsPanel"); }},
         {"FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
         {"NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
         {"Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
