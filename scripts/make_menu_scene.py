@@ -271,7 +271,8 @@ def lock_icon():
 
 
 def level_button(n, x, y, numbered_first, story):
-    number = label("Number", stretch(), str(n) if not numbered_first else "", 28, WHITE, bold=True)
+    # Clear of the padlock at either side, so a larger text size cannot push the number under it.
+    number = label("Number", stretch(30, 0, 30, 0), str(n) if not numbered_first else "", 28, WHITE, bold=True)
     kids = [number, lock_icon()] if numbered_first else [lock_icon(), number]
     return obj("Level%d" % n, [at(x, y, 100, 70), image(BLUE if story < 3 else GREY, "rounded"),
                                comp("Button", onClick=[on_levels("LoadLevel", n)])], kids)

@@ -156,8 +156,9 @@ def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=Tr
 
 
 def control(name, rect, caption, input_button, color, size=26):
-    return obj(name, [rect, image(list(color), "circle"), comp("OnScreenButton", button=input_button)],
-               [label(caption, size)])
+    caption_obj = label(caption, size)
+    caption_obj["components"][0] = stretch(14, 14, 14, 14)  # inside the round control at any text size
+    return obj(name, [rect, image(list(color), "circle"), comp("OnScreenButton", button=input_button)], [caption_obj])
 
 
 def backdrop(alpha=0.75):
@@ -172,7 +173,7 @@ def toggle(name, position, on_name, off_name, handler, caption):
     # Bound without "dynamic": the handlers read the toggle's state themselves.
     pictures = [
         obj(on_name, [stretch(6, 6, 6, 6), image([0.20, 0.70, 0.30, 1], "circle")],
-            [obj("Caption", [stretch(), text(caption, 18, WHITE, bold=True)])]),
+            [obj("Caption", [stretch(6, 6, 6, 6), text(caption, 18, WHITE, bold=True)])]),
         obj(off_name, [stretch(6, 6, 6, 6), image([0.75, 0.20, 0.20, 1], "circle")],
             [obj("Caption", [stretch(4, 4, 4, 4), text(caption + "\noff", 14, WHITE, bold=True)])], active=False),
     ]
