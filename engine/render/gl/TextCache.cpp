@@ -132,26 +132,31 @@ const TextImage& TextCache::Get(const std::string& text, const std::string& fami
     return entries.emplace(key, std::move(entry)).first->second.image;
 }
 
-int TextCache::WidestWord(const std::string& text, const std::string& family, FontStyle style, int pixelSize) {
+bool TextCache::SplitsAWord(const std::string& text, const std::string& family, FontStyle style, int pixelSize,
+                            int wrapWidth) {
     const auto file = FindFontFile(family, style);
     TTF_Font* font = file.empty() ? nullptr : OpenFont(file, std::clamp(pixelSize, 1, kMaxPixelSize));
-    if (!font) return 0;
+    if (!font || wrapWidth <= 0) return false;
     const bool fileHasStyle = file.stem().string().find('-') != std::string::npos;
     int synthetic = TTF_STYLE_NORMAL;
     if (!fileHasStyle && (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_BOLD;
     if (!fileHasStyle && (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_ITALIC;
     TTF_SetFontStyle(font, synthetic);
-    int widest = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find_first_of(" \t\n", start);
         const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        int w = 0, h = 0;
-        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        // The measure the wrapping itself uses: how many characters of the word fit the width.
+        int extent = 0, count = 0;
+        if (!word.empty() && TTF_MeasureUTF8(font, word.c_str(), wrapWidth, &extent, &count) == 0) {
+            std::size_t characters = 0;
+            for (unsigned char ch : word) characters += (ch & 0xC0) != 0x80;
+            if (std::size_t(count) < characters) return true;
+        }
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return widest;
+    return false;
 }
 
 int TextCache::FitPixelSize(const std::string& text, const std::string& family, FontStyle style, int basePixels,
@@ -169,7 +174,7 @@ int TextCache::FitPixelSize(const std::string& text, const std::string& family, 
     const auto fitsAt = [&](int pixels) {
         const TextImage& image = Get(text, family, style, pixels, wrap ? width : 0, horizontal);
         if (float(image.width) > boxWidth + 1.0f || float(image.height) > boxHeight + 1.0f) return false;
-        return !wrap || WidestWord(text, family, style, pixels) <= width;
+        return !wrap || !SplitsAWord(text, family, style, pixels, width);
     };
     int chosen = basePixels;
     if (fitsAt(wantedPixels)) {

@@ -39,8 +39,9 @@ public:
     // never below the size its screen was laid out for. Remembered for a while per request.
     int FitPixelSize(const std::string& text, const std::string& font, FontStyle style, int basePixels, int wantedPixels,
                      float boxWidth, float boxHeight, bool wrap, int horizontal);
-    // The pixel width of the text's widest word (split at spaces, tabs and line breaks).
-    int WidestWord(const std::string& text, const std::string& font, FontStyle style, int pixelSize);
+    // Whether wrapping the text at `wrapWidth` pixels would break one of its words (split at
+    // spaces, tabs and line breaks) over two lines.
+    bool SplitsAWord(const std::string& text, const std::string& font, FontStyle style, int pixelSize, int wrapWidth);
     // Called once per frame: forgets strings not drawn in the last few seconds of frames.
     void EndFrame();
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -175,8 +176,8 @@ protected:
             };
             EXPECT_TRUE(inside(d.drawn, d.box)) << where << " runs out of its rectangle";
             if (d.text->wrap) {
-                EXPECT_LE(float(texts->WidestWord(d.text->text, d.text->font, d.text->fontStyle, d.pixelSize)),
-                          d.box.size.x + 1.0f)
+                EXPECT_FALSE(texts->SplitsAWord(d.text->text, d.text->font, d.text->fontStyle, d.pixelSize,
+                                                int(std::floor(d.box.size.x))))
                     << where << " breaks a word over two lines";
             }
             EXPECT_TRUE(inside(d.drawn, Rect{{0.0f, 0.0f}, {float(w), float(h)}})) << where << " leaves the picture";
