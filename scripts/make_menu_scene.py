@@ -274,7 +274,8 @@ def lock_icon():
 
 
 def level_button(n, x, y, numbered_first, story):
-    number = label("Number", stretch(), str(n) if not numbered_first else "", 28, WHITE, bold=True)
+    # Clear of the padlock at either side, so a larger text size cannot push the number under it.
+    number = label("Number", stretch(30, 0, 30, 0), str(n) if not numbered_first else "", 28, WHITE, bold=True)
     kids = [number, lock_icon()] if numbered_first else [lock_icon(), number]
     return obj("Level%d" % n, [at(x, y, 100, 70), image(BLUE if story < 3 else GREY, "rounded"),
                                comp("Button", onClick=[on_levels("LoadLevel", n)])], kids)
@@ -573,6 +574,8 @@ def settings_panel():
     children += kill_cam_switch()
     children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
     children.append(button("AimButton", at(-215, -240, 190, 56), "Aim & keys", [show(AIM)], BLUE, 22))
+    children.append(button("AccessibilityButton", at(215, -240, 190, 56), "Accessibility", [hide(SETTINGS), show(ACCESS)],
+                           PURPLE, 22))
     fields = dict(AmbientSound=p + "SoundToggle#Toggle", soundOn=p + "SoundToggle/SoundOn",
                   soundOff=p + "SoundToggle/SoundOff", AmbientMusic=p + "MusicToggle#Toggle",
                   musicOn=p + "MusicToggle/MusicOn", musicOff=p + "MusicToggle/MusicOff",
@@ -708,6 +711,36 @@ def statistics_panel():
     return dialog("StatisticsPanel", (640, 600), children, components=[comp("StatisticsPage", **fields)])
 
 
+ACCESS = C + "AccessibilitySettingsPanel"
+
+
+def accessibility_panel():
+    """Text size, the reticle's colour and size, captions and reduced motion: one button per
+    setting that steps it on and shows its value. It takes the settings panel's place; Close (or
+    Escape) brings the settings back."""
+    p = ACCESS + "/Panel/"
+    rows = [("TextSize", "Text size", "NextTextSize"), ("ReticleColour", "Reticle colour", "NextReticleColour"),
+            ("ReticleSize", "Reticle size", "NextReticleSize"), ("Captions", "Sound captions", "ToggleCaptions"),
+            ("ReducedMotion", "Reduced motion", "ToggleReducedMotion")]
+    children = [label("Title", at(0, 262, 560, 44), "Accessibility", 34, GOLD, bold=True)]
+    for i, (name, caption, handler) in enumerate(rows):
+        y = 190 - 80 * i
+        children.append(label(name + "Caption", at(-150, y, 270, 44), caption, 24, WHITE, MIDDLE_LEFT))
+        value = button(name + "Button", at(120, y, 220, 56), "", [call(ACCESS, "AccessibilitySettings", handler)], BLUE,
+                       children=[label("Value", stretch(8, 4, 8, 4), "", 22, WHITE, bold=True)])
+        if i == 0:
+            value["components"][2]["fields"]["primary"] = True  # the focus starts here, for keys and pads
+        children.append(value)
+    children.append(obj("ReticleSwatch", [at(268, 110, 30, 30), image((0.02, 0.02, 0.02, 1), "circle", raycast=False)]))
+    children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(ACCESS), show(SETTINGS)], GREY,
+                           cancel=True))
+    fields = dict(textSizeText=p + "TextSizeButton/Value#Text", reticleColourText=p + "ReticleColourButton/Value#Text",
+                  reticleSwatch=p + "ReticleSwatch#Image", reticleSizeText=p + "ReticleSizeButton/Value#Text",
+                  captionsText=p + "CaptionsButton/Value#Text", reducedMotionText=p + "ReducedMotionButton/Value#Text",
+                  buttonAudioSource=CLICK)
+    return dialog("AccessibilitySettingsPanel", (640, 600), children, components=[comp("AccessibilitySettings", **fields)])
+
+
 def name_dialog():
     d = NAME + "/Panel/"
     fields = dict(namePanel=NAME, nameText=d + "Prompt#TextTyper", nameInput=d + "NameInput", okButton=d + "OkButton",
@@ -814,6 +847,7 @@ def canvas():
         settings_panel(),
         aim_settings_panel(),
         statistics_panel(),
+        accessibility_panel(),
         privacy_panel(),
         name_dialog(),
         cash_dialog("MenuCashDialog", on_main("GetFreeCoins")),

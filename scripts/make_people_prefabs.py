@@ -18,15 +18,21 @@ DARK_SKIN = [0.55, 0.38, 0.27, 1]
 EYES = [0.06, 0.05, 0.05, 1]
 BLOOD = [0.40, 0.02, 0.02, 1]
 
-# Clothing tells the roles apart: thugs in black with a red bandana and a pistol, citizens in
-# bright shirts and light trousers, the officer in navy with a peaked cap.
+# Clothing tells the roles apart, and not by colour alone (a player who cannot tell red from
+# green still reads shape and pattern): thugs in dark clothes with a bold banded shirt, a
+# flat-topped beanie, cap or balaclava and a pistol; citizens in bright shirts with large dots,
+# light trousers and round hair or a round sun hat; the officer in plain navy with a round-crowned
+# cap. The shirt's pattern is a generated texture its colour multiplies.
 LOOKS = {
-    "Thug": {"shirt": [0.17, 0.17, 0.19, 1], "trousers": [0.24, 0.24, 0.30, 1], "shoes": [0.05, 0.05, 0.05, 1],
-             "hair": [0.09, 0.07, 0.05, 1], "cap": [0.08, 0.08, 0.08, 1], "skin": SKIN, "gun": True},
-    "Citizen": {"shirt": [0.30, 0.62, 0.95, 1], "trousers": [0.78, 0.70, 0.52, 1], "shoes": [0.40, 0.25, 0.15, 1],
-                "hair": [0.45, 0.30, 0.15, 1], "cap": [0.85, 0.20, 0.20, 1], "skin": SKIN, "gun": False},
-    "Police": {"shirt": [0.10, 0.16, 0.42, 1], "trousers": [0.07, 0.09, 0.20, 1], "shoes": [0.04, 0.04, 0.04, 1],
-               "hair": [0.12, 0.09, 0.06, 1], "cap": [0.06, 0.09, 0.25, 1], "skin": DARK_SKIN, "gun": True},
+    "Thug": {"shirt": [0.52, 0.52, 0.56, 1], "pattern": "hoops", "trousers": [0.24, 0.24, 0.30, 1],
+             "shoes": [0.05, 0.05, 0.05, 1], "hair": [0.09, 0.07, 0.05, 1], "cap": [0.08, 0.08, 0.08, 1],
+             "skin": SKIN, "gun": True},
+    "Citizen": {"shirt": [0.40, 0.78, 1.0, 1], "pattern": "dots", "trousers": [0.78, 0.70, 0.52, 1],
+                "shoes": [0.40, 0.25, 0.15, 1], "hair": [0.45, 0.30, 0.15, 1], "cap": [0.85, 0.20, 0.20, 1],
+                "skin": SKIN, "gun": False},
+    "Police": {"shirt": [0.10, 0.16, 0.42, 1], "pattern": None, "trousers": [0.07, 0.09, 0.20, 1],
+               "shoes": [0.04, 0.04, 0.04, 1], "hair": [0.12, 0.09, 0.06, 1], "cap": [0.06, 0.09, 0.25, 1],
+               "skin": DARK_SKIN, "gun": True},
 }
 
 # Head 0 (a head shot kills at once), body 1, arms 2 and 3, legs 4 and 5: five body hits kill.
@@ -43,8 +49,11 @@ def tf(position, scale=None, rotation=None):
     return t
 
 
-def mesh(name, shape, position, scale, color, rotation=None, extra=None, children=None):
-    comps = [comp("MeshRenderer", mesh=shape, color=color)] + (extra or [])
+def mesh(name, shape, position, scale, color, rotation=None, extra=None, children=None, texture=None):
+    fields = {"mesh": shape, "color": color}
+    if texture:
+        fields["texture"] = texture
+    comps = [comp("MeshRenderer", **fields)] + (extra or [])
     return obj(name, comps, children, transform=tf(position, scale, rotation))
 
 
@@ -72,15 +81,35 @@ def sphere_zone(suffix):
 # Hair and faces: RandomBody shows exactly one of each
 # =============================================================================================
 
-def hairs(look):
+def hairs(look, role):
+    """What a person wears on the head. A thug's is flat-topped or boxy, a citizen's round, so
+    the two read apart by outline as well; all of it stays within the head's hit zone."""
     hair, cap = look["hair"], look["cap"]
+    short = obj("Short", children=[mesh("Crop", "Sphere", [0, 0.165, -0.015], [0.235, 0.15, 0.25], hair)])
+    if role == "Thug":
+        return [
+            obj("Beanie", children=[mesh("Crown", "Cylinder", [0, 0.2, -0.005], [0.245, 0.11, 0.255], cap),
+                                    mesh("Fold", "Cylinder", [0, 0.155, -0.005], [0.255, 0.035, 0.265], cap)]),
+            obj("Cap", children=[mesh("Crown", "Cylinder", [0, 0.215, 0], [0.245, 0.05, 0.255], cap),
+                                 mesh("Peak", "Cube", [0, 0.18, 0.12], [0.21, 0.02, 0.12], cap)]),
+            obj("Balaclava", children=[mesh("Hood", "Cube", [0, 0.13, 0], [0.225, 0.26, 0.24], cap),
+                                       mesh("EyeSlit", "Cube", [0, 0.15, 0.121], [0.16, 0.045, 0.004], look["skin"]),
+                                       mesh("EyeL", "Sphere", [-0.045, 0.15, 0.124], [0.03, 0.03, 0.01], EYES),
+                                       mesh("EyeR", "Sphere", [0.045, 0.15, 0.124], [0.03, 0.03, 0.01], EYES)]),
+        ]
+    if role == "Police":
+        return [short, obj("PoliceCap", children=[
+            mesh("Dome", "Sphere", [0, 0.2, -0.01], [0.25, 0.13, 0.26], cap),
+            mesh("Band", "Cylinder", [0, 0.175, 0], [0.24, 0.03, 0.25], [0.95, 0.80, 0.20, 1]),
+            mesh("Peak", "Cube", [0, 0.165, 0.12], [0.2, 0.015, 0.1], cap)])]
     return [
-        obj("Short", children=[mesh("Crop", "Sphere", [0, 0.165, -0.015], [0.235, 0.15, 0.25], hair)]),
-        obj("Cap", children=[mesh("Crown", "Cylinder", [0, 0.215, 0], [0.245, 0.05, 0.255], cap),
-                             mesh("Peak", "Cube", [0, 0.18, 0.12], [0.21, 0.02, 0.12], cap)]),
-        obj("Crest", children=[mesh("Band", "Cube", [0, 0.24, -0.01], [0.05, 0.07, 0.24], hair)]),
+        short,
         obj("Long", children=[mesh("Top", "Sphere", [0, 0.17, -0.02], [0.24, 0.14, 0.255], hair),
                               mesh("Back", "Cube", [0, 0.03, -0.1], [0.22, 0.28, 0.06], hair)]),
+        obj("Bun", children=[mesh("Crop", "Sphere", [0, 0.165, -0.015], [0.235, 0.15, 0.25], hair),
+                             mesh("Knot", "Sphere", [0, 0.235, -0.07], [0.1, 0.1, 0.1], hair)]),
+        obj("SunHat", children=[mesh("Brim", "Cylinder", [0, 0.19, 0], [0.4, 0.015, 0.4], cap),
+                                mesh("Dome", "Sphere", [0, 0.2, -0.005], [0.24, 0.13, 0.25], cap)]),
     ]
 
 
@@ -131,7 +160,8 @@ ANIMATOR_STATES = [
 
 def arm(name, side, look, suffix, gun):
     x = 0.29 * side
-    parts = [mesh("UpperArm", "Capsule", [0, -0.3, 0], [0.12, 0.3, 0.12], look["shirt"], extra=capsule_zone(suffix)),
+    parts = [mesh("UpperArm", "Capsule", [0, -0.3, 0], [0.12, 0.3, 0.12], look["shirt"], extra=capsule_zone(suffix),
+                  texture=look["pattern"]),
              mesh("Hand", "Sphere", [0, -0.63, 0], [0.09, 0.1, 0.09], look["skin"])]
     if gun:
         parts.append(obj("Gun", children=[
@@ -153,12 +183,12 @@ def person(role):
     gun = look["gun"]
     head = obj("Neck", children=[
         mesh("Head", "Sphere", [0, 0.13, 0], [0.22, 0.26, 0.24], look["skin"], extra=sphere_zone(0)),
-        obj("Hairs", children=hairs(look)),
+        obj("Hairs", children=hairs(look, role)),
         obj("Faces", children=faces(look, role)),
     ], transform=tf([0, 0.68, 0]))
     torso = [
         mesh("Hips", "Cube", [0, 0.04, 0], [0.38, 0.2, 0.23], look["trousers"]),
-        mesh("Torso", "Cube", [0, 0.34, 0], [0.46, 0.56, 0.25], look["shirt"], extra=box_zone(1)),
+        mesh("Torso", "Cube", [0, 0.34, 0], [0.46, 0.56, 0.25], look["shirt"], extra=box_zone(1), texture=look["pattern"]),
         mesh("Collar", "Cylinder", [0, 0.64, 0], [0.1, 0.04, 0.1], look["skin"]),
         head,
         arm("LeftArm", -1, look, 2, False),
@@ -169,7 +199,7 @@ def person(role):
     if role == "Citizen":
         torso.append(mesh("Belt", "Cube", [0, 0.12, 0], [0.39, 0.04, 0.24], [0.30, 0.18, 0.08, 1]))
     prefix = ""  # references inside a prefab are relative to its root
-    hair_refs = ["@%sBody/Neck/Hairs/%s" % (prefix, h["name"]) for h in hairs(look)]
+    hair_refs = ["@%sBody/Neck/Hairs/%s" % (prefix, h["name"]) for h in hairs(look, role)]
     face_refs = ["@%sBody/Neck/Faces/%s" % (prefix, f["name"]) for f in faces(look, role)]
     components = [
         comp("DamageManager", type=0 if role == "Thug" else 1, hp=100,
@@ -200,17 +230,25 @@ def person(role):
 # Dead bodies: the same figure lying on its back, feet at the spot where it stood
 # =============================================================================================
 
+def dead_head_cover(role, look, position):
+    """What covers the head of a body on the ground: a thug keeps his flat-topped beanie (its axis
+    along the body), everyone else shows round hair."""
+    if role == "Thug":
+        return mesh("Beanie", "Cylinder", position, [0.25, 0.12, 0.26], look["cap"], [90, 0, 0])
+    return mesh("Hair", "Sphere", position, [0.23, 0.2, 0.16], look["hair"])
+
+
 def dead_body(role):
     look = LOOKS[role]
     parts = [
         mesh("Pool", "Cylinder", [0.2, 0.006, -1.35], [1.5, 0.004, 1.2], BLOOD),
         mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 0, 0]),
-        mesh("Torso", "Cube", [0, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 0, 0]),
+        mesh("Torso", "Cube", [0, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 0, 0], texture=look["pattern"]),
         mesh("Head", "Sphere", [0.05, 0.13, -1.55], [0.22, 0.24, 0.26], look["skin"]),
-        mesh("Hair", "Sphere", [0.05, 0.15, -1.62], [0.23, 0.2, 0.16], look["hair"]),
-        mesh("LeftArm", "Capsule", [-0.42, 0.07, -1.05], [0.12, 0.3, 0.12], look["shirt"], [90, 35, 0]),
+        dead_head_cover(role, look, [0.05, 0.15, -1.62]),
+        mesh("LeftArm", "Capsule", [-0.42, 0.07, -1.05], [0.12, 0.3, 0.12], look["shirt"], [90, 35, 0], texture=look["pattern"]),
         mesh("LeftHand", "Sphere", [-0.6, 0.06, -0.8], [0.09, 0.09, 0.1], look["skin"]),
-        mesh("RightArm", "Capsule", [0.47, 0.07, -1.2], [0.12, 0.3, 0.12], look["shirt"], [90, -65, 0]),
+        mesh("RightArm", "Capsule", [0.47, 0.07, -1.2], [0.12, 0.3, 0.12], look["shirt"], [90, -65, 0], texture=look["pattern"]),
         mesh("RightHand", "Sphere", [0.74, 0.06, -1.08], [0.09, 0.09, 0.1], look["skin"]),
         mesh("LeftLeg", "Capsule", [-0.16, 0.08, -0.28], [0.16, 0.46, 0.16], look["trousers"], [90, -8, 0]),
         mesh("RightLeg", "Capsule", [0.17, 0.08, -0.3], [0.16, 0.46, 0.16], look["trousers"], [90, 14, 0]),
@@ -228,18 +266,20 @@ def dead_body_face_down(role):
     parts = [
         mesh("Pool", "Cylinder", [-0.15, 0.006, -1.5], [1.3, 0.004, 1.0], BLOOD),
         mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 6, 0]),
-        mesh("Torso", "Cube", [-0.04, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 4, 0]),
+        mesh("Torso", "Cube", [-0.04, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 4, 0], texture=look["pattern"]),
         mesh("Head", "Sphere", [-0.08, 0.12, -1.55], [0.22, 0.24, 0.26], look["hair"]),
         mesh("Neck", "Sphere", [-0.07, 0.1, -1.44], [0.1, 0.08, 0.1], look["skin"]),
-        mesh("LeftArm", "Capsule", [-0.45, 0.07, -1.62], [0.12, 0.3, 0.12], look["shirt"], [90, -150, 0]),
+        mesh("LeftArm", "Capsule", [-0.45, 0.07, -1.62], [0.12, 0.3, 0.12], look["shirt"], [90, -150, 0], texture=look["pattern"]),
         mesh("LeftHand", "Sphere", [-0.62, 0.06, -1.9], [0.09, 0.09, 0.1], look["skin"]),
-        mesh("RightArm", "Capsule", [0.33, 0.07, -1.66], [0.12, 0.3, 0.12], look["shirt"], [90, 160, 0]),
+        mesh("RightArm", "Capsule", [0.33, 0.07, -1.66], [0.12, 0.3, 0.12], look["shirt"], [90, 160, 0], texture=look["pattern"]),
         mesh("RightHand", "Sphere", [0.45, 0.06, -1.95], [0.09, 0.09, 0.1], look["skin"]),
         mesh("LeftLeg", "Capsule", [-0.14, 0.08, -0.26], [0.16, 0.46, 0.16], look["trousers"], [90, 4, 0]),
         mesh("RightLeg", "Capsule", [0.34, 0.08, -0.42], [0.16, 0.46, 0.16], look["trousers"], [90, 45, 0]),
         mesh("LeftShoe", "Cube", [-0.16, 0.07, 0.18], [0.13, 0.09, 0.27], look["shoes"]),
         mesh("RightShoe", "Cube", [0.66, 0.07, -0.1], [0.13, 0.09, 0.27], look["shoes"], [0, 45, 0]),
     ]
+    if role == "Thug":
+        parts.append(dead_head_cover(role, look, [-0.08, 0.12, -1.64]))
     if look["gun"]:
         parts.append(mesh("DroppedGun", "Cube", [0.7, 0.03, -2.1], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, -40, 0]))
     return obj("Dead" + role, children=parts)

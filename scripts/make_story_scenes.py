@@ -157,8 +157,9 @@ def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=Tr
 
 
 def control(name, rect, caption, input_button, color, size=26):
-    return obj(name, [rect, image(list(color), "circle"), comp("OnScreenButton", button=input_button)],
-               [label(caption, size)])
+    caption_obj = label(caption, size)
+    caption_obj["components"][0] = stretch(14, 14, 14, 14)  # inside the round control at any text size
+    return obj(name, [rect, image(list(color), "circle"), comp("OnScreenButton", button=input_button)], [caption_obj])
 
 
 def backdrop(alpha=0.75):
@@ -173,7 +174,7 @@ def toggle(name, position, on_name, off_name, handler, caption):
     # Bound without "dynamic": the handlers read the toggle's state themselves.
     pictures = [
         obj(on_name, [stretch(6, 6, 6, 6), image([0.20, 0.70, 0.30, 1], "circle")],
-            [obj("Caption", [stretch(), text(caption, 18, WHITE, bold=True)])]),
+            [obj("Caption", [stretch(6, 6, 6, 6), text(caption, 18, WHITE, bold=True)])]),
         obj(off_name, [stretch(6, 6, 6, 6), image([0.75, 0.20, 0.20, 1], "circle")],
             [obj("Caption", [stretch(4, 4, 4, 4), text(caption + "\noff", 14, WHITE, bold=True)])], active=False),
     ]
@@ -720,6 +721,42 @@ def add_minimap(canvas_obj):
             c.setdefault("fields", {})["raycastTarget"] = False
 
 
+# =============================================================================================
+# Accessibility: captions for sound cues, the player's reticle style
+# =============================================================================================
+
+# The sounds that get a caption while captions are on: the alarm, shots, hits and the typing.
+SOUND_CUES = [{"clip": "alarm", "caption": "[alarm]"}, {"clip": "shot", "caption": "[gunshot]"},
+              {"clip": "pistol", "caption": "[gunshot]"}, {"clip": "hit_head", "caption": "[hit]"},
+              {"clip": "hit_body", "caption": "[hit]"}, {"clip": "impact", "caption": "[hit]"},
+              {"clip": "typing", "caption": "[typing]"}]
+
+
+def caption_line(path, rect, size):
+    """An always-active holder whose Line (a dark strip with the words) shows while a cue plays."""
+    return obj("Captions", [rect, comp("SoundCaptions", line=path + "/Line", lineText=path + "/Line/Text#Text",
+                                       cues=SOUND_CUES, holdSeconds=1.2)], [
+        obj("Line", [stretch(), image([0, 0, 0, 0.7], "rounded")],
+            [obj("Text", [stretch(8, 2, 8, 2), text("", size, WHITE, bold=True)])], active=False),
+    ])
+
+
+def add_captions(canvas_obj):
+    """One caption line on the play screen (above the fire and zoom controls, clear of the info
+    panel) and one in the briefing's panel (bottom left, beside the OK button)."""
+    play = child_at(canvas_obj, "GameplayScreen")
+    play["children"].append(caption_line("@Canvas/GameplayScreen/Captions", pin([0.5, 0], [0, 200], [420, 40]), 22))
+    briefing = child_at(canvas_obj, "ObjectiveScreen/Panel")
+    briefing["children"].append(caption_line("@Canvas/ObjectiveScreen/Panel/Captions",
+                                             pin([0, 0], [20, 50], [170, 40]), 20))
+
+
+def add_reticle_style(canvas_obj):
+    scope = child_at(canvas_obj, "GameplayScreen/SniperScope")
+    scope["components"].append(comp("ReticleStyle", ink=INK,
+                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(GUN_COUNT)]))
+
+
 def scene(story, levels):
     vantage = {e: [] for e in ENVIRONMENTS}
     for level in levels:
@@ -735,6 +772,8 @@ def scene(story, levels):
     add_cover_looks(environments)
     mark_focus_buttons(ui)
     add_minimap(ui)
+    add_captions(ui)
+    add_reticle_style(ui)
     objects = [
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace cw {
 
@@ -231,6 +232,18 @@ std::vector<PlayRecord> Mixer::TakeUnread() {
         if (r.serial > readThrough) out.push_back(r);
     if (!out.empty()) readThrough = out.back().serial;
     return out;
+}
+
+std::vector<PlayRecord> Mixer::GetPlayedAfter(std::uint64_t serial) const {
+    const std::lock_guard lock(mutex);
+    auto first = played.end();
+    while (first != played.begin() && std::prev(first)->serial > serial) --first;
+    return std::vector<PlayRecord>(first, played.end());
+}
+
+std::uint64_t Mixer::GetLastSerial() const {
+    const std::lock_guard lock(mutex);
+    return nextSerial - 1;
 }
 
 }  // namespace cw

@@ -95,6 +95,11 @@ public:
     // The records not yet taken by an earlier call (the runner's "sounds"); ClearPlayed does
     // not change what counts as taken.
     std::vector<PlayRecord> TakeUnread();
+    // The records newer than `serial` (the serial of the newest one seen), oldest first; game
+    // code that follows what plays (captions) keeps its own place and leaves the runner's alone.
+    std::vector<PlayRecord> GetPlayedAfter(std::uint64_t serial) const;
+    // The serial of the newest Play, 0 before the first.
+    std::uint64_t GetLastSerial() const;
 
 private:
     struct Voice {

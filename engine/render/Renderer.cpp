@@ -51,6 +51,7 @@ void Renderer::SetPointer(std::optional<glm::vec2> point) { impl->pointer = poin
 
 int Renderer::GetDrawnMeshCount() const { return impl->scene.GetDrawnCount(); }
 int Renderer::GetDrawCallCount() const { return impl->scene.GetDrawCallCount(); }
+const std::vector<DrawnText>& Renderer::GetDrawnTexts() const { return impl->ui.GetDrawnTexts(); }
 void Renderer::SetInstancing(bool on) { impl->scene.SetInstancing(on); }
 void Renderer::SetShadows(bool on) { impl->scene.SetShadows(on); }
 

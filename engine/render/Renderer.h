@@ -3,6 +3,8 @@
 // is then scaled onto the window. Screenshots read that drawing back.
 #pragma once
 
+#include "engine/render/DrawnText.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -41,6 +43,9 @@ public:
     // For comparison: off draws each mesh renderer with its own call (on by default); shadows
     // off leaves the sun unblocked (on by default).
     void SetInstancing(bool on);
+    // Every text the last frame drew: its box and the block it took, in drawing pixels, and the
+    // pixel size it was drawn at (the UI's text scale included).
+    const std::vector<DrawnText>& GetDrawnTexts() const;
     void SetShadows(bool on);
 
 private:

@@ -33,6 +33,7 @@ struct PointerState : WorldSubsystem {
     Ref<Selectable> focused;
     std::vector<Ref<Selectable>> focusRequests;  // oldest first
     bool playInProgress = false;
+    float textScale = 1.0f;
 };
 
 PointerState& State() { return World::Current().GetSubsystem<PointerState>(); }
@@ -212,6 +213,16 @@ void UiSystem::SetScreenSize(float width, float height) {
 }
 
 glm::vec2 UiSystem::GetScreenSize() { return State().screen; }
+
+void UiSystem::SetTextScale(float scale) {
+    if (!(scale >= 1.0f && scale <= 4.0f)) {
+        Log::Warning("UiSystem::SetTextScale: ignoring a text scale of " + std::to_string(scale) + " (1 to 4)");
+        return;
+    }
+    State().textScale = scale;
+}
+
+float UiSystem::GetTextScale() { return State().textScale; }
 
 // --- layout and order ------------------------------------------------------------------------
 

@@ -30,6 +30,10 @@ public:
     // Set by the platform when the window opens or resizes (1280x720 until then).
     static void SetScreenSize(float width, float height);
     static glm::vec2 GetScreenSize();
+    // Every text is drawn this much larger than its font size (1 to 4; 1 in a fresh world). A
+    // text that would no longer fit its rectangle comes down again, never below its own size.
+    static void SetTextScale(float scale);
+    static float GetTextScale();
 
     // --- layout and order --------------------------------------------------------------------
     // Topmost active raycast target under the point (later canvases by sort order, later

@@ -11,6 +11,7 @@
 #include "game/combat/ShotRay.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
+#include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void FirstPersonController::OnFrame() {
     previouslyGrounded = grounded;
 
     m_JumpBob.Advance(Time::DeltaTime());
-    if (m_UseFovKick) m_FovKick.Advance(Time::DeltaTime());
+    if (m_UseFovKick && !MotionReduced()) m_FovKick.Advance(Time::DeltaTime());
 }
 
 void FirstPersonController::RotateView() {
@@ -240,7 +241,7 @@ void FirstPersonController::ReadWalkInput(float& speed) {
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);
 
     const glm::vec3 velocity = characterController->GetVelocity();
-    if (m_UseFovKick && m_IsWalking != wasWalking && glm::dot(velocity, velocity) > 0.0f) {
+    if (m_UseFovKick && !MotionReduced() && m_IsWalking != wasWalking && glm::dot(velocity, velocity) > 0.0f) {
         if (m_IsWalking) m_FovKick.KickDown();
         else m_FovKick.KickUp();
     }
@@ -269,6 +270,7 @@ void FirstPersonController::PlayFootStepAudio() {
 
 void FirstPersonController::UpdateCameraPosition(float speed, float dt) {
     if (!m_UseHeadBob || !camera) return;
+    if (MotionReduced()) return HoldCameraStill();
     Transform& cam = camera->GetTransform();
     const glm::vec3 velocity = characterController->GetVelocity();
     glm::vec3 position;
@@ -280,6 +282,16 @@ void FirstPersonController::UpdateCameraPosition(float speed, float dt) {
         position.y = originalCameraPosition.y - m_JumpBob.Offset();
     }
     cam.SetLocalPosition(position);
+}
+
+// =============================================================================================
+// Reduced motion (an accessibility setting): no head bob, landing dip or field-of-view kick
+// =============================================================================================
+
+bool FirstPersonController::MotionReduced() const { return AccessibilityPrefs::GetReducedMotion(); }
+
+void FirstPersonController::HoldCameraStill() {
+    if (camera) camera->GetTransform().SetLocalPosition(originalCameraPosition);
 }
 
 }  // namespace cw

@@ -85,6 +85,9 @@ private:
     void PlayFootStepAudio();
     void UpdateCameraPosition(float speed, float dt);
     bool IsGrounded() const;
+    // Reduced motion: the camera stays where the rig holds it.
+    bool MotionReduced() const;
+    void HoldCameraStill();
 
     Camera* camera = nullptr;
     CharacterController* characterController = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "game/combat/FirstPersonController.h"
+#include "game/profile/AccessibilityPrefs.h"
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ void GunInView::OnFrame() {
 
     float kick = 0.0f;
     if (SceneObject* scope = rig->scope.Get())
-        if (Animator* anim = scope->GetComponent<Animator>(); anim && anim->IsInState(recoilState))
+        if (Animator* anim = scope->GetComponent<Animator>();
+            anim && anim->IsInState(recoilState) && !AccessibilityPrefs::GetReducedMotion())
             kick = 1.0f - std::clamp(anim->GetNormalizedTime(), 0.0f, 1.0f);
     GetTransform().SetLocalPosition(restPosition - glm::vec3(0.0f, 0.0f, recoilDistance * kick));
     GetTransform().SetLocalRotation(restRotation * glm::angleAxis(glm::radians(-recoilLift * kick), glm::vec3(1, 0, 0)));

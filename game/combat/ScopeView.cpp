@@ -7,6 +7,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/SniperController.h"
+#include "game/profile/AccessibilityPrefs.h"
 
 #include <algorithm>
 
@@ -44,7 +45,9 @@ void ScopeView::OnFrame() {
     UiRect* rect = GetSceneObject().GetComponent<UiRect>();
     if (!rect) return;
     float kick = 0.0f;
-    if (Animator* anim = GetSceneObject().GetComponent<Animator>(); anim && anim->IsInState(recoilState))
+    // Reduced motion: the recoil still cycles, the overlay stays put.
+    if (Animator* anim = GetSceneObject().GetComponent<Animator>();
+        anim && anim->IsInState(recoilState) && !AccessibilityPrefs::GetReducedMotion())
         kick = recoilKick * (1.0f - std::clamp(anim->GetNormalizedTime(), 0.0f, 1.0f));
     rect->anchoredPosition = restPosition + glm::vec2(0.0f, kick);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/StoreLinks.h"
 #include "game/profile/AimSettings.h"
+#include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/ResolutionStep.h"
 
@@ -53,6 +54,7 @@ void Splash::OnCreated() {
     ResolutionStep::Apply(PlayerPrefsManager::GetResolution());
     // And plays with the player's own keys.
     AimSettings::ApplyBindings();
+    AccessibilityPrefs::ApplyTextSize();
 
     if (PlayerPrefsManager::GetIsGDPRSet() == PlayerPrefsManager::kYes) {
         GDPRDone();

@@ -59,6 +59,14 @@ const std::vector<Entry>& Catalogue() {
          }},
         {"noise", [](float u, float v) { return glm::vec3(0.55f + 0.45f * Fractal(u, v, 8, 1)); }},
         {"stripes", [](float u, float) { return (int(u * 8) % 2) ? glm::vec3(1.0f) : glm::vec3(0.4f); }},
+        // Bold patterns that still read at a distance through a scope: four wide horizontal bands,
+        // and three rows of large round dots.
+        {"hoops", [](float, float v) { return (int(v * 4) % 2) ? glm::vec3(1.0f) : glm::vec3(0.18f); }},
+        {"dots",
+         [](float u, float v) {
+             const float du = std::fmod(u * 3, 1.0f) - 0.5f, dv = std::fmod(v * 3, 1.0f) - 0.5f;
+             return du * du + dv * dv < 0.3f * 0.3f ? glm::vec3(1.0f) : glm::vec3(0.55f);
+         }},
         {"concrete",
          [](float u, float v) {
              const float n = Fractal(u, v, 16, 7, 5);

@@ -1,5 +1,5 @@
 // The material textures generated in code by name ("checker", "grid", "noise", "stripes",
-// "concrete", "grass", "brick", "wood", "metal", "sand", "water", "camo"): tileable RGBA images a
+// "hoops", "dots", "concrete", "grass", "brick", "wood", "metal", "sand", "water", "camo"): tileable RGBA images a
 // material's colour multiplies. Pure CPU work, so the catalogue is checked without a GPU.
 #pragma once
 

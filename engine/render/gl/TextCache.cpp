@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -131,8 +132,70 @@ const TextImage& TextCache::Get(const std::string& text, const std::string& fami
     return entries.emplace(key, std::move(entry)).first->second.image;
 }
 
+bool TextCache::SplitsAWord(const std::string& text, const std::string& family, FontStyle style, int pixelSize,
+                            int wrapWidth) {
+    const auto file = FindFontFile(family, style);
+    TTF_Font* font = file.empty() ? nullptr : OpenFont(file, std::clamp(pixelSize, 1, kMaxPixelSize));
+    if (!font || wrapWidth <= 0) return false;
+    const bool fileHasStyle = file.stem().string().find('-') != std::string::npos;
+    int synthetic = TTF_STYLE_NORMAL;
+    if (!fileHasStyle && (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_BOLD;
+    if (!fileHasStyle && (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)) synthetic |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(font, synthetic);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \t\n", start);
+        const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // The measure the wrapping itself uses: how many characters of the word fit the width.
+        int extent = 0, count = 0;
+        if (!word.empty() && TTF_MeasureUTF8(font, word.c_str(), wrapWidth, &extent, &count) == 0) {
+            std::size_t characters = 0;
+            for (unsigned char ch : word) characters += (ch & 0xC0) != 0x80;
+            if (std::size_t(count) < characters) return true;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+int TextCache::FitPixelSize(const std::string& text, const std::string& family, FontStyle style, int basePixels,
+                            int wantedPixels, float boxWidth, float boxHeight, bool wrap, int horizontal) {
+    basePixels = std::clamp(basePixels, 1, kMaxPixelSize);
+    wantedPixels = std::clamp(wantedPixels, basePixels, kMaxPixelSize);
+    if (wantedPixels == basePixels || text.empty()) return wantedPixels;
+    const int width = std::max(0, int(std::floor(boxWidth)));
+    const int height = int(std::floor(boxHeight));
+    const FitKey key{text, family, int(style), basePixels, wantedPixels, width, height, (wrap ? 1 : 0) + 2 * horizontal};
+    if (auto it = fits.find(key); it != fits.end()) return it->second;
+    // One pixel of slack, as the layout rounds the box's corners to whole pixels.
+    // Wrapping breaks a word that is wider than the box: a size at which any word is counts as
+    // not fitting, so "ZOOM" never becomes "ZOO" over "M".
+    const auto fitsAt = [&](int pixels) {
+        const TextImage& image = Get(text, family, style, pixels, wrap ? width : 0, horizontal);
+        if (float(image.width) > boxWidth + 1.0f || float(image.height) > boxHeight + 1.0f) return false;
+        return !wrap || !SplitsAWord(text, family, style, pixels, width);
+    };
+    int chosen = basePixels;
+    if (fitsAt(wantedPixels)) {
+        chosen = wantedPixels;
+    } else {
+        // Larger never fits where a smaller size does not (wrapping only adds lines as it grows).
+        int low = basePixels, high = wantedPixels - 1;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (fitsAt(mid)) low = mid;
+            else high = mid - 1;
+        }
+        chosen = low;
+    }
+    fits.emplace(key, chosen);
+    return chosen;
+}
+
 void TextCache::EndFrame() {
     ++frame;
+    if (frame % (kForgetAfterFrames * 2) == 0) fits.clear();  // the sizes tried are forgotten too
     if (frame % 60 != 0) return;
     std::erase_if(entries, [&](const auto& kv) { return frame - kv.second.lastUsed > kForgetAfterFrames; });
 }

@@ -33,6 +33,15 @@ public:
     // `wrapWidth` 0 breaks lines only at line breaks; `horizontal` is Text::HorizontalOf.
     const TextImage& Get(const std::string& text, const std::string& font, FontStyle style, int pixelSize, int wrapWidth,
                          int horizontal);
+    // The largest size from `wantedPixels` down to `basePixels` at which the text's block fits
+    // a box of boxWidth x boxHeight pixels (wrapped at the box's width when `wrap`), or
+    // `basePixels` when none does: a text scaled up for legibility shrinks back to fit, but
+    // never below the size its screen was laid out for. Remembered for a while per request.
+    int FitPixelSize(const std::string& text, const std::string& font, FontStyle style, int basePixels, int wantedPixels,
+                     float boxWidth, float boxHeight, bool wrap, int horizontal);
+    // Whether wrapping the text at `wrapWidth` pixels would break one of its words (split at
+    // spaces, tabs and line breaks) over two lines.
+    bool SplitsAWord(const std::string& text, const std::string& font, FontStyle style, int pixelSize, int wrapWidth);
     // Called once per frame: forgets strings not drawn in the last few seconds of frames.
     void EndFrame();
 
@@ -50,6 +59,9 @@ private:
         long long lastUsed = 0;
     };
     using Key = std::tuple<std::string, std::string, int, int, int, int>;  // text, font, style, size, wrap, align
+
+    using FitKey = std::tuple<std::string, std::string, int, int, int, int, int, int>;  // + base, wanted, box, wrap
+    std::map<FitKey, int> fits;
 
     bool ownsTtf = false;
     bool reportedMissing = false;

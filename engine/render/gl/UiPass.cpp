@@ -227,6 +227,7 @@ Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyl
 
 void UiPass::DrawCanvases(const std::optional<glm::vec2>& pointer) {
     hovered = nullptr;
+    drawnTexts.clear();
     if (pointer)
         if (SceneObject* hit = UiSystem::HitTest(*pointer))
             if (Selectable* s = UiSystem::HandlerOf(*hit)) hovered = s;
@@ -283,8 +284,14 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         const Canvas* canvas = UiRect::RootCanvasOf(object);
         const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
-        const int pixels = std::max(1, int(std::lround(float(text->fontSize) * unit)));
+        const int designPixels = std::max(1, int(std::lround(float(text->fontSize) * unit)));
+        int pixels = designPixels;
+        if (const float larger = UiSystem::GetTextScale(); larger > 1.0f)
+            pixels = texts.FitPixelSize(text->text, text->font, text->fontStyle, designPixels,
+                                        int(std::lround(float(text->fontSize) * unit * larger)), rect.size.x, rect.size.y,
+                                        text->wrap, Text::HorizontalOf(text->alignment));
         const Rect placed = DrawText(text->text, text->font, text->fontStyle, pixels, rect, text->alignment, text->wrap, colour);
+        drawnTexts.push_back({text, rect, placed, pixels, designPixels});
         if (caretText == text && caretOn) {
             const float width = std::max(1.0f, std::round(1.5f * unit));
             DrawShape({{placed.Max().x + 1.0f, placed.min.y}, {width, placed.size.y}}, glm::vec4(glm::vec3(colour), 1.0f), {});

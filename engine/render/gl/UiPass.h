@@ -3,6 +3,7 @@
 // the drawing size's pixels. Also the primitives the advert overlay is drawn with.
 #pragma once
 
+#include "engine/render/DrawnText.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace cw::gl {
 
@@ -54,6 +56,8 @@ public:
                   TextAnchor alignment, bool wrap, const glm::vec4& colour);
 
     TextCache& GetTextCache() { return texts; }
+    // Every text the last DrawCanvases drew, in draw order.
+    const std::vector<DrawnText>& GetDrawnTexts() const { return drawnTexts; }
 
 private:
     void DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha);
@@ -71,6 +75,7 @@ private:
     const void* focused = nullptr;
     const void* caretText = nullptr;  // the Text of the field being edited
     bool caretOn = false;
+    std::vector<DrawnText> drawnTexts;
 };
 
 }  // namespace cw::gl

@@ -379,5 +379,44 @@ TEST_F(RendererTest, InstancedDrawingGivesTheSamePictureInFewerCalls) {
     EXPECT_EQ(differing, 0);
 }
 
+// The UI's text scale: a text with room grows by it; one without comes back down until its
+// block fits (a wrapped one until no word has to break), but never below its own size.
+TEST_F(RendererTest, TheTextScaleGrowsTextsWithRoomAndBringsTheOthersBackToFit) {
+    BuildScene();
+    struct Case {
+        const char* name;
+        std::string words;
+        glm::vec2 box;
+        float scale;
+        int low, high;  // the pixel size drawn, inclusive
+    };
+    const Case cases[] = {
+        {"unscaled", "HELLO", {420.0f, 110.0f}, 1.0f, 72, 72},
+        {"room to grow", "HELLO", {900.0f, 200.0f}, 1.5f, 108, 108},
+        {"too short a box for all of it", "HELLO", {420.0f, 110.0f}, 1.5f, 80, 107},
+        {"no room at all", "HELLO", {150.0f, 60.0f}, 1.5f, 72, 72},
+        {"a word as wide as the box", "ZOOM ZOOM", {240.0f, 400.0f}, 1.5f, 72, 107},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->text = c.words;
+        text->GetSceneObject().GetComponent<UiRect>()->sizeDelta = c.box;
+        UiSystem::SetTextScale(c.scale);
+        Draw(1280, 720);
+        const auto& drawn = renderer->GetDrawnTexts();
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& d) { return d.text == text; });
+        ASSERT_NE(it, drawn.end());
+        EXPECT_EQ(it->designPixelSize, 72);
+        EXPECT_GE(it->pixelSize, c.low);
+        EXPECT_LE(it->pixelSize, c.high);
+        if (c.low > 72 || c.high > 72) {
+            // Grown or fitted: the block lies within the box.
+            EXPECT_LE(it->drawn.size.x, it->box.size.x + 1.0f);
+            EXPECT_LE(it->drawn.size.y, it->box.size.y + 1.0f);
+        }
+    }
+    UiSystem::SetTextScale(1.0f);
+}
+
 }  // namespace
 }  // namespace cw

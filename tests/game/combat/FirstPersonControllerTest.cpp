@@ -2,6 +2,12 @@
 // its inversion on difficulty 2 and its tilt clamp, the zoom's glide, and the walk.
 #include "game/combat/FirstPersonController.h"
 
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
+#include "game/combat/GunInView.h"
+#include "game/combat/ScopeView.h"
+#include "game/profile/AccessibilityPrefs.h"
+
 #include "engine/core/Transform.h"
 #include "engine/store/ProfileStore.h"
 #include "game/profile/AimSettings.h"
@@ -292,6 +298,68 @@ TEST_F(RigTest, FootstepsNeverRepeatTheClipPlayedLast) {
     ASSERT_GT(steps.size(), 5u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;
 }
+
+// =============================================================================================
+// Reduced motion (accessibility): off by default; on, no head bob, run kick or recoil shake
+// =============================================================================================
+
+class RigMotion : public RigTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RigMotion, WalkingAndRunningBobTheCameraAndKickTheViewUnlessMotionIsReduced) {
+    const bool reduced = GetParam();
+    AccessibilityPrefs::SetReducedMotion(reduced);
+    FirstPersonController* rig = MakeRig();
+    const glm::vec3 rest = Eye(*rig).GetLocalPosition();
+    float farthest = 0.0f, widest = 0.0f;
+    auto watch = [&](int frames, std::vector<KeyCode> keys) {
+        input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .keys = std::move(keys)}, frames);
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            farthest = std::max(farthest, glm::length(Eye(*rig).GetLocalPosition() - rest));
+            widest = std::max(widest, rig->GetCamera()->fieldOfView);
+        }
+    };
+    watch(100, {});
+    watch(100, {KeyCode::LeftShift});  // the run starts: the kick widens the view
+    EXPECT_GT(Played("footstep") + Played("footstep_gravel"), 0) << "the walk itself goes on";
+    if (reduced) {
+        EXPECT_LT(farthest, 1e-4f) << "the camera bobbed";
+        EXPECT_LE(widest, 60.0f + 1e-3f) << "the run kicked the field of view";
+    } else {
+        EXPECT_GT(farthest, 0.02f) << "no head bob";
+        EXPECT_GT(widest, 61.0f) << "no field-of-view kick";
+    }
+}
+
+TEST_P(RigMotion, AShotShakesTheOverlayAndTheGunInViewUnlessMotionIsReduced) {
+    const bool reduced = GetParam();
+    AccessibilityPrefs::SetReducedMotion(reduced);
+    FirstPersonController* rig = MakeRig();
+    SceneObject& scope = scopeAnim->GetSceneObject();
+    scope.AddComponent<UiRect>()->anchoredPosition = {0.0f, 0.0f};
+    scope.AddComponent<UiGroup>();
+    scope.AddComponent<ScopeView>()->recoilKick = 30.0f;
+    SceneObject* mount = W().CreateObject("GunMount", &rig->GetCamera()->GetSceneObject());
+    mount->GetTransform().SetLocalPosition({0.2f, -0.2f, 0.4f});
+    W().CreateObject("Model", mount);
+    mount->AddComponent<GunInView>()->model = mount->GetChildren()[0].get();
+    Frames(2);
+    Press("Fire1");
+    const float overlay = scope.GetComponent<UiRect>()->anchoredPosition.y;
+    const float gunBack = 0.4f - mount->GetTransform().GetLocalPosition().z;
+    EXPECT_EQ(Played("shot"), 1) << "the shot itself is the same";
+    EXPECT_TRUE(scopeAnim->IsInState("Recoil")) << "the recoil still cycles";
+    if (reduced) {
+        EXPECT_FLOAT_EQ(overlay, 0.0f);
+        EXPECT_NEAR(gunBack, 0.0f, 1e-5f);
+    } else {
+        EXPECT_GT(overlay, 10.0f);
+        EXPECT_GT(gunBack, 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, RigMotion, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Reduced" : "Default"; });
 
 }  // namespace
 }  // namespace cw::test

@@ -167,5 +167,29 @@ TEST_F(PeopleWindowTest, AThugStandsInTheScopeAndLiesDeadAfterTheShot) {
     EXPECT_GT(lying.Extent().x, lying.Extent().y) << "a dead body lies flat: wider than tall from the vantage point";
 }
 
+// Through the scope at the zoom a player uses, a thug and a citizen of the same level side by
+// side: both figures show, each wearing its own head and shirt (the pictures are the check a
+// person makes: banded shirt and flat-topped headwear against dots and round hair).
+TEST_F(PeopleWindowTest, AThugAndACitizenBothShowThroughTheScope) {
+    PlayerPrefsManager::SetCurrentLevelOfStoryOne(2);
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+    RunFor(0.5);
+    GameStateManager::instance->OkButton();
+    RunFor(0.5);
+    LevelProgress* progress = LevelProgress::instance.Get();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_FALSE(progress->currentEnemies.empty());
+    ASSERT_FALSE(progress->currentCivilians.empty());
+    for (const auto& [person, name] : {std::pair{progress->currentEnemies.front().Get(), "scope_thug.png"},
+                                       std::pair{progress->currentCivilians.front().Get(), "scope_citizen.png"}}) {
+        ASSERT_NE(person, nullptr);
+        LookAt(person->GetTransform().GetPosition() + glm::vec3(0, 1.2f, 0), 4.0f);
+        loop->Step(kStep);
+        const Changed seen = Compare(*person, name);
+        EXPECT_GT(seen.pixels, 800) << name << ": the figure is too small or hidden in the zoomed view";
+    }
+}
+
 }  // namespace
 }  // namespace cw

@@ -118,6 +118,7 @@ const std::vector<MenuScreen>& Screens() {
              page->captureText->text = "L Shift works the menus. Press another key for Forward";
              page->messageText->text = "Forward is now the pad's RB. Right no longer has it. Left no longer has it.";
          }},
+        {"Accessibility", [](World& w) { Show(w, "Canvas/AccessibilitySettingsPanel"); }},
         {"FreeCash", [](World& w) { Show(w, "Canvas/MenuCashDialog"); }},
         {"NotEnoughCash", [](World& w) { Show(w, "Canvas/NeedCashDialog"); }},
         {"Privacy", [](World& w) { Show(w, "Canvas/PrivacyPanel"); }},
