@@ -16,8 +16,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 
 constexpr float kShowcaseSecondsPerCharacter = 1.5f;

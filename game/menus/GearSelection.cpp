@@ -8,8 +8,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 // Designer fields: levelSelection, guns, mainMenu, cashDia, topBar, infoDialoge; run time:
 // previousScreen.
 void GearSelection::Register(TypeBuilder<GearSelection>& t) {

@@ -11,8 +11,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 constexpr float kArrowSeconds = 2.0f;
 }  // namespace

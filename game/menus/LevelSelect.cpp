@@ -13,8 +13,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 
 constexpr int kFreeCash = 50;

@@ -12,8 +12,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 constexpr int kFreeCash = 50;
 constexpr const char* kRewardHandler = "YesMainMenuReward";

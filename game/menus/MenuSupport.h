@@ -5,17 +5,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Shown.h"
 #include "engine/ui/Text.h"
 
 namespace cw::menus {
 
-inline void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-inline void SetShown(SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+// The engine's own show/hide (missing references skipped), under the menus' name too.
+using cw::SetShown;
 
 inline void PlayClick(const Ref<AudioSource>& source) {
     if (AudioSource* s = source.Get()) s->Play();

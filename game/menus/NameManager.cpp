@@ -11,8 +11,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 constexpr float kPromptDelay = 0.1f;
 constexpr float kInputDelay = 2.0f;

@@ -6,8 +6,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 
 bool IsOn(const Ref<Toggle>& toggle) { return toggle && toggle->isOn; }

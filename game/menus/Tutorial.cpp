@@ -6,8 +6,6 @@
 
 namespace cw {
 
-using menus::SetShown;
-
 namespace {
 
 bool IsDone() { return PlayerPrefsManager::GetTutorials() == PlayerPrefsManager::kYes; }

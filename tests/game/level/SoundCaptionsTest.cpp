@@ -55,7 +55,7 @@ TEST_P(SoundCaptionsTest, EachCueIsCaptionedWhileItPlaysOnlyWhenCaptionsAreOn) {
     using Seq = std::vector<std::string>;
     auto expect = [&](const Seq& s) { return on ? s : Seq{}; };
 
-    GameStateManager* level = LoadStory(1, 4);  // a level of 59 seconds
+    GameStateManager* level = LoadStory(1, 29);  // a level of 59 seconds
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Seen(kBriefing, 40), expect({"[typing]"}));
     level->OkButton();
