@@ -73,7 +73,9 @@ void LevelRunWatcher::Check() {
     const int story = PlayerPrefsManager::GetMap();
     const int level = story == 1 ? PlayerPrefsManager::GetCurrentLevelOfStoryOne()
                                  : story == 2 ? PlayerPrefsManager::GetCurrentLevelOfStoryTwo() : 0;
-    notes.push_back({story, level, outcome, Time::FrameCount()});
+    // Counted from 1, as a recording numbers its frames (this runs inside the frame, before the
+    // count moves on).
+    notes.push_back({story, level, outcome, Time::FrameCount() + 1});
     if (onNote) onNote(notes.back());
 }
 

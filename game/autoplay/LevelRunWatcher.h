@@ -20,7 +20,7 @@ struct LevelRunNote {
     int story = 0;
     int level = 0;
     std::string outcome;  // "completed", "failed", "timed_out"
-    std::int64_t frame = 0;  // the engine frame it was reported in, counted from boot
+    std::int64_t frame = 0;  // the engine frame it was reported in, counted from 1 at boot
     bool operator==(const LevelRunNote&) const = default;
 
     Json ToJson() const;
