@@ -97,6 +97,9 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
         try {
             j = ParseJsonText(lineText);
         } catch (const JsonTextError& e) {
+            // The game stopped in the middle of writing its last line: what came before stands.
+            const bool cutShort = haveHeader && in.eof() && !text.empty() && text.back() != '\n';
+            if (cutShort) break;
             Refuse(name, line, std::string("not valid JSON (") + e.what() + ")");
         }
         if (!haveHeader) {

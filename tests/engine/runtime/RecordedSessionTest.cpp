@@ -99,6 +99,10 @@ TEST(RecordedSession, ReadsBackWhatTheRecorderWrote) {
     const RecordedSession cut = RecordedSession::Parse(text, "cut");
     EXPECT_FALSE(cut.closed);
     EXPECT_EQ(cut.frames.size(), 2u);
+    // ... even when it stopped halfway through writing a line.
+    const RecordedSession halfway = RecordedSession::Parse(text + R"({"frame":3,"dt":0.)", "halfway");
+    EXPECT_FALSE(halfway.closed);
+    EXPECT_EQ(halfway.frames.size(), 2u);
 }
 
 TEST(RecordedSession, ADamagedFileIsRefusedNamingTheLineAndWhatIsWrong) {
@@ -114,7 +118,7 @@ TEST(RecordedSession, ADamagedFileIsRefusedNamingTheLineAndWhatIsWrong) {
         {R"({"seed":1})", "f:1: the first line must say"},
         {R"({"recording":"crosswind session","version":2,"seed":-1,"profile":[]})", "f:1: \"seed\""},
         {R"({"recording":"crosswind session","version":2,"seed":1,"profile":[{"key":"Cash","kind":"int","value":1.5}]})", "f:1: a profile entry"},
-        {header + "\n" + frame1 + "\n{\"frame\":2,\"dt\":0.0", "f:3: not valid JSON"},
+        {header + "\n" + frame1 + "\n{\"frame\":2,\"dt\":0.0\n" + frame1, "f:3: not valid JSON"},
         {header + "\n" + frame1 + "\n" + R"({"frame":3,"dt":0.016,"events":[]})", "f:3: frame 3 where frame 2 comes next"},
         {header + "\n" + R"({"frame":1,"dt":2,"events":[]})", "f:2: \"dt\""},
         {header + "\n" + R"({"frame":1,"dt":0.1,"events":[{"type":"key_down","scancode":4}]})", "f:2: event 1: the event has no \"repeat\""},
