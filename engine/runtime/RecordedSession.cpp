@@ -207,6 +207,8 @@ void Feed(DesktopSession& desktop, const std::vector<RecordedEvent>& events) {
 int RecordedSession::Play(Engine& engine, DesktopSession& desktop, const std::function<void(int)>& afterFrame) const {
     int run = 0;
     for (const RecordedFrameStep& step : frames) {
+        // The loop lays out afresh before it takes each batch of events.
+        desktop.SetSizes(desktop.GetSizes());
         Feed(desktop, step.events);
         // As the loop: a quit among the events ends the session before its frame.
         if (engine.IsQuitRequested()) return run;
