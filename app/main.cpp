@@ -1,5 +1,6 @@
 // crosswind: the game. In a window by default; headless with --headless (a scripted session with
-// --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG.
+// --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG; --record
+// FILE writes the window's session for a headless --replay FILE.
 #include "app/autoplay/AutoplayCommand.h"
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/Log.h"
