@@ -126,6 +126,8 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
         if (needsRedraw && !session->IsMinimised()) Draw();
         return true;
     }
+    // The window itself may have changed too (fullscreen from the frame's code).
+    UpdateSizes();
     if (!session->IsMinimised()) Draw();
     return !engine.IsQuitRequested();
 }
