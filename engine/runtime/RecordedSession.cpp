@@ -7,7 +7,6 @@
 #include "engine/runtime/SessionRecorder.h"
 #include "engine/store/KeyValueStore.h"
 
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
