@@ -175,12 +175,18 @@ void RecordFirstSession(const std::filesystem::path& dataDir, const std::filesys
         person.Seconds(1);
     }
     // The story scene loads behind its overlay; the OK takes a click once the briefing is typed.
-    for (int tries = 0; tries < 160 && !GameStateManager::isGameRunning; ++tries) {
+    // (Its class-wide running flag may be left over from an earlier engine in this process: the
+    // controller's own state says whether this run has begun.)
+    const auto playing = [] {
+        const GameStateManager* gsm = GameStateManager::instance.Get();
+        return gsm && gsm->IsPlaying();
+    };
+    for (int tries = 0; tries < 160 && !playing(); ++tries) {
         if (SceneObject* ok = engine.GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton"); ok && ok->IsActiveInScene())
             person.Click("Canvas/ObjectiveScreen/Panel/OkButton");
         person.Seconds(0.25);
     }
-    ASSERT_TRUE(GameStateManager::isGameRunning) << "the briefing's OK did not take the click";
+    ASSERT_TRUE(playing()) << "the briefing's OK did not take the click";
     person.Key(SDL_SCANCODE_Z);
     person.Seconds(0.5);
     person.AimAndFireAt("Level 1/Thug1/Body/Neck/Head", 20.0);
