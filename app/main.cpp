@@ -1,5 +1,6 @@
 // crosswind: the game. In a window by default; headless with --headless (a scripted session with
-// --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG.
+// --script); --screenshot FILE --frames N draws N frames and saves the last as a PNG; --record
+// FILE writes the window's session for a headless --replay FILE.
 #include "app/autoplay/AutoplayCommand.h"
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,10 @@
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
+#include "engine/runtime/RecordedSession.h"
+#include "engine/runtime/SessionRecorder.h"
 #include "engine/scene/Assets.h"
+#include "game/autoplay/LevelRunWatcher.h"
 
 #include <cmath>
 #include <optional>
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -60,7 +65,8 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return value;
 }
 
-int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions) {
+int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions,
+              const std::string& recordFile) {
     std::string error;
     const auto window = cw::Window::Open(windowOptions, &error);
     if (!window) {
@@ -78,11 +84,41 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
         std::cerr << "crosswind: cannot draw in the window: " << e.what() << "\n";
         return 3;
     }
+    // A recording starts before the boot scene, with the profile and settings it will find.
+    std::unique_ptr<cw::SessionRecorder> recorder;
+    std::unique_ptr<cw::LevelRunWatcher> watcher;
+    if (!recordFile.empty()) {
+        try {
+            recorder = std::make_unique<cw::SessionRecorder>(
+                recordFile, cw::RecordedSession::CaptureStart(*options.seed, engine.GetStore(), engine.GetDataDir()));
+        } catch (const std::exception& e) {
+            std::cerr << "crosswind: " << e.what() << "\n";
+            return 2;
+        }
+        loop->SetRecorder(recorder.get());
+        watcher = std::make_unique<cw::LevelRunWatcher>(engine.GetWorld(), [&recorder](const cw::LevelRunNote& note) {
+            recorder->Note(note.ToJson());
+            cw::Log::Info("Recording: " + note.Describe());
+        });
+    }
     if (!engine.Boot(&error)) {
         std::cerr << "crosswind: the game cannot start: " << error << "\n";
         return 2;
     }
-    return loop->Run(loopOptions);
+    int status = loop->Run(loopOptions);
+    if (recorder) {
+        loop->SetRecorder(nullptr);
+        watcher.reset();
+        recorder->Finish();
+        if (!recorder->GetError().empty()) {
+            std::cerr << "crosswind: " << recorder->GetError() << "\n";
+            if (status == 0) status = 1;
+        } else {
+            std::cerr << "crosswind: recorded " << recorder->GetFrames() << " frames to " << recordFile
+                      << "; replay them with: crosswind --headless --replay " << recordFile << "\n";
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -158,12 +194,17 @@ int main(int argc, char** argv) {
     app.add_option("--story", story, "With --autoplay: only this story (1 or 2)")->check(CLI::Range(1, 2));
     app.add_option("--levels", levels, "With --autoplay and --story: the levels A-B (or one level N)");
     app.add_flag("--json", json, "With --autoplay or --replay: one JSON object per level instead of the table");
-    auto* recordOption = app.add_option("--record", recordFile, "With --autoplay: write the one level's input, frame by frame, to FILE");
+    auto* recordOption = app.add_option("--record", recordFile,
+                                        "In the window: write the session from boot (seed, profile, window sizes, every frame's "
+                                        "step and input, the level runs' outcomes) to FILE; with --autoplay: the one level's "
+                                        "input, frame by frame")
+                             ->check([](const std::string& text) { return text.empty() ? std::string("takes a file name") : std::string(); });
     auto* replayOption = app.add_option("--replay", replayFile, "Play a recorded run back headless and say whether its outcome matched")
                              ->check(CLI::ExistingFile);
-    recordOption->needs(autoplayOption);
+    recordOption->excludes(scriptOption);
     replayOption->excludes(autoplayOption);
     replayOption->excludes(scriptOption);
+    replayOption->excludes(recordOption);
     autoplayOption->excludes(scriptOption);
     bool stats = false;
     auto* statsOption =
@@ -176,6 +217,10 @@ int main(int argc, char** argv) {
     }
     (void)dtOption;
     CLI11_PARSE(app, argc, argv);
+    if (!recordFile.empty() && headless && !autoplay) {
+        std::cerr << "crosswind: --record writes a session in the window (leave out --headless), or with --autoplay a bot's level\n";
+        return 2;
+    }
 
     cw::EngineOptions options;
     options.dataDir = dataDir;
@@ -217,5 +262,10 @@ int main(int argc, char** argv) {
     } else if (dtOption->count()) {
         loopOptions.fixedStep = step;
     }
-    return RunWindow(windowOptions, options, loopOptions);
+    if (!recordFile.empty() && !options.seed) {
+        // A recorded session needs its seed written down: one is drawn for it.
+        std::random_device device;
+        options.seed = (std::uint64_t(device()) << 32) | device();
+    }
+    return RunWindow(windowOptions, options, loopOptions, recordFile);
 }

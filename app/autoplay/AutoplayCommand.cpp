@@ -1,12 +1,15 @@
 #include "app/autoplay/AutoplayCommand.h"
 
+#include "app/autoplay/SessionReplayCommand.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/runtime/RecordedSession.h"
 #include "game/autoplay/AutoplayBot.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -145,6 +148,16 @@ int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream&
 }
 
 int RunReplay(const std::string& file, const std::string& dataDir, bool json, std::ostream& out, std::ostream& err) {
+    // A person's window session (JSON lines) or a bot's level run (one object): the first line says.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        err << "crosswind: cannot replay " << file << ": not a regular file\n";
+        return 2;
+    }
+    std::string firstLine;
+    if (std::ifstream in(file); in) std::getline(in, firstLine);
+    if (RecordedSession::IsSessionText(firstLine)) return RunSessionReplay(file, dataDir, json, out, err);
+
     RunRecording recording;
     LevelRunResult result;
     std::filesystem::path folder;

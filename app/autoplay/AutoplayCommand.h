@@ -20,8 +20,8 @@ struct AutoplayRequest {
 
 // Plays the levels; 0 when every one was completed, 1 when one was not, 2 for a bad request.
 int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream& err);
-// Plays a recording back; 0 when its outcome and outcome frame match, 1 when not, 2 when it
-// cannot be read or played.
+// Plays a recording back: a bot's level run, or a person's window session (RunSessionReplay);
+// 0 when its outcomes and their frames match, 1 when not, 2 when it cannot be read or played.
 int RunReplay(const std::string& file, const std::string& dataDir, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace cw

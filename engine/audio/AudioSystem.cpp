@@ -80,7 +80,7 @@ void AudioSystem::Attach(World& world) {
     World* target = &world;
     s.hookId = world.AddFrameHook(FramePhase::End, [target] {
         AudioState& st = target->GetSubsystem<AudioState>();
-        if (!st.deviceDriven) st.mixer.Advance(double(target->GetTime().realDeltaTime));
+        if (!st.deviceDriven || st.mixer.GetFramesKeepTime()) st.mixer.Advance(double(target->GetTime().realDeltaTime));
     });
 }
 

@@ -19,6 +19,9 @@ float CleanVolume(float volume) { return Clamped(volume, 0.0f, 16.0f); }
 float CleanPitch(float pitch) { return Clamped(pitch, 0.0f, 8.0f); }
 float CleanPan(float pan) { return Clamped(pan, -1.0f, 1.0f); }
 
+// Seconds the device's cursor may trail a voice's position while the frames keep time.
+constexpr double kMaxHeardLag = 0.15;
+
 // Shared by the const and non-const lookups; Voices is the voice vector, const or not.
 template <class Voices>
 auto FindVoice(Voices& voices, VoiceHandle handle) -> decltype(voices.data()) {
@@ -156,9 +159,15 @@ void Mixer::Advance(double realSeconds) {
         if (voice.paused) return false;
         const double length = voice.clip.GetLength();
         voice.position += realSeconds * voice.pitch;
-        if (voice.position < length) return false;
-        if (!voice.loop) return true;
-        voice.position = std::fmod(voice.position, length);
+        if (voice.position >= length) {
+            if (!voice.loop) return true;
+            voice.position = std::fmod(voice.position, length);
+        }
+        // The device's cursor may trail by a buffer or two (across a loop's end too); one
+        // farther off, after a stall, catches up.
+        double lag = std::abs(voice.heard - voice.position);
+        if (voice.loop && length > 0.0) lag = std::min(lag, length - lag);
+        if (lag > kMaxHeardLag) voice.heard = voice.position;
         return false;
     });
 }
@@ -170,16 +179,34 @@ void Mixer::Mix(float* stereoOut, int frames, int sampleRate) {
     if (sampleRate <= 0) return;
 
     const std::lock_guard lock(mutex);
-    clock += static_cast<double>(frames) / sampleRate;
-    if (held) return;
-    std::erase_if(voices, [&](Voice& voice) {
-        return !voice.paused && !RenderLocked(voice, stereoOut, frames, sampleRate);
-    });
+    if (framesKeepTime) {
+        if (held) return;
+        for (Voice& voice : voices)
+            if (!voice.paused && !voice.heardToEnd)
+                voice.heardToEnd = !RenderLocked(voice, voice.heard, stereoOut, frames, sampleRate);
+    } else {
+        clock += static_cast<double>(frames) / sampleRate;
+        if (held) return;
+        std::erase_if(voices, [&](Voice& voice) {
+            return !voice.paused && !RenderLocked(voice, voice.position, stereoOut, frames, sampleRate);
+        });
+    }
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i)
         stereoOut[i] = std::clamp(stereoOut[i], -1.0f, 1.0f);
 }
 
-bool Mixer::RenderLocked(Voice& voice, float* stereoOut, int frames, int sampleRate) const {
+void Mixer::SetFramesKeepTime(bool value) {
+    const std::lock_guard lock(mutex);
+    framesKeepTime = value;
+    for (Voice& voice : voices) voice.heard = voice.position;
+}
+
+bool Mixer::GetFramesKeepTime() const {
+    const std::lock_guard lock(mutex);
+    return framesKeepTime;
+}
+
+bool Mixer::RenderLocked(const Voice& voice, double& position, float* stereoOut, int frames, int sampleRate) const {
     const std::span<const float> samples = voice.clip.GetSamples();
     const double count = static_cast<double>(samples.size());
     const double clipRate = voice.clip.GetSampleRate();
@@ -190,7 +217,7 @@ bool Mixer::RenderLocked(Voice& voice, float* stereoOut, int frames, int sampleR
     const float left = gain * std::min(1.0f, 1.0f - voice.pan);
     const float right = gain * std::min(1.0f, 1.0f + voice.pan);
 
-    double index = voice.position * clipRate;
+    double index = position * clipRate;
     for (int frame = 0; frame < frames; ++frame) {
         if (index >= count) {
             if (!voice.loop) return false;
@@ -209,7 +236,7 @@ bool Mixer::RenderLocked(Voice& voice, float* stereoOut, int frames, int sampleR
         if (!voice.loop) return false;
         index = std::fmod(index, count);
     }
-    voice.position = index / clipRate;
+    position = index / clipRate;
     return true;
 }
 

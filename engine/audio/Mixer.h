@@ -87,6 +87,12 @@ public:
     // Overwrites stereoOut (frames interleaved left, right) with the mix of the live voices,
     // resampled to sampleRate, and moves time on by frames / sampleRate.
     void Mix(float* stereoOut, int frames, int sampleRate);
+    // While set, only Advance moves the clock and the voices and ends them, as in a run without a
+    // device; Mix then renders each voice from a cursor of its own that follows its position.
+    // A recorded session needs this: what waits for a sound ends at the frame it does in the
+    // replay, whatever the device's buffers did.
+    void SetFramesKeepTime(bool framesKeepTime);
+    bool GetFramesKeepTime() const;
 
     // ----- record -------------------------------------------------------------------------
     // Every Play since the last clear, oldest first (the oldest are dropped past MaxRecords).
@@ -111,12 +117,15 @@ private:
         float pan = 0.0f;
         bool loop = false;
         bool paused = false;
+        double heard = 0.0;        // the device's cursor while the frames keep time
+        bool heardToEnd = false;   // the device has played it through
     };
 
     Voice* FindLocked(VoiceHandle handle);
     const Voice* FindLocked(VoiceHandle handle) const;
-    // Adds one voice into the buffer; false once a non-looping voice has played to its end.
-    bool RenderLocked(Voice& voice, float* stereoOut, int frames, int sampleRate) const;
+    // Adds one voice into the buffer from `position` (seconds into its clip, moved on); false
+    // once a non-looping voice has played to its end.
+    bool RenderLocked(const Voice& voice, double& position, float* stereoOut, int frames, int sampleRate) const;
 
     mutable std::mutex mutex;
     std::vector<Voice> voices;
@@ -125,6 +134,7 @@ private:
     double clock = 0.0;
     float masterVolume = 1.0f;
     bool held = false;
+    bool framesKeepTime = false;
     std::uint64_t nextSerial = 1;
     std::uint64_t readThrough = 0;
 };

@@ -559,9 +559,13 @@ std::vector<ColliderOverlap> PhysicsWorld::Impl::Overlap(btCollisionShape& shape
         overlaps.push_back({IdOf(object), impl.UserDataOf(object),
                             ToGlm(btVector3(contact.first).safeNormalize()), contact.second});
     }
-    // Deepest first, so a caller resolving penetration handles the worst one first.
-    std::sort(overlaps.begin(), overlaps.end(),
-              [](const ColliderOverlap& a, const ColliderOverlap& b) { return a.depth > b.depth; });
+    // Deepest first, so a caller resolving penetration handles the worst one first. Equal depths
+    // (a body on two floor tiles) go by collider, not by the map's address order, so a replayed
+    // run pushes the same way.
+    std::sort(overlaps.begin(), overlaps.end(), [](const ColliderOverlap& a, const ColliderOverlap& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.collider.Packed() < b.collider.Packed();
+    });
     return overlaps;
 }
 

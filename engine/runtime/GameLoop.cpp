@@ -1,18 +1,17 @@
 #include "engine/runtime/GameLoop.h"
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/DesktopInputSource.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/DesktopSession.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FramePacer.h"
-#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -26,72 +25,46 @@ namespace cw {
 GameLoop::GameLoop(Engine& engine, Window& window)
     : engine(engine),
       window(window),
-      input(std::make_shared<DesktopInputSource>()),
+      session(std::make_unique<DesktopSession>(engine)),
       renderer(std::make_unique<Renderer>()),
       // Not a timeout value, so the first frame applies the current one (SDL starts with the
       // screen saver off whatever the game wants).
       sleepTimeout(std::numeric_limits<int>::min()) {
-    Input::AddSource(input);
     UpdateSizes();
     // Without a sound device the game plays on the silent mixer, which still keeps time.
     AudioOutput::Open();
 }
 
 GameLoop::~GameLoop() {
+    SetRecorder(nullptr);
     AudioOutput::Close();
-    Input::RemoveSource(input.get());
+}
+
+DesktopInputSource& GameLoop::GetInput() { return session->GetInput(); }
+
+void GameLoop::SetRecorder(SessionRecorder* recorder) {
+    // The reload waits for its sound: with the device as the clock that wait would end at
+    // another frame in the replay.
+    AudioSystem::GetMixer().SetFramesKeepTime(recorder != nullptr);
+    session->SetRecorder(recorder);
 }
 
 // --- events --------------------------------------------------------------------------------------
 
 void GameLoop::HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT: Platform::Quit(); return;
-        case SDL_WINDOWEVENT:
-            if (!window.Owns(event)) return;
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: Platform::Quit(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused = false;
-                    input->ReleaseAll();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimised = true;
-                    input->ReleaseAll();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    UpdateSizes();
-                    needsRedraw = true;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED: needsRedraw = true; break;
-                case SDL_WINDOWEVENT_LEAVE: input->ClearHover(); break;
-                default: break;
-            }
-            SetPausedState();
-            return;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-                window.ToggleFullscreen();
-                UpdateSizes();
-            }
-            break;
-        default: break;
+    if (event.type == SDL_WINDOWEVENT) {
+        if (!window.Owns(event)) return;
+        session->HandleEvent(event);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            needsRedraw = true;
+        return;
     }
-    input->HandleEvent(event);
-}
-
-void GameLoop::SetPausedState() {
-    const bool shouldPause = minimised || !focused;
-    if (shouldPause == paused) return;
-    paused = shouldPause;
-    Log::Info(paused ? "Window: in the background, the game pauses" : "Window: back in front, the game resumes");
-    Application::SetPaused(paused);
-    AudioOutput::SetPaused(paused);
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+        window.ToggleFullscreen();
+        UpdateSizes();
+    }
+    session->HandleEvent(event);
 }
 
 // --- sizes ---------------------------------------------------------------------------------------
@@ -103,9 +76,7 @@ void GameLoop::UpdateSizes() {
     int wh = 0;
     window.GetDrawableSize(dw, dh);
     window.GetSize(ww, wh);
-    Screen::SetDrawableSize(dw, dh);
-    UiSystem::SetScreenSize(float(Screen::GetWidth()), float(Screen::GetHeight()));
-    input->SetPointerSpace(ww, wh, Screen::GetWidth(), Screen::GetHeight());
+    session->SetSizes(WindowSizes{ww, wh, dw, dh});
 }
 
 // --- the frame -----------------------------------------------------------------------------------
@@ -114,7 +85,7 @@ void GameLoop::Draw() {
     int dw = 0;
     int dh = 0;
     window.GetDrawableSize(dw, dh);
-    renderer->SetPointer(input->GetHoverPoint());
+    renderer->SetPointer(session->GetInput().GetHoverPoint());
     renderer->DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
     window.Swap();
     needsRedraw = false;
@@ -149,16 +120,15 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
         else SDL_EnableScreenSaver();
     }
 
-    if (paused && !evenWhenPaused) {
+    // The session lays out again after the frame: it may have changed the render height.
+    if (!session->RunFrame(realSeconds, evenWhenPaused)) {
         // The World stands still; the window only shows it again when uncovered or resized.
-        if (needsRedraw && !minimised) Draw();
+        if (needsRedraw && !session->IsMinimised()) Draw();
         return true;
     }
-    input->SetFrameSeconds(realSeconds);
-    engine.Frame(realSeconds);
-    // Again: the frame may have changed the render height, and the drawing lays out with it.
+    // The window itself may have changed too (fullscreen from the frame's code).
     UpdateSizes();
-    if (!minimised) Draw();
+    if (!session->IsMinimised()) Draw();
     return !engine.IsQuitRequested();
 }
 
@@ -187,7 +157,7 @@ int GameLoop::Run(const GameLoopOptions& options) {
         if (!Step(options.fixedStep.value_or(measured), options.frames > 0)) break;
         ++frames;
         // Nothing runs in the background: wait for the window to come back without spinning.
-        if (paused && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
+        if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
         else pacer.WaitForNextFrame();
     }
     if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot)) return 1;

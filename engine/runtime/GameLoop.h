@@ -13,8 +13,10 @@ union SDL_Event;
 namespace cw {
 
 class DesktopInputSource;
+class DesktopSession;
 class Engine;
 class Renderer;
+class SessionRecorder;
 class Window;
 
 struct GameLoopOptions {
@@ -39,7 +41,7 @@ public:
     static constexpr double MaxFrameSeconds = 0.25;
 
     // Makes the renderer (the window's context must be current; throws std::runtime_error when
-    // it cannot draw there) and adds the desktop input source to Input.
+    // it cannot draw there) and the desktop session, which adds its input source to Input.
     GameLoop(Engine& engine, Window& window);
     ~GameLoop();
     GameLoop(const GameLoop&) = delete;
@@ -61,8 +63,14 @@ public:
     // Writes the last frame drawn to `file`; false (logged) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file);
 
-    DesktopInputSource& GetInput() { return *input; }
+    DesktopInputSource& GetInput();
     Renderer& GetRenderer() { return *renderer; }
+    DesktopSession& GetSession() { return *session; }
+
+    // Writes every event, size and frame to `recorder` from now on (null: stops). While one is
+    // set the frames' real steps are the sound's clock too, as in a headless replay, and the
+    // audio device only plays what they move on.
+    void SetRecorder(SessionRecorder* recorder);
 
 private:
     void UpdateSizes();
@@ -73,15 +81,11 @@ private:
     bool showStats = false;
     int statsFrames = 0;
     std::uint64_t statsSince = 0;
-    void SetPausedState();
 
     Engine& engine;
     Window& window;
-    std::shared_ptr<DesktopInputSource> input;
+    std::unique_ptr<DesktopSession> session;
     std::unique_ptr<Renderer> renderer;
-    bool focused = true;
-    bool minimised = false;
-    bool paused = false;
     bool needsRedraw = true;
     int sleepTimeout;
 };

@@ -14,7 +14,7 @@ Json RunRecording::ToJson() const {
         if (!f.buttons.empty()) entry["buttons"] = f.buttons;
         list.push_back(std::move(entry));
     }
-    return Json{{"seed", seed}, {"story", story}, {"level", level}, {"step", step},
+    return Json{{"recording", FormatName}, {"version", FormatVersion}, {"seed", seed}, {"story", story}, {"level", level}, {"step", step},
                 {"outcome", outcome}, {"outcome_frame", outcomeFrame}, {"frames", std::move(list)}};
 }
 
@@ -24,6 +24,11 @@ RunRecording RunRecording::FromJson(const Json& j) {
         if (!j.contains(key)) throw std::runtime_error(std::string("the recording has no \"") + key + "\"");
         return j[key];
     };
+    if (j.contains("recording") && j["recording"] != FormatName)
+        throw std::runtime_error("the recording is a " + j["recording"].dump() + ", not a " + FormatName);
+    if (j.contains("version") && j["version"] != FormatVersion)
+        throw std::runtime_error("version " + j["version"].dump() + " of the level run format; this build reads version " +
+                                 std::to_string(FormatVersion));
     RunRecording r;
     try {
         r.seed = need("seed").get<std::uint64_t>();

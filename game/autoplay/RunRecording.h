@@ -18,6 +18,11 @@ struct RecordedFrame {
 };
 
 struct RunRecording {
+    // The first key of the file and the format's version; a file without them is the first
+    // version, which is the same.
+    static constexpr const char* FormatName = "crosswind level run";
+    static constexpr int FormatVersion = 1;
+
     std::uint64_t seed = 1;
     int story = 1;
     int level = 1;

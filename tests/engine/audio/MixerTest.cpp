@@ -175,6 +175,32 @@ TEST(Mixer, MixesSilenceWithNoVoicesAndSoundWithOne) {
     EXPECT_EQ(Peak(MixFrames(mixer, 1024).left), 0.0f);
 }
 
+// A recorded session: the frames alone move the voices and end them; the device only listens,
+// from its own cursor, so what waits for a sound ends at the frame it does in a headless replay.
+TEST(Mixer, WhileFramesKeepTimeTheDeviceOnlyListens) {
+    Mixer mixer;
+    mixer.SetFramesKeepTime(true);
+    const VoiceHandle voice = mixer.Play(Level(0.25f, 0.1));
+    EXPECT_NEAR(Peak(MixFrames(mixer, 44100).left), 0.25f, 1e-4f);  // a whole second of device buffers
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_EQ(mixer.GetClock(), 0.0);
+    EXPECT_EQ(Peak(MixFrames(mixer, 1024).left), 0.0f);  // heard to its end: silent, not repeated
+
+    mixer.Advance(0.05);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    mixer.Advance(0.06);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_NEAR(mixer.GetClock(), 0.11, 1e-9);
+
+    // A voice the device has not caught up with is heard from where the frames have it.
+    const VoiceHandle late = mixer.Play(Tone(441.0, 1.0));
+    mixer.Advance(0.5);
+    EXPECT_NEAR(Peak(MixFrames(mixer, 1024).left), 0.5f, 0.01f);
+    EXPECT_TRUE(mixer.IsPlaying(late));
+    mixer.Advance(0.51);
+    EXPECT_FALSE(mixer.IsPlaying(late));
+}
+
 struct GainCase {
     float volume, pan, master;
     float left, right;

@@ -1,0 +1,94 @@
+#include "engine/runtime/DesktopSession.h"
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Log.h"
+#include "engine/input/DesktopInputSource.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SessionRecorder.h"
+#include "engine/ui/UiSystem.h"
+
+namespace cw {
+
+DesktopSession::DesktopSession(Engine& engine) : engine(engine), input(std::make_shared<DesktopInputSource>()) {
+    Input::AddSource(input);
+    ApplySizes();
+}
+
+DesktopSession::~DesktopSession() { Input::RemoveSource(input.get()); }
+
+void DesktopSession::SetRecorder(SessionRecorder* r) {
+    recorder = r;
+    if (recorder) recorder->Sizes(sizes);
+}
+
+// --- sizes ---------------------------------------------------------------------------------------
+
+void DesktopSession::SetSizes(const WindowSizes& s) {
+    sizes = s;
+    if (recorder) recorder->Sizes(sizes);
+    ApplySizes();
+}
+
+void DesktopSession::ApplySizes() {
+    Screen::SetDrawableSize(sizes.drawableWidth, sizes.drawableHeight);
+    UiSystem::SetScreenSize(float(Screen::GetWidth()), float(Screen::GetHeight()));
+    input->SetPointerSpace(sizes.windowWidth, sizes.windowHeight, Screen::GetWidth(), Screen::GetHeight());
+}
+
+// --- events --------------------------------------------------------------------------------------
+
+void DesktopSession::HandleEvent(const SDL_Event& event) {
+    if (recorder) recorder->Event(event);
+    switch (event.type) {
+        case SDL_QUIT: Platform::Quit(); return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: Platform::Quit(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused = false;
+                    input->ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised = true;
+                    input->ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+                case SDL_WINDOWEVENT_LEAVE: input->ClearHover(); break;
+                default: break;
+            }
+            SetPausedState();
+            return;
+        default: break;
+    }
+    input->HandleEvent(event);
+}
+
+void DesktopSession::SetPausedState() {
+    const bool shouldPause = minimised || !focused;
+    if (shouldPause == paused) return;
+    paused = shouldPause;
+    Log::Info(paused ? "Window: in the background, the game pauses" : "Window: back in front, the game resumes");
+    Application::SetPaused(paused);
+    AudioOutput::SetPaused(paused);
+}
+
+// --- the frame -----------------------------------------------------------------------------------
+
+bool DesktopSession::RunFrame(double realSeconds, bool evenWhenPaused) {
+    if (paused && !evenWhenPaused) return false;
+    if (recorder) recorder->Frame(realSeconds);
+    input->SetFrameSeconds(realSeconds);
+    engine.Frame(realSeconds);
+    ApplySizes();
+    return true;
+}
+
+}  // namespace cw
