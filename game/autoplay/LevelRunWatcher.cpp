@@ -9,7 +9,7 @@ namespace cw {
 namespace {
 
 // The outcome as a recording names it: a reported ending counts as what it will become.
-std::string OutcomeName(GameStateManager::RunOutcome o) {
+std::string RecordedOutcomeName(GameStateManager::RunOutcome o) {
     using O = GameStateManager::RunOutcome;
     switch (o) {
         case O::Completing:
@@ -65,7 +65,7 @@ void LevelRunWatcher::Check() {
         lastOutcome.clear();
     }
     if (!gsm) return;
-    const std::string outcome = OutcomeName(gsm->GetRunOutcome());
+    const std::string outcome = RecordedOutcomeName(gsm->GetRunOutcome());
     if (outcome.empty()) lastOutcome.clear();
     if (outcome.empty() || outcome == lastOutcome) return;
     lastOutcome = outcome;
