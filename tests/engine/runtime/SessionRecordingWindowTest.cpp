@@ -4,6 +4,7 @@
 #include "engine/runtime/RecordedSession.h"
 
 #include "tests/support/TempAssets.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@
 namespace cw::test {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 // The game binary's exit status; its standard output and error in `out`.
 int RunGame(const std::string& args, std::string& out) {

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 #include "tests/support/SdlClick.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -39,11 +40,7 @@ CW_REGISTER_TYPE(WindowPauseProbe)
 
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 #define SKIP_WITHOUT_DISPLAY() \
     if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run"

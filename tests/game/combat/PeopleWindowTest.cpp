@@ -22,6 +22,7 @@
 #include "game/level/LevelProgress.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,7 @@
 namespace cw {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 // Where the pixels that a hidden figure changes lie, and how many there are.
 struct Changed {

@@ -23,6 +23,7 @@
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/SdlClick.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/Display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,11 +39,7 @@
 namespace cw {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 // Story one level 12: wind 30, the airport ahead of a high stand, the rig as the aiming component.
 constexpr int kWindyLevel = 12;

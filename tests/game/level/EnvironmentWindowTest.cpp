@@ -16,6 +16,7 @@
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,7 @@
 namespace cw {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 std::filesystem::path ArtefactFolder() {
     const char* chosen = std::getenv("CROSSWIND_ARTEFACTS");

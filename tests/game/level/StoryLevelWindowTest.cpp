@@ -29,6 +29,7 @@
 
 #include <SDL.h>
 #include "tests/support/SdlClick.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,7 @@
 namespace cw {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 // A timed level (0:20 on the clock) without wind or distance, so the play screen shows the time
 // bar and no information panel; its environment is the train station.

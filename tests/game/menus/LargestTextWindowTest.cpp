@@ -24,6 +24,7 @@
 #include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,7 @@
 namespace cw {
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
+using test::HasDisplay;
 
 struct WindowSize {
     int width;
