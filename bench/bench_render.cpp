@@ -1,7 +1,7 @@
 // Drawing cost on the software renderer at 1280x720: frames per second of a story level (the
 // story scene as loaded, seen from a player's eye height), of the heaviest story level (the one
-// whose environment and people hold the most meshes, seen from its spawn marker with the sun's
-// shadows on), of fields of 2,000 and 8,000 boxes and of a synthetic level (300 meshes, a play
+// whose environment and people hold the most meshes, played from its
+// spawn marker with the sun's shadows on), of fields of 2,000 and 8,000 boxes and of a synthetic level (300 meshes, a play
 // screen of 40 widgets), and the time from creating the renderer to its first drawn frame. Each
 // reports frames per second, draw calls, meshes drawn and the CPU time of a frame over all threads
 // (the software rasteriser's included), which says more than the rate on a busy machine. Needs a
@@ -193,19 +193,19 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The bench's eye at the level's spawn marker, looking over the level from a player's height.
-void PlaceCameraAtSpawn(World& world) {
-    for (LevelManager* level : world.FindAll<LevelManager>()) {
-        SceneObject* spawn = level->playerInsPos.Get();
-        if (!spawn) continue;
-        SceneObject* eye = world.CreateObject("BenchCamera");
-        eye->SetTag("MainCamera");
-        const Transform& at = spawn->GetTransform();
-        eye->GetTransform().SetPosition(at.GetPosition() + glm::vec3(0.0f, 1.6f, 0.0f));
-        eye->GetTransform().SetRotation(at.GetRotation());
-        eye->AddComponent<Camera>()->farClipPlane = 1500.0f;
-        return;
+// Plays the level as a person would: waits for the briefing, presses its OK and lets the player
+// rig come in at the spawn marker, so the frame is the one of play (the rig's camera, the play
+// screen). False when the briefing never offered its OK.
+bool StartPlaying(Engine& engine) {
+    SceneObject* ok = nullptr;
+    for (int i = 0; i < 600 && !ok; ++i) {
+        engine.Frame(1.0 / 60.0);
+        SceneObject* button = engine.GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton");
+        if (button && button->IsActiveInScene()) ok = button;
     }
+    if (!ok || !UiSystem::Click(*ok)) return false;
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+    return Camera::Main() != nullptr;
 }
 
 // What the level's rig would show when the story scene holds no camera of its own yet.
@@ -267,8 +267,10 @@ void RunFrames(benchmark::State& state, Content content) {
             state.SkipWithError(("the story scene does not load: " + error).c_str());
             return;
         }
-        engine->Frame(1.0 / 60.0);
-        PlaceCameraAtSpawn(engine->GetWorld());
+        if (!StartPlaying(*engine)) {
+            state.SkipWithError("the level's briefing offered no OK to start playing");
+            return;
+        }
     } else if (story && !SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
         state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
         return;
