@@ -25,6 +25,8 @@ constexpr float kShadowReach = 140.0f;
 // The map holds still until the camera has moved this far (metres), so the still casters' depth
 // is drawn once and kept while the player turns and zooms.
 constexpr float kShadowSnap = kShadowReach / 8.0f;
+// The map's tiles across, for copying back only the still depth that moving casters covered.
+constexpr int kShadowTiles = 64;
 
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -218,9 +220,9 @@ void ScenePass::SetInstancing(bool on) {
     if (!on) still.Clear();
 }
 
-const GpuMesh& ScenePass::MeshFor(int shape) {
-    auto& slot = meshes[std::size_t(shape)];
-    if (!slot) slot = std::make_unique<GpuMesh>(PrimitiveMesh::Build(static_cast<MeshShape>(shape)));
+const GpuMesh& ScenePass::MeshFor(int shape, int detail) {
+    auto& slot = meshes[std::size_t(shape * PrimitiveMesh::kDetails + detail)];
+    if (!slot) slot = std::make_unique<GpuMesh>(PrimitiveMesh::Build(static_cast<MeshShape>(shape), detail));
     return *slot;
 }
 
@@ -329,7 +331,8 @@ bool ScenePass::PrepareShadowMap() {
     return true;
 }
 
-void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes) {
+void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes,
+                              const glm::vec3& sunDirection) {
     GLint target = 0;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -347,16 +350,53 @@ void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::arr
         glClear(GL_DEPTH_BUFFER_BIT);
         shadowDepthMerged.Use();
         shadowDepthMerged.Set("uLightViewProjection", sunViewProjection);
-        DrawChunks(sunPlanes, true);
+        DrawChunks(sunPlanes, sunDirection, true);
         stillShadowViewProjection = sunViewProjection;
         stillShadowVersion = still.GetCasterVersion();
+        shadowCopyCurrent = false;
     }
     sampledShadowMap = stillShadowMap.Get();
-    // The moving ones over a copy of it.
+    // The moving ones over a copy of it: the whole map after the still ones changed, otherwise
+    // only the tiles the moving ones covered last frame and cover now.
     if (!shadowBatches.empty()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFramebuffer.Get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer.Get());
-        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        std::vector<bool> covered(std::size_t(kShadowTiles * kShadowTiles), false);
+        for (const Item& caster : casters) {
+            const glm::vec4 clip = sunViewProjection * caster.model[3];
+            const float scale = std::max({glm::length(glm::vec3(caster.model[0])), glm::length(glm::vec3(caster.model[1])),
+                                          glm::length(glm::vec3(caster.model[2]))});
+            // Its radius in clip units (the orthographic map's x and y scale alike).
+            const glm::mat4& m = sunViewProjection;
+            const float reach = kShapeRadius[std::size_t(caster.shape)] * scale * glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+            const auto tile = [](float c) { return std::clamp(int((c * 0.5f + 0.5f) * float(kShadowTiles)), 0, kShadowTiles - 1); };
+            for (int y = tile(clip.y - reach); y <= tile(clip.y + reach); ++y)
+                for (int x = tile(clip.x - reach); x <= tile(clip.x + reach); ++x) covered[std::size_t(y * kShadowTiles + x)] = true;
+        }
+        if (!shadowCopyCurrent || movingTiles.size() != covered.size()) {
+            glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        } else {
+            constexpr int side = kShadowMapSize / kShadowTiles;
+            for (int y = 0; y < kShadowTiles; ++y)
+                for (int x = 0; x < kShadowTiles;) {
+                    const auto dirty = [&](int tx) {
+                        const std::size_t i = std::size_t(y * kShadowTiles + tx);
+                        return covered[i] || movingTiles[i];
+                    };
+                    if (!dirty(x)) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x;
+                    while (end < kShadowTiles && dirty(end)) ++end;
+                    glBlitFramebuffer(x * side, y * side, end * side, (y + 1) * side, x * side, y * side, end * side, (y + 1) * side,
+                                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                    x = end;
+                }
+        }
+        movingTiles = std::move(covered);
+        shadowCopyCurrent = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
         shadowDepth.Use();
         shadowDepth.Set("uLightViewProjection", sunViewProjection);
@@ -421,6 +461,8 @@ void ScenePass::Draw(World& world, int width, int height) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
         return true;
     };
+    // Pixels across half the drawing's height per metre at one metre's depth.
+    const float pixelsPerMetre = float(std::max(height, 1)) * 0.5f / std::tan(glm::radians(lens.fieldOfView) * 0.5f);
     opaque.clear();
     transparent.clear();
     casters.clear();
@@ -440,9 +482,16 @@ void ScenePass::Draw(World& world, int width, int height) {
         const bool seen = inside(planes, centre, radius);
         const bool casts = shadowed && castsAny && inside(sunPlanes, centre, radius);
         if (!seen && !casts) continue;
-        const Item item{r, model, glm::dot(centre - cameraPosition, cameraForward), int(r->mesh), texture,
-                        glm::determinant(glm::mat3(model)) < 0.0f};
-        if (casts) casters.push_back(item);
+        const float depth = glm::dot(centre - cameraPosition, cameraForward);
+        // A head or a hand 80 m off covers a few pixels: it needs no 500 triangles.
+        const float pixels = depth > radius ? radius * pixelsPerMetre / depth : 1e9f;
+        const int detail = pixels >= 20.0f ? 0 : pixels >= 5.0f ? 1 : 2;
+        Item item{r, model, depth, int(r->mesh), detail, texture, glm::determinant(glm::mat3(model)) < 0.0f};
+        if (casts) {
+            // The map's texels are a hand wide.
+            casters.push_back(item);
+            casters.back().detail = PrimitiveMesh::kDetails - 1;
+        }
         if (!seen) continue;
         (r->color.a < 1.0f ? transparent : opaque).push_back(item);
     }
@@ -464,6 +513,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     // fragments; the sky then fills only what no mesh covered.
     const auto byKind = [](const Item& a, const Item& b) {
         if (a.shape != b.shape) return a.shape < b.shape;
+        if (a.detail != b.detail) return a.detail < b.detail;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.depth < b.depth;
@@ -471,7 +521,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     std::sort(opaque.begin(), opaque.end(), byKind);
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
-        return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;
+        return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;  // one detail for all
     });
     instances.clear();
     opaqueBatches.clear();
@@ -490,7 +540,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     // --- the shadow map ---------------------------------------------------------------------------
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (shadowed) DrawShadowMap(sun.viewProjection, sunPlanes);
+    if (shadowed) DrawShadowMap(sun.viewProjection, sunPlanes, sunDirection);
 
     // Clip space [-1, 1] to the map's [0, 1].
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -522,7 +572,7 @@ void ScenePass::Draw(World& world, int width, int height) {
 
     glDisable(GL_BLEND);
     litMerged.Use();
-    DrawChunks(planes, false);
+    DrawChunks(planes, cameraPosition, false);
     lit.Use();
     DrawBatches(opaqueBatches, false);
     DrawSky(glm::inverse(viewProjection), look);
@@ -543,8 +593,9 @@ void ScenePass::Draw(World& world, int width, int height) {
 }
 
 // The merged patches: for the shadow map every casting one inside the sun's view, for the
-// camera the ones found in view (nearest first).
-void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, bool forShadow) {
+// camera the ones found in view (nearest first). Each leaves out its runs of faces that all turn
+// away: from the camera, or for the sun's map those facing the sun (it is drawn from back faces).
+void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow) {
     const auto inside = [&](const StaticGeometry::Chunk& c) {
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), c.centre) + p.w < -c.radius) return false;
@@ -554,14 +605,39 @@ void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, bool forShado
     if (forShadow)
         for (const auto& chunk : still.GetChunks())
             if (chunk->casts && chunk->meshCount > 0 && inside(*chunk)) shadowChunks.push_back(chunk.get());
+    // For the sun `eye` is the way its light travels; every face seen from it faces the same way.
+    const auto turnedAway = [&](const StaticGeometry::FacingRun& run, int facing) {
+        if (facing == StaticGeometry::kFacings - 1) return false;
+        const int axis = facing / 2;
+        const bool positive = facing % 2 == 0;
+        if (forShadow) return positive ? eye[axis] < 0.0f : eye[axis] > 0.0f;  // lit side: culled anyway
+        return positive ? eye[axis] <= run.low : eye[axis] >= run.high;
+    };
     GLuint boundTexture = ~0u;
     int cull = -1;
     glActiveTexture(GL_TEXTURE0);
     // Outward faces wind clockwise on screen through the camera's left-handed projection,
     // anticlockwise through the sun's right-handed one (mirrored meshes were wound back).
     glFrontFace(forShadow ? GL_CCW : GL_CW);
+    GLsizei firsts[StaticGeometry::kFacings], counts[StaticGeometry::kFacings];
+    const void* offsets[StaticGeometry::kFacings];
     for (const StaticGeometry::Chunk* chunk : forShadow ? shadowChunks : visibleChunks) {
         const int wantCull = chunk->doubleSided ? 0 : 1;
+        GLsizei runs = 0;
+        for (int f = 0; f < StaticGeometry::kFacings; ++f) {
+            const StaticGeometry::FacingRun& run = chunk->runs[std::size_t(f)];
+            if (run.count == 0 || (wantCull && turnedAway(run, f))) continue;
+            // Neighbouring runs go as one.
+            if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == run.first) {
+                counts[runs - 1] += run.count;
+                continue;
+            }
+            firsts[runs] = run.first;
+            counts[runs] = run.count;
+            ++runs;
+        }
+        for (GLsizei i = 0; i < runs; ++i) offsets[i] = reinterpret_cast<const void*>(std::size_t(firsts[i]) * sizeof(std::uint32_t));
+        if (runs == 0) continue;
         if (wantCull != cull) {
             if (wantCull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
@@ -573,7 +649,7 @@ void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, bool forShado
             boundTexture = chunk->texture;
         }
         glBindVertexArray(chunk->vertexArray.Get());
-        glDrawElements(GL_TRIANGLES, chunk->indexCount, GL_UNSIGNED_INT, nullptr);
+        glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, runs);
         ++drawCallCount;
     }
 }
@@ -614,12 +690,12 @@ void ScenePass::AddBatches(const std::vector<Item>& items, std::vector<Batch>& b
         const bool mirrored = item.mirrored;
         if (instancing && !batches.empty()) {
             Batch& last = batches.back();
-            if (last.shape == item.shape && last.texture == texture && last.mirrored == mirrored) {
+            if (last.shape == item.shape && last.detail == item.detail && last.texture == texture && last.mirrored == mirrored) {
                 ++last.count;
                 continue;
             }
         }
-        batches.push_back({item.shape, texture, mirrored, instances.size() - 1, 1});
+        batches.push_back({item.shape, item.detail, texture, mirrored, instances.size() - 1, 1});
     }
 }
 
@@ -628,7 +704,7 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, bool forShadow) {
     int cull = -1;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& batch : batches) {
-        const GpuMesh& mesh = MeshFor(batch.shape);
+        const GpuMesh& mesh = MeshFor(batch.shape, batch.detail);
         mesh.BindInstances(instanceBuffer.Get(), batch.first * sizeof(Instance), GLsizei(sizeof(Instance)));
         const int wantCull = mesh.IsDoubleSided() ? 0 : 1;
         if (wantCull != cull) {

@@ -57,6 +57,7 @@ private:
         glm::mat4 model;
         float depth;  // along the view axis, for sorting see-through items back to front
         int shape;
+        int detail;  // the round shapes' level of detail (PrimitiveMesh), by their size on screen
         GLuint texture;
         bool mirrored;  // a mirrored object turns its faces inside out on screen
     };
@@ -69,6 +70,7 @@ private:
     // A run of instances drawn in one call.
     struct Batch {
         int shape;
+        int detail;
         GLuint texture;
         bool mirrored;
         std::size_t first;  // in `instances`
@@ -88,9 +90,9 @@ private:
     // The shadow maps (the kept one of the still casters, and the one drawn each frame); false
     // when shadows are off.
     bool PrepareShadowMap();
-    void DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes);
-    void DrawChunks(const std::array<glm::vec4, 6>& planes, bool forShadow);
-    const GpuMesh& MeshFor(int shape);
+    void DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes, const glm::vec3& sunDirection);
+    void DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow);
+    const GpuMesh& MeshFor(int shape, int detail);
 
     ShaderProgram lit;
     ShaderProgram sky;
@@ -103,10 +105,12 @@ private:
     glm::mat4 stillShadowViewProjection{0.0f};
     std::uint64_t stillShadowVersion = ~0ull;
     GLuint sampledShadowMap = 0;  // the map the lit pass reads this frame
+    std::vector<bool> movingTiles;  // the map's tiles that moving casters covered last frame
+    bool shadowCopyCurrent = false;  // the per-frame map holds the kept one's depth outside those
     GlBuffer instanceBuffer;
     std::size_t instanceCapacity = 0;
     GlVertexArray emptyVertexArray;  // the sky's full-screen triangle is made in the vertex shader
-    std::array<std::unique_ptr<GpuMesh>, 6> meshes;
+    std::array<std::unique_ptr<GpuMesh>, 6 * PrimitiveMesh::kDetails> meshes;
     TextureCache textures;
 
     // Filled by Collect each frame; kept to reuse their storage.

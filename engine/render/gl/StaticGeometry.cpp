@@ -97,6 +97,7 @@ void StaticGeometry::Rebuild(int index) {
 
     std::vector<MergedVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::array<std::vector<std::uint32_t>, kFacings> byFacing;
     glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const MeshRenderer* member : chunk.members) {
         const Tracked& t = tracked.at(member);
@@ -118,10 +119,30 @@ void StaticGeometry::Rebuild(int index) {
         // A mirrored mesh is turned inside out by its matrix: wind it back.
         const bool mirrored = glm::determinant(linear) < 0.0f;
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            indices.push_back(base + mesh.indices[i]);
-            indices.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
-            indices.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
+            const std::uint32_t a = base + mesh.indices[i];
+            const std::uint32_t b = base + mesh.indices[mirrored ? i + 2 : i + 1];
+            const std::uint32_t c = base + mesh.indices[mirrored ? i + 1 : i + 2];
+            const glm::vec3 face = glm::cross(vertices[b].position - vertices[a].position, vertices[c].position - vertices[a].position);
+            int facing = kFacings - 1;
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::abs(face[axis]) > 0.9999f * glm::length(face)) facing = axis * 2 + (face[axis] < 0.0f ? 1 : 0);
+            byFacing[std::size_t(facing)].insert(byFacing[std::size_t(facing)].end(), {a, b, c});
         }
+    }
+    for (int f = 0; f < kFacings; ++f) {
+        auto& list = byFacing[std::size_t(f)];
+        FacingRun& run = chunk.runs[std::size_t(f)];
+        run.first = GLsizei(indices.size());
+        run.count = GLsizei(list.size());
+        run.low = std::numeric_limits<float>::max();
+        run.high = std::numeric_limits<float>::lowest();
+        if (f < kFacings - 1)
+            for (const std::uint32_t i : list) {
+                run.low = std::min(run.low, vertices[i].position[f / 2]);
+                run.high = std::max(run.high, vertices[i].position[f / 2]);
+            }
+        indices.insert(indices.end(), list.begin(), list.end());
+        list.clear();
     }
     chunk.meshCount = int(chunk.members.size());
     chunk.indexCount = GLsizei(indices.size());

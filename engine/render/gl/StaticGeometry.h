@@ -27,6 +27,16 @@ namespace cw::gl {
 
 class StaticGeometry {
 public:
+    // The triangles of a patch facing one way along a world axis (+x, -x, +y, -y, +z, -z), or
+    // any other way (the last), as a run of its index buffer. A run whose faces all turn away
+    // from the camera is left out before the rasteriser ever sees it.
+    struct FacingRun {
+        GLsizei first = 0;  // in indices
+        GLsizei count = 0;
+        float low = 0.0f, high = 0.0f;  // the run's extent along its axis
+    };
+    static constexpr int kFacings = 7;
+
     // One patch's merged meshes of one texture and facing; attribute 0 position, 1 normal (world
     // space, unnormalised), 2 texture coordinate, 3 colour, 4 whether it takes shadows.
     struct Chunk {
@@ -36,6 +46,7 @@ public:
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
         GLsizei indexCount = 0;
+        std::array<FacingRun, kFacings> runs{};
         int meshCount = 0;
         GlVertexArray vertexArray;
         GlBuffer vertices, indices;
