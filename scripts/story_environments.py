@@ -633,9 +633,9 @@ def city():
 
 def city_detail(kit, buildings):
     """What makes the blocks read as a city close up: rows of windows on every façade, plant on
-    the tower roofs, kerbs, zebra crossings and drains on the streets. Windows stand a few
-    centimetres proud of their walls and the street pieces lie flat, so none of it changes what
-    can be seen from the vantage points or where people can stand."""
+    the tower roofs, kerbs, zebra crossings and drains on the streets. Windows stand a hand's
+    width proud of their walls and the street pieces lie flat, so none of it changes what can be
+    seen from the vantage points or where people can stand."""
     window = [0.16, 0.22, 0.30, 1]
     lit = [0.85, 0.80, 0.55, 1]
     frame = [0.85, 0.85, 0.82, 1]
@@ -655,18 +655,19 @@ def city_detail(kit, buildings):
             for side, (nx, nz) in enumerate([(0, -1), (1, 0), (0, 1), (-1, 0)]):
                 for c, u in enumerate(columns):
                     # Across the face: along x for the north and south faces, along z for the others.
-                    px = x + nx * (half + 0.02) + (u if nz else 0.0)
-                    pz = z + nz * (half + 0.02) + (u if nx else 0.0)
+                    # 14 cm proud of the wall: the depth buffer still tells them apart 200 m off.
+                    px = x + nx * (half + 0.06) + (u if nz else 0.0)
+                    pz = z + nz * (half + 0.06) + (u if nx else 0.0)
                     span = 6.0 if tall else 2.6
-                    size = [span, 2.0, 0.06] if nz else [0.06, 2.0, span]
+                    size = [span, 2.0, 0.16] if nz else [0.16, 2.0, span]
                     color = lit if (b * 7 + f * 3 + side * 5 + c) % 11 == 0 else window
                     kit.box("%sWindow%d_%d_%d" % (name, f + 1, side + 1, c + 1), [px, y, pz], size, color)
         if not tall:
             # A shop front under the awning: a glass door and a window either side.
-            front = z - half - 0.02
-            kit.box(name + "Door", [x, 0, front], [1.8, 2.3, 0.06], GLASS)
+            front = z - half - 0.06
+            kit.box(name + "Door", [x, 0, front], [1.8, 2.3, 0.16], GLASS)
             for k, u in enumerate((-5.0, 5.0)):
-                kit.box("%sShopWindow%d" % (name, k + 1), [x + u, 0.5, front], [4.5, 1.8, 0.06], window)
+                kit.box("%sShopWindow%d" % (name, k + 1), [x + u, 0.5, front], [4.5, 1.8, 0.16], window)
             continue
         # Roof plant kept low and inside the parapet: air handlers, vents and a stair house.
         top = h + 0.8

@@ -570,11 +570,13 @@ void ScenePass::Draw(World& world, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowed ? sampledShadowMap : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    // The moving ones first: the gun in hand and the people are near or small, and what they
+    // cover of the merged scenery behind is then never shaded.
     glDisable(GL_BLEND);
-    litMerged.Use();
-    DrawChunks(planes, cameraPosition, false);
     lit.Use();
     DrawBatches(opaqueBatches, false);
+    litMerged.Use();
+    DrawChunks(planes, cameraPosition, false);
     DrawSky(glm::inverse(viewProjection), look);
     lit.Use();
     glEnable(GL_BLEND);
