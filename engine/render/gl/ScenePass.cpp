@@ -230,6 +230,8 @@ void ScenePass::Collect(World& world) {
     renderers.clear();
     lights.clear();
     settings = nullptr;
+    mainCamera = nullptr;
+    mainCameraTagged = false;
     // The active scene first, as RenderSettings::Current and lookups by type see it.
     std::vector<Scene*> scenes = world.GetScenes();
     if (Scene* active = world.GetActiveScene()) {
@@ -240,8 +242,9 @@ void ScenePass::Collect(World& world) {
         for (const auto& root : s->GetRoots()) Walk(*root, glm::mat4(1.0f));
 }
 
-// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden), and each
-// world matrix is its parent's times its own, worked out once on the way down.
+// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden; a camera
+// there could not be the main one either), and each world matrix is its parent's times its own,
+// worked out once on the way down.
 void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
     static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
     static const TypeInfo* const lightType = TypeInfoOf<Light>();
@@ -256,6 +259,16 @@ void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
         if (type == rendererType) renderers.push_back({static_cast<const MeshRenderer*>(c.get()), model});
         else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
         else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
+        else if (!mainCameraTagged)
+            if (const auto* seen = dynamic_cast<const Camera*>(c.get())) {
+                // As Camera::Main chooses: the first tagged "MainCamera", else the first of all.
+                if (o.GetTag() == "MainCamera") {
+                    mainCamera = seen;
+                    mainCameraTagged = true;
+                } else if (!mainCamera) {
+                    mainCamera = seen;
+                }
+            }
     }
     for (const auto& child : o.GetChildren()) Walk(*child, model);
 }
@@ -416,9 +429,10 @@ void ScenePass::Draw(World& world, int width, int height) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::Main();
-    if (!camera) return;
+    // One walk finds the camera too: a story scene holds thousands of hidden objects.
     Collect(world);
+    const Camera* camera = mainCamera;
+    if (!camera) return;
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 
     const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));

@@ -119,6 +119,8 @@ private:
     std::vector<const StaticGeometry::Chunk*> visibleChunks;
     std::vector<const Light*> lights;
     const RenderSettings* settings = nullptr;
+    const Camera* mainCamera = nullptr;
+    bool mainCameraTagged = false;
     std::vector<Item> opaque, transparent, casters;
     std::vector<Instance> instances;
     std::vector<Batch> opaqueBatches, transparentBatches, shadowBatches;
