@@ -55,8 +55,9 @@ public:
     };
 
     // Frames a mesh must hold still before it is merged: a thing that moves every frame (a
-    // person, a turning wheel) never is, and one that stops settles in at once.
-    static constexpr int kSettleFrames = 2;
+    // person, a turning wheel) never is, and one that only pauses (a patrol at its turn) is not
+    // merged and pulled out again, rebuilding its patch and the kept shadows each time.
+    static constexpr int kSettleFrames = 10;
 
     void BeginFrame() { ++frame; }
     // Called once a frame for each opaque mesh renderer in the scene, with its world matrix and

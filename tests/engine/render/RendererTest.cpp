@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/StaticGeometry.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
@@ -413,7 +414,7 @@ TEST_F(RendererTest, StillMeshesAreMergedAndAChangeShowsInTheNextFrame) {
         return d;
     };
     const auto settle = [&] {
-        for (int i = 0; i < 4; ++i) Draw(320, 180);
+        for (int i = 0; i <= gl::StaticGeometry::kSettleFrames; ++i) Draw(320, 180);
     };
     const Drawing reference = drawnOneByOne();
     const int oneByOneCalls = renderer->GetDrawCallCount();
@@ -460,13 +461,13 @@ TEST_F(RendererTest, AKeptShadowFollowsItsCasterWhenItMovesAndStops) {
         return p.r + p.g + p.b;
     };
     const glm::vec3 first{1.2f, 0.0f, 0.0f}, second{1.2f, 0.0f, 2.5f}, open{-1.2f, 0.0f, 1.2f};
-    for (int i = 0; i < 4; ++i) Draw(320, 180);
+    for (int i = 0; i <= gl::StaticGeometry::kSettleFrames; ++i) Draw(320, 180);
     Drawing d = Draw(320, 180);
     EXPECT_LT(brightness(d, first), brightness(d, open) * 3 / 4) << "the still box's shadow";
     EXPECT_GT(brightness(d, second), brightness(d, open) * 9 / 10);
 
     cube->GetSceneObject().GetTransform().SetPosition({0.0f, 0.5f, 2.5f});
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < gl::StaticGeometry::kSettleFrames + 3; ++frame) {
         d = Draw(320, 180);
         EXPECT_LT(brightness(d, second), brightness(d, open) * 3 / 4) << "frame " << frame << " after the move";
         EXPECT_GT(brightness(d, first), brightness(d, open) * 9 / 10) << "frame " << frame << " after the move";
