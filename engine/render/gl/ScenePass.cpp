@@ -512,7 +512,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     still.EndFrame();
     drawnCount = int(opaque.size() + transparent.size());
     // The merged patches in view, nearest first so the rasteriser's early depth test skips what
-    // they hide.
+    // they hide, and the flat ground (seen from both sides) after the rest: it lies behind them.
     visibleChunks.clear();
     for (const auto& chunk : still.GetChunks())
         if (chunk->meshCount > 0 && inside(planes, chunk->centre, chunk->radius)) {
@@ -520,6 +520,7 @@ void ScenePass::Draw(World& world, int width, int height) {
             drawnCount += chunk->meshCount;
         }
     std::sort(visibleChunks.begin(), visibleChunks.end(), [&](const StaticGeometry::Chunk* a, const StaticGeometry::Chunk* b) {
+        if (a->doubleSided != b->doubleSided) return b->doubleSided;
         return glm::distance(a->centre, cameraPosition) - a->radius < glm::distance(b->centre, cameraPosition) - b->radius;
     });
 
