@@ -545,12 +545,12 @@ void ScenePass::Draw(World& world, int width, int height) {
     AddBatches(opaque, opaqueBatches, false);
     AddBatches(transparent, transparentBatches, false);
     AddBatches(casters, shadowBatches, true);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
-    const std::size_t bytes = std::max<std::size_t>(instances.size(), 1) * sizeof(Instance);
-    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    // Orphaned: the driver may still be reading last frame's copy.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    if (!instances.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+    // A fresh store each frame (the driver may still be reading last frame's), only as big as
+    // this frame's moving meshes need: once the scenery is merged that is little.
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    }
 
     // --- the shadow map ---------------------------------------------------------------------------
     glEnable(GL_DEPTH_TEST);

@@ -108,7 +108,6 @@ private:
     std::vector<bool> movingTiles;  // the map's tiles that moving casters covered last frame
     bool shadowCopyCurrent = false;  // the per-frame map holds the kept one's depth outside those
     GlBuffer instanceBuffer;
-    std::size_t instanceCapacity = 0;
     GlVertexArray emptyVertexArray;  // the sky's full-screen triangle is made in the vertex shader
     std::array<std::unique_ptr<GpuMesh>, 6 * PrimitiveMesh::kDetails> meshes;
     TextureCache textures;
