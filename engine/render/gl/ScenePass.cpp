@@ -44,9 +44,9 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vShadow;
-out float vReceive;
+flat out float vReceive;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -71,9 +71,9 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vShadow;
-out float vReceive;
+flat out float vReceive;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
@@ -102,13 +102,15 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Colour and the shadow switch are the same over a mesh: flat, so the rasteriser sets up no
+// gradients for them.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vShadow;
-in float vReceive;
+flat in float vReceive;
 uniform int uUseTexture;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
@@ -251,8 +253,13 @@ void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
     static const TypeInfo* const settingsType = TypeInfoOf<RenderSettings>();
     if (!o.IsActiveInScene() || o.IsDestroyed()) return;
     const Transform& t = o.GetTransform();
-    const glm::mat4 model = parent * glm::translate(glm::mat4(1.0f), t.GetLocalPosition()) *
-                            glm::mat4_cast(t.GetLocalRotation()) * glm::scale(glm::mat4(1.0f), t.GetLocalScale());
+    // Translation times rotation times scale, built in place.
+    glm::mat4 local = glm::mat4_cast(t.GetLocalRotation());
+    local[0] *= t.GetLocalScale().x;
+    local[1] *= t.GetLocalScale().y;
+    local[2] *= t.GetLocalScale().z;
+    local[3] = glm::vec4(t.GetLocalPosition(), 1.0f);
+    const glm::mat4 model = parent * local;
     for (const auto& c : o.GetAllComponents()) {
         if (c->IsDestroyed() || !c->IsEnabled()) continue;
         const TypeInfo* type = &c->GetType();
