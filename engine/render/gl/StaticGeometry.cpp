@@ -29,9 +29,25 @@ const MeshData& StaticGeometry::MeshFor(int shape) {
     return *slot;
 }
 
+void StaticGeometry::BeginFrame() {
+    ++frame;
+    std::swap(metBefore, metNow);
+    metNow.clear();
+}
+
 bool StaticGeometry::Track(const MeshRenderer& renderer, const glm::mat4& model, GLuint texture, bool casts) {
-    auto [it, added] = tracked.try_emplace(&renderer);
-    Tracked& t = it->second;
+    const std::size_t at = metNow.size();
+    bool added = false;
+    Tracked* record = nullptr;
+    if (at < metBefore.size() && metBefore[at].renderer == &renderer) {
+        record = metBefore[at].record;  // records stay put in the map until erased
+    } else {
+        auto [it, fresh] = tracked.try_emplace(&renderer);
+        record = &it->second;
+        added = fresh;
+    }
+    metNow.push_back({&renderer, record});
+    Tracked& t = *record;
     const int shape = int(renderer.mesh);
     const bool same = !added && t.model == model && t.color == renderer.color && t.texture == texture && t.shape == shape &&
                       t.casts == casts && t.receives == renderer.receiveShadows;
@@ -63,20 +79,24 @@ bool StaticGeometry::Track(const MeshRenderer& renderer, const glm::mat4& model,
 }
 
 void StaticGeometry::EndFrame() {
-    for (auto it = tracked.begin(); it != tracked.end();) {
-        if (it->second.seen == frame) {
-            ++it;
-            continue;
+    // Every record met this frame (a renderer is met once): none to forget.
+    if (metNow.size() != tracked.size())
+        for (auto it = tracked.begin(); it != tracked.end();) {
+            if (it->second.seen == frame) {
+                ++it;
+                continue;
+            }
+            // Gone, hidden, see-through or switched off: its patch no longer holds it.
+            if (it->second.chunk >= 0) chunks[std::size_t(it->second.chunk)]->dirty = true;
+            it = tracked.erase(it);
         }
-        // Gone, hidden, see-through or switched off: its patch no longer holds it.
-        if (it->second.chunk >= 0) chunks[std::size_t(it->second.chunk)]->dirty = true;
-        it = tracked.erase(it);
-    }
     for (std::size_t i = 0; i < chunks.size(); ++i)
         if (chunks[i]->dirty) Rebuild(int(i));
 }
 
 void StaticGeometry::Clear() {
+    metBefore.clear();
+    metNow.clear();
     tracked.clear();
     chunks.clear();
     chunkOf.clear();

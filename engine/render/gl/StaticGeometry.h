@@ -59,7 +59,7 @@ public:
     // merged and pulled out again, rebuilding its patch and the kept shadows each time.
     static constexpr int kSettleFrames = 10;
 
-    void BeginFrame() { ++frame; }
+    void BeginFrame();
     // Called once a frame for each opaque mesh renderer in the scene, with its world matrix and
     // texture; `casts` says whether it casts the sun's shadows. True when it is drawn from its
     // patch this frame (after EndFrame), false when the caller draws it as a moving one.
@@ -91,6 +91,13 @@ private:
     const MeshData& MeshFor(int shape);
 
     std::unordered_map<const MeshRenderer*, Tracked> tracked;
+    // The renderers in the order the frame met them, with their records: the scene is walked in
+    // the same order every frame, so a renderer is mostly found where it was without a lookup.
+    struct Met {
+        const MeshRenderer* renderer;
+        Tracked* record;
+    };
+    std::vector<Met> metBefore, metNow;
     std::vector<std::unique_ptr<Chunk>> chunks;
     std::map<Key, int> chunkOf;
     std::array<std::optional<MeshData>, 6> meshData;
