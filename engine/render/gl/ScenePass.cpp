@@ -25,6 +25,8 @@ constexpr float kShadowReach = 140.0f;
 // The map holds still until the camera has moved this far (metres), so the still casters' depth
 // is drawn once and kept while the player turns and zooms.
 constexpr float kShadowSnap = kShadowReach / 8.0f;
+// Indices of merged scenery sent between two flushes of the camera's pass.
+constexpr GLsizei kIndicesPerFlush = 60000;
 // The map's tiles across, for copying back only the still depth that moving casters covered.
 constexpr int kShadowTiles = 64;
 
@@ -639,6 +641,7 @@ void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::ve
     };
     GLuint boundTexture = ~0u;
     int cull = -1;
+    GLsizei sinceFlush = 0;
     glActiveTexture(GL_TEXTURE0);
     // Outward faces wind clockwise on screen through the camera's left-handed projection,
     // anticlockwise through the sun's right-handed one (mirrored meshes were wound back).
@@ -675,6 +678,15 @@ void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::ve
         glBindVertexArray(chunk->vertexArray.Get());
         glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, runs);
         ++drawCallCount;
+        if (!forShadow) {
+            for (GLsizei i = 0; i < runs; ++i) sinceFlush += counts[i];
+            // A software rasteriser starts on what it has been given while the rest is sent:
+            // hand it the work in a few parts rather than all at the end.
+            if (sinceFlush >= kIndicesPerFlush) {
+                glFlush();
+                sinceFlush = 0;
+            }
+        }
     }
 }
 
