@@ -61,13 +61,12 @@ void main() {
 }
 )";
 
-// The merged still meshes: already in world space, colour and shadow flag per vertex.
+// The merged still meshes: already in world space, colour and shadow switch per vertex.
 const char* const kMergedVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aReceive;
+layout(location = 3) in vec4 aColorAndReceive;  // opaque: alpha says whether it takes shadows
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -80,8 +79,8 @@ void main() {
     vWorld = aPosition;
     vNormal = aNormal;
     vUv = aUv;
-    vColor = aColor;
-    vReceive = aReceive;
+    vColor = vec4(aColorAndReceive.rgb, 1.0);
+    vReceive = aColorAndReceive.a;
     vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }

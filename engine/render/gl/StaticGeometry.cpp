@@ -13,12 +13,12 @@ namespace {
 
 constexpr float kPatchSize = 32.0f;  // metres: small enough to cull, big enough to keep calls few
 
+// Merged meshes are opaque, so the colour's alpha carries whether the surface takes shadows.
 struct MergedVertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
-    glm::vec4 color;
-    float receives;
+    glm::vec4 colorAndReceives;
 };
 
 }  // namespace
@@ -134,7 +134,7 @@ void StaticGeometry::Rebuild(int index) {
             const glm::vec3 p(t.model * glm::vec4(v.position, 1.0f));
             low = glm::min(low, p);
             high = glm::max(high, p);
-            vertices.push_back({p, normalMatrix * v.normal, v.uv * uvScale, t.color, t.receives ? 1.0f : 0.0f});
+            vertices.push_back({p, normalMatrix * v.normal, v.uv * uvScale, glm::vec4(glm::vec3(t.color), t.receives ? 1.0f : 0.0f)});
         }
         // A mirrored mesh is turned inside out by its matrix: wind it back.
         const bool mirrored = glm::determinant(linear) < 0.0f;
@@ -190,12 +190,16 @@ void StaticGeometry::Rebuild(int index) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, uv)));
+    // Every attribute fetched costs the software rasteriser: an untextured patch reads no
+    // texture coordinates.
+    if (chunk.texture) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, uv)));
+    } else {
+        glDisableVertexAttribArray(2);
+    }
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, receives)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, colorAndReceives)));
     glBindVertexArray(0);
 }
 

@@ -38,7 +38,8 @@ public:
     static constexpr int kFacings = 7;
 
     // One patch's merged meshes of one texture and facing; attribute 0 position, 1 normal (world
-    // space, unnormalised), 2 texture coordinate, 3 colour, 4 whether it takes shadows.
+    // space, unnormalised), 2 texture coordinate (textured patches only), 3 colour with whether
+    // it takes shadows in its alpha.
     struct Chunk {
         GLuint texture = 0;
         bool doubleSided = false;
