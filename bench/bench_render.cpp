@@ -1,7 +1,11 @@
 // Drawing cost on the software renderer at 1280x720: frames per second of a story level (the
-// story scene as loaded, seen from a player's eye height) and of a heavier synthetic level (300
-// meshes, a play screen of 40 widgets), and the time from creating the renderer to its first
-// drawn frame. Needs a display: run under xvfb-run.
+// story scene as loaded, seen from a player's eye height), of the heaviest story level (the one
+// whose environment and people hold the most meshes, played from its
+// spawn marker with the sun's shadows on), of fields of 2,000 and 8,000 boxes and of a synthetic level (300 meshes, a play
+// screen of 40 widgets), and the time from creating the renderer to its first drawn frame. Each
+// reports frames per second, draw calls, meshes drawn and the CPU time of a frame over all threads
+// (the software rasteriser's included), which says more than the rate on a busy machine. Needs a
+// display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -26,6 +30,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +42,6 @@
 namespace {
 
 using namespace cw;
-
-
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -141,7 +144,7 @@ void BuildBoxField(World& world, int count) {
     }
 }
 
-// Mesh renderers under a level root, hidden ones included (its people come from prefabs).
+// Mesh renderers under an object, hidden ones included (a level's people come from prefabs).
 int MeshCount(const SceneObject& o) {
     int n = 0;
     for (const auto& c : o.GetAllComponents())
@@ -154,7 +157,8 @@ struct HeaviestLevel {
     int story = 0, level = 0, meshes = -1;
 };
 
-// Loads both story scenes and finds the level root ("Level N") with the most meshes.
+// Loads both story scenes and finds the level root ("Level N") whose meshes and its environment's
+// together are the most: what is on screen when that level is played.
 HeaviestLevel FindHeaviestLevel() {
     HeaviestLevel best;
     for (int story : {1, 2}) {
@@ -163,26 +167,45 @@ HeaviestLevel FindHeaviestLevel() {
             for (const auto& root : scene->GetRoots()) {
                 const std::string& name = root->GetName();
                 if (name.rfind("Level ", 0) != 0) continue;
-                const int meshes = MeshCount(*root);
+                int meshes = MeshCount(*root);
+                if (const auto* manager = root->GetComponent<LevelManager>()) {
+                    const auto index = std::size_t(manager->levelEnvironment);
+                    if (index < manager->environments.size())
+                        if (const SceneObject* environment = manager->environments[index].Get()) meshes += MeshCount(*environment);
+                }
                 if (meshes > best.meshes) best = {story, std::atoi(name.c_str() + 6), meshes};
             }
     }
     return best;
 }
 
-// The bench's eye at the level's spawn marker, looking over the level from a player's height.
-void PlaceCameraAtSpawn(World& world) {
-    for (LevelManager* level : world.FindAll<LevelManager>()) {
-        SceneObject* spawn = level->playerInsPos.Get();
-        if (!spawn) continue;
-        SceneObject* eye = world.CreateObject("BenchCamera");
-        eye->SetTag("MainCamera");
-        const Transform& at = spawn->GetTransform();
-        eye->GetTransform().SetPosition(at.GetPosition() + glm::vec3(0.0f, 1.6f, 0.0f));
-        eye->GetTransform().SetRotation(at.GetRotation());
-        eye->AddComponent<Camera>()->farClipPlane = 1500.0f;
-        return;
+// Mesh renderers that take part in the frame: enabled, on objects active in the scene.
+int ActiveMeshCount(World& world) {
+    int n = 0;
+    for (const MeshRenderer* r : world.FindAll<MeshRenderer>())
+        if (r->IsActiveAndEnabled()) ++n;
+    return n;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Plays the level as a person would: waits for the briefing, presses its OK and lets the player
+// rig come in at the spawn marker, so the frame is the one of play (the rig's camera, the play
+// screen). False when the briefing never offered its OK.
+bool StartPlaying(Engine& engine) {
+    SceneObject* ok = nullptr;
+    for (int i = 0; i < 600 && !ok; ++i) {
+        engine.Frame(1.0 / 60.0);
+        SceneObject* button = engine.GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton");
+        if (button && button->IsActiveInScene()) ok = button;
     }
+    if (!ok || !UiSystem::Click(*ok)) return false;
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+    return Camera::Main() != nullptr;
 }
 
 // What the level's rig would show when the story scene holds no camera of its own yet.
@@ -239,14 +262,15 @@ void RunFrames(benchmark::State& state, Content content) {
         PlayerPrefsManager::SetSMap(heaviest.story);
         if (heaviest.story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(heaviest.level);
         else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(heaviest.level);
-        label += " (story " + std::to_string(heaviest.story) + " level " + std::to_string(heaviest.level) + ", " +
-                 std::to_string(heaviest.meshes) + " meshes of its own)";
+        label += " (story " + std::to_string(heaviest.story) + " level " + std::to_string(heaviest.level) + ")";
         if (!SceneManager::LoadSceneNow(heaviest.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels", &error)) {
             state.SkipWithError(("the story scene does not load: " + error).c_str());
             return;
         }
-        engine->Frame(1.0 / 60.0);
-        PlaceCameraAtSpawn(engine->GetWorld());
+        if (!StartPlaying(*engine)) {
+            state.SkipWithError("the level's briefing offered no OK to start playing");
+            return;
+        }
     } else if (story && !SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
         state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
         return;
@@ -262,6 +286,8 @@ void RunFrames(benchmark::State& state, Content content) {
     glFinish();
     int graphics = 0;
     UiSystem::ForEachGraphicInDrawOrder([&](Graphic&, const Rect&, float) { ++graphics; });
+    const int meshes = ActiveMeshCount(engine->GetWorld());
+    const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         engine->Frame(1.0 / 60.0);
@@ -270,13 +296,18 @@ void RunFrames(benchmark::State& state, Content content) {
         glFinish();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     const double fps = double(state.iterations()) / seconds;
     state.counters["fps"] = fps;
+    state.counters["meshes"] = meshes;
+    state.counters["cpu_ms_all_threads"] = cpuPerFrame;
     state.counters["meshes_drawn"] = renderer.GetDrawnMeshCount();
     state.counters["draw_calls"] = renderer.GetDrawCallCount();
     state.counters["ui_graphics"] = graphics;
-    std::printf("%s at %dx%d: %.1f frames per second (%d meshes drawn in %d draw calls, %d UI graphics; target 60)\n",
-                label.c_str(), kWidth, kHeight, fps, renderer.GetDrawnMeshCount(), int(renderer.GetDrawCallCount()), graphics);
+    std::printf("%s at %dx%d: %.1f frames per second, %.1f ms of CPU a frame over all threads (%d meshes, %d drawn in %d draw "
+                "calls, %d UI graphics; target 60)\n",
+                label.c_str(), kWidth, kHeight, fps, cpuPerFrame, meshes, renderer.GetDrawnMeshCount(),
+                int(renderer.GetDrawCallCount()), graphics);
     engine.reset();
     std::filesystem::remove_all(dataDir);
 }

@@ -594,12 +594,14 @@ def city():
     facade = [[0.80, 0.78, 0.72, 1], [0.75, 0.45, 0.35, 1], [0.55, 0.62, 0.70, 1], [0.68, 0.64, 0.56, 1]]
     blocks = [(-60, -60), (0, -60), (60, -60), (-60, 0), (60, 0), (-60, 60), (0, 60), (60, 60),
               (-110, -110), (110, -110), (-110, 110), (110, 110), (110, 0), (0, 110), (-110, 0), (0, -110)]
+    buildings = []
     for i, (bx, bz) in enumerate(blocks):
         d = math.hypot(bx - 15, bz)
         tall = d > 70
         for j, (dx, dz) in enumerate([(-12, -12), (12, 12)] if not tall else [(0, 0)]):
             h = (22 + (i * 13) % 40) if tall else (6 + (i * 5 + j * 3) % 8)
             w = 30 if tall else 18
+            buildings.append((bx + dx, bz + dz, w, h, tall))
             name = "Tower%d_%d" % (i + 1, j + 1) if tall else "Shop%d_%d" % (i + 1, j + 1)
             kit.box(name, [bx + dx, 0, bz + dz], [w, h, w], facade[(i + j) % 4], texture="grid" if tall else "brick")
             # Rooftops: a parapet, a water tank or plant on each, a helipad on the tallest.
@@ -625,7 +627,75 @@ def city():
         kit.cylinder("StreetLamp%d" % (i + 1), [x, 0, z], 0.25, 6, [0.20, 0.20, 0.22, 1])
         kit.sphere("StreetLampHead%d" % (i + 1), [x, 6.3, z], 0.8, [1.0, 0.95, 0.70, 1])
     kit.box("BusStop", [-20, 0, 40], [6, 2.6, 1.6], GLASS)
+    city_detail(kit, buildings)
     return kit
+
+
+def city_detail(kit, buildings):
+    """What makes the blocks read as a city close up: rows of windows on every façade, plant on
+    the tower roofs, kerbs, zebra crossings and drains on the streets. Windows stand a hand's
+    width proud of their walls and the street pieces lie flat, so none of it changes what can be
+    seen from the vantage points or where people can stand."""
+    window = [0.16, 0.22, 0.30, 1]
+    lit = [0.85, 0.80, 0.55, 1]
+    frame = [0.85, 0.85, 0.82, 1]
+    for b, (x, z, w, h, tall) in enumerate(buildings):
+        name = "%s%d" % ("Office" if tall else "Store", b + 1)  # not "Tower": that prefix takes random looks
+        half = w / 2.0
+        if tall:
+            # Office floors every 4 m, three wide windows to a side on each face.
+            floors = int((h - 4.0) // 4.0)
+            columns = [-8.5, 0.0, 8.5]
+        else:
+            # Two upper-floor windows on each face of a shop (its front has the awning below).
+            floors = 1 if h >= 8 else 0
+            columns = [-4.5, 4.5]
+        for f in range(floors):
+            y = 3.2 + f * 4.0 if tall else h - 4.2
+            for side, (nx, nz) in enumerate([(0, -1), (1, 0), (0, 1), (-1, 0)]):
+                for c, u in enumerate(columns):
+                    # Across the face: along x for the north and south faces, along z for the others.
+                    # 14 cm proud of the wall: the depth buffer still tells them apart 200 m off.
+                    px = x + nx * (half + 0.06) + (u if nz else 0.0)
+                    pz = z + nz * (half + 0.06) + (u if nx else 0.0)
+                    span = 6.0 if tall else 2.6
+                    size = [span, 2.0, 0.16] if nz else [0.16, 2.0, span]
+                    color = lit if (b * 7 + f * 3 + side * 5 + c) % 11 == 0 else window
+                    kit.box("%sWindow%d_%d_%d" % (name, f + 1, side + 1, c + 1), [px, y, pz], size, color)
+        if not tall:
+            # A shop front under the awning: a glass door and a window either side.
+            front = z - half - 0.06
+            kit.box(name + "Door", [x, 0, front], [1.8, 2.3, 0.16], GLASS)
+            for k, u in enumerate((-5.0, 5.0)):
+                kit.box("%sShopWindow%d" % (name, k + 1), [x + u, 0.5, front], [4.5, 1.8, 0.16], window)
+            continue
+        # Roof plant kept low and inside the parapet: air handlers, vents and a stair house.
+        top = h + 0.8
+        for k, (dx, dz) in enumerate([(-9, -9), (-9, 9), (9, -9), (9, 9)]):
+            kit.box("%sAirHandler%d" % (name, k + 1), [x + dx, top, z + dz], [2.4, 1.2, 1.6], frame)
+            kit.cylinder("%sVent%d" % (name, k + 1), [x + dx * 0.5, top, z + dz * 1.2], 0.6, 0.9, STEEL)
+        kit.box(name + "StairHouse", [x - 11, top, z], [3, 2.4, 4], [0.45, 0.45, 0.48, 1], texture="concrete")
+    # The streets: kerbs between the crossings, zebra crossings at each, a drain at each corner.
+    lines = (-90, -30, 30, 90)
+    stops = [-125] + [c for c in lines] + [125]
+    kerb = [0.62, 0.62, 0.60, 1]
+    for i, c in enumerate(lines):
+        for s in range(len(stops) - 1):
+            a, e = stops[s] + (8 if s else 0), stops[s + 1] - (8 if s + 1 < len(stops) - 1 else 0)
+            mid, length = (a + e) / 2.0, e - a
+            for k, off in enumerate((-7.3, 7.3)):
+                kit.box("KerbX%d_%d_%d" % (i + 1, s + 1, k + 1), [mid, 0, c + off], [length, 0.16, 0.6], kerb)
+                kit.box("KerbZ%d_%d_%d" % (i + 1, s + 1, k + 1), [c + off, 0, mid], [0.6, 0.16, length], kerb)
+    for i, cx in enumerate(lines):
+        for j, cz in enumerate(lines):
+            for k in range(6):
+                u = -5 + k * 2.0
+                kit.box("ZebraN%d_%d_%d" % (i + 1, j + 1, k + 1), [cx + u, 0.1, cz + 9], [1.0, 0.02, 3], WHITE)
+                kit.box("ZebraS%d_%d_%d" % (i + 1, j + 1, k + 1), [cx + u, 0.1, cz - 9], [1.0, 0.02, 3], WHITE)
+                kit.box("ZebraE%d_%d_%d" % (i + 1, j + 1, k + 1), [cx + 9, 0.1, cz + u], [3, 0.02, 1.0], WHITE)
+                kit.box("ZebraW%d_%d_%d" % (i + 1, j + 1, k + 1), [cx - 9, 0.1, cz + u], [3, 0.02, 1.0], WHITE)
+            for k, (dx, dz) in enumerate([(-6, -11), (6, 11)]):
+                kit.disc("Drain%d_%d_%d" % (i + 1, j + 1, k + 1), [cx + dx, 0.09, cz + dz], 0.8, 0.02, BLACK)
 
 
 BUILDERS = {

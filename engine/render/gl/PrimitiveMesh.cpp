@@ -86,21 +86,26 @@ void AddArc(std::vector<ProfilePoint>& profile, float centreY, float from, float
 
 }  // namespace
 
-MeshData PrimitiveMesh::Build(MeshShape shape) {
+MeshData PrimitiveMesh::Build(MeshShape shape, int detail) {
     MeshData m;
-    constexpr int kSlices = 20;
+    // Slices round the axis and rings from pole to pole, by level of detail.
+    constexpr int kSliceCounts[kDetails] = {20, 10, 6};
+    constexpr int kRingCounts[kDetails] = {12, 6, 4};
+    detail = detail < 0 ? 0 : detail >= kDetails ? kDetails - 1 : detail;
+    const int kSlices = kSliceCounts[detail];
+    const int rings = kRingCounts[detail];
     switch (shape) {
         case MeshShape::Cube: AddCube(m); break;
         case MeshShape::Sphere: {
             std::vector<ProfilePoint> profile;
-            AddArc(profile, 0.0f, 0.0f, kPi, 12);
+            AddArc(profile, 0.0f, 0.0f, kPi, rings);
             AddLathe(m, profile, kSlices);
             break;
         }
         case MeshShape::Capsule: {
             std::vector<ProfilePoint> profile;
-            AddArc(profile, 0.5f, 0.0f, kPi * 0.5f, 6);
-            AddArc(profile, -0.5f, kPi * 0.5f, kPi, 6);
+            AddArc(profile, 0.5f, 0.0f, kPi * 0.5f, rings / 2);
+            AddArc(profile, -0.5f, kPi * 0.5f, kPi, rings / 2);
             AddLathe(m, profile, kSlices);
             break;
         }

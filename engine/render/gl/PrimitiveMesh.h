@@ -26,7 +26,11 @@ struct MeshData {
 
 class PrimitiveMesh {
 public:
-    static MeshData Build(MeshShape shape);
+    // Round shapes come in kDetails levels, 0 the finest; each further one has about a quarter
+    // of the triangles, for meshes that cover only a few pixels. Boxes and flat shapes are the
+    // same at every level.
+    static constexpr int kDetails = 3;
+    static MeshData Build(MeshShape shape, int detail = 0);
 };
 
 }  // namespace cw::gl

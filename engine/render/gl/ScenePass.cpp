@@ -18,10 +18,17 @@ namespace cw::gl {
 namespace {
 
 constexpr int kMaxPointLights = 4;
-// The shadow map's side in texels, and how far ahead of the camera it reaches (metres): a
-// person's feet are sharp near the player, the far hills go unshaded.
+// The shadow map's side in texels, and how far round the camera it reaches (metres): every
+// target a level sets is shaded, the far hills are not.
 constexpr int kShadowMapSize = 2048;
-constexpr float kShadowReach = 120.0f;
+constexpr float kShadowReach = 140.0f;
+// The map holds still until the camera has moved this far (metres), so the still casters' depth
+// is drawn once and kept while the player turns and zooms.
+constexpr float kShadowSnap = kShadowReach / 8.0f;
+// Indices of merged scenery sent between two flushes of the camera's pass.
+constexpr GLsizei kIndicesPerFlush = 60000;
+// The map's tiles across, for copying back only the still depth that moving casters covered.
+constexpr int kShadowTiles = 64;
 
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -39,9 +46,9 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vShadow;
-out float vReceive;
+flat out float vReceive;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -52,6 +59,37 @@ void main() {
     vShadow = (uShadowMatrix * world).xyz;
     gl_Position = uViewProjection * world;
 }
+)";
+
+// The merged still meshes: already in world space, colour and shadow switch per vertex.
+const char* const kMergedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColorAndReceive;  // opaque: alpha says whether it takes shadows
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+out vec3 vShadow;
+flat out float vReceive;
+void main() {
+    vWorld = aPosition;
+    vNormal = aNormal;
+    vUv = aUv;
+    vColor = vec4(aColorAndReceive.rgb, 1.0);
+    vReceive = aColorAndReceive.a;
+    vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowMergedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
 )";
 
 const char* const kShadowVertex = R"(#version 330 core
@@ -65,13 +103,15 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Colour and the shadow switch are the same over a mesh: flat, so the rasteriser sets up no
+// gradients for them.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vShadow;
-in float vReceive;
+flat in float vReceive;
 uniform int uUseTexture;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
@@ -119,29 +159,30 @@ void main() {
 }
 )";
 
+// The view ray's direction is worked out at the corners and, being linear across the screen,
+// interpolated; each pixel only normalises it.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    vec3 colour = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
-                               : mix(uHorizon, uGround, pow(-dir.y, 0.4));
-    fragColor = vec4(colour, 1.0);
+    float up = normalize(vDirection).y;
+    float t = pow(abs(up), up >= 0.0 ? 0.6 : 0.4);
+    fragColor = vec4(mix(uHorizon, up >= 0.0 ? uTop : uGround, t), 1.0);
 }
 )";
 
@@ -172,34 +213,29 @@ ScenePass::ScenePass()
     : lit("lit", kLitVertex, kLitFragment),
       sky("sky", kSkyVertex, kSkyFragment),
       shadowDepth("shadow depth", kShadowVertex, kShadowFragment),
+      litMerged("lit merged", kMergedVertex, kLitFragment),
+      shadowDepthMerged("shadow depth merged", kShadowMergedVertex, kShadowFragment),
       instanceBuffer(MakeBuffer()),
       emptyVertexArray(MakeVertexArray()) {}
 
-const GpuMesh& ScenePass::MeshFor(int shape) {
-    auto& slot = meshes[std::size_t(shape)];
-    if (!slot) slot = std::make_unique<GpuMesh>(PrimitiveMesh::Build(static_cast<MeshShape>(shape)));
+void ScenePass::SetInstancing(bool on) {
+    instancing = on;
+    if (!on) still.Clear();
+}
+
+const GpuMesh& ScenePass::MeshFor(int shape, int detail) {
+    auto& slot = meshes[std::size_t(shape * PrimitiveMesh::kDetails + detail)];
+    if (!slot) slot = std::make_unique<GpuMesh>(PrimitiveMesh::Build(static_cast<MeshShape>(shape), detail));
     return *slot;
 }
 
 void ScenePass::Collect(World& world) {
-    static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
-    static const TypeInfo* const lightType = TypeInfoOf<Light>();
-    static const TypeInfo* const settingsType = TypeInfoOf<RenderSettings>();
     renderers.clear();
     lights.clear();
     settings = nullptr;
-    // Inactive subtrees are skipped whole: a story scene keeps most of its levels hidden.
-    const std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-        if (!o.IsActiveInScene() || o.IsDestroyed()) return;
-        for (const auto& c : o.GetAllComponents()) {
-            if (c->IsDestroyed() || !c->IsEnabled()) continue;
-            const TypeInfo* type = &c->GetType();
-            if (type == rendererType) renderers.push_back(static_cast<const MeshRenderer*>(c.get()));
-            else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
-            else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
-        }
-        for (const auto& child : o.GetChildren()) walk(*child);
-    };
+    mainCamera = nullptr;
+    mainCameraTagged = false;
+    viewingCamera = nullptr;
     // The active scene first, as RenderSettings::Current and lookups by type see it.
     std::vector<Scene*> scenes = world.GetScenes();
     if (Scene* active = world.GetActiveScene()) {
@@ -207,7 +243,45 @@ void ScenePass::Collect(World& world) {
         scenes.insert(scenes.begin(), active);
     }
     for (const Scene* s : scenes)
-        for (const auto& root : s->GetRoots()) walk(*root);
+        for (const auto& root : s->GetRoots()) Walk(*root, glm::mat4(1.0f));
+}
+
+// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden; a camera
+// there could not be the main one either), and each world matrix is its parent's times its own,
+// worked out once on the way down.
+void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
+    static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
+    static const TypeInfo* const lightType = TypeInfoOf<Light>();
+    static const TypeInfo* const settingsType = TypeInfoOf<RenderSettings>();
+    if (!o.IsActiveInScene() || o.IsDestroyed()) return;
+    const Transform& t = o.GetTransform();
+    // Translation times rotation times scale, built in place.
+    glm::mat4 local = glm::mat4_cast(t.GetLocalRotation());
+    local[0] *= t.GetLocalScale().x;
+    local[1] *= t.GetLocalScale().y;
+    local[2] *= t.GetLocalScale().z;
+    local[3] = glm::vec4(t.GetLocalPosition(), 1.0f);
+    const glm::mat4 model = parent * local;
+    for (const auto& c : o.GetAllComponents()) {
+        if (c->IsDestroyed() || !c->IsEnabled()) continue;
+        const TypeInfo* type = &c->GetType();
+        if (type == rendererType) renderers.push_back({static_cast<const MeshRenderer*>(c.get()), model});
+        else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
+        else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
+        else if (const auto* seen = dynamic_cast<const Camera*>(c.get())) {
+            if (seen->viewPriority > 0 && (!viewingCamera || seen->viewPriority > viewingCamera->viewPriority))
+                viewingCamera = seen;
+            // As Camera::Main chooses: the first tagged "MainCamera", else the first of all.
+            if (mainCameraTagged) continue;
+            if (o.GetTag() == "MainCamera") {
+                mainCamera = seen;
+                mainCameraTagged = true;
+            } else if (!mainCamera) {
+                mainCamera = seen;
+            }
+        }
+    }
+    for (const auto& child : o.GetChildren()) Walk(*child, model);
 }
 
 namespace {
@@ -217,20 +291,16 @@ struct SunView {
     float depthRange;          // metres from its near plane to its far one
 };
 
-// An orthographic view along the sun's rays over a sphere around the nearer part of the camera's
-// view, its centre snapped to whole texels so the shadows' edges hold still as the camera turns.
-SunView SunViewOver(const glm::vec3& sunDirection, const glm::vec3& cameraPosition, const glm::vec3& cameraForward,
-                    float reach, float tanHalfHeight, float aspect) {
-    const float halfWidth = tanHalfHeight * aspect;
-    const glm::vec3 centre = cameraPosition + cameraForward * (reach * 0.5f);
-    // The far corners of the slice are the points furthest from its middle.
-    const float radius = std::sqrt(0.25f * reach * reach + reach * reach * (halfWidth * halfWidth + tanHalfHeight * tanHalfHeight));
+// An orthographic view along the sun's rays over a sphere round the camera, its centre snapped to
+// a coarse grid so the map stays put (and its still casters' depth can be kept) while the player
+// turns, zooms or takes a step.
+SunView SunViewAround(const glm::vec3& sunDirection, const glm::vec3& cameraPosition, float reach) {
     const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), sunDirection, up);
-    glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
-    const float texel = 2.0f * radius / float(kShadowMapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    glm::vec3 c = glm::vec3(view * glm::vec4(cameraPosition, 1.0f));
+    c = glm::floor(c / kShadowSnap) * kShadowSnap + glm::vec3(kShadowSnap * 0.5f);
+    // Reaches `reach` from the camera wherever it sits in its grid cell.
+    const float radius = reach + kShadowSnap;
     // Depth reaches well back towards the sun, so tall casters outside the sphere still shade it.
     const float depth = -c.z;
     const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - 2.0f * radius,
@@ -238,39 +308,129 @@ SunView SunViewOver(const glm::vec3& sunDirection, const glm::vec3& cameraPositi
     return {projection * view, 3.0f * radius};
 }
 
+// A depth texture of the shadow map's size with its framebuffer; false when the driver cannot
+// draw into one.
+bool MakeDepthTarget(GlTexture& texture, GlFramebuffer& framebuffer) {
+    texture = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    framebuffer = MakeFramebuffer();
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.Get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    framebuffer.Release();
+    texture.Release();
+    return false;
+}
+
 }  // namespace
 
 bool ScenePass::PrepareShadowMap() {
     if (!shadows) return false;
     if (!shadowMap) {
-        shadowMap = MakeTexture();
-        glBindTexture(GL_TEXTURE_2D, shadowMap.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        shadowFramebuffer = MakeFramebuffer();
-        GLint previous = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.Get(), 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (!MakeDepthTarget(shadowMap, shadowFramebuffer) || !MakeDepthTarget(stillShadowMap, stillShadowFramebuffer)) {
             // Drawn without shadows rather than not at all.
             shadows = false;
             shadowFramebuffer.Release();
             shadowMap.Release();
+            stillShadowFramebuffer.Release();
+            stillShadowMap.Release();
             return false;
         }
+        stillShadowVersion = ~0ull;
     }
     return true;
+}
+
+void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes,
+                              const glm::vec3& sunDirection) {
+    GLint target = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    // Closed shapes cast from their faces turned away from the sun, so lit faces do not shade
+    // themselves; open ones from both sides. The offset adds a little more room.
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    // The still casters, drawn again only when they, the sun or the map's place changed.
+    const bool stale = stillShadowViewProjection != sunViewProjection || stillShadowVersion != still.GetCasterVersion();
+    if (stale) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillShadowFramebuffer.Get());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        shadowDepthMerged.Use();
+        shadowDepthMerged.Set("uLightViewProjection", sunViewProjection);
+        DrawChunks(sunPlanes, sunDirection, true);
+        stillShadowViewProjection = sunViewProjection;
+        stillShadowVersion = still.GetCasterVersion();
+        shadowCopyCurrent = false;
+    }
+    sampledShadowMap = stillShadowMap.Get();
+    // The moving ones over a copy of it: the whole map after the still ones changed, otherwise
+    // only the tiles the moving ones covered last frame and cover now.
+    if (!shadowBatches.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFramebuffer.Get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer.Get());
+        std::vector<bool> covered(std::size_t(kShadowTiles * kShadowTiles), false);
+        for (const Item& caster : casters) {
+            const glm::vec4 clip = sunViewProjection * caster.model[3];
+            const float scale = std::max({glm::length(glm::vec3(caster.model[0])), glm::length(glm::vec3(caster.model[1])),
+                                          glm::length(glm::vec3(caster.model[2]))});
+            // Its radius in clip units (the orthographic map's x and y scale alike).
+            const glm::mat4& m = sunViewProjection;
+            const float reach = kShapeRadius[std::size_t(caster.shape)] * scale * glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+            const auto tile = [](float c) { return std::clamp(int((c * 0.5f + 0.5f) * float(kShadowTiles)), 0, kShadowTiles - 1); };
+            for (int y = tile(clip.y - reach); y <= tile(clip.y + reach); ++y)
+                for (int x = tile(clip.x - reach); x <= tile(clip.x + reach); ++x) covered[std::size_t(y * kShadowTiles + x)] = true;
+        }
+        if (!shadowCopyCurrent || movingTiles.size() != covered.size()) {
+            glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        } else {
+            constexpr int side = kShadowMapSize / kShadowTiles;
+            for (int y = 0; y < kShadowTiles; ++y)
+                for (int x = 0; x < kShadowTiles;) {
+                    const auto dirty = [&](int tx) {
+                        const std::size_t i = std::size_t(y * kShadowTiles + tx);
+                        return covered[i] || movingTiles[i];
+                    };
+                    if (!dirty(x)) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x;
+                    while (end < kShadowTiles && dirty(end)) ++end;
+                    glBlitFramebuffer(x * side, y * side, end * side, (y + 1) * side, x * side, y * side, end * side, (y + 1) * side,
+                                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                    x = end;
+                }
+        }
+        movingTiles = std::move(covered);
+        shadowCopyCurrent = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
+        shadowDepth.Use();
+        shadowDepth.Set("uLightViewProjection", sunViewProjection);
+        DrawBatches(shadowBatches, true);
+        sampledShadowMap = shadowMap.Get();
+    }
+    glCullFace(GL_BACK);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void ScenePass::Draw(World& world, int width, int height) {
@@ -280,9 +440,11 @@ void ScenePass::Draw(World& world, int width, int height) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::Viewing();
-    if (!camera) return;
+    // One walk finds the camera too: a story scene holds thousands of hidden objects.
     Collect(world);
+    // As Camera::Viewing chooses: a camera that asks for the picture (viewPriority) over the main one.
+    const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
+    if (!camera) return;
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 
     const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
@@ -315,8 +477,7 @@ void ScenePass::Draw(World& world, int width, int height) {
         }
     }
     const bool shadowed = PrepareShadowMap() && glm::length(sunColor) > 0.0f;
-    const SunView sun = SunViewOver(sunDirection, cameraPosition, cameraForward, std::min(kShadowReach, lens.farClipPlane),
-                                    std::tan(glm::radians(lens.fieldOfView) * 0.5f), aspect);
+    const SunView sun = SunViewAround(sunDirection, cameraPosition, std::min(kShadowReach, lens.farClipPlane));
 
     // --- what the camera and the sun see --------------------------------------------------------
     const auto planes = FrustumPlanes(viewProjection);
@@ -326,34 +487,60 @@ void ScenePass::Draw(World& world, int width, int height) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
         return true;
     };
+    // Pixels across half the drawing's height per metre at one metre's depth.
+    const float pixelsPerMetre = float(std::max(height, 1)) * 0.5f / std::tan(glm::radians(lens.fieldOfView) * 0.5f);
     opaque.clear();
     transparent.clear();
     casters.clear();
-    for (const MeshRenderer* r : renderers) {
+    still.BeginFrame();
+    for (const Found& found : renderers) {
+        const MeshRenderer* r = found.renderer;
         if (r->color.a <= 0.0f) continue;
-        const glm::mat4 model = r->GetTransform().GetLocalToWorldMatrix();
+        const glm::mat4& model = found.model;
+        // See-through things let the light pass; a flat plane is ground and has nothing below it
+        // to shade (and filling the map with it would cost the most).
+        const bool castsAny = r->castShadows && r->color.a >= 1.0f && r->mesh != MeshShape::Plane;
+        const GLuint texture = textures.Get(r->texture);
+        if (instancing && r->color.a >= 1.0f && still.Track(*r, model, texture, castsAny)) continue;
         const glm::vec3 centre(model[3]);
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const float radius = kShapeRadius[std::size_t(r->mesh)] * scale;
         const bool seen = inside(planes, centre, radius);
-        // See-through things let the light pass; a flat plane is ground and has nothing below it
-        // to shade (and filling the map with it would cost the most).
-        const bool casts = shadowed && r->castShadows && r->color.a >= 1.0f && r->mesh != MeshShape::Plane &&
-                           inside(sunPlanes, centre, radius);
+        const bool casts = shadowed && castsAny && inside(sunPlanes, centre, radius);
         if (!seen && !casts) continue;
-        const Item item{r, model, glm::dot(centre - cameraPosition, cameraForward), int(r->mesh), 0,
-                        glm::determinant(glm::mat3(model)) < 0.0f};
-        if (casts) casters.push_back(item);
+        const float depth = glm::dot(centre - cameraPosition, cameraForward);
+        // A head or a hand 80 m off covers a few pixels: it needs no 500 triangles.
+        const float pixels = depth > radius ? radius * pixelsPerMetre / depth : 1e9f;
+        const int detail = pixels >= 20.0f ? 0 : pixels >= 5.0f ? 1 : 2;
+        Item item{r, model, depth, int(r->mesh), detail, texture, glm::determinant(glm::mat3(model)) < 0.0f};
+        if (casts) {
+            // The map's texels are a hand wide.
+            casters.push_back(item);
+            casters.back().detail = PrimitiveMesh::kDetails - 1;
+        }
         if (!seen) continue;
         (r->color.a < 1.0f ? transparent : opaque).push_back(item);
-        (r->color.a < 1.0f ? transparent : opaque).back().texture = textures.Get(r->texture);
     }
+    still.EndFrame();
     drawnCount = int(opaque.size() + transparent.size());
+    // The merged patches in view, nearest first so the rasteriser's early depth test skips what
+    // they hide, and the flat ground (seen from both sides) after the rest: it lies behind them.
+    visibleChunks.clear();
+    for (const auto& chunk : still.GetChunks())
+        if (chunk->meshCount > 0 && inside(planes, chunk->centre, chunk->radius)) {
+            visibleChunks.push_back(chunk.get());
+            drawnCount += chunk->meshCount;
+        }
+    std::sort(visibleChunks.begin(), visibleChunks.end(), [&](const StaticGeometry::Chunk* a, const StaticGeometry::Chunk* b) {
+        if (a->doubleSided != b->doubleSided) return b->doubleSided;
+        return glm::distance(a->centre, cameraPosition) - a->radius < glm::distance(b->centre, cameraPosition) - b->radius;
+    });
 
     // Near to far within each kind, so the software rasteriser's early depth test skips hidden
     // fragments; the sky then fills only what no mesh covered.
     const auto byKind = [](const Item& a, const Item& b) {
         if (a.shape != b.shape) return a.shape < b.shape;
+        if (a.detail != b.detail) return a.detail < b.detail;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.depth < b.depth;
@@ -361,7 +548,7 @@ void ScenePass::Draw(World& world, int width, int height) {
     std::sort(opaque.begin(), opaque.end(), byKind);
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
-        return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;
+        return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;  // one detail for all
     });
     instances.clear();
     opaqueBatches.clear();
@@ -370,70 +557,53 @@ void ScenePass::Draw(World& world, int width, int height) {
     AddBatches(opaque, opaqueBatches, false);
     AddBatches(transparent, transparentBatches, false);
     AddBatches(casters, shadowBatches, true);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
-    const std::size_t bytes = std::max<std::size_t>(instances.size(), 1) * sizeof(Instance);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphaned: the driver may still be reading last frame's copy.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    // A fresh store each frame (the driver may still be reading last frame's), only as big as
+    // this frame's moving meshes need: once the scenery is merged that is little.
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
     }
-    if (!instances.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
 
     // --- the shadow map ---------------------------------------------------------------------------
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (shadowed) {
-        GLint target = 0;
-        GLint viewport[4] = {0, 0, width, height};
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // Closed shapes cast from their faces turned away from the sun, so lit faces do not shade
-        // themselves; open ones from both sides. The offset adds a little more room.
-        glCullFace(GL_FRONT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 4.0f);
-        shadowDepth.Use();
-        shadowDepth.Set("uLightViewProjection", sun.viewProjection);
-        DrawBatches(shadowBatches, true);
-        glCullFace(GL_BACK);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
+    if (shadowed) DrawShadowMap(sun.viewProjection, sunPlanes, sunDirection);
 
-    lit.Use();
-    lit.Set("uViewProjection", viewProjection);
-    lit.Set("uCameraPosition", cameraPosition);
-    lit.Set("uSunDirection", sunDirection);
-    lit.Set("uSunColor", sunColor);
-    lit.Set("uAmbient", Rgb(look.ambientColor));
-    lit.Set("uFog", look.fog ? 1 : 0);
-    lit.Set("uFogColor", Rgb(look.fogColor));
-    lit.Set("uFogDensity", std::max(look.fogDensity, 0.0f));
-    lit.Set("uTexture", 0);
-    lit.Set("uShadowMap", 1);
-    lit.Set("uShadows", shadowed ? 1 : 0);
     // Clip space [-1, 1] to the map's [0, 1].
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    lit.Set("uShadowMatrix", toTexture * sun.viewProjection);
-    lit.Set("uShadowDepthRange", sun.depthRange);
-    lit.Set("uPointCount", pointCount);
-    if (pointCount > 0) {
-        glUniform3fv(lit.Location("uPointPosition"), pointCount, &pointPosition[0].x);
-        glUniform3fv(lit.Location("uPointColor"), pointCount, &pointColor[0].x);
-        glUniform1fv(lit.Location("uPointRange"), pointCount, pointRange);
+    for (ShaderProgram* program : {&litMerged, &lit}) {
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uCameraPosition", cameraPosition);
+        program->Set("uSunDirection", sunDirection);
+        program->Set("uSunColor", sunColor);
+        program->Set("uAmbient", Rgb(look.ambientColor));
+        program->Set("uFog", look.fog ? 1 : 0);
+        program->Set("uFogColor", Rgb(look.fogColor));
+        program->Set("uFogDensity", std::max(look.fogDensity, 0.0f));
+        program->Set("uTexture", 0);
+        program->Set("uShadowMap", 1);
+        program->Set("uShadows", shadowed ? 1 : 0);
+        program->Set("uShadowMatrix", toTexture * sun.viewProjection);
+        program->Set("uShadowDepthRange", sun.depthRange);
+        program->Set("uPointCount", pointCount);
+        if (pointCount > 0) {
+            glUniform3fv(program->Location("uPointPosition"), pointCount, &pointPosition[0].x);
+            glUniform3fv(program->Location("uPointColor"), pointCount, &pointColor[0].x);
+            glUniform1fv(program->Location("uPointRange"), pointCount, pointRange);
+        }
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap.Get() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? sampledShadowMap : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    // The moving ones first: the gun in hand and the people are near or small, and what they
+    // cover of the merged scenery behind is then never shaded.
     glDisable(GL_BLEND);
+    lit.Use();
     DrawBatches(opaqueBatches, false);
+    litMerged.Use();
+    DrawChunks(planes, cameraPosition, false);
     DrawSky(glm::inverse(viewProjection), look);
     lit.Use();
     glEnable(GL_BLEND);
@@ -449,6 +619,78 @@ void ScenePass::Draw(World& world, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
+}
+
+// The merged patches: for the shadow map every casting one inside the sun's view, for the
+// camera the ones found in view (nearest first). Each leaves out its runs of faces that all turn
+// away: from the camera, or for the sun's map those facing the sun (it is drawn from back faces).
+void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow) {
+    const auto inside = [&](const StaticGeometry::Chunk& c) {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c.centre) + p.w < -c.radius) return false;
+        return true;
+    };
+    std::vector<const StaticGeometry::Chunk*> shadowChunks;
+    if (forShadow)
+        for (const auto& chunk : still.GetChunks())
+            if (chunk->casts && chunk->meshCount > 0 && inside(*chunk)) shadowChunks.push_back(chunk.get());
+    // For the sun `eye` is the way its light travels; every face seen from it faces the same way.
+    const auto turnedAway = [&](const StaticGeometry::FacingRun& run, int facing) {
+        if (facing == StaticGeometry::kFacings - 1) return false;
+        const int axis = facing / 2;
+        const bool positive = facing % 2 == 0;
+        if (forShadow) return positive ? eye[axis] < 0.0f : eye[axis] > 0.0f;  // lit side: culled anyway
+        return positive ? eye[axis] <= run.low : eye[axis] >= run.high;
+    };
+    GLuint boundTexture = ~0u;
+    int cull = -1;
+    GLsizei sinceFlush = 0;
+    glActiveTexture(GL_TEXTURE0);
+    // Outward faces wind clockwise on screen through the camera's left-handed projection,
+    // anticlockwise through the sun's right-handed one (mirrored meshes were wound back).
+    glFrontFace(forShadow ? GL_CCW : GL_CW);
+    GLsizei firsts[StaticGeometry::kFacings], counts[StaticGeometry::kFacings];
+    const void* offsets[StaticGeometry::kFacings];
+    for (const StaticGeometry::Chunk* chunk : forShadow ? shadowChunks : visibleChunks) {
+        const int wantCull = chunk->doubleSided ? 0 : 1;
+        GLsizei runs = 0;
+        for (int f = 0; f < StaticGeometry::kFacings; ++f) {
+            const StaticGeometry::FacingRun& run = chunk->runs[std::size_t(f)];
+            if (run.count == 0 || (wantCull && turnedAway(run, f))) continue;
+            // Neighbouring runs go as one.
+            if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == run.first) {
+                counts[runs - 1] += run.count;
+                continue;
+            }
+            firsts[runs] = run.first;
+            counts[runs] = run.count;
+            ++runs;
+        }
+        for (GLsizei i = 0; i < runs; ++i) offsets[i] = reinterpret_cast<const void*>(std::size_t(firsts[i]) * sizeof(std::uint32_t));
+        if (runs == 0) continue;
+        if (wantCull != cull) {
+            if (wantCull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            cull = wantCull;
+        }
+        if (!forShadow && chunk->texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, chunk->texture);
+            litMerged.Set("uUseTexture", chunk->texture ? 1 : 0);
+            boundTexture = chunk->texture;
+        }
+        glBindVertexArray(chunk->vertexArray.Get());
+        glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, runs);
+        ++drawCallCount;
+        if (!forShadow) {
+            for (GLsizei i = 0; i < runs; ++i) sinceFlush += counts[i];
+            // A software rasteriser starts on what it has been given while the rest is sent:
+            // hand it the work in a few parts rather than all at the end.
+            if (sinceFlush >= kIndicesPerFlush) {
+                glFlush();
+                sinceFlush = 0;
+            }
+        }
+    }
 }
 
 void ScenePass::DrawSky(const glm::mat4& inverseViewProjection, const RenderSettings& look) {
@@ -487,12 +729,12 @@ void ScenePass::AddBatches(const std::vector<Item>& items, std::vector<Batch>& b
         const bool mirrored = item.mirrored;
         if (instancing && !batches.empty()) {
             Batch& last = batches.back();
-            if (last.shape == item.shape && last.texture == texture && last.mirrored == mirrored) {
+            if (last.shape == item.shape && last.detail == item.detail && last.texture == texture && last.mirrored == mirrored) {
                 ++last.count;
                 continue;
             }
         }
-        batches.push_back({item.shape, texture, mirrored, instances.size() - 1, 1});
+        batches.push_back({item.shape, item.detail, texture, mirrored, instances.size() - 1, 1});
     }
 }
 
@@ -501,7 +743,7 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, bool forShadow) {
     int cull = -1;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& batch : batches) {
-        const GpuMesh& mesh = MeshFor(batch.shape);
+        const GpuMesh& mesh = MeshFor(batch.shape, batch.detail);
         mesh.BindInstances(instanceBuffer.Get(), batch.first * sizeof(Instance), GLsizei(sizeof(Instance)));
         const int wantCull = mesh.IsDoubleSided() ? 0 : 1;
         if (wantCull != cull) {

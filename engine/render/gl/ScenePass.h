@@ -1,22 +1,28 @@
 // The 3D part of a frame: every visible mesh renderer of the current World
 // lit by the sun and ambient light (and a few point lights), with fog, and the sky gradient behind
 // them, through the main camera.
-// GPU meshes are cached per shape and textures per name; the scene is walked once per frame.
-// What repeats is drawn in one instanced call per (mesh, texture, facing) group, and the sun's
-// shadows come from a depth map drawn from the sun over the part of the view near the camera.
+// GPU meshes are cached per shape and textures per name; the scene is walked once per frame,
+// working out world matrices on the way down. Meshes that hold still are merged per patch of
+// ground (StaticGeometry); what moves is drawn in one instanced call per (mesh, texture, facing)
+// group. The sun's shadows come from a depth map drawn from the sun round the camera: the still
+// casters' depth is drawn once and kept until they, the light or the map's place change, and the
+// moving casters are drawn over a copy of it each frame.
 #pragma once
 
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/StaticGeometry.h"
 #include "engine/render/gl/TextureCache.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace cw {
+class SceneObject;
 class Camera;
 class Light;
 class MeshRenderer;
@@ -39,8 +45,9 @@ public:
     int GetDrawnCount() const { return drawnCount; }
     int GetDrawCallCount() const { return drawCallCount; }
 
-    // Off: one draw call per mesh renderer, the picture unchanged (to compare against).
-    void SetInstancing(bool on) { instancing = on; }
+    // Off: one draw call per mesh renderer, nothing merged, the picture unchanged (to compare
+    // against).
+    void SetInstancing(bool on);
     // Off: no shadow map is drawn and nothing is shaded by it.
     void SetShadows(bool on) { shadows = on; }
 
@@ -50,6 +57,7 @@ private:
         glm::mat4 model;
         float depth;  // along the view axis, for sorting see-through items back to front
         int shape;
+        int detail;  // the round shapes' level of detail (PrimitiveMesh), by their size on screen
         GLuint texture;
         bool mirrored;  // a mirrored object turns its faces inside out on screen
     };
@@ -62,36 +70,57 @@ private:
     // A run of instances drawn in one call.
     struct Batch {
         int shape;
+        int detail;
         GLuint texture;
         bool mirrored;
         std::size_t first;  // in `instances`
         int count;
     };
 
+    struct Found {
+        const MeshRenderer* renderer;
+        glm::mat4 model;
+    };
     void Collect(World& world);
+    void Walk(const SceneObject& object, const glm::mat4& parent);
     void DrawSky(const glm::mat4& inverseViewProjection, const RenderSettings& settings);
     // Appends the items' instances and batches (consecutive items of one kind share a batch).
     void AddBatches(const std::vector<Item>& items, std::vector<Batch>& batches, bool forShadow);
     void DrawBatches(const std::vector<Batch>& batches, bool forShadow);
-    // The sun's view over the camera's nearer view; false when shadows are off.
+    // The shadow maps (the kept one of the still casters, and the one drawn each frame); false
+    // when shadows are off.
     bool PrepareShadowMap();
-    const GpuMesh& MeshFor(int shape);
+    void DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes, const glm::vec3& sunDirection);
+    void DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow);
+    const GpuMesh& MeshFor(int shape, int detail);
 
     ShaderProgram lit;
     ShaderProgram sky;
     ShaderProgram shadowDepth;
-    GlTexture shadowMap;
-    GlFramebuffer shadowFramebuffer;
+    ShaderProgram litMerged;
+    ShaderProgram shadowDepthMerged;
+    GlTexture shadowMap, stillShadowMap;
+    GlFramebuffer shadowFramebuffer, stillShadowFramebuffer;
+    // What the kept map was drawn with, to tell when it is stale.
+    glm::mat4 stillShadowViewProjection{0.0f};
+    std::uint64_t stillShadowVersion = ~0ull;
+    GLuint sampledShadowMap = 0;  // the map the lit pass reads this frame
+    std::vector<bool> movingTiles;  // the map's tiles that moving casters covered last frame
+    bool shadowCopyCurrent = false;  // the per-frame map holds the kept one's depth outside those
     GlBuffer instanceBuffer;
-    std::size_t instanceCapacity = 0;
     GlVertexArray emptyVertexArray;  // the sky's full-screen triangle is made in the vertex shader
-    std::array<std::unique_ptr<GpuMesh>, 6> meshes;
+    std::array<std::unique_ptr<GpuMesh>, 6 * PrimitiveMesh::kDetails> meshes;
     TextureCache textures;
 
     // Filled by Collect each frame; kept to reuse their storage.
-    std::vector<const MeshRenderer*> renderers;
+    std::vector<Found> renderers;
+    StaticGeometry still;
+    std::vector<const StaticGeometry::Chunk*> visibleChunks;
     std::vector<const Light*> lights;
     const RenderSettings* settings = nullptr;
+    const Camera* mainCamera = nullptr;
+    bool mainCameraTagged = false;
+    const Camera* viewingCamera = nullptr;  // the highest viewPriority above 0, if any
     std::vector<Item> opaque, transparent, casters;
     std::vector<Instance> instances;
     std::vector<Batch> opaqueBatches, transparentBatches, shadowBatches;

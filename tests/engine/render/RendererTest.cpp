@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/StaticGeometry.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -416,6 +418,99 @@ TEST_F(RendererTest, TheTextScaleGrowsTextsWithRoomAndBringsTheOthersBackToFit) 
         }
     }
     UiSystem::SetTextScale(1.0f);
+}
+
+int DifferingPixels(const Drawing& a, const Drawing& b) {
+    if (a.rgba.size() != b.rgba.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (Distance(a.At(x, y), b.At(x, y)) > 3) ++differing;
+    return differing;
+}
+
+// Meshes that hold still are merged into a few calls with the picture unchanged, and whatever
+// then changes about one of them shows in the very next frame, as when each is drawn on its own.
+// (Without the sun's shadows: moving casters cast from coarser shapes, so their edges differ.)
+TEST_F(RendererTest, StillMeshesAreMergedAndAChangeShowsInTheNextFrame) {
+    BuildScene();
+    renderer->SetShadows(false);
+    std::vector<MeshRenderer*> crates;
+    for (int i = 0; i < 18; ++i) {
+        const glm::vec4 colour = i % 3 == 0 ? glm::vec4(0.9f, 0.8f, 0.1f, 1.0f) : glm::vec4(0.1f, 0.3f, 0.9f, 1.0f);
+        crates.push_back(Mesh("Crate" + std::to_string(i), MeshShape::Cube, {float(i % 6) * 0.8f - 2.0f, 0.2f + float(i / 6) * 0.5f, 1.0f},
+                              glm::vec3(0.4f), colour));
+        if (i == 7) crates.back()->texture = "checker";
+        if (i == 10) crates.back()->GetSceneObject().GetTransform().SetLocalScale({-0.4f, 0.4f, 0.4f});
+    }
+    // Round ones near enough to be drawn in full detail either way.
+    Mesh("Ball", MeshShape::Sphere, {-1.0f, 0.8f, -1.5f}, glm::vec3(1.0f), {0.8f, 0.8f, 0.8f, 1.0f});
+    Mesh("Drum", MeshShape::Cylinder, {1.3f, 0.6f, -1.5f}, glm::vec3(0.6f), {0.3f, 0.6f, 0.3f, 1.0f});
+    const auto drawnOneByOne = [&] {
+        renderer->SetInstancing(false);
+        Drawing d = Draw(320, 180);
+        renderer->SetInstancing(true);
+        return d;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i <= gl::StaticGeometry::kSettleFrames; ++i) Draw(320, 180);
+    };
+    const Drawing reference = drawnOneByOne();
+    const int oneByOneCalls = renderer->GetDrawCallCount();
+    settle();
+    const Drawing merged = Draw(320, 180);
+    EXPECT_EQ(renderer->GetDrawnMeshCount(), 22);
+    EXPECT_LT(renderer->GetDrawCallCount() * 3, oneByOneCalls);
+    EXPECT_EQ(DifferingPixels(reference, merged), 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"moved", [&] { crates[3]->GetSceneObject().GetTransform().Translate({0.0f, 0.6f, 0.0f}, Space::World); }},
+        {"recoloured", [&] { crates[5]->SetColor({0.9f, 0.1f, 0.1f, 1.0f}); }},
+        {"textured", [&] { crates[6]->SetTexture("stripes"); }},
+        {"hidden", [&] { crates[8]->GetSceneObject().SetActive(false); }},
+        {"switched off", [&] { crates[9]->SetEnabled(false); }},
+        {"see-through", [&] { crates[12]->SetColor({0.9f, 0.9f, 0.9f, 0.4f}); }},
+        {"destroyed", [&] {
+             world.Destroy(&crates[13]->GetSceneObject());
+             world.Tick(0.0);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        const Drawing next = Draw(320, 180);
+        EXPECT_EQ(DifferingPixels(drawnOneByOne(), next), 0) << "a crate " << change.what;
+        settle();
+        EXPECT_EQ(DifferingPixels(drawnOneByOne(), Draw(320, 180)), 0) << "a crate " << change.what << ", settled again";
+        settle();
+    }
+    renderer->SetShadows(true);
+}
+
+// The still casters' shadow map is kept from frame to frame; a caster that moves takes its
+// shadow along at once, and keeps it where it stops.
+TEST_F(RendererTest, AKeptShadowFollowsItsCasterWhenItMovesAndStops) {
+    BuildScene();
+    world.FindAll<Light>().front()->GetTransform().SetEulerAngles({35.0f, 90.0f, 0.0f});
+    const auto brightness = [&](const Drawing& d, glm::vec3 at) {
+        const Pixel p = d.At(PixelOf(d, at));
+        return p.r + p.g + p.b;
+    };
+    const glm::vec3 first{1.2f, 0.0f, 0.0f}, second{1.2f, 0.0f, 2.5f}, open{-1.2f, 0.0f, 1.2f};
+    for (int i = 0; i <= gl::StaticGeometry::kSettleFrames; ++i) Draw(320, 180);
+    Drawing d = Draw(320, 180);
+    EXPECT_LT(brightness(d, first), brightness(d, open) * 3 / 4) << "the still box's shadow";
+    EXPECT_GT(brightness(d, second), brightness(d, open) * 9 / 10);
+
+    cube->GetSceneObject().GetTransform().SetPosition({0.0f, 0.5f, 2.5f});
+    for (int frame = 0; frame < gl::StaticGeometry::kSettleFrames + 3; ++frame) {
+        d = Draw(320, 180);
+        EXPECT_LT(brightness(d, second), brightness(d, open) * 3 / 4) << "frame " << frame << " after the move";
+        EXPECT_GT(brightness(d, first), brightness(d, open) * 9 / 10) << "frame " << frame << " after the move";
+    }
 }
 
 }  // namespace
