@@ -10,6 +10,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/gl/StaticGeometry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -282,7 +283,12 @@ void RunFrames(benchmark::State& state, Content content) {
     for (int i = 0; i < 5; ++i) engine->Frame(1.0 / 60.0);
 
     Renderer renderer;
-    renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+    // Still meshes are merged once they have held still for a few frames: time the steady frame
+    // a player sees, not the first ones.
+    for (int i = 0; i <= gl::StaticGeometry::kSettleFrames + 1; ++i) {
+        engine->Frame(1.0 / 60.0);
+        renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+    }
     glFinish();
     int graphics = 0;
     UiSystem::ForEachGraphicInDrawOrder([&](Graphic&, const Rect&, float) { ++graphics; });
