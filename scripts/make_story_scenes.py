@@ -122,6 +122,12 @@ def pin(anchor, position, size, pivot=None):
                 anchoredPosition=position, sizeDelta=size)
 
 
+def top_band(from_top, height, side=260):
+    """A band across the top of its parent, `from_top` below its edge, `side` in from either side."""
+    return comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -from_top],
+                sizeDelta=[-2 * side, height])
+
+
 def image(color, sprite=None):
     fields = {"color": color}
     if sprite:
@@ -204,8 +210,10 @@ def gameplay_screen():
         toggle("MusicToggle", [-240, -HUD_TOP], "MusicOn", "MusicOff", "OnValueChangeMusic", "Music"),
         obj("InfoPanel", [pin([0.5, 0], [0, 20], [440, 54]), image([0, 0, 0, 0.55], "rounded")],
             [obj("InfoGameText", [stretch(), text("", 26, WHITE, bold=True)])]),
-        obj("LevelInfoText", [pin([0.5, 1], [0, -100], [1000, 80]), text("", 24, WHITE)], active=False),
-        obj("InfoText", [pin([0.5, 1], [0, -190], [900, 50]), text("", 22, GOLD)], active=False),
+        # The lines of information run between the minimap (left) and the top-right controls, below
+        # both: in any window they cover neither.
+        obj("LevelInfoText", [top_band(190, 110), text("", 24, WHITE)], active=False),
+        obj("InfoText", [top_band(305, 50), text("", 22, GOLD)], active=False),
         obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
         obj("MiniMap", [pin([0, 1], [20, -HUD_TOP], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
         # Touch controls: held down they stand for the fire and zoom buttons.

@@ -488,9 +488,9 @@ def police_hud(root_name):
     # The officer's health on screen while the shoot-out lasts; when it runs out he falls.
     base = "%s/ShootOut/PoliceHud" % root_name
     bar = {"name": "Bar", "components": [
-        # Top left under the minimap, clear of the time bar and the lines of information.
+        # Top left under the minimap (its caption too), clear of the time bar and the lines of information.
         {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                                      "anchoredPosition": [20, -285], "sizeDelta": [300, 24]}},
+                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}},
         {"type": "Image", "fields": {"color": [0, 0, 0, 0.6], "sprite": "rounded"}},
         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
                                       "fillRect": "@%s/Bar/Fill#UiRect" % base}}],
