@@ -106,7 +106,7 @@ void GameLoop::UpdateStats() {
     statsSince = now;
 }
 
-bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
+bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     // Sizes first: the events' pointer positions are mapped with them, and the game may have
     // changed the render height during the last frame.
     UpdateSizes();
@@ -123,12 +123,12 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused) {
     // The session lays out again after the frame: it may have changed the render height.
     if (!session->RunFrame(realSeconds, evenWhenPaused)) {
         // The World stands still; the window only shows it again when uncovered or resized.
-        if (needsRedraw && !session->IsMinimised()) Draw();
+        if (draw && needsRedraw && !session->IsMinimised()) Draw();
         return true;
     }
     // The window itself may have changed too (fullscreen from the frame's code).
     UpdateSizes();
-    if (!session->IsMinimised()) Draw();
+    if (draw && !session->IsMinimised()) Draw();
     return !engine.IsQuitRequested();
 }
 

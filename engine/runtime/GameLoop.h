@@ -57,7 +57,9 @@ public:
     // --- one frame, for tests ------------------------------------------------------------------
     // Takes the pending events, then runs and draws one frame of `realSeconds` unless the
     // application is paused (`evenWhenPaused` runs it anyway). False once the game has quit.
-    bool Step(double realSeconds, bool evenWhenPaused = false);
+    // `draw` false runs the frame without drawing it: a test that only looks at the last of many
+    // frames spends its time on the game, not on the software renderer.
+    bool Step(double realSeconds, bool evenWhenPaused = false, bool draw = true);
     // Takes one event: the window's own (close, focus, size), F11, then the input source's.
     void HandleEvent(const SDL_Event& event);
     // Writes the last frame drawn to `file`; false (logged) when it cannot.

@@ -112,14 +112,15 @@ std::vector<unsigned char> DrawLevel(int level, std::string& error) {
     PlayerPrefsManager::SetCurrentLevelOfStoryOne(level);
     if (!SceneManager::LoadSceneNow("StoryOne_Levels", &error)) return {};
     constexpr double kStep = 1.0 / 30.0;
-    for (int i = 0; i < 30; ++i) loop.Step(kStep);
+    // Only the picture at the end is looked at: the frames before it are run, not drawn.
+    for (int i = 0; i < 30; ++i) loop.Step(kStep, false, false);
     SceneObject* ok = engine.GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton");
     if (!ok || !ok->GetComponent<Button>()) {
         error = "no briefing OK button";
         return {};
     }
     ok->GetComponent<Button>()->onClick.Raise();
-    for (int i = 0; i < 30; ++i) loop.Step(kStep);
+    for (int i = 0; i < 30; ++i) loop.Step(kStep, false, i >= 28);
     if (!GameStateManager::isGameRunning) {
         error = "play did not start after the briefing";
         return {};

@@ -173,8 +173,11 @@ protected:
         engine.reset();
     }
 
+    // Runs the game for `seconds`, drawing the last two frames only: the checks read what the
+    // last frame drew (the one before it lets a layout settle that a drawing fed back).
     void RunFor(double seconds) {
-        for (double t = 0.0; t < seconds - 1e-9; t += kStep) loop->Step(kStep, true);
+        const int steps = int(std::ceil(seconds / kStep - 1e-9));
+        for (int i = 0; i < steps; ++i) loop->Step(kStep, true, i >= steps - 2);
     }
 
     // Every shown, non-empty label: its drawn text within its rectangle (one pixel of rounding),
