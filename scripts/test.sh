@@ -6,14 +6,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-scripts/setup.sh build
+# The test trees carry line tables only (-g1): enough for every sanitizer report and backtrace,
+# and a third less compiler time than full debug information.
+release=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+scripts/setup.sh build "${release[@]}"
 # The sanitizer tree keeps its assertions but is optimised a little: at -O0 the tests that play
 # every level take many times longer under AddressSanitizer.
 scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1"
 # ThreadSanitizer checks only the threaded tests: that executable (and the game it starts) is all
 # this tree builds.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release[@]}" -DCROSSWIND_TSAN=ON -DCROSSWIND_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$jobs" --target crosswind_threaded_tests
 
 display=()
