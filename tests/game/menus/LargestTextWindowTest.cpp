@@ -25,6 +25,7 @@
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 #include "tests/support/Display.h"
+#include "tests/support/ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,7 @@ protected:
         engine.reset();
     }
 
-    // Runs the game for `seconds`, drawing the last two frames only: the checks read what the
-    // last frame drew (the one before it lets a layout settle that a drawing fed back).
-    void RunFor(double seconds) {
-        const int steps = int(std::ceil(seconds / kStep - 1e-9));
-        for (int i = 0; i < steps; ++i) loop->Step(kStep, true, i >= steps - 2);
-    }
+    void RunFor(double seconds) { test::RunDrawingTheLast(*loop, seconds, kStep); }
 
     // Every text drawn in the last frame: inside its rectangle (a pixel of rounding), inside the
     // nearest box drawn behind it, inside the picture. Returns how many grew past their own size.
