@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -147,6 +148,17 @@ TEST(WindowBinaryTest, RefusesABadCommandLineWithAMessage) {
         EXPECT_NE(RunGame(row.args, err), 0);
         EXPECT_NE(err.find(row.message), std::string::npos) << err;
     }
+}
+
+TEST(WindowBinaryTest, SaysItsVersionAndNothingElse) {
+    const std::string command = "'" + std::string(CROSSWIND_BINARY) + "' --version 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    EXPECT_EQ(out, std::string("crosswind ") + CROSSWIND_VERSION + "\n");
 }
 
 // --- in this process: events pushed into SDL's queue ----------------------------------------------
