@@ -120,6 +120,8 @@ void main() {
 constexpr glm::vec4 kHoverTint{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// How far a wrapped text may shrink so that no word breaks over two lines.
+constexpr float kSmallestWholeWordsScale = 0.85f;
 
 int FillModeOf(FillMethod m) {
     switch (m) {
@@ -290,6 +292,13 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
             pixels = texts.FitPixelSize(text->text, text->font, text->fontStyle, designPixels,
                                         int(std::lround(float(text->fontSize) * unit * larger)), rect.size.x, rect.size.y,
                                         text->wrap, Text::HorizontalOf(text->alignment));
+        // A layout scaled to another aspect (16:10, 4:3) rounds a box a pixel or two narrower
+        // than its word: a little smaller reads better than "10" drawn as "1" over "0". A word far
+        // too wide for its box is the layout's fault and stays as it was.
+        if (text->wrap)
+            pixels = texts.WholeWordsPixelSize(text->text, text->font, text->fontStyle, pixels,
+                                               int(std::ceil(float(pixels) * kSmallestWholeWordsScale)),
+                                               int(std::floor(rect.size.x)));
         const Rect placed = DrawText(text->text, text->font, text->fontStyle, pixels, rect, text->alignment, text->wrap, colour);
         drawnTexts.push_back({text, rect, placed, pixels, designPixels});
         if (caretText == text && caretOn) {

@@ -77,7 +77,7 @@ protected:
 
     void RunFor(double seconds) { test::RunDrawingTheLast(*loop, seconds, kStep); }
     void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
-        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, screen);
+        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, loop->GetRenderer().GetDrawnTexts(), screen);
     }
 
     // The shown controls of the play screen's corners and edges: each wholly inside the picture

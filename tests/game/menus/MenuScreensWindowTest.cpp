@@ -176,7 +176,7 @@ protected:
 
     void RunFor(double seconds) { test::RunDrawingTheLast(*loop, seconds, kStep); }
     void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
-        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, screen);
+        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, loop->GetRenderer().GetDrawnTexts(), screen);
     }
 
     void KeepPicture(const std::string& screen) {
