@@ -27,6 +27,10 @@ done
 echo "== the manual page"
 warnings=$(groff -man -ww -z "$manual" 2>&1) || fail "groff cannot read the manual page"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+# Every option the game takes is in it (roff writes a hyphen of an option as \-).
+for option in $("$build_dir/crosswind" --help | grep -oE '^ *--[a-z-]+' | tr -d ' '); do
+  grep -qF -- "${option//-/\\-}" "$manual" || fail "the manual page does not mention $option"
+done
 
 echo "== the package"
 (cd "$build_dir" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; exit 1; }
