@@ -71,8 +71,11 @@ bool DataFolder::CarryOver(const std::filesystem::path& from, const std::filesys
         if (!ec) return true;
         // Another file system: copy, then remove the old one only once the copy is whole.
         ec.clear();
-        if (!fs::copy_file(old, target, ec))
-            return Fail(error, "cannot copy " + old.string() + " to " + target.string() + " (" + ec.message() + ")");
+        if (!fs::copy_file(old, target, ec)) {
+            const std::string why = ec.message();
+            fs::remove(target, ec);  // a part copy would be joined again next time
+            return Fail(error, "cannot copy " + old.string() + " to " + target.string() + " (" + why + ")");
+        }
         fs::remove(old, ec);
         return true;
     }
@@ -83,7 +86,11 @@ bool DataFolder::CarryOver(const std::filesystem::path& from, const std::filesys
         std::ofstream out(joined, std::ios::binary | std::ios::trunc);
         std::ifstream first(old, std::ios::binary);
         std::ifstream second(target, std::ios::binary);
-        if (!out || !first || !second) return Fail(error, "cannot join " + old.string() + " and " + target.string());
+        if (!out || !first || !second) {
+            out.close();
+            fs::remove(joined, ec);
+            return Fail(error, "cannot join " + old.string() + " and " + target.string());
+        }
         // Streaming an empty file counts as a failed write, so each is copied only when it has lines.
         if (fs::file_size(old, ec) > 0) {
             out << first.rdbuf();
