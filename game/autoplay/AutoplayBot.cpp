@@ -8,7 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/Hit_Body.h"
