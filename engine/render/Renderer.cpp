@@ -60,15 +60,15 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     d.target.Resize(renderWidth, renderHeight);
     d.target.Bind();
     const int width = d.target.GetWidth(), height = d.target.GetHeight();
-    if (World* world = World::TryCurrent()) {
-        d.scene.Draw(*world, width, height);
-        d.ui.Begin(width, height);
-        d.ui.DrawCanvases(d.pointer);
-    } else {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        d.ui.Begin(width, height);
-    }
+    World* world = World::TryCurrent();
+    // The 3D scene in three steps: collect what is to be drawn, sort it, submit it (which clears
+    // the drawing first, and leaves it black without a world or a camera).
+    const bool seen = world && d.scene.CollectItems(*world, width, height);
+    if (seen) d.scene.SortItems();
+    d.scene.SubmitItems(seen);
+    // The UI over it: the canvases, the advert stand-in's banners and full-screen advert.
+    d.ui.Begin(width, height);
+    if (world) d.ui.DrawCanvases(d.pointer);
     d.DrawBanners(width, height);
     d.DrawAdvert(width, height);
     d.ui.End();
