@@ -61,11 +61,13 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     d.target.Bind();
     const int width = d.target.GetWidth(), height = d.target.GetHeight();
     World* world = World::TryCurrent();
-    // The 3D scene in three steps: collect what is to be drawn, sort it, submit it (which clears
-    // the drawing first, and leaves it black without a world or a camera).
-    const bool seen = world && d.scene.CollectItems(*world, width, height);
-    if (seen) d.scene.SortItems();
-    d.scene.SubmitItems(seen);
+    // The 3D scene in three steps after the clear: collect what is to be drawn, sort it, submit
+    // it. Without a world or a camera the drawing stays black.
+    d.scene.ClearTarget();
+    if (world && d.scene.CollectItems(*world, width, height)) {
+        d.scene.SortItems();
+        d.scene.SubmitItems();
+    }
     // The UI over it: the canvases, the advert stand-in's banners and full-screen advert.
     d.ui.Begin(width, height);
     if (world) d.ui.DrawCanvases(d.pointer);

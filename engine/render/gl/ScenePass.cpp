@@ -282,9 +282,17 @@ void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::arr
 // =============================================================================================
 
 void ScenePass::Draw(World& world, int width, int height) {
-    const bool seen = CollectItems(world, width, height);
-    if (seen) SortItems();
-    SubmitItems(seen);
+    ClearTarget();
+    if (!CollectItems(world, width, height)) return;
+    SortItems();
+    SubmitItems();
+}
+
+void ScenePass::ClearTarget() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 bool ScenePass::CollectItems(World& world, int width, int height) {
@@ -419,12 +427,7 @@ void ScenePass::SortItems() {
     });
 }
 
-void ScenePass::SubmitItems(bool seen) {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!seen) return;
+void ScenePass::SubmitItems() {
     const RenderSettings& look = *frame.look;
     const glm::mat4& viewProjection = frame.viewProjection;
     const glm::vec3& cameraPosition = frame.cameraPosition;

@@ -37,10 +37,13 @@ public:
     ScenePass();
 
     // Draws into the bound target of `width` x `height`; clears it first. Without a camera the
-    // target is left cleared to black. The three steps below, in turn.
+    // target is left cleared to black. The clear and the three steps below, in turn.
     void Draw(World& world, int width, int height);
 
     // --- a frame in three steps -----------------------------------------------------------------
+    // First the bound target is cleared: a software rasteriser clears it on its own threads
+    // while the scene is collected.
+    void ClearTarget();
     // Collect: one walk of the scene finds the camera, the lights and the mesh renderers; each
     // moving mesh the camera or the sun sees becomes a draw item, the still ones go into their
     // merged patches. False without a camera: nothing to draw.
@@ -48,9 +51,9 @@ public:
     // Sort: the patches nearest first, the opaque items by kind then near to far, the
     // see-through ones far to near, the sun's casters by kind.
     void SortItems();
-    // Submit: clears the bound target and, when a camera saw the scene (`seen`), builds the
-    // instanced batches, draws the sun's shadow map, then the meshes, the patches and the sky.
-    void SubmitItems(bool seen);
+    // Submit: builds the instanced batches, draws the sun's shadow map, then the meshes, the
+    // patches and the sky.
+    void SubmitItems();
 
     // What the last Draw sent to the GPU, for the benchmark and tests: mesh renderers drawn,
     // and the draw calls it took (shadow map, meshes and sky).
