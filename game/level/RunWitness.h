@@ -17,9 +17,9 @@ struct ShotResult {
 
 class RunWitness {
 public:
-    // The witness of the scene that is loaded (the one that came last), or null: a scene without
-    // one keeps no account.
-    static RunWitness* Current() { return currentOwner ? current : nullptr; }
+    // The witness of the current world's loaded scene (the one that came last), or null: a scene
+    // without one keeps no account.
+    static RunWitness* Current();
 
     virtual void WitnessShot(const ShotResult& shot) = 0;
     // A citizen has died and the level is about to fail for it.
@@ -27,16 +27,9 @@ public:
 
 protected:
     ~RunWitness() = default;
-    // `self` is the component that is this witness; the account ends when it is destroyed.
-    void BecomeCurrent(Component& self) {
-        currentOwner = &self;
-        current = this;
-    }
-
-private:
-    // Game code runs on the main thread only.
-    static inline Ref<Component> currentOwner;
-    static inline RunWitness* current = nullptr;
+    // `self` is the component that is this witness, in the current world; the account ends when
+    // it is destroyed.
+    void BecomeCurrent(Component& self);
 };
 
 }  // namespace cw
