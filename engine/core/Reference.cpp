@@ -89,15 +89,33 @@ ReferenceScope ReferenceScope::Below(SceneObject& root) {
     return scope;
 }
 
-ReferenceScope ReferenceScope::LoadedScenes() {
+ReferenceScope ReferenceScope::LoadedScenes(const World& world) {
     ReferenceScope scope;
-    World* world = World::TryCurrent();
-    if (!world) return scope;
-    Scene* active = world->GetActiveScene();
-    if (active) scope.rootLists.push_back(&active->GetRoots());
-    for (Scene* s : world->GetScenes())
-        if (s != active) scope.rootLists.push_back(&s->GetRoots());
+    for (const Scene* s : world.GetScenesActiveFirst()) scope.rootLists.push_back(&s->GetRoots());
     return scope;
+}
+
+ReferenceScope ReferenceScope::LoadedScenes() {
+    const World* world = World::TryCurrent();
+    return world ? LoadedScenes(*world) : ReferenceScope{};
+}
+
+ReferenceScope ReferenceScope::RootsOf(const Scene& scene) {
+    ReferenceScope scope;
+    scope.rootLists.push_back(&scene.GetRoots());
+    return scope;
+}
+
+SceneObject* FindObject(std::string_view path, const ReferenceScope& scope) {
+    if (path.empty()) return scope.root;
+    if (path.find('#') != std::string_view::npos) return nullptr;
+    const auto segments = Segments(path);
+    for (std::string_view segment : segments)
+        if (segment.empty()) return nullptr;
+    if (scope.root) return Walk(scope.root->GetChildren(), segments, 0);
+    for (const ObjectList* list : scope.rootLists)
+        if (SceneObject* found = Walk(*list, segments, 0)) return found;
+    return nullptr;
 }
 
 std::optional<Reference> Reference::Parse(std::string_view text, std::string* error) {
@@ -168,13 +186,7 @@ ReferenceTarget Resolve(const Reference& ref, const ReferenceScope& scope, const
         if (!scope.root) throw FieldError(text + ": \"@\" alone names a prefab's own root, and there is none here");
         target.object = scope.root;
     } else {
-        const auto segments = Segments(ref.objectPath);
-        if (scope.root) {
-            target.object = Walk(scope.root->GetChildren(), segments, 0);
-        } else {
-            for (const ObjectList* list : scope.rootLists)
-                if ((target.object = Walk(*list, segments, 0))) break;
-        }
+        target.object = FindObject(ref.objectPath, scope);
         if (!target.object) throw FieldError("reference " + text + " leads to no object");
     }
     if (!ref.typeName.empty()) {

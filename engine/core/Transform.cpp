@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Reference.h"
 #include "engine/core/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,21 +30,8 @@ Transform* Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    const SceneObject* current = sceneObject;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        const SceneObject* next = nullptr;
-        for (const auto& child : current->GetChildren())
-            if (!child->IsDestroyed() && child->GetName() == part) {
-                next = child.get();
-                break;
-            }
-        if (!next) return nullptr;
-        current = next;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return const_cast<Transform*>(&current->GetTransform());
+    SceneObject* found = FindObject(path, ReferenceScope::Below(*sceneObject));
+    return found ? &found->GetTransform() : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {

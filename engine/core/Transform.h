@@ -25,7 +25,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetChildCount() const;
     Transform* GetChild(int index) const;
-    // A child by relative path "A/B/C"; nullptr when there is none.
+    // A descendant by relative path ("A/B/C", "Crowd/Thug[2]": see Reference.h); "" is this one.
+    // nullptr when there is none.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
 
