@@ -36,44 +36,56 @@ std::vector<std::string_view> Segments(std::string_view path) {
     return out;
 }
 
-// The objects of `list` that a segment names: those with exactly that name, or else, for
-// "Name[i]", the i-th one named "Name".
-std::vector<SceneObject*> Matching(const ObjectList& list, std::string_view segment) {
+// The objects of `lists`, taken as one list in order, that a segment names: those with exactly
+// that name, or else, for "Name[i]", the i-th one named "Name".
+std::vector<SceneObject*> Matching(const std::vector<const ObjectList*>& lists, std::string_view segment) {
     std::vector<SceneObject*> out;
-    for (const auto& o : list)
-        if (!o->IsDestroyed() && o->GetName() == segment) out.push_back(o.get());
+    for (const ObjectList* list : lists)
+        for (const auto& o : *list)
+            if (!o->IsDestroyed() && o->GetName() == segment) out.push_back(o.get());
     if (!out.empty()) return out;
     if (const auto indexed = SplitIndex(segment)) {
         int seen = 0;
-        for (const auto& o : list)
-            if (!o->IsDestroyed() && o->GetName() == indexed->first && seen++ == indexed->second) {
-                out.push_back(o.get());
-                break;
-            }
+        for (const ObjectList* list : lists)
+            for (const auto& o : *list)
+                if (!o->IsDestroyed() && o->GetName() == indexed->first && seen++ == indexed->second) {
+                    out.push_back(o.get());
+                    return out;
+                }
     }
     return out;
 }
 
 // Depth first, in order: the first object along which the whole path leads.
-SceneObject* Walk(const ObjectList& list, const std::vector<std::string_view>& segments, std::size_t at) {
-    for (SceneObject* candidate : Matching(list, segments[at])) {
+SceneObject* Walk(const std::vector<const ObjectList*>& lists, const std::vector<std::string_view>& segments,
+                  std::size_t at) {
+    for (SceneObject* candidate : Matching(lists, segments[at])) {
         if (at + 1 == segments.size()) return candidate;
-        if (SceneObject* found = Walk(candidate->GetChildren(), segments, at + 1)) return found;
+        if (SceneObject* found = Walk({&candidate->GetChildren()}, segments, at + 1)) return found;
     }
     return nullptr;
 }
 
-const ObjectList* SiblingsOf(const SceneObject& object) {
-    if (const SceneObject* parent = object.GetParent()) return &parent->GetChildren();
-    if (const Scene* scene = object.GetScene()) return &scene->GetRoots();
-    return nullptr;
+// The lists an object's segment is counted in: its parent's children, or for a root the roots of
+// every loaded scene, the active one first (as a lookup from the loaded scenes reads them).
+std::vector<const ObjectList*> SiblingListsOf(const SceneObject& object) {
+    if (const SceneObject* parent = object.GetParent()) return {&parent->GetChildren()};
+    const Scene* own = object.GetScene();
+    if (!own) return {};
+    std::vector<const ObjectList*> lists;
+    if (const World* world = World::TryCurrent())
+        for (const Scene* s : world->GetScenesActiveFirst()) {
+            lists.push_back(&s->GetRoots());
+            if (s == own) return lists;
+        }
+    return {&own->GetRoots()};  // a scene this world does not hold: its own roots alone
 }
 
 // The object's own segment: its name, with its rank among same-named siblings when an earlier
 // one shares it.
 std::string SegmentOf(const SceneObject& object) {
     int earlier = 0;
-    if (const ObjectList* siblings = SiblingsOf(object))
+    for (const ObjectList* siblings : SiblingListsOf(object))
         for (const auto& s : *siblings) {
             if (s.get() == &object) break;
             if (!s->IsDestroyed() && s->GetName() == object.GetName()) ++earlier;
@@ -112,10 +124,8 @@ SceneObject* FindObject(std::string_view path, const ReferenceScope& scope) {
     const auto segments = Segments(path);
     for (std::string_view segment : segments)
         if (segment.empty()) return nullptr;
-    if (scope.root) return Walk(scope.root->GetChildren(), segments, 0);
-    for (const ObjectList* list : scope.rootLists)
-        if (SceneObject* found = Walk(*list, segments, 0)) return found;
-    return nullptr;
+    if (scope.root) return Walk({&scope.root->GetChildren()}, segments, 0);
+    return Walk(scope.rootLists, segments, 0);
 }
 
 std::optional<Reference> Reference::Parse(std::string_view text, std::string* error) {

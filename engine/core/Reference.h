@@ -35,7 +35,8 @@ struct ReferenceTarget {
 struct ReferenceScope {
     // Below this object ("" being the object itself); when null, at the roots below.
     SceneObject* root = nullptr;
-    // Root lists searched in order: the first segment names a root of one of them.
+    // Root lists read as one, in order: the first segment names a root among them, and its rank
+    // ("Name[1]") counts across them.
     std::vector<const std::vector<std::shared_ptr<SceneObject>>*> rootLists;
 
     static ReferenceScope Below(SceneObject& root);

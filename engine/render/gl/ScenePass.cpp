@@ -233,22 +233,14 @@ void ScenePass::Collect(World& world) {
     renderers.clear();
     lights.clear();
     settings = nullptr;
-    mainCamera = nullptr;
-    mainCameraTagged = false;
-    viewingCamera = nullptr;
     // The active scene first, as RenderSettings::Current and lookups by type see it.
-    std::vector<Scene*> scenes = world.GetScenes();
-    if (Scene* active = world.GetActiveScene()) {
-        std::erase(scenes, active);
-        scenes.insert(scenes.begin(), active);
-    }
-    for (const Scene* s : scenes)
+    for (const Scene* s : world.GetScenesActiveFirst())
         for (const auto& root : s->GetRoots()) Walk(*root, glm::mat4(1.0f));
 }
 
-// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden; a camera
-// there could not be the main one either), and each world matrix is its parent's times its own,
-// worked out once on the way down.
+// The frame's one walk of the scene, for the world matrices. Inactive subtrees are skipped whole
+// (a story scene keeps most of its levels hidden), and each world matrix is its parent's times
+// its own, worked out once on the way down.
 void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
     static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
     static const TypeInfo* const lightType = TypeInfoOf<Light>();
@@ -268,18 +260,6 @@ void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
         if (type == rendererType) renderers.push_back({static_cast<const MeshRenderer*>(c.get()), model});
         else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
         else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
-        else if (const auto* seen = dynamic_cast<const Camera*>(c.get())) {
-            if (seen->viewPriority > 0 && (!viewingCamera || seen->viewPriority > viewingCamera->viewPriority))
-                viewingCamera = seen;
-            // As Camera::Main chooses: the first tagged "MainCamera", else the first of all.
-            if (mainCameraTagged) continue;
-            if (o.GetTag() == "MainCamera") {
-                mainCamera = seen;
-                mainCameraTagged = true;
-            } else if (!mainCamera) {
-                mainCamera = seen;
-            }
-        }
     }
     for (const auto& child : o.GetChildren()) Walk(*child, model);
 }
@@ -440,10 +420,8 @@ void ScenePass::Draw(World& world, int width, int height) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // One walk finds the camera too: a story scene holds thousands of hidden objects.
     Collect(world);
-    // As Camera::Viewing chooses: a camera that asks for the picture (viewPriority) over the main one.
-    const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
+    const Camera* camera = Camera::Viewing(world);
     if (!camera) return;
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 

@@ -118,9 +118,6 @@ private:
     std::vector<const StaticGeometry::Chunk*> visibleChunks;
     std::vector<const Light*> lights;
     const RenderSettings* settings = nullptr;
-    const Camera* mainCamera = nullptr;
-    bool mainCameraTagged = false;
-    const Camera* viewingCamera = nullptr;  // the highest viewPriority above 0, if any
     std::vector<Item> opaque, transparent, casters;
     std::vector<Instance> instances;
     std::vector<Batch> opaqueBatches, transparentBatches, shadowBatches;
