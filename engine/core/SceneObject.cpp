@@ -86,6 +86,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     scene = nullptr;
+    transform.OnParentChanged();
     if (World* world = World::TryCurrent()) world->OnObjectsReordered();
     if (newParent) {
         newParent->children.push_back(self);
