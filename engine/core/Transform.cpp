@@ -135,7 +135,12 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::GetRotation() const {
     const Transform* p = GetParent();
-    return p ? glm::normalize(p->GetRotation() * localRotation) : localRotation;
+    if (!p) return localRotation;
+    if (hasWorldRotation && GetPoseStamp() <= worldRotationStamp) return worldRotation;
+    worldRotation = glm::normalize(p->GetRotation() * localRotation);
+    worldRotationStamp = CurrentStamp();
+    hasWorldRotation = true;
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {

@@ -101,6 +101,10 @@ private:
     mutable glm::mat4 worldMatrix{1.0f};
     mutable std::uint64_t worldMatrixStamp = 0;
     mutable bool hasWorldMatrix = false;
+    // The same for the world rotation.
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t worldRotationStamp = 0;
+    mutable bool hasWorldRotation = false;
     SceneObject* sceneObject;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

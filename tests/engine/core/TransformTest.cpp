@@ -213,12 +213,16 @@ TEST_F(Transforms, AWorldMatrixReadEarlierFollowsEveryLaterMove) {
     };
     for (const Move& move : moves) {
         (void)child->GetLocalToWorldMatrix();
+        (void)child->GetRotation();
         move.apply();
         const glm::mat4 actual = child->GetLocalToWorldMatrix();
         const glm::mat4 expected = composed(*child);
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], kEps) << move.name;
         ExpectNear(child->GetPosition(), glm::vec3(expected[3]), move.name);
+        glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        for (const Transform* at = child; at; at = at->GetParent()) rotation = at->GetLocalRotation() * rotation;
+        ExpectSameRotation(child->GetRotation(), rotation, move.name);
     }
 }
 
