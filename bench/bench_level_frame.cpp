@@ -5,6 +5,7 @@
 // BM_StoryLevelFrame/S/L measures any level; the one registered by default is the heaviest.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
 
@@ -99,6 +100,7 @@ void BM_StoryLevelFrame(benchmark::State& state) {
     state.counters["objects"] = objects;
     state.counters["objects_live"] = live;
     state.counters["target_us"] = 60.0;
+    state.counters["colliders"] = double(play.GetWorld().FindComponentsOfType(*cw::Registry::Get().Find("Collider")).size());
 }
 // "Time" is the cost of one frame, in microseconds.
 BENCHMARK(BM_StoryLevelFrame)->Args({2, 11})->Iterations(kFrames)->Repetitions(3)->Unit(benchmark::kMicrosecond);
