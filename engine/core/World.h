@@ -144,6 +144,8 @@ public:
     // Components by type, derived types included, in scene order (the active scene first, each
     // tree depth first). The live ones, on objects active in the scene (enabled or not), come
     // from the world's index and cost what is found; `includeInactive` also walks hidden objects.
+    // For a registered T, "derived" means registered with Base<T>() (as Hit_Body and the
+    // colliders are); an unregistered T (an interface such as Selectable) is found by a walk.
     std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
@@ -192,7 +194,6 @@ private:
 
     void ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const;
     const std::vector<Component*>& LiveComponentsOf(const TypeInfo& type) const;
-    // A type a registration does not name (an interface such as Selectable) is found by a walk.
     template <class T>
     T* FindFirstByWalk(bool includeInactive) const {
         T* found = nullptr;
@@ -214,7 +215,7 @@ private:
     }
     template <class T>
     static T* Checked(Component* c) {
-        assert(dynamic_cast<T*>(c) && "a registered type's C++ subclass must declare it with Base<T>() in its Register");
+        assert(dynamic_cast<T*>(c) && "the registry lists this component under T but its class does not derive from T");
         return static_cast<T*>(c);
     }
     void RunStartPass();
