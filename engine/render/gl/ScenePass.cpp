@@ -77,22 +77,14 @@ void ScenePass::WalkScene(World& world) {
     renderers.clear();
     lights.clear();
     settings = nullptr;
-    mainCamera = nullptr;
-    mainCameraTagged = false;
-    viewingCamera = nullptr;
     // The active scene first, as RenderSettings::Current and lookups by type see it.
-    std::vector<Scene*> scenes = world.GetScenes();
-    if (Scene* active = world.GetActiveScene()) {
-        std::erase(scenes, active);
-        scenes.insert(scenes.begin(), active);
-    }
-    for (const Scene* s : scenes)
+    for (const Scene* s : world.GetScenesActiveFirst())
         for (const auto& root : s->GetRoots()) Walk(*root, glm::mat4(1.0f));
 }
 
-// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden; a camera
-// there could not be the main one either), and each world matrix is its parent's times its own,
-// worked out once on the way down.
+// The frame's one walk of the scene, for the world matrices. Inactive subtrees are skipped whole
+// (a story scene keeps most of its levels hidden), and each world matrix is its parent's times
+// its own, worked out once on the way down.
 void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
     static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
     static const TypeInfo* const lightType = TypeInfoOf<Light>();
@@ -112,18 +104,6 @@ void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
         if (type == rendererType) renderers.push_back({static_cast<const MeshRenderer*>(c.get()), model});
         else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
         else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
-        else if (const auto* seen = dynamic_cast<const Camera*>(c.get())) {
-            if (seen->viewPriority > 0 && (!viewingCamera || seen->viewPriority > viewingCamera->viewPriority))
-                viewingCamera = seen;
-            // As Camera::Main chooses: the first tagged "MainCamera", else the first of all.
-            if (mainCameraTagged) continue;
-            if (o.GetTag() == "MainCamera") {
-                mainCamera = seen;
-                mainCameraTagged = true;
-            } else if (!mainCamera) {
-                mainCamera = seen;
-            }
-        }
     }
     for (const auto& child : o.GetChildren()) Walk(*child, model);
 }
@@ -298,10 +278,9 @@ void ScenePass::ClearTarget() {
 bool ScenePass::CollectItems(World& world, int width, int height) {
     drawnCount = 0;
     drawCallCount = 0;
-    // One walk finds the camera too: a story scene holds thousands of hidden objects.
+    // The frame's one walk, for the world matrices.
     WalkScene(world);
-    // As Camera::Viewing chooses: a camera that asks for the picture (viewPriority) over the main one.
-    const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
+    const Camera* camera = Camera::Viewing(world);
     if (!camera) return false;
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 

@@ -133,9 +133,6 @@ private:
     std::vector<const StaticGeometry::Chunk*> visibleChunks;
     std::vector<const Light*> lights;
     const RenderSettings* settings = nullptr;
-    const Camera* mainCamera = nullptr;
-    bool mainCameraTagged = false;
-    const Camera* viewingCamera = nullptr;  // the highest viewPriority above 0, if any
     std::vector<Item> opaque, transparent, casters;
     // What CollectItems worked out about this frame's view and light, for the other two steps.
     static constexpr int kMaxPointLights = 4;
