@@ -1,5 +1,7 @@
 #include "engine/render/gl/ScenePass.h"
 
+#include "engine/render/gl/FrameSignature.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -433,6 +435,52 @@ void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::arr
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
+    Collect(world);
+    prepared = true;
+    FrameSignature s;
+    s.Add(width);
+    s.Add(height);
+    s.Add(instancing);
+    s.Add(shadows);
+    const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
+    s.Add(camera);
+    if (!camera) return s.Value();
+    const Camera::Lens lens = camera->GetLens();
+    s.Add(lens.fieldOfView);
+    s.Add(lens.nearClipPlane);
+    s.Add(lens.farClipPlane);
+    s.Add(camera->GetViewMatrix());
+    for (const Found& f : renderers) {
+        const MeshRenderer& r = *f.renderer;
+        s.Add(f.renderer);
+        s.Add(f.model);
+        s.Add(r.mesh);
+        s.Add(r.color);
+        s.AddText(r.texture);
+        s.Add(r.castShadows);
+        s.Add(r.receiveShadows);
+    }
+    for (const Light* l : lights) {
+        s.Add(l);
+        s.Add(l->type);
+        s.Add(l->color);
+        s.Add(l->intensity);
+        s.Add(l->range);
+        s.Add(l->GetTransform().GetPosition());
+        s.Add(l->GetTransform().Forward());
+    }
+    const RenderSettings& look = settings ? *settings : DefaultSettings();
+    s.Add(look.ambientColor);
+    s.Add(look.fog);
+    s.Add(look.fogColor);
+    s.Add(look.fogDensity);
+    s.Add(look.skyTopColor);
+    s.Add(look.skyHorizonColor);
+    s.Add(look.skyGroundColor);
+    return s.Value();
+}
+
 void ScenePass::Draw(World& world, int width, int height) {
     drawnCount = 0;
     drawCallCount = 0;
@@ -441,7 +489,8 @@ void ScenePass::Draw(World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // One walk finds the camera too: a story scene holds thousands of hidden objects.
-    Collect(world);
+    if (!prepared) Collect(world);
+    prepared = false;
     // As Camera::Viewing chooses: a camera that asks for the picture (viewPriority) over the main one.
     const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
     if (!camera) return;
