@@ -103,6 +103,8 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
     }
     if (!engine.Boot(&error)) {
         std::cerr << "crosswind: the game cannot start: " << error << "\n";
+        // The player may have started it from a menu, with nowhere to read stderr.
+        window->ShowError("Crosswind cannot start", "The game cannot start: " + error);
         return 2;
     }
     int status = loop->Run(loopOptions);
