@@ -6,7 +6,7 @@ namespace cw {
 
 // Designer fields: slider.
 void SliderSettings::Register(TypeBuilder<SliderSettings>& t) {
-    t.Field("slider", &SliderSettings::slider);
+    t.Field("slider", &SliderSettings::slider, FieldMode::Designer);
     t.Handler("Reset", &SliderSettings::Reset);
 }
 CW_REGISTER_TYPE(SliderSettings)
