@@ -17,6 +17,7 @@ import argparse
 import json
 import pathlib
 
+import schema
 from scene_objects import comp, obj
 
 import story_environments
@@ -135,10 +136,9 @@ def image(color, sprite=None):
     return comp("Image", **fields)
 
 
-MIDDLE_CENTER = 4
-MIDDLE_LEFT = 3
-UPPER_LEFT = 0
-UPPER_CENTER = 1
+MIDDLE_CENTER = "MiddleCenter"
+MIDDLE_LEFT = "MiddleLeft"
+UPPER_LEFT = "UpperLeft"
 
 
 def text(value, size=24, color=None, alignment=MIDDLE_CENTER, bold=False):
@@ -846,21 +846,27 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
     parser.add_argument("--out", help="the folder the scenes are written to (default: the assets' scenes folder)")
+    schema.add_arguments(parser)
     args = parser.parse_args()
+    checks = schema.use(schema.load(args))
     assets = pathlib.Path(args.assets)
     out_dir = pathlib.Path(args.out) if args.out else assets / "scenes"
     if not out_dir.is_dir():
         raise SystemExit("%s: no such folder" % out_dir)
     table = json.loads((assets / "data" / "LevelSettings.json").read_text())
+    documents = []
     for story, scene_name in STORIES:
         levels = sorted(table[story], key=lambda l: l["level"])
         numbers = [l["level"] for l in levels]
         if numbers != list(range(1, len(levels) + 1)):
             raise SystemExit("%s: levels must be numbered 1..%d without gaps, got %s" % (story, len(levels), numbers))
-        out = out_dir / (scene_name + ".json")
-        out.write_text(dump(scene(story, levels)) + "\n")
-        print("wrote %s (%d levels)" % (out, len(levels)))
-
+        document = scene(story, levels)
+        checks.check_document(document, scene_name + ".json")
+        documents.append((out_dir / (scene_name + ".json"), document, len(levels)))
+    # Written once both are made and checked: a name the schema lacks leaves every file as it was.
+    for out, document, count in documents:
+        out.write_text(dump(document) + "\n")
+        print("wrote %s (%d levels)" % (out, count))
 
 if __name__ == "__main__":
     main()

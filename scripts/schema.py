@@ -158,3 +158,24 @@ def use(schema):
     global current
     current = schema
     return schema
+
+
+def main():
+    """Checks scene, prefab and data files against the schema, as the generators check their output."""
+    import argparse
+    parser = argparse.ArgumentParser(description=main.__doc__)
+    parser.add_argument("files", nargs="+", help="scene, prefab or data asset files (JSON)")
+    add_arguments(parser)
+    args = parser.parse_args()
+    checks = load(args)
+    for name in args.files:
+        try:
+            document = json.loads(pathlib.Path(name).read_text())
+        except (OSError, ValueError) as e:
+            raise SchemaError("%s: %s" % (name, e))
+        checks.check_document(document, name)
+        print("%s: every type and field is in the schema" % name)
+
+
+if __name__ == "__main__":
+    main()

@@ -501,7 +501,7 @@ def police_hud(root_name):
             {"name": "Caption", "components": [
                 {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
                                               "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}},
-                {"type": "Text", "fields": {"text": "POLICE OFFICER", "fontSize": 20, "alignment": 4,
+                {"type": "Text", "fields": {"text": "POLICE OFFICER", "fontSize": 20, "alignment": "MiddleCenter",
                                             "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False}}]}]}
     return {"name": "PoliceHud", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}},
