@@ -17,14 +17,16 @@ import argparse
 import json
 import pathlib
 
+import content
 import schema
 from scene_objects import comp, obj
 
 import story_environments
 import story_people
 
-ENVIRONMENTS = ["Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space",
-                "HotWheelRace", "City"]
+# The environments of data/Environments.json, in the game's enumeration order (set by main).
+TABLE = None
+ENVIRONMENTS = []
 
 STORIES = [("StoryOne", "StoryOne_Levels"), ("StoryTwo", "StoryTwo_Levels")]
 
@@ -73,7 +75,14 @@ def ground(color, texture=None):
 
 
 # Each environment: its ground colour and texture, and its landmarks (scripts/story_environments.py).
-SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
+SCENERY = {}
+
+
+def load_environments(assets, checks):
+    global TABLE, ENVIRONMENTS, SCENERY
+    TABLE = content.Environments(assets, checks)
+    ENVIRONMENTS = TABLE.names
+    SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
 
 
 def environment(name, vantage_points):
@@ -90,14 +99,14 @@ def environment(name, vantage_points):
 # Levels
 # =============================================================================================
 
-def level_root(level):
+def level_root(story, level):
     n = level["level"]
     name = "Level %d" % n
     env = level["levelEnvironment"]
     manager = comp("LevelManager",
                    useTime=level["useTime"], seconds=level["seconds"], minutes=level["minutes"],
                    useMinimap=level["useMinimap"],
-                   levelEnvironment=ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else env,
+                   levelEnvironment=TABLE.name_of(env, "data/LevelSettings.json: %s level %d" % (story, n)),
                    environments=["@Environments/" + e for e in ENVIRONMENTS],
                    playerInsPos="@%s/SpawnPoint" % name,
                    windSpeed=level["windSpeed"], distance=level["distance"])
@@ -519,33 +528,20 @@ def add_footing(environment_objs):
                 child["components"].append(comp("BoxCollider"))
 
 
-# Props that take a random look each time their level shows them: name prefix -> candidates.
-COVER_LOOKS = {
-    "Container": [{"color": c, "texture": "stripes"} for c in
-                  ([0.70, 0.18, 0.14, 1], [0.16, 0.45, 0.22, 1], [0.85, 0.45, 0.12, 1], [0.15, 0.30, 0.60, 1],
-                   [0.55, 0.55, 0.58, 1])],
-    "Tower": [{"color": [0.80, 0.78, 0.72, 1], "texture": "concrete"}, {"color": [0.75, 0.45, 0.35, 1], "texture": "brick"},
-              {"color": [0.55, 0.62, 0.70, 1], "texture": "grid"}],
-}
-
-
 def add_cover_looks(environment_objs):
     for env in environment_objs:
         for child in env.get("children", []):
-            looks = next((m for prefix, m in COVER_LOOKS.items() if child["name"].startswith(prefix)), None)
+            # Props that take a random look each time their level shows them (data/Environments.json).
+            looks = next((m for prefix, m in TABLE.prop_looks.items() if child["name"].startswith(prefix)), None)
             if looks:
                 path = "@Environments/%s/%s#MeshRenderer" % (env["name"], child["name"])
                 child["components"].append(comp("CoverTexture", mats=looks, renderer=path))
 
 
-# The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
-# The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
-# Everyone on such a level stands within the rail's reach, 4 m short of its ends
+# A level row's railScope (data/LevelSettings.json) plays the level through the rail scope instead
+# of the rig. The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along
+# world x. Everyone on such a level stands within the rail's reach, 4 m short of its ends
 # (scripts/story_people.py), so the wind's offset of the shot still leaves room to slide.
-RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=24, leftLimit=20, seeUp=15, seeDown=45),
-                     # The stadium's windy levels: the wind carries the rail scope's shot off the crosshair.
-                     ("StoryOne", 5): dict(rightLimit=22, leftLimit=22, seeUp=15, seeDown=55),
-                     ("StoryTwo", 5): dict(rightLimit=24, leftLimit=24, seeUp=15, seeDown=50)}
 
 
 def rail_scope(level_name):
@@ -558,10 +554,10 @@ def rail_scope(level_name):
     ], active=False, tag="MainCamera")
 
 
-def add_rail_scopes(story, level_objs):
-    for level_obj in level_objs:
+def add_rail_scopes(levels, level_objs):
+    for level, level_obj in zip(levels, level_objs):
         name = level_obj["name"]
-        limits = RAIL_SCOPE_LEVELS.get((story, int(name.split()[-1])))
+        limits = level.get("railScope")
         if limits:
             setup = comp("RailScopeSetup", railScope="@%s/RailMount/RailScope#SniperController" % name, **limits)
             level_obj.setdefault("children", []).append(obj("RailMount", [setup], [rail_scope(name)]))
@@ -786,8 +782,8 @@ def scene(story, levels):
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),
     ]
-    roots = [level_root(level) for level in levels]
-    add_rail_scopes(story, roots)
+    roots = [level_root(story, level) for level in levels]
+    add_rail_scopes(levels, roots)
     objects += roots
     add_level_people(story, levels, objects, ui, vantage)
     level_controller = controller()
@@ -812,12 +808,11 @@ def add_level_people(story, levels, objects, ui, vantage):
     on_click = next(c for c in ok["components"] if c["type"] == "Button")["fields"]["onClick"]
     for level in levels:
         root = next(o for o in objects if o["name"] == "Level %d" % level["level"])
-        env = level["levelEnvironment"]
-        name = ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else None
-        scenery = SCENERY[name][2] if name else []
-        stands = sorted(set(vantage[name])) if name else []
-        rail = RAIL_SCOPE_LEVELS.get((story, level["level"]))
-        children, components, bindings = story_people.populate(story, level, (scenery, stands), rail)
+        env = level["levelEnvironment"]  # checked by level_root
+        name = ENVIRONMENTS[env]
+        ground = (SCENERY[name][2], sorted(set(vantage[name])))
+        children, components, bindings = story_people.populate(story, level, TABLE.row(env), ground,
+                                                               level.get("railScope"))
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings
@@ -853,7 +848,8 @@ def main():
     out_dir = pathlib.Path(args.out) if args.out else assets / "scenes"
     if not out_dir.is_dir():
         raise SystemExit("%s: no such folder" % out_dir)
-    table = json.loads((assets / "data" / "LevelSettings.json").read_text())
+    load_environments(assets, checks)
+    table = content.read(assets, "LevelSettings.json")
     documents = []
     for story, scene_name in STORIES:
         levels = sorted(table[story], key=lambda l: l["level"])
