@@ -18,6 +18,7 @@ import json
 import pathlib
 import sys
 
+import content
 import schema
 from scene_objects import comp, obj
 
@@ -436,15 +437,19 @@ def character_screen():
 # Gear screen
 # =============================================================================================
 
-# name, stock colour, body colour, barrel length, scope length, magazine, extra part
-GUNS = [
-    ("Scout", (0.55, 0.36, 0.20, 1), (0.25, 0.25, 0.27, 1), 62, 44, True, None),
-    ("Hunter", (0.45, 0.28, 0.15, 1), (0.35, 0.30, 0.25, 1), 84, 52, False, None),
-    ("Marksman", (0.12, 0.12, 0.13, 1), (0.18, 0.18, 0.20, 1), 80, 70, True, None),
-    ("Viper", (0.28, 0.38, 0.20, 1), (0.34, 0.44, 0.24, 1), 60, 50, True, "suppressor"),
-    ("Titan", (0.30, 0.30, 0.32, 1), (0.42, 0.42, 0.45, 1), 80, 60, True, "bipod"),
-    ("Phantom", (0.90, 0.90, 0.92, 1), (0.80, 0.66, 0.25, 1), 72, 64, False, "muzzle"),
-]
+# The guns of data/Guns.json (set by main), in gun index order: each entry shows its name.
+GUNS = []
+
+# Each gun's picture by its name: stock colour, body colour, barrel length, scope length,
+# magazine, extra part.
+GUN_PICTURES = {
+    "Scout": ((0.55, 0.36, 0.20, 1), (0.25, 0.25, 0.27, 1), 62, 44, True, None),
+    "Hunter": ((0.45, 0.28, 0.15, 1), (0.35, 0.30, 0.25, 1), 84, 52, False, None),
+    "Marksman": ((0.12, 0.12, 0.13, 1), (0.18, 0.18, 0.20, 1), 80, 70, True, None),
+    "Viper": ((0.28, 0.38, 0.20, 1), (0.34, 0.44, 0.24, 1), 60, 50, True, "suppressor"),
+    "Titan": ((0.30, 0.30, 0.32, 1), (0.42, 0.42, 0.45, 1), 80, 60, True, "bipod"),
+    "Phantom": ((0.90, 0.90, 0.92, 1), (0.80, 0.66, 0.25, 1), 72, 64, False, "muzzle"),
+}
 
 
 def gun_picture(stock, body, barrel, scope, magazine, extra):
@@ -474,7 +479,10 @@ def gun_picture(stock, body, barrel, scope, magazine, extra):
 
 
 def gun_entry(i, x, y):
-    name, stock, body, barrel, scope, magazine, extra = GUNS[i]
+    name = GUNS[i]["name"]
+    if name not in GUN_PICTURES:
+        raise SystemExit("data/Guns.json: gun %d, %s, has no picture: add one to GUN_PICTURES" % (i, name))
+    stock, body, barrel, scope, magazine, extra = GUN_PICTURES[name]
     e = GEAR + "/Guns/Gun%d/" % i
     return obj("Gun%d" % i, [at(x, y, 236, 230), image(DARK_PANEL, "rounded", raycast=False),
                              comp("Gun", gunIndex=i, gearSelection=GEAR + "#GearSelection", gameData=GAME_DATA,
@@ -495,13 +503,15 @@ def gun_entry(i, x, y):
 
 def gear_screen():
     positions = [(-248, 105), (0, 105), (248, 105), (-248, -135), (0, -135), (248, -135)]
+    if len(GUNS) > len(positions):
+        raise SystemExit("data/Guns.json: %d guns, but the gear screen has room for %d" % (len(GUNS), len(positions)))
     return obj("GearScreen", [stretch(), comp("GearSelection", levelSelection=LEVELS,
                                               guns=[GEAR + "/Guns/Gun%d#Gun" % i for i in range(len(GUNS))],
                                               mainMenu=MAIN, cashDia=MENU_CASH, topBar=TOP_BAR + "#TopBarScript",
                                               infoDialoge=INFO + "#InfoDialoge")], [
         screen_background(),
         title("Weapons"),
-        obj("Guns", [stretch()], [gun_entry(i, x, y) for i, (x, y) in enumerate(positions)]),
+        obj("Guns", [stretch()], [gun_entry(i, x, y) for i, (x, y) in zip(range(len(GUNS)), positions)]),
         button("BackButton", from_bottom(-262, -300, 200, 56), "Back", [on_gear("GoToPreviousScreen")], GREY, cancel=True),
     ], active=False)
 
@@ -992,13 +1002,14 @@ def main():
     schema.add_arguments(parser)
     args = parser.parse_args()
     checks = schema.use(schema.load(args))
+    GUNS[:] = content.guns(args.assets)
     stale = []
-    for path, content in outputs(pathlib.Path(args.assets), checks, args.out and pathlib.Path(args.out)).items():
+    for path, written in outputs(pathlib.Path(args.assets), checks, args.out and pathlib.Path(args.out)).items():
         if args.check:
-            if not path.exists() or path.read_text(encoding="utf-8") != content:
+            if not path.exists() or path.read_text(encoding="utf-8") != written:
                 stale.append(str(path))
         else:
-            path.write_text(content, encoding="utf-8")
+            path.write_text(written, encoding="utf-8")
             print("wrote %s" % path)
     if stale:
         print("out of date (run scripts/make_menu_scene.py): " + ", ".join(stale), file=sys.stderr)

@@ -415,7 +415,7 @@ def canvas():
 # =============================================================================================
 
 LENS = 800          # the lens square, UI points (taller than the 720-point canvas)
-GUN_COUNT = 6       # one overlay per gun of GameData's gunPrice
+GUNS = []           # the rows of data/Guns.json (set by main): one overlay per gun
 SCOPE_PATH = "@Canvas/GameplayScreen/SniperScope"
 INK = [0.02, 0.02, 0.02, 1]
 GLOW = [0.95, 0.15, 0.10, 1]
@@ -445,23 +445,27 @@ def posts(width, inner, sides=("Left", "Right", "Top", "Bottom")):
     return [mark("Post" + side, *where[side]) for side in sides]
 
 
-def reticle_marks(gun):
-    """Each gun's own reticle, drawn from plain strokes, dots, rings and arrows."""
-    if gun == 0:    # plain fine crosshair with a centre dot
+def reticle_marks(reticle):
+    """A gun's own reticle (its `reticle` in data/Guns.json), drawn from plain strokes, dots,
+    rings and arrows."""
+    if reticle == "fine":    # plain fine crosshair with a centre dot
         return cross(2) + [mark("Dot", [0, 0], [8, 8], sprite="circle")]
-    if gun == 1:    # duplex: heavy posts that thin out near the centre
+    if reticle == "duplex":  # heavy posts that thin out near the centre
         return posts(10, 110) + cross(2, reach=112)
-    if gun == 2:    # mil-dots along both hairlines
+    if reticle == "milDot":  # mil-dots along both hairlines
         dots = [mark("DotH%+d" % k, [40 * k, 0], [9, 9], sprite="circle") for k in range(-4, 5) if k]
         dots += [mark("DotV%+d" % k, [0, 40 * k], [9, 9], sprite="circle") for k in range(-4, 5) if k]
         return cross(2) + dots
-    if gun == 3:    # chevron: the tip marks the point of aim, a hairline and side posts for level
+    if reticle == "chevron":  # the tip marks the point of aim, a hairline and side posts for level
         return [mark("Chevron", [0, -22], [44, 44], sprite="arrow_up"), mark("LineH", [0, 0], [260, 2])] + \
             posts(10, 150, ("Left", "Right", "Bottom"))
-    if gun == 4:    # circle and glowing dot inside a thin ring, posts from three sides
+    if reticle == "ringDot":  # circle and glowing dot inside a thin ring, posts from three sides
         return [mark("Ring", [0, 0], [130, 130], sprite="ring_thin"), mark("Dot", [0, 0], [10, 10], GLOW, "circle")] + \
             posts(12, 160, ("Left", "Right", "Bottom"))
-    # gun 5: range-finder, a hairline cross with stadia bars below the centre and a glowing centre
+    if reticle != "rangeFinder":
+        raise SystemExit("data/Guns.json: no reticle named %s (fine, duplex, milDot, chevron, ringDot, rangeFinder)"
+                         % json.dumps(reticle))
+    # a hairline cross with stadia bars below the centre and a glowing centre
     stadia = [mark("Stadia%d" % k, [0, -45 * k], [20 + 22 * k, 3]) for k in range(1, 6)]
     ticks = [mark("Tick%+d" % k, [30 * k, 0], [2, 14 if k % 2 else 24]) for k in range(-8, 9) if k]
     return cross(2) + stadia + ticks + [mark("Dot", [0, 0], [6, 6], GLOW, "circle")]
@@ -475,7 +479,7 @@ def gun_overlay(gun):
             obj("BarRight", [comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], pivot=[1, 0.5],
                                   anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)])]
     lens = obj("Lens", [pin([0.5, 0.5], [0, 0], [LENS, LENS], [0.5, 0.5]), image(INK, "lens")],
-               [obj("Reticle", [stretch()], reticle_marks(gun))])
+               [obj("Reticle", [stretch()], reticle_marks(GUNS[gun]["reticle"]))])
     return obj("Gun%d" % gun, [stretch()], bars + [lens], active=False)
 
 
@@ -493,13 +497,13 @@ def sniper_scope():
     that shows it only through the scope. Sits on the play screen above the world."""
     states = [{"name": "Idle", "loop": True, "transitions": [{"trigger": "Shoot", "to": "Recoil"}]},
               {"name": "Recoil", "length": 0.3, "next": "Idle", "transitions": [{"trigger": "Shoot", "to": "Recoil"}]}]
-    overlays = [gun_overlay(g) for g in range(GUN_COUNT)]
+    overlays = [gun_overlay(g) for g in range(len(GUNS))]
     markers = [wind_marker("Wind30", "30", "arrow_right"), wind_marker("WindMin30", "-30", "arrow_left")]
     return obj("SniperScope", [
         stretch(), comp("UiGroup", alpha=0, blocksRaycasts=False, interactable=False),
         comp("Animator", states=states, defaultState="Idle"),
         comp("ScopeView", recoilState="Recoil", recoilKick=30),
-        comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(GUN_COUNT)],
+        comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(len(GUNS))],
              wind30=SCOPE_PATH + "/WindMarkers/Wind30", windMin30=SCOPE_PATH + "/WindMarkers/WindMin30"),
     ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers)])
 
@@ -758,7 +762,7 @@ def add_captions(canvas_obj):
 def add_reticle_style(canvas_obj):
     scope = child_at(canvas_obj, "GameplayScreen/SniperScope")
     scope["components"].append(comp("ReticleStyle", ink=INK,
-                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(GUN_COUNT)]))
+                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(len(GUNS))]))
 
 
 def scene(story, levels):
@@ -849,6 +853,7 @@ def main():
     if not out_dir.is_dir():
         raise SystemExit("%s: no such folder" % out_dir)
     load_environments(assets, checks)
+    GUNS[:] = content.guns(assets)
     table = content.read(assets, "LevelSettings.json")
     documents = []
     for story, scene_name in STORIES:

@@ -74,6 +74,12 @@ TEST_F(AssetContentTest, TheDataFilesHoldARowForEveryLevelOfBothStories) {
     EXPECT_EQ(data->levelExperience_StoryOne.size(), 30u);
     EXPECT_EQ(data->levelExperience_StoryTwo.size(), 14u);
 
+    // The gun prices come from the gun table, one per gun, and nowhere else.
+    ASSERT_TRUE(data->guns);
+    ASSERT_EQ(data->gunPrice.size(), data->guns->guns.size());
+    for (std::size_t i = 0; i < data->gunPrice.size(); ++i) EXPECT_EQ(data->gunPrice[i], data->guns->guns[i].price) << i;
+    EXPECT_EQ(data->guns->guns.size(), 6u);
+
     const Json& table = *Assets::LoadJson("data/LevelSettings.json");
     ASSERT_TRUE(table.contains("StoryOne") && table.contains("StoryTwo"));
     EXPECT_EQ(table["StoryOne"].size(), 30u);
