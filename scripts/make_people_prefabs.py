@@ -4,7 +4,7 @@ and the police officer (figures of primitives with hit zones, an animator, poses
 faces and an optional patrol path), their dead bodies lying on the ground, the blood and muzzle
 effects, and the race car with its spinning wheels. Deterministic; run it again after editing.
 
-    python3 scripts/make_people_prefabs.py [--assets DIR]
+    python3 scripts/make_people_prefabs.py [--assets DIR] [--out DIR] [--schema FILE | --crosswind BIN]
 """
 
 import argparse

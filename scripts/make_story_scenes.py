@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Writes the two story scenes, assets/scenes/StoryOne_Levels.json and StoryTwo_Levels.json,
-from the per-level table assets/data/LevelSettings.json.
+from the per-level table assets/data/LevelSettings.json (each level's settings, people and
+specials), the environments of assets/data/Environments.json and the guns of assets/data/Guns.json.
 
 Each scene holds: the ten environments (built from primitives by scripts/story_environments.py),
 one level root per level ("Level 1" ...) with its LevelManager and spawn marker, the level loader,
 the level controller with its sound sources, and the canvas with every screen of a level run,
 laid out for 1280x720. Run it again after editing the table; the output is deterministic.
 
-    python3 scripts/make_story_scenes.py [--assets DIR] [--out DIR]
+    python3 scripts/make_story_scenes.py [--assets DIR] [--out DIR] [--schema FILE | --crosswind BIN]
 
 --out writes the scenes into another folder (the default is the assets' scenes folder), so a test
-can regenerate them and compare with the committed files.
+can regenerate them and compare with the committed files. Every type and field written is checked
+against the game's schema first (scripts/schema.py); nothing is written when one is unknown.
 """
 
 import argparse

@@ -62,7 +62,10 @@ def caller_place():
         frame = frame.f_back
     if not frame:
         return "?"
-    return "%s:%d" % (pathlib.Path(frame.f_code.co_filename).name, frame.f_lineno)
+    path = pathlib.Path(frame.f_code.co_filename).resolve()
+    scripts = REPO / "scripts"
+    shown = path.relative_to(scripts) if path.is_relative_to(scripts) else path.name
+    return "%s:%d" % (shown, frame.f_lineno)
 
 
 class Schema:

@@ -152,7 +152,7 @@ TEST(SceneGeneratorSchema, AGeneratorNamingWhatTheSchemaLacksStopsAndSaysWhere) 
          },
          {"Text.alignment is run-time state"}},
         {"make_people_prefabs.py", dropField("DamageManager", "hp"), {"DamageManager has no field 'hp'", "make_people_prefabs.py:"}},
-        {"make_menu_scene.py", dropField("Slider", "wholeNumbers"), {"Slider has no field 'wholeNumbers'", "make_menu_scene.py:"}},
+        {"make_menu_scene.py", dropField("Slider", "wholeNumbers"), {"Slider has no field 'wholeNumbers'", "menu_screens/"}},
     };
     const Json schema = GameSchema();
     for (const Case& c : cases) {
