@@ -863,6 +863,8 @@ def main():
         numbers = [l["level"] for l in levels]
         if numbers != list(range(1, len(levels) + 1)):
             raise SystemExit("%s: levels must be numbered 1..%d without gaps, got %s" % (story, len(levels), numbers))
+        for level in levels:
+            story_people.level_specials(story, level)  # every row's keys and specials, before any is used
         document = scene(story, levels)
         checks.check_document(document, scene_name + ".json")
         documents.append((out_dir / (scene_name + ".json"), document, len(levels)))

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +165,41 @@ TEST(SceneGeneratorSchema, AGeneratorNamingWhatTheSchemaLacksStopsAndSaysWhere) 
         EXPECT_NE(code, 0) << out;
         for (const auto& m : c.mentions) EXPECT_NE(out.find(m), std::string::npos) << "'" << m << "' missing in: " << out;
         EXPECT_TRUE(fs::is_empty(folder.path / "out")) << "the generator wrote files before stopping";
+    }
+}
+
+// A level row the generator does not understand stops it, naming the table, the story and the
+// level: a misspelt special would otherwise quietly leave the level without it.
+TEST(StorySceneGenerator, ALevelRowWithAKeyOrASpecialItDoesNotKnowStopsIt) {
+    const fs::path source = CROSSWIND_SOURCE_ASSETS;
+    const std::pair<std::function<void(Json&)>, std::string> cases[] = {
+        {[](Json& t) { t["StoryOne"][3]["hostge"] = Json{{"throwAfter", 15.0}}; },
+         "data/LevelSettings.json: StoryOne level 4: unknown key hostge"},
+        {[](Json& t) { t["StoryTwo"][1]["railScope"].erase("seeUp"); },
+         "data/LevelSettings.json: StoryTwo level 2: railScope takes {leftLimit, rightLimit, seeDown, seeUp}"},
+        {[](Json& t) { t["StoryOne"][6]["sideHints"] = Json::array({"behind"}); },
+         "data/LevelSettings.json: StoryOne level 7: sideHints are \"left\" or \"right\""},
+    };
+    for (const auto& [change, message] : cases) {
+        SCOPED_TRACE(message);
+        TempDir assets;
+        fs::create_directories(assets.path / "data");
+        fs::create_directories(assets.path / "out");
+        for (const char* file : {"Environments.json", "Guns.json"}) fs::copy(source / "data" / file, assets.path / "data" / file);
+        Json table = Json::parse(ReadText(source / "data" / "LevelSettings.json"));
+        change(table);
+        std::ofstream(assets.path / "data" / "LevelSettings.json") << table.dump();
+        const std::string command = "python3 " + (source.parent_path() / "scripts" / "make_story_scenes.py").string() +
+                                    " --assets " + assets.path.string() + " --out " + (assets.path / "out").string() +
+                                    " --crosswind " + CROSSWIND_BINARY + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        EXPECT_NE(WEXITSTATUS(pclose(pipe)), 0) << out;
+        EXPECT_NE(out.find(message), std::string::npos) << out;
+        EXPECT_TRUE(fs::is_empty(assets.path / "out"));
     }
 }
 
