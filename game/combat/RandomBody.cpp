@@ -4,7 +4,7 @@
 
 namespace cw {
 
-// Designer fields: hairs, faces (none); hairsIndex, faceIndex (0, drawn when shown).
+// Designer fields: hairs, faces (none). Run time: hairsIndex, faceIndex (0, drawn when shown).
 void RandomBody::Register(TypeBuilder<RandomBody>& t) {
     t.Field("hairs", &RandomBody::hairs, FieldMode::Designer);
     t.Field("faces", &RandomBody::faces, FieldMode::Designer);

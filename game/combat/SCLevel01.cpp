@@ -7,7 +7,8 @@
 
 namespace cw {
 
-// Designer fields: lookAtObjects (none), speed (10); index (0, and 0 again at the first frame).
+// Designer fields: lookAtObjects (none), speed (10). Run time: index (0, and 0 again at the first
+// frame).
 void SCLevel01::Register(TypeBuilder<SCLevel01>& t) {
     t.Field("lookAtObjects", &SCLevel01::lookAtObjects, FieldMode::Designer);
     t.Field("speed", &SCLevel01::speed, FieldMode::Designer);

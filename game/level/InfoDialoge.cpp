@@ -8,8 +8,9 @@
 
 namespace cw {
 
-// Designer fields: infoText, infoDialogeMenu; kept with the scene: extraDialogeToHide (none),
-// extraDialogesToHide ([]). Only the one-argument form can be bound: the others take two.
+// Designer fields: infoText, infoDialogeMenu, extraDialogesToHide ([]: kept with the scene).
+// Run time: extraDialogeToHide (none; the one further object a caller gives). Only the
+// one-argument form can be bound: the others take two.
 void InfoDialoge::Register(TypeBuilder<InfoDialoge>& t) {
     t.Field("infoText", &InfoDialoge::infoText, FieldMode::Designer);
     t.Field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu, FieldMode::Designer);
