@@ -20,6 +20,8 @@ they step out.
 import math
 import random
 
+from scene_objects import comp
+
 EYE_HEIGHT = 1.6
 PERSON_HEIGHT = 1.85
 BOUND = 112.0  # inside the 250 m ground
@@ -394,8 +396,8 @@ def cover_pieces(props, look):
     """The level's own cover: solid boxes (a shot stops at them) in the environment's look."""
     _, color, texture = look
     pieces = [{"name": name, "transform": {"position": centre, "rotation": [0, yaw, 0], "scale": size},
-               "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color, "texture": texture}},
-                              {"type": "BoxCollider"}]}
+               "components": [comp("MeshRenderer", **{"mesh": "Cube", "color": color, "texture": texture}),
+                              comp("BoxCollider")]}
               for (name, centre, size, yaw) in props]
     return {"name": "Cover", "children": pieces}
 
@@ -407,15 +409,15 @@ def marker(name, p):
 def searchlight(base, look_points, root_name):
     # A lamp on a pole that swings from the gate toward the yard when play begins.
     lamp = {"name": "Lamp", "transform": {"position": [base[0], 6.0, base[2]]},
-            "components": [{"type": "SCLevel01", "fields": {
+            "components": [comp("SCLevel01", **{
                 "lookAtObjects": ["@%s/Searchlight/Point%d" % (root_name, i) for i in range(len(look_points))],
-                "speed": 1.5}}],
+                "speed": 1.5})],
             "children": [{"name": "Head", "transform": {"position": [0, 0, 0.3], "rotation": [90, 0, 0], "scale": [0.9, 0.4, 0.9]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]}}]},
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]})]},
                          {"name": "Glass", "transform": {"position": [0, 0, 0.72], "rotation": [90, 0, 0], "scale": [0.8, 0.02, 0.8]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]}}]}]}
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]})]}]}
     pole = {"name": "Pole", "transform": {"position": [base[0], 3.0, base[2]], "scale": [0.25, 3.0, 0.25]},
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]}}]}
+            "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]})]}
     return {"name": "Searchlight", "children": [pole, lamp] + [marker("Point%d" % i, q) for i, q in enumerate(look_points)]}
 
 
@@ -452,25 +454,25 @@ def police_hud(root_name):
     base = "%s/ShootOut/PoliceHud" % root_name
     bar = {"name": "Bar", "components": [
         # Top left under the minimap (its caption too), clear of the time bar and the lines of information.
-        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}},
-        {"type": "Image", "fields": {"color": [0, 0, 0, 0.6], "sprite": "rounded"}},
-        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
-                                      "fillRect": "@%s/Bar/Fill#UiRect" % base}}],
+        comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}),
+        comp("Image", **{"color": [0, 0, 0, 0.6], "sprite": "rounded"}),
+        comp("Slider", **{"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
+                                      "fillRect": "@%s/Bar/Fill#UiRect" % base})],
         "children": [
             {"name": "Fill", "components": [
-                {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}},
-                {"type": "Image", "fields": {"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"}}]},
+                comp("UiRect", **{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}),
+                comp("Image", **{"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"})]},
             {"name": "Caption", "components": [
-                {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
-                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}},
-                {"type": "Text", "fields": {"text": "POLICE OFFICER", "fontSize": 20, "alignment": "MiddleCenter",
-                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False}}]}]}
+                comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
+                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}),
+                comp("Text", **{"text": "POLICE OFFICER", "fontSize": 20, "alignment": "MiddleCenter",
+                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False})]}]}
     return {"name": "PoliceHud", "components": [
-        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}},
-        {"type": "HealthBarWatch", "fields": {
+        comp("Canvas", **{"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}),
+        comp("HealthBarWatch", **{
             "bar": "@%s/Bar#Slider" % base,
-            "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]}}],
+            "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]})],
         "children": [bar]}
 
 
@@ -572,12 +574,12 @@ def populate(story, level, place, ground_parts, rail=None):
         countdown = specials["hostage"]["throwAfter"]
         # The countdown rides on the first thrower: shoot him in time and it never runs out.
         throw = {"name": "HostageThrow", "active": False, "components": [
-            {"type": "Animator", "fields": {"states": [
+            comp("Animator", **{"states": [
                 {"name": "Countdown", "length": countdown, "events": [{"time": countdown, "handler": "Push"}], "next": "Done"},
-                {"name": "Done", "length": 1.0, "loop": True}]}},
-            {"type": "LevelFour", "fields": {"thug": "@%s/Thug1#DamageManager" % root_name,
+                {"name": "Done", "length": 1.0, "loop": True}]}),
+            comp("LevelFour", **{"thug": "@%s/Thug1#DamageManager" % root_name,
                                               "thug2": "@%s/Thug2#DamageManager" % root_name,
-                                              "citizen": "@%s/Hostage#DamageManager" % root_name}}]}
+                                              "citizen": "@%s/Hostage#DamageManager" % root_name})]}
         for i in range(2):
             p, _ = placer.place(near=hostage_at)
             toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
@@ -666,5 +668,5 @@ def populate(story, level, place, ground_parts, rail=None):
     if race:
         children.append(race_cars(race, root_name))
 
-    tracker = {"type": "LevelProgress", "fields": {"hasAction": has_action, "haveToRun": have_to_run}}
+    tracker = comp("LevelProgress", **{"hasAction": has_action, "haveToRun": have_to_run})
     return children, [tracker], bindings
