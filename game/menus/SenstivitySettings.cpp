@@ -8,6 +8,7 @@ namespace cw {
 
 // Designer fields: slider, source; run time: sen.
 void SenstivitySettings::Register(TypeBuilder<SenstivitySettings>& t) {
+    t.Base<SensitivityControl>();
     t.Field("slider", &SenstivitySettings::slider, FieldMode::Designer);
     t.Field("source", &SenstivitySettings::source, FieldMode::Designer);
     t.Field("sen", &SenstivitySettings::sen, FieldMode::RunTime);
