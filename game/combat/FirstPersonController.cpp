@@ -30,7 +30,7 @@ constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // (m_UseFovKick, m_FovKick 3 over 1 s and back in 1 s, m_UseHeadBob, m_HeadBob, m_JumpBob), the
 // sounds (m_FootstepSounds, m_JumpSound, m_LandSound, shootClip, reloadClip) and `source`, the
 // reload source. `scope` is taken from the level controller. Run time: m_IsWalking, scopeAnim,
-// zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot.
+// zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot. zoomGlideSpeed (1) paces the zoom's glide.
 void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
     t.Field("m_IsWalking", &FirstPersonController::m_IsWalking, FieldMode::RunTime);
     t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed, FieldMode::Designer);
@@ -55,6 +55,7 @@ void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
     t.Field("zoomToggle", &FirstPersonController::zoomToggle, FieldMode::RunTime);
     t.Field("maxFOV", &FirstPersonController::maxFOV, FieldMode::RunTime);
     t.Field("minFOV", &FirstPersonController::minFOV, FieldMode::RunTime);
+    t.Field("zoomGlideSpeed", &FirstPersonController::zoomGlideSpeed, FieldMode::Designer);
     t.Field("canShoot", &FirstPersonController::canShoot, FieldMode::RunTime);
     t.Field("source", &FirstPersonController::source, FieldMode::Designer);
     t.Field("shootClip", &FirstPersonController::shootClip, FieldMode::Designer);
@@ -114,7 +115,8 @@ void FirstPersonController::OnFrame() {
         // Lerp clamps its factor: a long frame lands on the target at once.
         const float dt = Time::DeltaTime();
         const float target = zoomToggle ? maxFOV : minFOV;
-        const float t = std::clamp(zoomToggle ? 2.0f * dt : dt, 0.0f, 1.0f);
+        const float pace = std::max(zoomGlideSpeed, 0.0f) * dt;
+        const float t = std::clamp(zoomToggle ? 2.0f * pace : pace, 0.0f, 1.0f);
         zoomFOV = camera->fieldOfView + (target - camera->fieldOfView) * t;
         camera->fieldOfView = zoomFOV;
     }
@@ -134,7 +136,9 @@ void FirstPersonController::OnFrame() {
     previouslyGrounded = grounded;
 
     m_JumpBob.Advance(Time::DeltaTime());
-    if (m_UseFovKick && !MotionReduced()) m_FovKick.Advance(Time::DeltaTime());
+    // The run's kick widens the hip view only: through the scope the magnification holds.
+    if (zoomToggle) m_FovKick.Stop();
+    else if (m_UseFovKick && !MotionReduced()) m_FovKick.Advance(Time::DeltaTime());
 }
 
 void FirstPersonController::RotateView() {
@@ -230,7 +234,7 @@ void FirstPersonController::ReadWalkInput(float& speed) {
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);
 
     const glm::vec3 velocity = characterController->GetVelocity();
-    if (m_UseFovKick && !MotionReduced() && m_IsWalking != wasWalking && glm::dot(velocity, velocity) > 0.0f) {
+    if (m_UseFovKick && !MotionReduced() && !zoomToggle && m_IsWalking != wasWalking && glm::dot(velocity, velocity) > 0.0f) {
         if (m_IsWalking) m_FovKick.KickDown();
         else m_FovKick.KickUp();
     }

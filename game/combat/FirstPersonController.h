@@ -51,8 +51,11 @@ public:
     Ref<Animator> scopeAnim;
     float zoomFOV = 0.0f;
     bool zoomToggle = false;
-    float maxFOV = 15.0f;  // approached while zoomed in
+    float maxFOV = 15.0f;  // approached while zoomed in: the gun's magnification in use
     float minFOV = 60.0f;  // approached while zoomed out
+    // How fast the field of view glides: the factor on the frame time of each glide step (zooming
+    // in still goes twice as fast as zooming out).
+    float zoomGlideSpeed = 1.0f;
     bool canShoot = false;
     Ref<AudioSource> source;  // plays the reload clip
     ClipRef shootClip;

@@ -24,6 +24,8 @@ struct FovKick {
     // Advances a running kick by `dt` seconds of game time.
     void Advance(float dt);
     bool IsRunning() const { return direction != 0; }
+    // Drops a kick under way; the camera keeps the field of view it has.
+    void Stop() { direction = 0; }
 
 private:
     Camera* camera = nullptr;

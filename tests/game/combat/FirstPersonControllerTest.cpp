@@ -251,6 +251,27 @@ TEST_F(RigTest, EachZoomPressFlipsTheZoom) {
     EXPECT_FALSE(rig->zoomToggle);
 }
 
+// The run's field-of-view kick belongs to the hip view: starting or stopping a run while zoomed,
+// or zooming in while a kick is under way, leaves the magnification alone.
+TEST_F(RigTest, RunningThroughTheScopeNeverMovesTheMagnification) {
+    FirstPersonController* rig = MakeRig();
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}}, 100);
+    Frames(100);
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .keys = {KeyCode::LeftShift}}, 20);
+    Frames(20);  // the kick has begun widening the hip view
+    Press("Zoom");
+    rig->GetCamera()->fieldOfView = 15.0f;  // settled
+    float widest = 0.0f;
+    for (int run = 0; run < 4; ++run) {  // keep running, stop, run again: kicks would start and end
+        input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .keys = run % 2 ? std::vector<KeyCode>{} : std::vector<KeyCode>{KeyCode::LeftShift}}, 60);
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            widest = std::max(widest, rig->GetCamera()->fieldOfView);
+        }
+    }
+    EXPECT_NEAR(widest, 15.0f, 1e-3f);
+}
+
 // =============================================================================================
 // The walk
 // =============================================================================================

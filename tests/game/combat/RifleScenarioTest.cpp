@@ -27,6 +27,7 @@ protected:
         return code;
     }
     const Json& Value(std::size_t step) const { return lines.at(step).at("value"); }
+    double Fov(std::size_t step) const { return Value(step).at("FirstPersonController.zoomFOV").get<double>(); }
     std::string LastError() const { return lines.empty() ? "" : lines.back().value("error", ""); }
 
     test::TempDir data;
@@ -53,6 +54,35 @@ TEST_F(RifleScenario, AnAimIsKeptByTheLookAndFire1FiresOnce) {
     EXPECT_NEAR(Value(7).get<double>(), 0.0, 0.05) << "the look turned the rig back after the aim";
     EXPECT_EQ(Value(9)["FirstPersonController.canShoot"], false);
     EXPECT_EQ(Value(12)["FirstPersonController.canShoot"], true);
+}
+
+// The rig as the levels make it: a zoom press settles within a quarter second either way (at 60
+// frames a second, the runner's step) and a shot through the scope leaves the magnification alone.
+TEST_F(RifleScenario, TheZoomSettlesWithinAQuarterSecondAndAShotLeavesItAlone) {
+    ASSERT_EQ(Run(R"([
+        {"set_prefs": {"Map": 1, "CurrentLevelOfStoryOne": 16}},
+        {"load": "StoryOne_Levels"},
+        {"frames": 2},
+        {"click": "Canvas/ObjectiveScreen/Panel/OkButton"},
+        {"frames": 3},
+        {"input": {"buttons": ["Zoom"]}, "frames": 1},
+        {"frames": 14},
+        {"get": ["FirstPersonController.zoomFOV"]},
+        {"frames": 30},
+        {"get": ["FirstPersonController.zoomFOV"]},
+        {"input": {"buttons": ["Fire1"]}, "frames": 1},
+        {"frames": 10},
+        {"get": ["FirstPersonController.zoomFOV", "FirstPersonController.canShoot"]},
+        {"input": {"buttons": ["Zoom"]}, "frames": 1},
+        {"frames": 14},
+        {"get": ["FirstPersonController.zoomFOV"]}
+    ])"), 0) << LastError();
+    EXPECT_NEAR(Fov(7), 15.0, 0.5) << "not settled 0.25 s after the press";
+    const double settled = Fov(9);
+    EXPECT_NEAR(settled, 15.0, 0.01);
+    EXPECT_EQ(Value(12)["FirstPersonController.canShoot"], false) << "the shot did not fire";
+    EXPECT_NEAR(Fov(12), settled, 0.01) << "the shot moved the zoom";
+    EXPECT_NEAR(Fov(15), 60.0, 0.5) << "zooming out did not settle in 0.25 s";
 }
 
 TEST_F(RifleScenario, TheRailScopesLimitsAreCalledWithTwoNumbers) {
