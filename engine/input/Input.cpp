@@ -42,6 +42,7 @@ const std::vector<AxisDef>& Axes() {
 const std::vector<ButtonDef>& Buttons() {
     static const std::vector<ButtonDef> buttons = {
         {"Fire1", {KeyCode::Mouse0}}, {"Zoom", {KeyCode::Mouse1}}, {"Jump", {}}, {"Run", {}}, {"Pause", {}},
+        {"ZoomStepIn", {}}, {"ZoomStepOut", {}},
     };
     return buttons;
 }

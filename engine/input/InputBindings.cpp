@@ -51,6 +51,9 @@ InputBindings::InputBindings(DefaultsTag)
           {"Vertical-", {KeyCode::S, KeyCode::DownArrow}, {}},
           {"Horizontal-", {KeyCode::A, KeyCode::LeftArrow}, {}},
           {"Horizontal+", {KeyCode::D, KeyCode::RightArrow}, {}},
+          // Through the scope the shoulders step the magnification, as the mouse wheel does.
+          {"ZoomStepIn", {}, {PadButton::RightShoulder}},
+          {"ZoomStepOut", {}, {PadButton::LeftShoulder}},
       } {}
 
 const InputBindings& InputBindings::Defaults() {
