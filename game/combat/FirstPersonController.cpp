@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/DesktopInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,8 @@ constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // (m_UseFovKick, m_FovKick 3 over 1 s and back in 1 s, m_UseHeadBob, m_HeadBob, m_JumpBob), the
 // sounds (m_FootstepSounds, m_JumpSound, m_LandSound, shootClip, reloadClip) and `source`, the
 // reload source. `scope` is taken from the level controller. Run time: m_IsWalking, scopeAnim,
-// zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot. zoomGlideSpeed (1) paces the zoom's glide.
+// zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot. zoomGlideSpeed (1) paces the zoom's glide;
+// guns (none), the table of the chosen gun's zoom steps; zoomStep, run time.
 void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
     t.Field("m_IsWalking", &FirstPersonController::m_IsWalking, FieldMode::RunTime);
     t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed, FieldMode::Designer);
@@ -56,6 +58,8 @@ void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
     t.Field("maxFOV", &FirstPersonController::maxFOV, FieldMode::RunTime);
     t.Field("minFOV", &FirstPersonController::minFOV, FieldMode::RunTime);
     t.Field("zoomGlideSpeed", &FirstPersonController::zoomGlideSpeed, FieldMode::Designer);
+    t.Field("guns", &FirstPersonController::guns, FieldMode::Designer);
+    t.Field("zoomStep", &FirstPersonController::zoomStep, FieldMode::RunTime);
     t.Field("canShoot", &FirstPersonController::canShoot, FieldMode::RunTime);
     t.Field("source", &FirstPersonController::source, FieldMode::Designer);
     t.Field("shootClip", &FirstPersonController::shootClip, FieldMode::Designer);
@@ -80,6 +84,18 @@ void FirstPersonController::OnEnabled() {
         m_MouseLook.YSensitivity = -m_MouseLook.YSensitivity;
     }
     AimSettings::ApplyBindings();
+    TakeZoomSteps();
+}
+
+// The gun chosen on the gear screen, read whenever the rig is enabled; the zoom starts at its
+// widest step.
+void FirstPersonController::TakeZoomSteps() {
+    const GunEntry* gun = guns ? guns->Find(PlayerPrefsManager::GetCurrentlySelectedGun()) : nullptr;
+    if (gun && !gun->zoomSteps.empty()) zoomSteps = gun->zoomSteps;
+    else zoomSteps = {zoomSteps.empty() ? maxFOV : zoomSteps.front()};
+    zoomStep = 0;
+    wheelCarry = 0.0f;
+    maxFOV = zoomSteps.front();
 }
 
 void FirstPersonController::OnFirstFrame() {
@@ -110,6 +126,7 @@ void FirstPersonController::OnFrame() {
     AimSettings::ApplyBindings();  // a change made meanwhile counts from this frame on
     if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
     UpdateZoom();
+    StepZoom();
 
     if (camera) {
         // Lerp clamps its factor: a long frame lands on the target at once.
@@ -151,6 +168,27 @@ void FirstPersonController::RotateView() {
 void FirstPersonController::UpdateZoom() {
     if (AimSettings::GetZoomHold()) zoomToggle = Input::GetButton("Zoom");
     else if (Input::GetButtonDown("Zoom")) zoomToggle = !zoomToggle;
+}
+
+// While zoomed, a notch of the wheel up (or the right shoulder) narrows the view to the next step
+// and a notch down (or the left shoulder) widens it back, stopping at either end.
+void FirstPersonController::StepZoom() {
+    if (!zoomToggle || zoomSteps.empty()) {
+        wheelCarry = 0.0f;
+        return;
+    }
+    constexpr float notch = DesktopInputSource::ScrollPerNotch;
+    wheelCarry += Input::GetAxis("Mouse ScrollWheel");
+    int by = 0;
+    while (wheelCarry >= notch * 0.999f) wheelCarry -= notch, ++by;
+    while (wheelCarry <= -notch * 0.999f) wheelCarry += notch, --by;
+    if (Input::GetButtonDown("ZoomStepIn")) ++by;
+    if (Input::GetButtonDown("ZoomStepOut")) --by;
+    const int last = int(zoomSteps.size()) - 1;
+    zoomStep = std::clamp(zoomStep + by, 0, last);
+    // Nothing is banked towards a step past either end.
+    if ((zoomStep == last && wheelCarry > 0.0f) || (zoomStep == 0 && wheelCarry < 0.0f)) wheelCarry = 0.0f;
+    maxFOV = zoomSteps[std::size_t(zoomStep)];
 }
 
 // On top of the sensitivities (and difficulty 2's inversion): the factor while zoomed and the

@@ -14,9 +14,11 @@
 #include "engine/physics/CharacterController.h"
 #include "game/combat/MouseLook.h"
 #include "game/combat/WalkEffects.h"
+#include "game/level/GunTable.h"
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace cw {
@@ -56,6 +58,10 @@ public:
     // How fast the field of view glides: the factor on the frame time of each glide step (zooming
     // in still goes twice as fast as zooming out).
     float zoomGlideSpeed = 1.0f;
+    // The guns' zoom steps: while zoomed the wheel (or the pad's shoulders) steps the chosen gun's
+    // magnification. Without a table, or a gun without steps, the zoom has the one magnification.
+    std::shared_ptr<GunTable> guns;
+    int zoomStep = 0;  // the chosen gun's step in use (0: its widest)
     bool canShoot = false;
     Ref<AudioSource> source;  // plays the reload clip
     ClipRef shootClip;
@@ -82,6 +88,8 @@ public:
 private:
     void RotateView();
     void UpdateZoom();
+    void TakeZoomSteps();
+    void StepZoom();
     glm::vec2 AimLookScale() const;
     void ReadWalkInput(float& speed);
     void ProgressStepCycle(float speed, float dt);
@@ -104,6 +112,8 @@ private:
     float stepCycle = 0.0f;
     float nextStep = 0.0f;
     bool jumping = false;
+    std::vector<float> zoomSteps;  // the chosen gun's zoomed fields of view, widest first
+    float wheelCarry = 0.0f;       // wheel movement short of a notch, kept for the next frame
 };
 
 }  // namespace cw

@@ -4,8 +4,8 @@
 
 namespace cw {
 
-// Designer fields: guns (empty), one {"name", "price", "zoomMinimum" (a number or null),
-// "reticle"} per gun.
+// Designer fields: guns (empty), one {"name", "price", "zoomMinimum" (a number or null), "zoomSteps"
+// (narrowing fields of view, may be left out), "reticle"} per gun.
 void GunTable::Register(TypeBuilder<GunTable>& t) { t.Field("guns", &GunTable::guns, FieldMode::Designer); }
 CW_REGISTER_TYPE(GunTable)
 

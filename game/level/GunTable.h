@@ -19,6 +19,9 @@ struct GunEntry {
     std::int32_t price = 0;
     std::optional<float> zoomMinimum;  // none: the zoom slider keeps the scene's minimum
     std::string reticle;               // the reticle the scope overlay draws ("duplex", ...)
+    // The scope's zoomed fields of view in degrees that the wheel steps through while zoomed,
+    // widest first (the first is where a zoom press lands). Empty: the rig's own single zoom.
+    std::vector<float> zoomSteps;
 };
 
 template <>
@@ -26,13 +29,26 @@ struct FieldCodec<GunEntry> {
     static constexpr const char* kind = "gun";
     static Json Write(const GunEntry& g) {
         return Json{{"name", g.name}, {"price", g.price}, {"zoomMinimum", g.zoomMinimum ? Json(*g.zoomMinimum) : Json()},
-                    {"reticle", g.reticle}};
+                    {"reticle", g.reticle}, {"zoomSteps", FieldCodec<std::vector<float>>::Write(g.zoomSteps)}};
+    }
+    // Narrowing fields of view, each above 0 and below 60 (the hip view).
+    static void ReadZoomSteps(const Json& v, std::vector<float>& steps, LoadContext& ctx) {
+        FieldCodec<std::vector<float>>::Read(v, steps, ctx);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (!(steps[i] > 0.0f && steps[i] < 60.0f))
+                throw FieldError("entry " + std::to_string(i) + " is " + Excerpt(v[i]) +
+                                 "; a zoomed field of view is above 0 and below 60 degrees");
+            if (i > 0 && !(steps[i] < steps[i - 1]))
+                throw FieldError("each step narrows the view further, but entry " + std::to_string(i) + " is " +
+                                 Excerpt(v[i]) + " after " + Excerpt(v[i - 1]));
+        }
     }
     static void Read(const Json& j, GunEntry& g, LoadContext& ctx) {
-        detail::ReadObjectFields(j, {"name", "price", "zoomMinimum", "reticle"}, "a gun", [&](const std::string& key, const Json& v) {
+        detail::ReadObjectFields(j, {"name", "price", "zoomMinimum", "reticle", "zoomSteps"}, "a gun", [&](const std::string& key, const Json& v) {
             if (key == "name") FieldCodec<std::string>::Read(v, g.name, ctx);
             else if (key == "price") FieldCodec<std::int32_t>::Read(v, g.price, ctx);
             else if (key == "reticle") FieldCodec<std::string>::Read(v, g.reticle, ctx);
+            else if (key == "zoomSteps") ReadZoomSteps(v, g.zoomSteps, ctx);
             else if (v.is_null()) g.zoomMinimum.reset();
             else g.zoomMinimum = ReadFloat(v);
         });

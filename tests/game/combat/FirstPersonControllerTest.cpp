@@ -6,6 +6,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/combat/GunInView.h"
 #include "game/combat/ScopeView.h"
+#include "game/level/GunTable.h"
 #include "game/profile/AccessibilityPrefs.h"
 
 #include "engine/core/Transform.h"
@@ -270,6 +271,76 @@ TEST_F(RigTest, RunningThroughTheScopeNeverMovesTheMagnification) {
         }
     }
     EXPECT_NEAR(widest, 15.0f, 1e-3f);
+}
+
+// --- the gun's magnifications ------------------------------------------------------------------
+
+class RigZoomSteps : public RigTest {
+protected:
+    // The rig with a table of three guns (two steps, three steps, none) and gun `gun` chosen.
+    FirstPersonController* MakeSteppingRig(int gun) {
+        PlayerPrefsManager::SetCurrentlySelectedGun(gun);
+        auto table = std::make_shared<GunTable>();
+        table->guns.resize(3);
+        table->guns[0].zoomSteps = {15.0f, 10.0f};
+        table->guns[1].zoomSteps = {15.0f, 8.0f, 4.0f};
+        FirstPersonController* rig = MakeRig();
+        rig->guns = table;
+        rig->zoomGlideSpeed = 20.0f;  // as the player rig has it
+        rig->SetEnabled(false);
+        rig->SetEnabled(true);  // the chosen gun is read when the rig is enabled
+        return rig;
+    }
+    void Wheel(float notches) { Axes({{"Mouse ScrollWheel", notches * 0.1f}}); }
+};
+
+TEST_F(RigZoomSteps, WhileZoomedTheWheelStepsUpAndDownAndStopsAtEitherEnd) {
+    FirstPersonController* rig = MakeSteppingRig(1);
+    Wheel(1);
+    EXPECT_EQ(rig->maxFOV, 15.0f) << "not zoomed: the wheel is not the scope's";
+    Press("Zoom");
+    EXPECT_EQ(rig->maxFOV, 15.0f) << "a zoom press lands on the widest step";
+    const struct {
+        float notches;
+        float fov;
+    } steps[] = {{1, 8}, {1, 4}, {1, 4}, {-1, 8}, {-1, 15}, {-1, 15}, {3, 4}, {-0.5f, 4}, {-0.5f, 8}};
+    for (const auto& step : steps) {
+        Wheel(step.notches);
+        EXPECT_EQ(rig->maxFOV, step.fov) << "after " << step.notches << " notches";
+    }
+    Wheel(-5);
+    Wheel(0.5f);
+    Wheel(0.5f);
+    EXPECT_EQ(rig->maxFOV, 8.0f) << "scrolling past the end banks nothing";
+    Play(0.5);
+    EXPECT_NEAR(rig->GetCamera()->fieldOfView, 8.0f, 0.1f) << "the view glides to the step";
+}
+
+TEST_F(RigZoomSteps, ThePadsShouldersStepToo) {
+    FirstPersonController* rig = MakeSteppingRig(1);
+    Press("Zoom");
+    Press("ZoomStepIn");
+    Press("ZoomStepIn");
+    EXPECT_EQ(rig->maxFOV, 4.0f);
+    Press("ZoomStepOut");
+    EXPECT_EQ(rig->maxFOV, 8.0f);
+}
+
+TEST_F(RigZoomSteps, EachGunHasItsOwnStepsReadWhenTheRigIsEnabled) {
+    FirstPersonController* rig = MakeSteppingRig(0);
+    Press("Zoom");
+    const struct {
+        int gun;
+        float deepest;
+    } guns[] = {{0, 10.0f}, {1, 4.0f}, {2, 15.0f}, {7, 15.0f}};  // 2: no steps; 7: past the table
+    for (const auto& g : guns) {
+        PlayerPrefsManager::SetCurrentlySelectedGun(g.gun);
+        rig->SetEnabled(false);
+        rig->SetEnabled(true);
+        EXPECT_EQ(rig->maxFOV, 15.0f) << "gun " << g.gun << " starts at its widest step";
+        Wheel(5);
+        EXPECT_EQ(rig->maxFOV, g.deepest) << "gun " << g.gun;
+    }
 }
 
 // =============================================================================================

@@ -46,12 +46,33 @@ TEST_F(GunTableTest, WhatTheTableDoesNotTakeIsRefusedNamingIt) {
         {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "prize": 5}]}})", "unknown key \"prize\" in a gun"},
         {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "price": "cheap"}]}})", "price: expected a whole number"},
         {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "zoomMinimum": true}]}})", "zoomMinimum: expected a number"},
+        {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "zoomSteps": [15, 0]}]}})",
+         "zoomSteps: entry 1 is 0; a zoomed field of view is above 0 and below 60 degrees"},
+        {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "zoomSteps": [60]}]}})", "entry 0 is 60"},
+        {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "zoomSteps": [15, 8, 8]}]}})",
+         "zoomSteps: each step narrows the view further, but entry 2 is 8 after 8"},
+        {R"({"type": "GunTable", "fields": {"guns": [{"name": "A", "zoomSteps": 15}]}})", "zoomSteps: expected an array"},
     };
     for (const auto& [file, message] : cases) {
         assets.Write("data/Bad.json", file);
         const std::string error = LoadError("data/Bad.json");
         EXPECT_NE(error.find("data/Bad.json"), std::string::npos) << error;
         EXPECT_NE(error.find(message), std::string::npos) << "'" << message << "' missing in: " << error;
+    }
+}
+
+// The shipped guns (the real assets folder): two or three magnifications each, the first the
+// rig's usual zoom.
+class ShippedGuns : public LevelEngineTest {};
+
+TEST_F(ShippedGuns, EachStepsThroughTwoOrThreeMagnificationsFromTheUsualZoom) {
+    auto table = std::dynamic_pointer_cast<GunTable>(Assets::LoadDataAsset("data/Guns.json", nullptr));
+    ASSERT_TRUE(table && !table->guns.empty());
+    for (const GunEntry& gun : table->guns) {
+        EXPECT_TRUE(gun.zoomSteps.size() == 2 || gun.zoomSteps.size() == 3) << gun.name;
+        if (!gun.zoomSteps.empty()) {
+            EXPECT_EQ(gun.zoomSteps.front(), 15.0f) << gun.name;
+        }
     }
 }
 
