@@ -188,7 +188,7 @@ void FirstPersonController::StepZoom() {
     zoomStep = std::clamp(zoomStep + by, 0, last);
     // Nothing is banked towards a step past either end.
     if ((zoomStep == last && wheelCarry > 0.0f) || (zoomStep == 0 && wheelCarry < 0.0f)) wheelCarry = 0.0f;
-    maxFOV = zoomSteps[std::size_t(zoomStep)];
+    if (by != 0) maxFOV = zoomSteps[std::size_t(zoomStep)];
 }
 
 // On top of the sensitivities (and difficulty 2's inversion): the factor while zoomed and the

@@ -17,6 +17,7 @@
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/combat/FirstPersonController.h"
 #include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelProgress.h"
@@ -123,6 +124,11 @@ protected:
         ASSERT_NE(camera, nullptr);
         camera->GetTransform().LookAt(point);
         camera->fieldOfView = fieldOfView;
+        // The rig holds the view there: zoomed, at that magnification.
+        if (FirstPersonController* rig = World::Current().FindFirst<FirstPersonController>()) {
+            rig->zoomToggle = true;
+            rig->maxFOV = fieldOfView;
+        }
     }
 
     test::TempDir data;
