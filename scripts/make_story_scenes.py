@@ -419,6 +419,7 @@ def canvas():
 LENS = 800          # the lens square, UI points (taller than the 720-point canvas)
 GUNS = []           # the rows of data/Guns.json (set by main): one overlay per gun
 SCOPE_PATH = "@Canvas/GameplayScreen/SniperScope"
+HIP_MARK_PATH = "@Canvas/GameplayScreen/HipMark"
 INK = [0.02, 0.02, 0.02, 1]
 GLOW = [0.95, 0.15, 0.10, 1]
 
@@ -504,17 +505,31 @@ def sniper_scope():
     return obj("SniperScope", [
         stretch(), comp("UiGroup", alpha=0, blocksRaycasts=False, interactable=False),
         comp("Animator", states=states, defaultState="Idle"),
-        comp("ScopeView", recoilState="Recoil", recoilKick=30),
+        comp("ScopeView", recoilState="Recoil", recoilKick=30, hipMark=HIP_MARK_PATH),
         comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(len(GUNS))],
              wind30=SCOPE_PATH + "/WindMarkers/Wind30", windMin30=SCOPE_PATH + "/WindMarkers/WindMin30"),
     ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers)])
 
 
+def hip_mark():
+    """The hip view's centre mark: a small light dot ringed in dark, seen on sky and ground alike.
+    The scope view shows it while the rig is in play and not zoomed."""
+    dot = [obj("Ring", [pin([0.5, 0.5], [0, 0], [10, 10]), image([0.05, 0.05, 0.05, 0.8], "circle")]),
+           obj("Dot", [pin([0.5, 0.5], [0, 0], [6, 6]), image([1, 1, 1, 0.95], "circle")])]
+    mark = obj("HipMark", [pin([0.5, 0.5], [0, 0], [10, 10])], dot, active=False)
+    for child in mark["children"]:
+        for c in child["components"]:
+            if c["type"] == "Image":
+                c["fields"]["raycastTarget"] = False
+    return mark
+
+
 def install_sniper_scope(canvas_obj):
-    """Replaces the play screen's placeholder scope with the real one (drawn first, under the controls)."""
+    """Replaces the play screen's placeholder scope with the real one and the hip view's centre
+    mark (drawn first, under the controls)."""
     screen = next(o for o in canvas_obj["children"] if o["name"] == "GameplayScreen")
-    kids = [o for o in screen["children"] if o["name"] != "SniperScope"]
-    screen["children"] = [sniper_scope()] + kids
+    kids = [o for o in screen["children"] if o["name"] not in ("SniperScope", "HipMark")]
+    screen["children"] = [sniper_scope(), hip_mark()] + kids
 
 
 def wire_selected_gun(controller_obj):

@@ -13,10 +13,11 @@
 
 namespace cw {
 
-// Designer fields: recoilState ("Recoil"), recoilKick (40 UI points).
+// Designer fields: recoilState ("Recoil"), recoilKick (40 UI points), hipMark (none).
 void ScopeView::Register(TypeBuilder<ScopeView>& t) {
     t.Field("recoilState", &ScopeView::recoilState, FieldMode::Designer);
     t.Field("recoilKick", &ScopeView::recoilKick, FieldMode::Designer);
+    t.Field("hipMark", &ScopeView::hipMark, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(ScopeView)
 
@@ -35,8 +36,11 @@ void ScopeView::FindAimer() {
 void ScopeView::OnFrame() {
     FindAimer();
     const bool rail = railScope && railScope->IsActiveAndEnabled();
-    const bool zoomed = rig && rig->IsActiveAndEnabled() && rig->zoomToggle;
+    const bool inPlay = rig && rig->IsActiveAndEnabled();
+    const bool zoomed = inPlay && rig->zoomToggle;
     lookingThrough = rail || zoomed;
+    if (SceneObject* mark = hipMark.Get(); mark && mark->IsActiveFlag() != (inPlay && !lookingThrough))
+        mark->SetActive(inPlay && !lookingThrough);
     if (UiGroup* group = GetSceneObject().GetComponent<UiGroup>()) {
         group->alpha = lookingThrough ? 1.0f : 0.0f;
         group->blocksRaycasts = false;

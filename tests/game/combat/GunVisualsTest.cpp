@@ -3,6 +3,7 @@
 // texture shortcut.
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/ApplyGunTexture.h"
 #include "game/combat/CoverTexture.h"
@@ -95,6 +96,53 @@ TEST_F(RifleRangeTest, TheCreatedRigAimsThroughTheLevelsScopeWhichIsSeenOnlyWhil
 
     Press("Fire1", 2);
     EXPECT_TRUE(rig->scopeAnim->IsInState("Recoil"));
+}
+
+// The hip view: a small mark in the centre of the play screen while the rig is in play and not
+// zoomed, and the rifle model low and right, its drawn parts clear of the screen's centre cell
+// (the middle third across and up) and of the lower middle, at every usual window shape.
+TEST_F(RifleRangeTest, TheHipViewHasACentreMarkAndTheRifleKeepsClearOfTheCentre) {
+    GameStateManager* c = LoadStory(1, 1);
+    ASSERT_NE(c, nullptr);
+    ScopeView* view = c->sniperScope->GetComponent<ScopeView>();
+    ASSERT_TRUE(view && view->hipMark);
+    SceneObject& mark = *view->hipMark.Get();
+    Frames(1);
+    EXPECT_FALSE(mark.IsActiveInScene()) << "no mark before play";
+    c->OkButton();
+    Frames(2);
+    EXPECT_TRUE(mark.IsActiveInScene()) << "the hip view shows the mark";
+    Press("Zoom", 1);
+    EXPECT_FALSE(mark.IsActiveInScene()) << "the scope has its own reticle";
+    Press("Zoom", 1);
+    EXPECT_TRUE(mark.IsActiveInScene());
+
+    Camera* camera = c->player->GetComponent<FirstPersonController>()->GetCamera();
+    Transform* model = c->player->GetTransform().Find("MainCamera/SniperScope/Model");
+    ASSERT_TRUE(camera && model);
+    camera->fieldOfView = 60.0f;
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2520, 1080), glm::ivec2(1024, 768)}) {
+        Screen::SetSize(size.x, size.y);
+        glm::vec2 low(1.0f), high(0.0f);
+        int parts = 0;
+        for (MeshRenderer* part : model->GetSceneObject().GetComponentsInChildren<MeshRenderer>()) {
+            ++parts;
+            // The part's box in its own space: the unit cube, or 2 high for the cylinder and capsule.
+            const float halfHeight = part->mesh == MeshShape::Cube ? 0.5f : 1.0f;
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? halfHeight : -halfHeight, (k & 4) ? 0.5f : -0.5f);
+                const glm::vec3 v = camera->ViewportOf(part->GetTransform().TransformPoint(corner));
+                ASSERT_GT(v.z, 0.0f) << "a part behind the eye";
+                low = glm::min(low, glm::vec2(v));
+                high = glm::max(high, glm::vec2(v));
+            }
+        }
+        ASSERT_GT(parts, 5);
+        const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+        EXPECT_LT(high.y, 1.0f / 3.0f) << at << ": the rifle reaches up to " << high.y << " of the screen";
+        EXPECT_GT(low.x, 0.5f) << at << ": the rifle reaches left to " << low.x << " of the screen";
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(RifleRangeTest, InEveryLevelTheRigStaysOnItsStand) {
