@@ -13,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PlayKeys.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -175,7 +176,12 @@ CW_REGISTER_TYPE(GameStateManager)
 
 void GameStateManager::OnCreated() { instance = this; }
 
-void GameStateManager::OnEnabled() { InitializeSettings(); }
+void GameStateManager::OnEnabled() {
+    InitializeSettings();
+    // Asked at each key, so a key pressed between two frames already goes where the state wants it.
+    if (!playKeys) playKeys = std::make_shared<PlayKeys>([this] { return IsPlaying(); });
+    PlayKeys::Join(playKeys);
+}
 
 void GameStateManager::OnFirstFrame() {
     timeCheck = false;
@@ -188,10 +194,9 @@ void GameStateManager::OnFirstFrame() {
 void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
-    PublishPlayState();
 }
 
-void GameStateManager::OnDisabled() { UiSystem::SetPlayInProgress(false); }
+void GameStateManager::OnDisabled() { PlayKeys::Leave(playKeys.get()); }
 
 void GameStateManager::OnAppPaused(bool paused) {
     if (paused && IsPlaying()) PauseGame();
@@ -199,9 +204,6 @@ void GameStateManager::OnAppPaused(bool paused) {
 
 bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
 
-// Said every frame and at each change of state, so a key pressed between two frames already
-// goes where the new state wants it.
-void GameStateManager::PublishPlayState() { UiSystem::SetPlayInProgress(IsPlaying()); }
 
 // On the desktop, the pause key (Escape, or a gamepad's menu button, unless rebound) pauses play
 // and, on the pause screen, resumes it. Only in the playing and paused states: the briefing and
@@ -265,7 +267,6 @@ void GameStateManager::OkButton() {
     SetShown(gameplayScreen, true);
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
     if (LevelManager* level = currentActiveLevel.Get()) SetShown(level->playerInsPos, false);
-    PublishPlayState();
 }
 
 void GameStateManager::SpawnPlayer() {
@@ -371,7 +372,6 @@ void GameStateManager::TimeDown() {
 void GameStateManager::TimeFailed() {
     if (IsReported(runOutcome)) return;
     runOutcome = RunOutcome::TimedOut;
-    PublishPlayState();
     Time::SetTimeScale(1.0f);
     timeCheck = false;
     if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
@@ -389,7 +389,6 @@ void GameStateManager::TimeFailed() {
 
 void GameStateManager::PauseGame() {
     isGameRunning = false;
-    PublishPlayState();
     SetShown(gamePauseScreen, true);
     Time::SetTimeScale(0.0f);
     if (AdsManager* ads = Ads()) {
@@ -403,7 +402,6 @@ void GameStateManager::ResumeGame() {
     timeCheck = true;
     SetShown(gamePauseScreen, false);
     isGameRunning = true;
-    PublishPlayState();
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
 }
 
@@ -504,7 +502,6 @@ void GameStateManager::SaveScore(int s) { PlayerPrefsManager::SetCash(s); }
 void GameStateManager::StopRun() {
     timeCheck = false;
     isGameRunning = false;
-    PublishPlayState();
 }
 
 void GameStateManager::LevelFailed(float time) {

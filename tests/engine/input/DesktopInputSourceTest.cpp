@@ -6,18 +6,22 @@
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputActions.h"
+#include "engine/services/AdsOverlayLayer.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiLayer.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -397,6 +401,7 @@ TEST_F(DesktopInputUiTest, AnOnScreenControlHoldsItsButtonWhilePressed) {
 // A full-screen advert covers the game: keys, buttons and the pad do not reach it, so Escape
 // cannot resume play behind the advert.
 TEST_F(DesktopInputSourceTest, NothingReachesTheGameWhileAnAdvertIsOnScreen) {
+    UiLayers::Add(std::make_shared<AdsOverlayLayer>());
     AdsConfig config;
     config.loadDelay = 0.1;
     AdsService::Instance().Reset(config);
@@ -540,10 +545,24 @@ TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackW
 namespace cw {
 namespace {
 
+// The game's claim on its play keys, as the level controller makes it while a level is played.
+struct PlayClaim : InputConsumer {
+    bool playing = false;
+    bool Take(const InputEvent&, bool) override { return false; }
+    bool Owns(const InputEvent& e) const override {
+        const auto& d = InputActions::Declared();
+        const bool key = e.key && std::find(d.playKeys.begin(), d.playKeys.end(), *e.key) != d.playKeys.end();
+        const bool pad = e.padButton && std::find(d.playPad.begin(), d.playPad.end(), *e.padButton) != d.playPad.end();
+        return playing && (key || pad);
+    }
+};
+
 // In play the game's keys are the game's, whatever holds the focus (Tab may still have put it
 // on a play-screen button); Return is no game key and still presses it.
 TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTheFocus) {
-    UiSystem::SetPlayInProgress(true);
+    auto claim = std::make_shared<PlayClaim>();
+    Input::GetChain().Add(InputStage::Game, claim);
+    claim->playing = true;
     ASSERT_TRUE(UiSystem::Focus(quit->GetComponent<Button>()));
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)});
     Frame();
@@ -561,7 +580,7 @@ TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTh
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});
     EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
 
-    UiSystem::SetPlayInProgress(false);
+    claim->playing = false;
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Quit"})) << "out of play Space presses the focused button again";
 }

@@ -3,6 +3,7 @@
 // navigation; and that the first outcome reported in a run is the one that stands.
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiRect.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/InfoDialoge.h"
 
@@ -452,24 +453,25 @@ TEST_F(LevelOutcomeTest, EachScreenOpensWithTheFocusOnItsMainButton) {
 TEST_F(LevelOutcomeTest, TheGameKeysAreTheGamesOnlyInPlay) {
     GameStateManager* c = LoadStory(1, 4);
     ASSERT_NE(c, nullptr);
+    const auto gameOwnsSpace = [] { return Input::GetChain().IsOwned(InputEvent::Key(InputEvent::Kind::KeyDown, KeyCode::Space)); };
     std::vector<bool> inPlay;
-    inPlay.push_back(UiSystem::IsPlayInProgress());  // briefing
+    inPlay.push_back(gameOwnsSpace());  // briefing
     c->OkButton();
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    inPlay.push_back(gameOwnsSpace());
     c->PauseGame();
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    inPlay.push_back(gameOwnsSpace());
     c->ResumeGame();
     Frames(1);
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    inPlay.push_back(gameOwnsSpace());
     c->LevelCompleted(4.0f);
-    inPlay.push_back(UiSystem::IsPlayInProgress());  // the completion delay
+    inPlay.push_back(gameOwnsSpace());  // the completion delay
     Frames(1);
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    inPlay.push_back(gameOwnsSpace());
     EXPECT_EQ(inPlay, (std::vector<bool>{false, true, false, true, false, false}));
 
     c->MainMenuButton();
     Frames(2);
-    EXPECT_FALSE(UiSystem::IsPlayInProgress()) << "the menus get their keys back";
+    EXPECT_FALSE(gameOwnsSpace()) << "the menus get their keys back";
 }
 
 TEST_F(LevelOutcomeTest, LosingTheWindowDuringPlayOpensThePauseScreen) {
