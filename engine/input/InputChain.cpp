@@ -13,9 +13,9 @@ namespace {
 class LayerInputConsumer : public InputConsumer {
 public:
     bool Take(const InputEvent& e, bool) override {
-        if (UiLayers::CoversInput()) return true;
-        return e.kind == InputEvent::Kind::PointerDown && e.button == InputEvent::PointerButton::Primary &&
-               UiLayers::TakePointerDown(e.point);
+        // A covering layer still gets its presses (the advert's close box).
+        const bool press = e.kind == InputEvent::Kind::PointerDown && e.button == InputEvent::PointerButton::Primary;
+        return (press && UiLayers::TakePointerDown(e.point)) || UiLayers::CoversInput();
     }
     bool Covers() const override { return UiLayers::CoversInput(); }
 };
