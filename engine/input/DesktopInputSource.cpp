@@ -130,8 +130,16 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             hover = at;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down) PointerDown(std::nullopt, at, e.button.timestamp);
-                else PointerUp(std::nullopt, at, e.button.timestamp);
+                if (down && !press && Input::IsPointerHeld()) {
+                    // The held pointer points at nothing but the view: its press fires at once, and
+                    // its release does nothing.
+                    anyPressed = true;
+                    PressButton(InputActions::Declared().pointer.click);
+                } else if (down) {
+                    PointerDown(std::nullopt, at, e.button.timestamp);
+                } else {
+                    PointerUp(std::nullopt, at, e.button.timestamp);
+                }
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 mouseSecondaryHeld = false;
                 if (down) {
@@ -150,6 +158,12 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (!press && Input::IsPointerHeld()) {
+                // Moving right turns right, moving away looks up; never a drag, so it never fires.
+                hover.reset();
+                look += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel)) * HeldLookPerPoint;
+                return true;
+            }
             hover = glm::vec2(float(e.motion.x), float(e.motion.y));
             PointerMove(std::nullopt, {float(e.motion.x), float(e.motion.y)}, {float(e.motion.xrel), float(e.motion.yrel)});
             return true;
@@ -367,8 +381,8 @@ void DesktopInputSource::Sample(InputSample& out) {
     const auto put = [&](const std::string& axis, float amount) {
         if (!axis.empty() && amount != 0.0f) out.axes[axis] += amount;
     };
-    put(declared.pointer.dragLookX, look.x);
-    put(declared.pointer.dragLookY, look.y);
+    put(declared.pointer.lookX, look.x);
+    put(declared.pointer.lookY, look.y);
     put(declared.pad.rightX, stickLook.x);
     put(declared.pad.rightY, stickLook.y);
     put(declared.pointer.wheel, scroll);

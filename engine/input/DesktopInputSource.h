@@ -6,7 +6,8 @@
 //
 // Looking works as a touch-drag control: dragging with the left button or a finger gives the
 // declared look axes per frame; a short press that hardly moves is a click, which presses the
-// declared click button. The pad's B, Back and Start also act as Escape (going back, pausing).
+// declared click button. While the game holds the pointer (Input::IsPointerHeld) the mouse's
+// motion looks and its left button presses the click button as it goes down; a finger always drags. The pad's B, Back and Start also act as Escape (going back, pausing).
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
 
@@ -30,8 +31,10 @@ namespace cw {
 
 class DesktopInputSource : public InputSource {
 public:
-    // Look amount per window point dragged (a finger's or the mouse's).
+    // Look amount per window point dragged (a finger's or the mouse's), and per point the held
+    // pointer moves (Input::IsPointerHeld).
     static constexpr float DragLookPerPoint = 0.1f;
+    static constexpr float HeldLookPerPoint = 0.1f;
     // A press that moves less than this many window points and lasts less than ClickMilliseconds
     // is a click (it fires); anything longer or farther is a look drag.
     static constexpr float ClickDistance = 8.0f;

@@ -52,6 +52,8 @@ struct InputState : WorldSubsystem {
     std::set<PadButton> padsTakenByUi;
     InputBindings bindings = InputBindings::Defaults();
     InputChain chain;
+    bool pointerWanted = false;
+    bool lookByDragging = false;
     bool anyDown = false;
     std::set<std::string, std::less<>> warned;
 };
@@ -156,6 +158,17 @@ const InputBindings& Input::GetBindings() { return State().bindings; }
 void Input::SetBindings(const InputBindings& bindings) { State().bindings = bindings; }
 
 InputChain& Input::GetChain() { return State().chain; }
+
+// --- the pointer held for looking ----------------------------------------------------------------
+
+void Input::WantPointerHeld(bool wanted) { State().pointerWanted = wanted; }
+void Input::SetLookByDragging(bool dragging) { State().lookByDragging = dragging; }
+bool Input::GetLookByDragging() { return State().lookByDragging; }
+
+bool Input::IsPointerHeld() {
+    const InputState& s = State();
+    return s.pointerWanted && !s.lookByDragging && !s.chain.IsCovered();
+}
 
 // --- sources and sampling ----------------------------------------------------------------------
 

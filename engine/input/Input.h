@@ -56,6 +56,17 @@ public:
     // the current world; a fresh world has the engine's own consumers in it.
     static InputChain& GetChain();
 
+    // --- the pointer held for looking ---------------------------------------------------------
+    // The game wants the mouse pointer held (captured, its motion looking, a press firing): it
+    // says so whenever that changes (while a level is being played). False in a fresh world.
+    static void WantPointerHeld(bool wanted);
+    // Looking by dragging instead (for trackpads): the pointer is then never held.
+    static void SetLookByDragging(bool dragging);
+    static bool GetLookByDragging();
+    // The pointer is held now: wanted, not looking by dragging, and no layer covers the screen.
+    // The window captures the mouse while this holds and it has the focus.
+    static bool IsPointerHeld();
+
     // --- sources and sampling ----------------------------------------------------------------
     // The input belongs to the current World: its sources, its sample, the names it warned about;
     // a fresh world starts with none of them.

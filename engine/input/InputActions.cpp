@@ -196,8 +196,8 @@ InputActions InputActions::FromJson(const Json& doc, const std::string& file) {
     };
 
     if (const Json* pointer = r.Optional(doc, "pointer")) {
-        r.OnlyKeys(*pointer, "pointer", {"dragLook", "click", "rightButton", "wheel"});
-        axisPair(*pointer, "dragLook", "pointer", out.pointer.dragLookX, out.pointer.dragLookY);
+        r.OnlyKeys(*pointer, "pointer", {"look", "click", "rightButton", "wheel"});
+        axisPair(*pointer, "look", "pointer", out.pointer.lookX, out.pointer.lookY);
         if (const Json* v = r.Optional(*pointer, "click")) out.pointer.click = buttonName(*v, "pointer.click");
         if (const Json* v = r.Optional(*pointer, "rightButton")) out.pointer.rightButton = buttonName(*v, "pointer.rightButton");
         if (const Json* v = r.Optional(*pointer, "wheel")) out.pointer.wheel = axisName(*v, "pointer.wheel");

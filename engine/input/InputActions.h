@@ -7,7 +7,7 @@
 //   {"buttons": [{"name": ..., "keys": [KeyCode names], "mouse": ["Mouse0"], "pad": [PadButton names]}],
 //    "axes": [{"name": ..., "clamped": bool, "ends": [{"name": ..., "direction": 1 or -1,
 //              "keys": [...], "pad": [...]}]}],
-//    "pointer": {"dragLook": [x axis, y axis], "click": button, "rightButton": button, "wheel": axis},
+//    "pointer": {"look": [x axis, y axis], "click": button, "rightButton": button, "wheel": axis},
 //    "pad": {"leftStick": [x axis, y axis], "rightStickLook": [x axis, y axis]},
 //    "whilePlaying": {"keys": [...], "pad": [...]}}
 // An axis without ends is one only sources report (the pointer's motion). Every button and every
@@ -46,8 +46,8 @@ struct DeclaredAxis {
 
 // Names of declared axes and buttons; empty where the game gives the gesture no meaning.
 struct PointerGestures {
-    std::string dragLookX, dragLookY;  // what a drag on the view reports, per window point
-    std::string click;                 // a short press that hardly moved presses this button
+    std::string lookX, lookY;  // what a drag on the view (or the held pointer's motion) reports
+    std::string click;         // a short press that hardly moved (any press of the held pointer) presses this
     std::string rightButton;           // held while the right mouse button is
     std::string wheel;                 // the wheel's notches
 };

@@ -12,8 +12,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AnalyticsScript.h"
+#include "game/combat/FirstPersonController.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayKeys.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -194,12 +196,31 @@ void GameStateManager::OnFirstFrame() {
 void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
+    HoldPointerWhilePlaying();
 }
 
-void GameStateManager::OnDisabled() { PlayKeys::Leave(playKeys.get()); }
+void GameStateManager::OnDisabled() {
+    PlayKeys::Leave(playKeys.get());
+    Input::WantPointerHeld(false);
+}
 
 void GameStateManager::OnAppPaused(bool paused) {
     if (paused && IsPlaying()) PauseGame();
+}
+
+// The mouse pointer is held for looking only while the level is played (the briefing, pause, end
+// screens and what covers them free it), and only as the rig's look settings ask (lockCursor).
+// Said every frame and at each change of state, so a press between two frames already goes
+// where the new state wants it.
+void GameStateManager::HoldPointerWhilePlaying() {
+    // The setting counts from the next time play starts or resumes (it is set on the menus' page).
+    if (IsPlaying() != wasPlaying) {
+        wasPlaying = IsPlaying();
+        if (wasPlaying) Input::SetLookByDragging(AimSettings::GetLookByDragging());
+    }
+    const SceneObject* rig = player.Get();
+    const FirstPersonController* walker = rig ? rig->GetComponent<FirstPersonController>() : nullptr;
+    Input::WantPointerHeld(IsPlaying() && (!walker || walker->m_MouseLook.lockCursor));
 }
 
 bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
@@ -267,6 +288,7 @@ void GameStateManager::OkButton() {
     SetShown(gameplayScreen, true);
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
     if (LevelManager* level = currentActiveLevel.Get()) SetShown(level->playerInsPos, false);
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::SpawnPlayer() {
@@ -381,6 +403,7 @@ void GameStateManager::TimeFailed() {
         timesUpText->text = "Time Over.";
     }
     if (timeText) timeText->text = "00:00";
+    HoldPointerWhilePlaying();
 }
 
 // =============================================================================================
@@ -395,6 +418,7 @@ void GameStateManager::PauseGame() {
         ads->DestroyBannerAd();
         DisplayAds();
     }
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::ResumeGame() {
@@ -403,6 +427,7 @@ void GameStateManager::ResumeGame() {
     SetShown(gamePauseScreen, false);
     isGameRunning = true;
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::DisplayAds() {
@@ -502,6 +527,7 @@ void GameStateManager::SaveScore(int s) { PlayerPrefsManager::SetCash(s); }
 void GameStateManager::StopRun() {
     timeCheck = false;
     isGameRunning = false;
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::LevelFailed(float time) {

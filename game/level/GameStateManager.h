@@ -197,6 +197,8 @@ private:
     void ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic);
     void ShowLoadingAndResumeTime();
 
+    void HoldPointerWhilePlaying();
+    bool wasPlaying = false;  // as HoldPointerWhilePlaying last saw it
     // The play keys' claim in the input chain, while the manager is enabled.
     std::shared_ptr<PlayKeys> playKeys;
     // A video the player asked for that cannot be shown (none loaded yet, one used up) says so

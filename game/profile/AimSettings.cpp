@@ -39,6 +39,11 @@ bool AimSettings::GetInvertLookY() { return GetFlag(InvertLookYPref); }
 void AimSettings::SetInvertLookY(bool value) { SetFlag(InvertLookYPref, value); }
 bool AimSettings::GetZoomHold() { return GetFlag(ZoomHoldPref); }
 void AimSettings::SetZoomHold(bool value) { SetFlag(ZoomHoldPref, value); }
+bool AimSettings::GetLookByDragging() { return GetFlag(LookByDraggingPref); }
+void AimSettings::SetLookByDragging(bool value) {
+    SetFlag(LookByDraggingPref, value);
+    Input::SetLookByDragging(value);
+}
 
 InputBindings AimSettings::GetBindings() {
     std::vector<std::string> problems;
@@ -65,8 +70,9 @@ void AimSettings::ApplyBindings() {
 }
 
 void AimSettings::RestoreDefaults() {
-    for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref})
+    for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref, &LookByDraggingPref})
         ProfileStore::DeleteKey(*key);
+    Input::SetLookByDragging(false);
     SetBindings(InputBindings::Defaults());
 }
 
@@ -80,6 +86,8 @@ void AimSettings::Register(TypeBuilder<AimSettings>& t) {
     t.Handler("SetInvertLookY", &AimSettings::SetInvertLookY);
     t.Handler("GetZoomHold", &AimSettings::GetZoomHold);
     t.Handler("SetZoomHold", &AimSettings::SetZoomHold);
+    t.Handler("GetLookByDragging", &AimSettings::GetLookByDragging);
+    t.Handler("SetLookByDragging", &AimSettings::SetLookByDragging);
     t.Handler("ApplyBindings", &AimSettings::ApplyBindings);
     t.Handler("RestoreDefaults", &AimSettings::RestoreDefaults);
 }

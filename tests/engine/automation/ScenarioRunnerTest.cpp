@@ -107,6 +107,7 @@ TEST_F(ScenarioRunnerTest, DrivesTheDemoSceneThroughClicksFieldsAndState) {
     EXPECT_NEAR(state["real_time"].get<double>(), 2.5, 1e-9);
     EXPECT_NEAR(state["game_time"].get<double>(), 3 * (1.0 / 3.0) + 1.0, 1e-6);  // steps cap at 1/3 s
     EXPECT_EQ(state["frame"], 63);
+    EXPECT_EQ(state["pointer"], "free") << "no game holds the pointer here";
     EXPECT_EQ(lines[16]["value"]["Cash"]["kind"], "missing");
 }
 

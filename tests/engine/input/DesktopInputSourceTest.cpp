@@ -234,6 +234,51 @@ TEST_F(DesktopInputSourceTest, AShortStillPressFiresButALongOrMovedOneDoesNot) {
     }
 }
 
+// In each look mode a press that stays put fires once and a drag never does; with the pointer
+// held the press fires as it goes down and the mouse's motion looks without a button.
+TEST_F(DesktopInputSourceTest, ADragNeverFiresAndAPressDoesInEachLookMode) {
+    struct Row {
+        const char* what;
+        bool wanted, byDragging;
+        std::vector<SDL_Event> press;  // down (and moves): what fires on the way down
+        bool firesOnDown;
+        std::vector<SDL_Event> release;
+        bool firesOnRelease;
+        float lookX;  // over both frames
+    };
+    const auto down = MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, 1000);
+    const auto upStill = MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, 1100);
+    const auto upMoved = MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 460, 300, 1100);
+    const auto moved = MouseMotion(460, 300, 60, 0);
+    const Row rows[] = {
+        {"held: a press", true, false, {down}, true, {upStill}, false, 0.0f},
+        {"held: a drag", true, false, {down, moved}, true, {upMoved}, false, 6.0f},
+        {"held: moving without a button", true, false, {moved}, false, {}, false, 6.0f},
+        {"by dragging: a press", true, true, {down}, false, {upStill}, true, 0.0f},
+        {"by dragging: a drag", true, true, {down, moved}, false, {upMoved}, false, 6.0f},
+        {"not in play: a drag", false, false, {down, moved}, false, {upMoved}, false, 6.0f},
+        {"held, by touch: a moved press", true, false,
+         {Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, 0, 1000), Finger(SDL_FINGERMOTION, 0.55f, 0.5f, 0.05f, 0.0f)}, false,
+         {Finger(SDL_FINGERUP, 0.55f, 0.5f, 0, 0, 1100)}, false, 6.4f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Input::WantPointerHeld(row.wanted);
+        Input::SetLookByDragging(row.byDragging);
+        EXPECT_EQ(Input::IsPointerHeld(), row.wanted && !row.byDragging);
+        Feed(row.press);
+        Frame();
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnDown);
+        float look = Input::GetAxis("Mouse X");
+        Feed(row.release);
+        Frame();
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnRelease);
+        look += Input::GetAxis("Mouse X");
+        EXPECT_FLOAT_EQ(look, row.lookX);
+        Frame();
+    }
+}
+
 TEST_F(DesktopInputSourceTest, RightButtonZoomsWhileHeldAndTheWheelScrolls) {
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), Wheel(2.0f)});
     Frame();

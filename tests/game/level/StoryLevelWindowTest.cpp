@@ -24,6 +24,7 @@
 #include "engine/services/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameStateManager.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -344,6 +345,9 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
 // Held down by a finger or the mouse, the fire control is the fire button, pressed once; the zoom
 // control likewise.
 TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
+    // A held pointer points at nothing on screen: the play screen's controls take the mouse
+    // while the player looks by dragging (a trackpad), as they take a finger.
+    AimSettings::SetLookByDragging(true);
     ConfirmBriefing();
     if (HasFatalFailure()) return;
     const struct {
@@ -367,6 +371,7 @@ TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
 }
 
 TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
+    AimSettings::SetLookByDragging(true);  // the pause button is clicked, as in the test above
     // Each label against the same frame drawn without it: its glyphs must stand out from what is
     // behind, cover a fair part of where the text sits, and have the height of the font.
     struct Label {
@@ -428,6 +433,9 @@ TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
 // =============================================================================================
 
 TEST_F(StoryLevelWindowTest, ClicksOnPauseAndResumeStopAndRestartTheGame) {
+    // A held pointer points at nothing on screen: the play screen's controls take the mouse
+    // while the player looks by dragging (a trackpad), as they take a finger.
+    AimSettings::SetLookByDragging(true);
     ConfirmBriefing();
     if (HasFatalFailure()) return;
     ASSERT_EQ(Time::GetTimeScale(), 1.0f);
