@@ -143,8 +143,8 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 mouseSecondaryHeld = false;
                 if (down) {
-                    const auto taker = Chain().Offer(InputEvent::Pointer(InputEvent::Kind::PointerDown, ToDrawing(at.x, at.y),
-                                                                         InputEvent::PointerButton::Secondary));
+                    const auto taker = Chain().Offer(InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(at.x, at.y),
+                                                                         InputSignal::PointerButton::Secondary));
                     if (taker != InputStage::Cover) anyPressed = true;
                     mouseSecondaryHeld = !taker;
                     if (mouseSecondaryHeld) PressButton(InputActions::Declared().pointer.rightButton);
@@ -171,8 +171,8 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
             float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            InputEvent wheel;
-            wheel.kind = InputEvent::Kind::Wheel;
+            InputSignal wheel;
+            wheel.kind = InputSignal::Kind::Wheel;
             if (!Chain().Offer(wheel)) scroll += notches * ScrollPerNotch;
             return true;
         }
@@ -194,8 +194,8 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             KeyUp(e.key.keysym.scancode);
             return true;
         case SDL_TEXTINPUT: {
-            InputEvent typed;
-            typed.kind = InputEvent::Kind::Text;
+            InputSignal typed;
+            typed.kind = InputSignal::Kind::Text;
             typed.text = e.text.text;
             Chain().Offer(typed);
             return true;
@@ -231,7 +231,7 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
 
 void DesktopInputSource::ReleaseAll() {
     // Released off every widget (and off every layer).
-    if (press && press->owner) Chain().OfferTo(*press->owner, InputEvent::Pointer(InputEvent::Kind::PointerUp, {-1.0f, -1.0f}));
+    if (press && press->owner) Chain().OfferTo(*press->owner, InputSignal::Pointer(InputSignal::Kind::PointerUp, {-1.0f, -1.0f}));
     press.reset();
     mouseSecondaryHeld = false;
     keysHeld.clear();
@@ -249,7 +249,7 @@ void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::ve
     if (press) return;  // one pointer at a time: a second finger or the mouse during a touch is ignored
     // The layers over the screen first (an advert covers everything), then the UI; a press
     // neither takes is the game's look (or its click).
-    const auto owner = Chain().Offer(InputEvent::Pointer(InputEvent::Kind::PointerDown, ToDrawing(window.x, window.y)));
+    const auto owner = Chain().Offer(InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(window.x, window.y)));
     if (owner != InputStage::Cover) anyPressed = true;
     press = Press{owner, finger, window, ms};
 }
@@ -257,7 +257,7 @@ void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::ve
 void DesktopInputSource::PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta) {
     if (!press || press->finger != finger) return;
     if (press->owner) {
-        Chain().OfferTo(*press->owner, InputEvent::Pointer(InputEvent::Kind::PointerMove, ToDrawing(window.x, window.y)));
+        Chain().OfferTo(*press->owner, InputSignal::Pointer(InputSignal::Kind::PointerMove, ToDrawing(window.x, window.y)));
         return;
     }
     // Dragging right turns right, dragging up looks up (window y grows downwards).
@@ -270,7 +270,7 @@ void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2
     const Press ended = *press;
     press.reset();
     if (ended.owner) {
-        Chain().OfferTo(*ended.owner, InputEvent::Pointer(InputEvent::Kind::PointerUp, ToDrawing(window.x, window.y)));
+        Chain().OfferTo(*ended.owner, InputSignal::Pointer(InputSignal::Kind::PointerUp, ToDrawing(window.x, window.y)));
         return;
     }
     const bool still = !ended.dragged && glm::length(window - ended.start) <= ClickDistance;
@@ -283,7 +283,7 @@ void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
     const auto key = KeyOf(scancode);
     shift = shift || keysHeld.count(KeyCode::LeftShift) || keysHeld.count(KeyCode::RightShift);
     // An advert on screen covers the game: no key reaches it (Escape would resume play behind it).
-    const auto taker = Chain().Offer(InputEvent::Key(InputEvent::Kind::KeyDown, key, repeat, shift));
+    const auto taker = Chain().Offer(InputSignal::Key(InputSignal::Kind::KeyDown, key, repeat, shift));
     if (!repeat && taker != InputStage::Cover) anyPressed = true;
     if (taker || repeat || !key) return;
     keysHeld.insert(*key);
@@ -293,7 +293,7 @@ void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
 void DesktopInputSource::KeyUp(int scancode) {
     const auto key = KeyOf(scancode);
     if (key) keysHeld.erase(*key);
-    Chain().Offer(InputEvent::Key(InputEvent::Kind::KeyUp, key));
+    Chain().Offer(InputSignal::Key(InputSignal::Kind::KeyUp, key));
 }
 
 // --- gamepad -------------------------------------------------------------------------------------
@@ -302,7 +302,7 @@ void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
     if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
     Pad& pad = pads[id];
     for (const auto& t : kPadTriggers)
-        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !Chain().Offer(InputEvent::Pad(t.button)))
+        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !Chain().Offer(InputSignal::Pad(t.button)))
             padPressed.insert(t.button);
     pad.axes[axis] = value;
 }
@@ -314,12 +314,12 @@ void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
         pad.toUi.erase(button);
         return;
     }
-    InputEvent event;
+    InputSignal event;
     if (const auto direction = DPadDirection(button)) {
-        event.kind = InputEvent::Kind::PadMove;
+        event.kind = InputSignal::Kind::PadMove;
         event.direction = *direction;
     } else {
-        event.kind = InputEvent::Kind::PadButtonDown;
+        event.kind = InputSignal::Kind::PadButtonDown;
         event.padButton = PadButtonOf(button);
     }
     if (pad.buttons.count(button)) {

@@ -12,9 +12,9 @@ namespace {
 // and everything while one covers the screen.
 class LayerInputConsumer : public InputConsumer {
 public:
-    bool Take(const InputEvent& e, bool) override {
+    bool Take(const InputSignal& e, bool) override {
         // A covering layer still gets its presses (the advert's close box).
-        const bool press = e.kind == InputEvent::Kind::PointerDown && e.button == InputEvent::PointerButton::Primary;
+        const bool press = e.kind == InputSignal::Kind::PointerDown && e.button == InputSignal::PointerButton::Primary;
         return (press && UiLayers::TakePointerDown(e.point)) || UiLayers::CoversInput();
     }
     bool Covers() const override { return UiLayers::CoversInput(); }
@@ -40,7 +40,7 @@ void InputChain::Remove(const InputConsumer* consumer) {
 }
 
 
-std::optional<InputStage> InputChain::Offer(const InputEvent& event) {
+std::optional<InputStage> InputChain::Offer(const InputSignal& event) {
     // A copy: a consumer may add or remove consumers while it takes an event.
     const auto chain = entries;
     for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -51,14 +51,14 @@ std::optional<InputStage> InputChain::Offer(const InputEvent& event) {
     return std::nullopt;
 }
 
-bool InputChain::OfferTo(InputStage stage, const InputEvent& event) {
+bool InputChain::OfferTo(InputStage stage, const InputSignal& event) {
     const auto chain = entries;
     for (const Entry& e : chain)
         if (e.stage == stage && e.consumer->Take(event, false)) return true;
     return false;
 }
 
-bool InputChain::IsOwned(const InputEvent& event) const {
+bool InputChain::IsOwned(const InputSignal& event) const {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.consumer->Owns(event); });
 }
 

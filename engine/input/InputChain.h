@@ -11,7 +11,7 @@
 // The chain belongs to the current World's input (Input::GetChain). Main thread only.
 #pragma once
 
-#include "engine/input/InputEvent.h"
+#include "engine/input/InputSignal.h"
 
 #include <memory>
 #include <optional>
@@ -26,9 +26,9 @@ public:
     virtual ~InputConsumer() = default;
     // True when this consumer takes the event, which then goes no further. `ownedLater`: a
     // consumer further down owns it.
-    virtual bool Take(const InputEvent& event, bool ownedLater) = 0;
+    virtual bool Take(const InputSignal& event, bool ownedLater) = 0;
     // The event is this consumer's whatever the consumers before it would do with it.
-    virtual bool Owns(const InputEvent&) const { return false; }
+    virtual bool Owns(const InputSignal&) const { return false; }
     // While true this consumer takes every event (and what a source piled up for the game is dropped).
     virtual bool Covers() const { return false; }
 };
@@ -44,12 +44,12 @@ public:
 
     // Offers `event` down the chain; returns the stage that took it, none when no consumer did
     // (the event is then the game's sample's).
-    std::optional<InputStage> Offer(const InputEvent& event);
+    std::optional<InputStage> Offer(const InputSignal& event);
     // Offers `event` to the consumers of `stage` only (the moves and release of a press); false
     // when none of them took it.
-    bool OfferTo(InputStage stage, const InputEvent& event);
+    bool OfferTo(InputStage stage, const InputSignal& event);
     // Some consumer owns `event` now (the game's keys in play).
-    bool IsOwned(const InputEvent& event) const;
+    bool IsOwned(const InputSignal& event) const;
     // A consumer covers the screen now: nothing reaches the game.
     bool IsCovered() const;
 

@@ -4,11 +4,11 @@
 
 namespace cw {
 
-bool UiInputConsumer::Take(const InputEvent& e, bool ownedLater) {
-    using Kind = InputEvent::Kind;
+bool UiInputConsumer::Take(const InputSignal& e, bool ownedLater) {
+    using Kind = InputSignal::Kind;
     switch (e.kind) {
         case Kind::PointerDown:
-            if (e.button != InputEvent::PointerButton::Primary) return false;
+            if (e.button != InputSignal::PointerButton::Primary) return false;
             if (UiSystem::HitTest(e.point)) {
                 UiSystem::PointerDown(e.point);
                 return true;
@@ -41,7 +41,7 @@ bool UiInputConsumer::Take(const InputEvent& e, bool ownedLater) {
     return false;
 }
 
-bool UiInputConsumer::TakeKey(const InputEvent& e, bool ownedLater) {
+bool UiInputConsumer::TakeKey(const InputSignal& e, bool ownedLater) {
     swallowSpaceText = false;
     if (!e.key) return false;
     switch (*e.key) {

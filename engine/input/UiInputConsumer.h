@@ -12,10 +12,10 @@ namespace cw {
 
 class UiInputConsumer : public InputConsumer {
 public:
-    bool Take(const InputEvent& event, bool ownedLater) override;
+    bool Take(const InputSignal& event, bool ownedLater) override;
 
 private:
-    bool TakeKey(const InputEvent& event, bool ownedLater);
+    bool TakeKey(const InputSignal& event, bool ownedLater);
 
     // Space that pressed a widget: the text that follows it is no typing (a field it opened
     // would otherwise start with a space).

@@ -7,12 +7,12 @@
 
 namespace cw {
 
-bool PlayKeys::Owns(const InputEvent& e) const {
+bool PlayKeys::Owns(const InputSignal& e) const {
     const InputActions& declared = InputActions::Declared();
     bool ours = false;
-    if ((e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) && e.key)
+    if ((e.kind == InputSignal::Kind::KeyDown || e.kind == InputSignal::Kind::KeyUp) && e.key)
         ours = std::find(declared.playKeys.begin(), declared.playKeys.end(), *e.key) != declared.playKeys.end();
-    else if (e.kind == InputEvent::Kind::PadButtonDown && e.padButton)
+    else if (e.kind == InputSignal::Kind::PadButtonDown && e.padButton)
         ours = std::find(declared.playPad.begin(), declared.playPad.end(), *e.padButton) != declared.playPad.end();
     return ours && playing && playing();
 }

@@ -16,8 +16,8 @@ public:
     // `playing` says whether the level is being played at the moment an event comes.
     explicit PlayKeys(std::function<bool()> playing) : playing(std::move(playing)) {}
 
-    bool Take(const InputEvent&, bool) override { return false; }
-    bool Owns(const InputEvent& event) const override;
+    bool Take(const InputSignal&, bool) override { return false; }
+    bool Owns(const InputSignal& event) const override;
 
     // Adds `keys` to the current world's chain at the game's stage (once), or takes it out.
     static void Join(const std::shared_ptr<PlayKeys>& keys);

@@ -593,8 +593,8 @@ namespace {
 // The game's claim on its play keys, as the level controller makes it while a level is played.
 struct PlayClaim : InputConsumer {
     bool playing = false;
-    bool Take(const InputEvent&, bool) override { return false; }
-    bool Owns(const InputEvent& e) const override {
+    bool Take(const InputSignal&, bool) override { return false; }
+    bool Owns(const InputSignal& e) const override {
         const auto& d = InputActions::Declared();
         const bool key = e.key && std::find(d.playKeys.begin(), d.playKeys.end(), *e.key) != d.playKeys.end();
         const bool pad = e.padButton && std::find(d.playPad.begin(), d.playPad.end(), *e.padButton) != d.playPad.end();

@@ -38,13 +38,13 @@ struct BoxLayer : UiLayer {
 
 // What reaches the game's stage (nothing taken before it), optionally owning the game's keys.
 struct GameRecorder : InputConsumer {
-    std::vector<InputEvent::Kind> seen;
+    std::vector<InputSignal::Kind> seen;
     bool ownsSpace = false;
-    bool Take(const InputEvent& e, bool) override {
+    bool Take(const InputSignal& e, bool) override {
         seen.push_back(e.kind);
         return false;
     }
-    bool Owns(const InputEvent& e) const override { return ownsSpace && e.key == KeyCode::Space; }
+    bool Owns(const InputSignal& e) const override { return ownsSpace && e.key == KeyCode::Space; }
 };
 
 SDL_Event Key(Uint32 type, SDL_Scancode code) {
@@ -123,7 +123,7 @@ TEST_F(InputChainTest, TheFirstTakerStopsAPress) {
     EXPECT_TRUE(game->seen.empty());
     Click(640, 300);
     EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "a click on the view fires";
-    EXPECT_EQ(game->seen, std::vector<InputEvent::Kind>{InputEvent::Kind::PointerDown});
+    EXPECT_EQ(game->seen, std::vector<InputSignal::Kind>{InputSignal::Kind::PointerDown});
     EXPECT_EQ(layer->presses, 1);
     EXPECT_EQ(clicks, 1);
 }
@@ -139,7 +139,7 @@ TEST_F(InputChainTest, TheUiTakesAFocusedReturnAndTheGameGetsTheRest) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return)) << "the Return that pressed the button reached the game";
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_EQ(game->seen, std::vector<InputEvent::Kind>{InputEvent::Kind::KeyDown}) << "only W goes on to the game";
+    EXPECT_EQ(game->seen, std::vector<InputSignal::Kind>{InputSignal::Kind::KeyDown}) << "only W goes on to the game";
 }
 
 // A key the game owns passes the UI by, focus or not; what it does not own the UI still takes.

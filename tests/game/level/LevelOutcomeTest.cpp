@@ -458,7 +458,7 @@ TEST_F(LevelOutcomeTest, EachScreenOpensWithTheFocusOnItsMainButton) {
 TEST_F(LevelOutcomeTest, TheGameKeysAndThePointerAreTheGamesOnlyInPlay) {
     GameStateManager* c = LoadStory(1, 4);
     ASSERT_NE(c, nullptr);
-    const auto gameOwnsSpace = [] { return Input::GetChain().IsOwned(InputEvent::Key(InputEvent::Kind::KeyDown, KeyCode::Space)); };
+    const auto gameOwnsSpace = [] { return Input::GetChain().IsOwned(InputSignal::Key(InputSignal::Kind::KeyDown, KeyCode::Space)); };
     std::vector<bool> inPlay, held;
     const auto look = [&] {
         inPlay.push_back(gameOwnsSpace());

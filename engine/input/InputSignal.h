@@ -12,7 +12,7 @@
 
 namespace cw {
 
-struct InputEvent {
+struct InputSignal {
     enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Wheel, PadButtonDown, PadMove, Text };
     enum class PointerButton { Primary, Secondary };  // the left button or a finger; the right button
 
@@ -30,23 +30,23 @@ struct InputEvent {
     glm::vec2 direction{0.0f};
     std::string text;  // Text: what was typed
 
-    static InputEvent Key(Kind kind, std::optional<KeyCode> key, bool repeat = false, bool shift = false) {
-        InputEvent e;
+    static InputSignal Key(Kind kind, std::optional<KeyCode> key, bool repeat = false, bool shift = false) {
+        InputSignal e;
         e.kind = kind;
         e.key = key;
         e.repeat = repeat;
         e.shift = shift;
         return e;
     }
-    static InputEvent Pointer(Kind kind, glm::vec2 point, PointerButton button = PointerButton::Primary) {
-        InputEvent e;
+    static InputSignal Pointer(Kind kind, glm::vec2 point, PointerButton button = PointerButton::Primary) {
+        InputSignal e;
         e.kind = kind;
         e.point = point;
         e.button = button;
         return e;
     }
-    static InputEvent Pad(PadButton button) {
-        InputEvent e;
+    static InputSignal Pad(PadButton button) {
+        InputSignal e;
         e.kind = Kind::PadButtonDown;
         e.padButton = button;
         return e;
