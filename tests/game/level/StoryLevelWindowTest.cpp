@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
@@ -340,6 +341,50 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
         const Rect corner{r.min, {r.size.x * 0.08f, r.size.y * 0.08f}};
         EXPECT_LT(play.ShareNear(corner, ImageColourOf(Find(control)), 30.0f, 0.0f), 0.5f) << "the control is not round";
     }
+}
+
+// In play the window holds the mouse: its motion turns the view without a button, a press fires
+// as it goes down (over a play control too: the held pointer points at nothing), and losing the
+// window's focus lets go of it; the pause screen then keeps it free.
+TEST_F(StoryLevelWindowTest, InPlayTheWindowHoldsTheMouseUntilItLosesTheFocus) {
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "held on the briefing";
+    PlayerPrefsManager::SetSensitivity(0.5f);  // as the menus leave it (this profile never saw them)
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    ASSERT_TRUE(Input::IsPointerHeld());
+
+    const Camera* view = Camera::Viewing();
+    ASSERT_NE(view, nullptr);
+    const glm::vec3 facing = view->GetSceneObject().GetTransform().Forward();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = window->GetId();
+    move.motion.xrel = 100;
+    Push(move);
+    loop->Step(kStep);
+    EXPECT_LT(glm::dot(view->GetSceneObject().GetTransform().Forward(), facing), 0.999f) << "moving the held mouse did not look";
+
+    const auto click = test::LeftClickEvents(*window, RectOf(kPauseButton).Center());
+    Push(click[0]);
+    loop->Step(kStep);
+    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "the press did not fire";
+    Push(click[1]);
+    loop->Step(kStep);
+    EXPECT_FALSE(Shown(kPauseScreen)) << "the held pointer pressed the pause button";
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = window->GetId();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    loop->Step(kStep);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "still held without the focus";
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    RunFor(0.2);
+    EXPECT_TRUE(Shown(kPauseScreen));
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "held again behind the pause screen";
 }
 
 // Held down by a finger or the mouse, the fire control is the fire button, pressed once; the zoom
