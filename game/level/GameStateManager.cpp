@@ -181,7 +181,11 @@ void GameStateManager::OnCreated() { instance = this; }
 void GameStateManager::OnEnabled() {
     InitializeSettings();
     // Asked at each key, so a key pressed between two frames already goes where the state wants it.
-    if (!playKeys) playKeys = std::make_shared<PlayKeys>([this] { return IsPlaying(); });
+    if (!playKeys)
+        playKeys = std::make_shared<PlayKeys>([self = Ref<GameStateManager>(this)] {
+            const GameStateManager* manager = self.Get();
+            return manager && manager->IsPlaying();
+        });
     PlayKeys::Join(playKeys);
 }
 
