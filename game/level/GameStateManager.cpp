@@ -12,7 +12,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/AnalyticsScript.h"
-#include "game/combat/FirstPersonController.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayKeys.h"
 #include "game/profile/AimSettings.h"
@@ -79,62 +78,62 @@ void GameStateManager::Register(TypeBuilder<GameStateManager>& t) {
     t.StaticField("rateScreenCounter", &GameStateManager::rateScreenCounter, FieldMode::RunTime);
     t.StaticField("isGameRunning", &GameStateManager::isGameRunning, FieldMode::RunTime);
 
-    t.Field("buttonAudioSource", &GameStateManager::buttonAudioSource);
-    t.Field("bgMusicAudioSource", &GameStateManager::bgMusicAudioSource);
-    t.Field("gameData", &GameStateManager::gameData);
+    t.Field("buttonAudioSource", &GameStateManager::buttonAudioSource, FieldMode::Designer);
+    t.Field("bgMusicAudioSource", &GameStateManager::bgMusicAudioSource, FieldMode::Designer);
+    t.Field("gameData", &GameStateManager::gameData, FieldMode::Designer);
     t.Field("player", &GameStateManager::player, FieldMode::RunTime);
     t.Field("playerInsPoint", &GameStateManager::playerInsPoint, FieldMode::RunTime);
     t.Field("windSpeed", &GameStateManager::windSpeed, FieldMode::RunTime);
     t.Field("distance", &GameStateManager::distance, FieldMode::RunTime);
-    t.Field("gameObjectiveScreen", &GameStateManager::gameObjectiveScreen);
-    t.Field("objectiveTextTyperwithOutCutScene", &GameStateManager::objectiveTextTyperwithOutCutScene);
-    t.Field("hintText", &GameStateManager::hintText);
+    t.Field("gameObjectiveScreen", &GameStateManager::gameObjectiveScreen, FieldMode::Designer);
+    t.Field("objectiveTextTyperwithOutCutScene", &GameStateManager::objectiveTextTyperwithOutCutScene, FieldMode::Designer);
+    t.Field("hintText", &GameStateManager::hintText, FieldMode::Designer);
     t.Field("currentActiveLevel", &GameStateManager::currentActiveLevel, FieldMode::RunTime);
-    t.Field("pauseButton", &GameStateManager::pauseButton);
-    t.Field("timeBar", &GameStateManager::timeBar);
-    t.Field("gameplayScreen", &GameStateManager::gameplayScreen);
-    t.Field("selectedGun", &GameStateManager::selectedGun);
-    t.Field("sniperScope", &GameStateManager::sniperScope);
+    t.Field("pauseButton", &GameStateManager::pauseButton, FieldMode::Designer);
+    t.Field("timeBar", &GameStateManager::timeBar, FieldMode::Designer);
+    t.Field("gameplayScreen", &GameStateManager::gameplayScreen, FieldMode::Designer);
+    t.Field("selectedGun", &GameStateManager::selectedGun, FieldMode::Designer);
+    t.Field("sniperScope", &GameStateManager::sniperScope, FieldMode::Designer);
     t.Field("useTimeLimit", &GameStateManager::useTimeLimit, FieldMode::RunTime);
-    t.Field("infoGameText", &GameStateManager::infoGameText);
-    t.Field("levelInfoText", &GameStateManager::levelInfoText);
-    t.Field("timeText", &GameStateManager::timeText);
-    t.Field("infoText", &GameStateManager::infoText);
-    t.Field("killingInfoText", &GameStateManager::killingInfoText);
+    t.Field("infoGameText", &GameStateManager::infoGameText, FieldMode::Designer);
+    t.Field("levelInfoText", &GameStateManager::levelInfoText, FieldMode::Designer);
+    t.Field("timeText", &GameStateManager::timeText, FieldMode::Designer);
+    t.Field("infoText", &GameStateManager::infoText, FieldMode::Designer);
+    t.Field("killingInfoText", &GameStateManager::killingInfoText, FieldMode::Designer);
     t.Field("seconds", &GameStateManager::seconds, FieldMode::RunTime);
     t.Field("minutes", &GameStateManager::minutes, FieldMode::RunTime);
     t.Field("source", &GameStateManager::source, FieldMode::RunTime);
-    t.Field("winEffect", &GameStateManager::winEffect);
-    t.Field("loseEffect", &GameStateManager::loseEffect);
-    t.Field("alarm", &GameStateManager::alarm);
+    t.Field("winEffect", &GameStateManager::winEffect, FieldMode::Designer);
+    t.Field("loseEffect", &GameStateManager::loseEffect, FieldMode::Designer);
+    t.Field("alarm", &GameStateManager::alarm, FieldMode::Designer);
     t.Field("alarmCheck", &GameStateManager::alarmCheck, FieldMode::RunTime);
-    t.Field("gamePauseScreen", &GameStateManager::gamePauseScreen);
+    t.Field("gamePauseScreen", &GameStateManager::gamePauseScreen, FieldMode::Designer);
     t.Field("timeCheck", &GameStateManager::timeCheck, FieldMode::RunTime);
-    t.Field("sensitivity", &GameStateManager::sensitivity);
-    t.Field("ambientSound", &GameStateManager::ambientSound);
-    t.Field("ambientMusic", &GameStateManager::ambientMusic);
-    t.Field("soundOn", &GameStateManager::soundOn);
-    t.Field("soundOff", &GameStateManager::soundOff);
-    t.Field("musicOn", &GameStateManager::musicOn);
-    t.Field("musicOff", &GameStateManager::musicOff);
-    t.Field("levelCompletedScreen", &GameStateManager::levelCompletedScreen);
-    t.Field("gameRateScreen", &GameStateManager::gameRateScreen);
+    t.Field("sensitivity", &GameStateManager::sensitivity, FieldMode::Designer);
+    t.Field("ambientSound", &GameStateManager::ambientSound, FieldMode::Designer);
+    t.Field("ambientMusic", &GameStateManager::ambientMusic, FieldMode::Designer);
+    t.Field("soundOn", &GameStateManager::soundOn, FieldMode::Designer);
+    t.Field("soundOff", &GameStateManager::soundOff, FieldMode::Designer);
+    t.Field("musicOn", &GameStateManager::musicOn, FieldMode::Designer);
+    t.Field("musicOff", &GameStateManager::musicOff, FieldMode::Designer);
+    t.Field("levelCompletedScreen", &GameStateManager::levelCompletedScreen, FieldMode::Designer);
+    t.Field("gameRateScreen", &GameStateManager::gameRateScreen, FieldMode::Designer);
     t.Field("levelCash", &GameStateManager::levelCash, FieldMode::RunTime);
     t.Field("cashForCurrentLevel", &GameStateManager::cashForCurrentLevel, FieldMode::RunTime);
-    t.Field("currentEarnedCash", &GameStateManager::currentEarnedCash);
-    t.Field("doubleRewardBtn", &GameStateManager::doubleRewardBtn);
-    t.Field("levelFailScreen", &GameStateManager::levelFailScreen);
-    t.Field("timesUpText", &GameStateManager::timesUpText);
-    t.Field("miniMap", &GameStateManager::miniMap);
+    t.Field("currentEarnedCash", &GameStateManager::currentEarnedCash, FieldMode::Designer);
+    t.Field("doubleRewardBtn", &GameStateManager::doubleRewardBtn, FieldMode::Designer);
+    t.Field("levelFailScreen", &GameStateManager::levelFailScreen, FieldMode::Designer);
+    t.Field("timesUpText", &GameStateManager::timesUpText, FieldMode::Designer);
+    t.Field("miniMap", &GameStateManager::miniMap, FieldMode::Designer);
     t.Field("useMinimap", &GameStateManager::useMinimap, FieldMode::RunTime);
-    t.Field("skipLevel", &GameStateManager::skipLevel);
-    t.Field("doubleReward", &GameStateManager::doubleReward);
-    t.Field("infoDialoge", &GameStateManager::infoDialoge);
-    t.Field("canvasSceneName", &GameStateManager::canvasSceneName);
-    t.Field("loading", &GameStateManager::loading);
-    t.Field("viewAdMenu", &GameStateManager::viewAdMenu);
-    t.Field("countdownText", &GameStateManager::countdownText);
-    t.Field("countdownDuration", &GameStateManager::countdownDuration);
+    t.Field("skipLevel", &GameStateManager::skipLevel, FieldMode::Designer);
+    t.Field("doubleReward", &GameStateManager::doubleReward, FieldMode::Designer);
+    t.Field("infoDialoge", &GameStateManager::infoDialoge, FieldMode::Designer);
+    t.Field("canvasSceneName", &GameStateManager::canvasSceneName, FieldMode::Designer);
+    t.Field("loading", &GameStateManager::loading, FieldMode::Designer);
+    t.Field("viewAdMenu", &GameStateManager::viewAdMenu, FieldMode::Designer);
+    t.Field("countdownText", &GameStateManager::countdownText, FieldMode::Designer);
+    t.Field("countdownDuration", &GameStateManager::countdownDuration, FieldMode::Designer);
 
     t.Handler("SetCurrentLevelObjective", &GameStateManager::SetCurrentLevelObjective);
     t.Handler("OkButton", &GameStateManager::OkButton);
@@ -212,19 +211,17 @@ void GameStateManager::OnAppPaused(bool paused) {
     if (paused && IsPlaying()) PauseGame();
 }
 
-// The mouse pointer is held for looking only while the level is played (the briefing, pause, end
-// screens and what covers them free it), and only as the rig's look settings ask (lockCursor).
-// Said every frame and at each change of state, so a press between two frames already goes
-// where the new state wants it.
+// The mouse pointer is held for looking only while the level is played: the rig holds it (as its
+// look settings ask), and every other screen (the briefing, pause, end screens and what covers
+// them) frees it here at once. Said every frame and at each change of state, so a press between
+// two frames already goes where the new state wants it.
 void GameStateManager::HoldPointerWhilePlaying() {
     // The setting counts from the next time play starts or resumes (it is set on the menus' page).
     if (IsPlaying() != wasPlaying) {
         wasPlaying = IsPlaying();
         if (wasPlaying) Input::SetLookByDragging(AimSettings::GetLookByDragging());
     }
-    const SceneObject* rig = player.Get();
-    const FirstPersonController* walker = rig ? rig->GetComponent<FirstPersonController>() : nullptr;
-    Input::WantPointerHeld(IsPlaying() && (!walker || walker->m_MouseLook.lockCursor));
+    if (!IsPlaying()) Input::WantPointerHeld(false);
 }
 
 bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
@@ -319,7 +316,7 @@ void GameStateManager::AnnounceWindOrDistance() {
         if (infoGameText) infoGameText->text = "Wind : " + wind;
         SetShown(levelInfoText, true);
         if (longLine) longLine->text = "Look at the bottom of the Screen. Wind is blowing at the speed of " + wind + "km/h";
-        if (SelectedGun* gun = selectedGun.Get()) gun->SetWind(windSpeed);
+        if (WindIndicator* gun = selectedGun.Get()) gun->SetWind(windSpeed);
     } else if (distance != 0.0f) {
         const std::string metres = FormatNumber(distance);
         if (infoGameText) infoGameText->text = "Distance : " + metres;
@@ -337,7 +334,7 @@ void GameStateManager::InitializeSettings() {
     OnValueChangeSound();
     if (ambientMusic) ambientMusic->SetIsOnWithoutNotify(PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
     OnValueChangeMusic();
-    if (SenstivitySettings* look = sensitivity.Get()) look->Init();
+    if (SensitivityControl* look = sensitivity.Get()) look->Init();
     TurnSound();
     TurnMusic();
 }

@@ -466,6 +466,7 @@ TEST_F(LevelOutcomeTest, TheGameKeysAndThePointerAreTheGamesOnlyInPlay) {
     };
     look();  // briefing
     c->OkButton();
+    Frames(1);  // the rig takes the pointer in its frame
     look();
     c->PauseGame();
     look();
@@ -510,6 +511,7 @@ TEST_F(LevelOutcomeTest, AnAdvertOrLookingByDraggingFreesThePointerInPlay) {
     EXPECT_FALSE(Input::IsPointerHeld());
     c->PauseGame();
     c->ResumeGame();
+    Frames(1);
     EXPECT_FALSE(Input::IsPointerHeld()) << "the setting is lost on resuming";
     AimSettings::SetLookByDragging(false);
     EXPECT_TRUE(Input::IsPointerHeld());
