@@ -26,10 +26,7 @@ GameLoop::GameLoop(Engine& engine, Window& window)
     : engine(engine),
       window(window),
       session(std::make_unique<DesktopSession>(engine)),
-      renderer(std::make_unique<Renderer>()),
-      // Not a timeout value, so the first frame applies the current one (SDL starts with the
-      // screen saver off whatever the game wants).
-      sleepTimeout(std::numeric_limits<int>::min()) {
+      renderer(std::make_unique<Renderer>()) {
     UpdateSizes();
     // Without a sound device the game plays on the silent mixer, which still keeps time.
     AudioOutput::Open();
@@ -114,9 +111,9 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (engine.IsQuitRequested()) return false;
 
-    if (const int timeout = Screen::GetSleepTimeout(); timeout != sleepTimeout) {
-        sleepTimeout = timeout;
-        if (timeout == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    if (const bool awake = Screen::IsKeptAwake(); !keptAwake || *keptAwake != awake) {
+        keptAwake = awake;
+        if (awake) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();
     }
 
@@ -130,6 +127,10 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     UpdateSizes();
     if (draw && !session->IsMinimised()) Draw();
     return !engine.IsQuitRequested();
+}
+
+bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool draw) {
+    return Step(stepFilter.Next(measuredSeconds), evenWhenPaused, draw);
 }
 
 int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {
@@ -151,10 +152,13 @@ int GameLoop::Run(const GameLoopOptions& options) {
     int frames = 0;
     while (options.frames == 0 || frames < options.frames) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = std::min(MaxFrameSeconds, double(now - last) / frequency);
+        const double measured = double(now - last) / frequency;
         last = now;
-        // A counted run is automation: it finishes even in the background.
-        if (!Step(options.fixedStep.value_or(measured), options.frames > 0)) break;
+        // A counted run is automation: it finishes even in the background. A fixed step is the
+        // same whatever the clock says.
+        const bool running = options.fixedStep ? Step(*options.fixedStep, options.frames > 0)
+                                               : StepMeasured(measured, options.frames > 0);
+        if (!running) break;
         ++frames;
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);

@@ -12,7 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -46,7 +46,7 @@ CW_REGISTER_TYPE(Splash)
 void Splash::OnCreated() {
     Time::SetTimeScale(1.0f);
     if (deleteAllWhenStart) PlayerPrefsManager::DeleteAllData();
-    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    Screen::KeepAwake(true);
 
     // Only the marker decides: a profile with the marker but missing entries is left alone.
     if (PlayerPrefsManager::GetFirstRun() == 0) WriteFirstRunValues();
