@@ -133,7 +133,7 @@ struct WindowedGame {
         auto last = Clock::now();
         while (Seconds(start) < timeout) {
             const auto now = Clock::now();
-            loop->Step(std::clamp(Seconds(last, now), 1e-6, GameLoop::MaxFrameSeconds), true);
+            loop->StepMeasured(std::max(Seconds(last, now), 1e-6), true);
             last = now;
             if (ready()) {
                 glFinish();
