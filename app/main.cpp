@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/MessageText.h"
+#include "engine/core/RegistrySchema.h"
 #include "engine/core/TextFile.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
@@ -231,6 +232,10 @@ int main(int argc, char** argv) {
     replayOption->excludes(scriptOption);
     replayOption->excludes(recordOption);
     autoplayOption->excludes(scriptOption);
+    bool schema = false;
+    auto* schemaOption = app.add_flag("--schema", schema,
+                                      "Print every registered type with its fields (name, kind, mode, default, enumeration "
+                                      "names), class-wide fields and handlers as JSON, then exit");
     bool stats = false;
     auto* statsOption =
         app.add_flag("--stats", stats, "Show frames per second and the 3D scene's draw calls in the window title");
@@ -240,8 +245,14 @@ int main(int argc, char** argv) {
         windowOnly->excludes(autoplayOption);
         windowOnly->excludes(replayOption);
     }
+    for (auto* other : {headlessOption, scriptOption, autoplayOption, replayOption, recordOption})
+        schemaOption->excludes(other);
     (void)dtOption;
     CLI11_PARSE(app, argc, argv);
+    if (schema) {
+        std::cout << cw::RegistrySchema(cw::Registry::Get()).dump(1) << "\n";
+        return 0;
+    }
     if (!recordFile.empty() && headless && !autoplay) {
         std::cerr << "crosswind: --record writes a session in the window (leave out --headless), or with --autoplay a bot's level\n";
         return 2;

@@ -19,9 +19,9 @@ namespace {
 class BenchSceneProbe : public cw::Component {
 public:
     static void Register(cw::TypeBuilder<BenchSceneProbe>& t) {
-        t.Field("speed", &BenchSceneProbe::speed);
-        t.Field("label", &BenchSceneProbe::label);
-        t.Field("target", &BenchSceneProbe::target);
+        t.Field("speed", &BenchSceneProbe::speed, cw::FieldMode::Designer);
+        t.Field("label", &BenchSceneProbe::label, cw::FieldMode::Designer);
+        t.Field("target", &BenchSceneProbe::target, cw::FieldMode::Designer);
     }
     float speed = 1.0f;
     std::string label;

@@ -40,25 +40,25 @@ void ApplyLocks(const std::vector<Ref<SceneObject>>& buttons, int unlocked, int 
 // storySceneName_Two ("StoryTwo_Levels"), Loading, loadingRadial, loadingText, infoDialoge.
 // Run time: levelSelectionScreen, levelCounter (0).
 void LevelSelect::Register(TypeBuilder<LevelSelect>& t) {
-    t.Field("levelsOfStoryOne", &LevelSelect::levelsOfStoryOne);
-    t.Field("levelsOfStoryTwo", &LevelSelect::levelsOfStoryTwo);
-    t.Field("levelsOfStoryThree", &LevelSelect::levelsOfStoryThree);
-    t.Field("difficultyScreen", &LevelSelect::difficultyScreen);
-    t.Field("levelsScreenChap1", &LevelSelect::levelsScreenChap1);
-    t.Field("levelsScreenChap2", &LevelSelect::levelsScreenChap2);
-    t.Field("levelsScreenChap3", &LevelSelect::levelsScreenChap3);
-    t.Field("cashDia", &LevelSelect::cashDia);
-    t.Field("gearSelection", &LevelSelect::gearSelection);
-    t.Field("levelSelectionScreen", &LevelSelect::levelSelectionScreen);
-    t.Field("levelCounter", &LevelSelect::levelCounter);
-    t.Field("topBar", &LevelSelect::topBar);
-    t.Field("buttonAudioSource", &LevelSelect::buttonAudioSource);
-    t.Field("storySceneName_One", &LevelSelect::storySceneName_One);
-    t.Field("storySceneName_Two", &LevelSelect::storySceneName_Two);
-    t.Field("Loading", &LevelSelect::Loading);
-    t.Field("loadingRadial", &LevelSelect::loadingRadial);
-    t.Field("loadingText", &LevelSelect::loadingText);
-    t.Field("infoDialoge", &LevelSelect::infoDialoge);
+    t.Field("levelsOfStoryOne", &LevelSelect::levelsOfStoryOne, FieldMode::Designer);
+    t.Field("levelsOfStoryTwo", &LevelSelect::levelsOfStoryTwo, FieldMode::Designer);
+    t.Field("levelsOfStoryThree", &LevelSelect::levelsOfStoryThree, FieldMode::Designer);
+    t.Field("difficultyScreen", &LevelSelect::difficultyScreen, FieldMode::Designer);
+    t.Field("levelsScreenChap1", &LevelSelect::levelsScreenChap1, FieldMode::Designer);
+    t.Field("levelsScreenChap2", &LevelSelect::levelsScreenChap2, FieldMode::Designer);
+    t.Field("levelsScreenChap3", &LevelSelect::levelsScreenChap3, FieldMode::Designer);
+    t.Field("cashDia", &LevelSelect::cashDia, FieldMode::Designer);
+    t.Field("gearSelection", &LevelSelect::gearSelection, FieldMode::Designer);
+    t.Field("levelSelectionScreen", &LevelSelect::levelSelectionScreen, FieldMode::RunTime);
+    t.Field("levelCounter", &LevelSelect::levelCounter, FieldMode::RunTime);
+    t.Field("topBar", &LevelSelect::topBar, FieldMode::Designer);
+    t.Field("buttonAudioSource", &LevelSelect::buttonAudioSource, FieldMode::Designer);
+    t.Field("storySceneName_One", &LevelSelect::storySceneName_One, FieldMode::Designer);
+    t.Field("storySceneName_Two", &LevelSelect::storySceneName_Two, FieldMode::Designer);
+    t.Field("Loading", &LevelSelect::Loading, FieldMode::Designer);
+    t.Field("loadingRadial", &LevelSelect::loadingRadial, FieldMode::Designer);
+    t.Field("loadingText", &LevelSelect::loadingText, FieldMode::Designer);
+    t.Field("infoDialoge", &LevelSelect::infoDialoge, FieldMode::Designer);
     t.Handler("SetDifficulty", &LevelSelect::SetDifficulty);
     t.Handler("SetMap", &LevelSelect::SetMap);
     t.Handler("CheckLocks", &LevelSelect::CheckLocks);

@@ -27,9 +27,9 @@ std::vector<Json> Lines(const std::string& out) {
 class RunnerProbe : public Component {
 public:
     static void Register(TypeBuilder<RunnerProbe>& t) {
-        t.Field("label", &RunnerProbe::label);
-        t.Field("peer", &RunnerProbe::peer);
-        t.Field("others", &RunnerProbe::others);
+        t.Field("label", &RunnerProbe::label, FieldMode::Designer);
+        t.Field("peer", &RunnerProbe::peer, FieldMode::Designer);
+        t.Field("others", &RunnerProbe::others, FieldMode::Designer);
         t.Field("seen", &RunnerProbe::seen, FieldMode::RunTime);
         t.Field("stamp", &RunnerProbe::stamp, FieldMode::ReadOnly);
         t.Handler("LookAtPeer", &RunnerProbe::LookAtPeer);
@@ -257,7 +257,7 @@ TEST_F(ScenarioRunnerTest, ARefusedDeleteKeepsTheProfile) {
 class RangeProbe : public Component {
 public:
     static void Register(TypeBuilder<RangeProbe>& t) {
-        t.Field("speed", &RangeProbe::speed);
+        t.Field("speed", &RangeProbe::speed, FieldMode::Designer);
         t.Handler("Count", &RangeProbe::Count);
     }
     void Count(int n) { counted = n; }

@@ -46,10 +46,10 @@ namespace {
 class SceneProbeData : public Asset {
 public:
     static void Register(TypeBuilder<SceneProbeData>& t) {
-        t.Field("numbers", &SceneProbeData::numbers);
-        t.Field("spawn", &SceneProbeData::spawn);
+        t.Field("numbers", &SceneProbeData::numbers, FieldMode::Designer);
+        t.Field("spawn", &SceneProbeData::spawn, FieldMode::Designer);
         t.Field("count", &SceneProbeData::count, FieldMode::RunTime);
-        t.Field("anchor", &SceneProbeData::anchor);
+        t.Field("anchor", &SceneProbeData::anchor, FieldMode::Designer);
     }
     std::vector<int> numbers;
     Prefab spawn;
@@ -61,17 +61,17 @@ CW_REGISTER_TYPE(SceneProbeData)
 class SceneProbe : public Component {
 public:
     static void Register(TypeBuilder<SceneProbe>& t) {
-        t.Field("count", &SceneProbe::count);
-        t.Field("speed", &SceneProbe::speed);
-        t.Field("label", &SceneProbe::label);
-        t.Field("other", &SceneProbe::other);
-        t.Field("peer", &SceneProbe::peer);
-        t.Field("data", &SceneProbe::data);
-        t.Field("onPoke", &SceneProbe::onPoke);
-        t.Field("loose", &SceneProbe::loose);
-        t.Field("others", &SceneProbe::others);
+        t.Field("count", &SceneProbe::count, FieldMode::Designer);
+        t.Field("speed", &SceneProbe::speed, FieldMode::Designer);
+        t.Field("label", &SceneProbe::label, FieldMode::Designer);
+        t.Field("other", &SceneProbe::other, FieldMode::Designer);
+        t.Field("peer", &SceneProbe::peer, FieldMode::Designer);
+        t.Field("data", &SceneProbe::data, FieldMode::Designer);
+        t.Field("onPoke", &SceneProbe::onPoke, FieldMode::Designer);
+        t.Field("loose", &SceneProbe::loose, FieldMode::Designer);
+        t.Field("others", &SceneProbe::others, FieldMode::Designer);
         t.Field("ticks", &SceneProbe::ticks, FieldMode::RunTime);
-        t.Field("shape", &SceneProbe::shape);
+        t.Field("shape", &SceneProbe::shape, FieldMode::Designer);
         t.Handler("Poke", &SceneProbe::Poke);
         t.Handler("PokeWith", &SceneProbe::PokeWith);
     }
