@@ -14,10 +14,12 @@ namespace {
 bool GetFlag(const std::string& key) { return ProfileStore::GetInt(key) == PlayerPrefsManager::kYes; }
 void SetFlag(const std::string& key, bool value) { ProfileStore::SetInt(key, value ? PlayerPrefsManager::kYes : 0); }
 
-// The stored text last read and what it reads as, so a frame's check costs one lookup.
+// The stored text last read and what it reads as, and the store's change stamp then: a frame's
+// check costs no lookup while nothing in the profile changed.
 struct LastRead {
     std::string text;
     InputBindings bindings = InputBindings::Defaults();
+    std::uint64_t changes = 0;
 };
 LastRead& Last() {
     static LastRead last;
@@ -40,12 +42,16 @@ void AimSettings::SetInvertLookY(bool value) { SetFlag(InvertLookYPref, value); 
 bool AimSettings::GetZoomHold() { return GetFlag(ZoomHoldPref); }
 void AimSettings::SetZoomHold(bool value) { SetFlag(ZoomHoldPref, value); }
 
-InputBindings AimSettings::GetBindings() {
+namespace {
+InputBindings Parse(const std::string& text) {
     std::vector<std::string> problems;
-    InputBindings bindings = InputBindings::FromText(ProfileStore::GetString(InputBindingsPref), &problems);
+    InputBindings bindings = InputBindings::FromText(text, &problems);
     for (const std::string& p : problems) Log::Warning("AimSettings: the stored key bindings: " + p);
     return bindings;
 }
+}  // namespace
+
+InputBindings AimSettings::GetBindings() { return Parse(ProfileStore::GetString(InputBindingsPref)); }
 
 void AimSettings::SetBindings(const InputBindings& bindings) {
     const std::string text = bindings.ToText();
@@ -53,13 +59,20 @@ void AimSettings::SetBindings(const InputBindings& bindings) {
     if (text.empty()) ProfileStore::DeleteKey(InputBindingsPref);
     else ProfileStore::SetString(InputBindingsPref, text);
     Input::SetBindings(bindings);
-    Last() = {text, bindings};
+    Last() = {text, bindings, ProfileStore::Changes()};
 }
 
 void AimSettings::ApplyBindings() {
-    const std::string text = ProfileStore::GetString(InputBindingsPref);
     LastRead& last = Last();
-    if (last.text != text) last = {text, GetBindings()};
+    const std::uint64_t changes = ProfileStore::Changes();
+    if (changes == 0 || changes != last.changes) {
+        std::string text = ProfileStore::GetString(InputBindingsPref);
+        if (last.text != text) {
+            last.bindings = Parse(text);
+            last.text = std::move(text);
+        }
+        last.changes = changes;
+    }
     // A fresh world (a test's, or after a restart) starts at the defaults.
     if (!(Input::GetBindings() == last.bindings)) Input::SetBindings(last.bindings);
 }

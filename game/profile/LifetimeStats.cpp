@@ -1,6 +1,8 @@
 #include "game/profile/LifetimeStats.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/ProfileStore.h"
+#include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +13,7 @@ namespace cw {
 namespace {
 
 void Add(const std::string& key, std::int32_t amount) {
-    const std::int64_t sum = std::int64_t{ProfileStore::GetInt(key)} + amount;
+    const std::int64_t sum = std::int64_t{PlayerPrefsManager::ReadCheckedInt(key)} + amount;
     ProfileStore::SetInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
@@ -31,10 +33,19 @@ std::uint32_t StoryMask(int story) {
 
 RunFigures LifetimeStats::GetTotals() {
     RunFigures totals;
-    totals.shots = ProfileStore::GetInt(ShotsPref);
-    totals.hits = ProfileStore::GetInt(HitsPref);
-    totals.headshots = ProfileStore::GetInt(HeadshotsPref);
-    totals.kills = ProfileStore::GetInt(KillsPref);
+    totals.shots = PlayerPrefsManager::ReadCheckedInt(ShotsPref);
+    totals.hits = PlayerPrefsManager::ReadCheckedInt(HitsPref);
+    totals.headshots = PlayerPrefsManager::ReadCheckedInt(HeadshotsPref);
+    totals.kills = PlayerPrefsManager::ReadCheckedInt(KillsPref);
+    // Every hit is a shot and every headshot a hit: figures edited apart read as the most the
+    // others allow, so the accuracy never passes 100 %.
+    if (totals.hits > totals.shots || totals.headshots > std::min(totals.hits, totals.shots)) {
+        Log::Warning("LifetimeStats: the stored figures do not fit together (shots " + std::to_string(totals.shots) +
+                     ", hits " + std::to_string(totals.hits) + ", headshots " + std::to_string(totals.headshots) +
+                     "); hits are held at the shots and headshots at the hits");
+        totals.hits = std::min(totals.hits, totals.shots);
+        totals.headshots = std::min(totals.headshots, totals.hits);
+    }
     return totals;
 }
 
@@ -54,20 +65,20 @@ int LifetimeStats::LevelsInStory(int story) {
 void LifetimeStats::MarkLevelCompleted(int story, int level) {
     const std::string* key = LevelsKey(story);
     if (!key || level < 1 || level > LevelsInStory(story)) return;
-    const auto bits = static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) | (1u << (level - 1));
+    const auto bits = static_cast<std::uint32_t>(PlayerPrefsManager::ReadCheckedInt(*key)) | (1u << (level - 1));
     ProfileStore::SetInt(*key, static_cast<std::int32_t>(bits));
 }
 
 bool LifetimeStats::IsLevelCompleted(int story, int level) {
     const std::string* key = LevelsKey(story);
     if (!key || level < 1 || level > LevelsInStory(story)) return false;
-    return (static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) >> (level - 1)) & 1u;
+    return (static_cast<std::uint32_t>(PlayerPrefsManager::ReadCheckedInt(*key)) >> (level - 1)) & 1u;
 }
 
 int LifetimeStats::CountLevelsCompleted(int story) {
     const std::string* key = LevelsKey(story);
     if (!key) return 0;
-    return std::popcount(static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) & StoryMask(story));
+    return std::popcount(static_cast<std::uint32_t>(PlayerPrefsManager::ReadCheckedInt(*key)) & StoryMask(story));
 }
 
 }  // namespace cw
