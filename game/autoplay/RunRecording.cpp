@@ -1,5 +1,10 @@
 #include "game/autoplay/RunRecording.h"
 
+#include "game/profile/LifetimeStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,36 +23,95 @@ Json RunRecording::ToJson() const {
                 {"outcome", outcome}, {"outcome_frame", outcomeFrame}, {"frames", std::move(list)}};
 }
 
+namespace {
+
+// A level run at 60 frames a second holds a few hundred kilobytes; this is far beyond any real one
+// and keeps the parsed document (about twenty times its text) well within memory.
+constexpr std::uintmax_t kMaxRunBytes = std::uintmax_t(16) << 20;
+// The shortest frame a replay steps: shorter, and a level's two minutes take hundreds of millions
+// of frames.
+constexpr double kMinStep = 0.001;
+
+[[noreturn]] void Refuse(const std::string& field, const std::string& why) {
+    throw std::runtime_error("line 1, \"" + field + "\": " + why);
+}
+
+// A whole number of the JSON text (never a float, a boolean or a text) within [min, max].
+std::int64_t WholeNumber(const Json& j, const char* field, std::int64_t min, std::int64_t max) {
+    const auto it = j.find(field);
+    if (it == j.end()) Refuse(field, "missing");
+    if (!it->is_number_integer()) Refuse(field, "must be a whole number, not " + it->dump());
+    const bool tooBig = it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(max);
+    if (tooBig || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max)
+        Refuse(field, it->dump() + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+    return it->get<std::int64_t>();
+}
+
+void OnlyKeys(const Json& j, std::initializer_list<const char*> known, const std::string& where) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+            Refuse(where.empty() ? it.key() : where + "." + it.key(), "unknown key");
+}
+
+int LevelsInStory(int story) { return story == 1 ? LifetimeStats::kStoryOneLevels : LifetimeStats::kStoryTwoLevels; }
+
+}  // namespace
+
 RunRecording RunRecording::FromJson(const Json& j) {
     if (!j.is_object()) throw std::runtime_error("a recording is a JSON object");
-    auto need = [&](const char* key) -> const Json& {
-        if (!j.contains(key)) throw std::runtime_error(std::string("the recording has no \"") + key + "\"");
-        return j[key];
-    };
+    OnlyKeys(j, {"recording", "version", "seed", "story", "level", "step", "outcome", "outcome_frame", "frames"}, "");
     if (j.contains("recording") && j["recording"] != FormatName)
         throw std::runtime_error("the recording is a " + j["recording"].dump() + ", not a " + FormatName);
     if (j.contains("version") && j["version"] != FormatVersion)
         throw std::runtime_error("version " + j["version"].dump() + " of the level run format; this build reads version " +
                                  std::to_string(FormatVersion));
     RunRecording r;
-    try {
-        r.seed = need("seed").get<std::uint64_t>();
-        r.story = need("story").get<int>();
-        r.level = need("level").get<int>();
-        r.step = need("step").get<double>();
-        r.outcome = need("outcome").get<std::string>();
-        r.outcomeFrame = need("outcome_frame").get<int>();
-        for (const auto& entry : need("frames")) {
-            RecordedFrame f;
-            if (entry.contains("axes")) f.axes = entry["axes"].get<std::map<std::string, float>>();
-            if (entry.contains("buttons")) f.buttons = entry["buttons"].get<std::vector<std::string>>();
-            r.frames.push_back(std::move(f));
+    const auto seed = j.find("seed");
+    if (seed == j.end()) Refuse("seed", "missing");
+    if (!seed->is_number_unsigned()) Refuse("seed", "must be a whole number from 0 up, not " + seed->dump());
+    r.seed = seed->get<std::uint64_t>();
+    r.story = int(WholeNumber(j, "story", 1, 2));
+    r.level = int(WholeNumber(j, "level", 1, LevelsInStory(r.story)));
+    const auto step = j.find("step");
+    if (step == j.end()) Refuse("step", "missing");
+    if (!step->is_number() || !(step->get<double>() >= kMinStep && step->get<double>() <= 1.0))
+        Refuse("step", "must be a frame's seconds from 0.001 to 1, not " + step->dump());
+    r.step = step->get<double>();
+    const auto outcome = j.find("outcome");
+    if (outcome == j.end()) Refuse("outcome", "missing");
+    if (!outcome->is_string() || (*outcome != "completed" && *outcome != "failed" && *outcome != "timed_out"))
+        Refuse("outcome", "must be \"completed\", \"failed\" or \"timed_out\", not " + outcome->dump());
+    r.outcome = outcome->get<std::string>();
+    const auto frames = j.find("frames");
+    if (frames == j.end()) Refuse("frames", "missing");
+    if (!frames->is_array()) Refuse("frames", "must be a list of frames");
+    r.frames.reserve(frames->size());
+    for (std::size_t i = 0; i < frames->size(); ++i) {
+        const Json& entry = (*frames)[i];
+        const std::string where = "frames[" + std::to_string(i) + "]";
+        if (!entry.is_object()) Refuse(where, "must be an object");
+        OnlyKeys(entry, {"axes", "buttons"}, where);
+        RecordedFrame f;
+        if (const auto axes = entry.find("axes"); axes != entry.end()) {
+            if (!axes->is_object()) Refuse(where + ".axes", "must map axis names to numbers");
+            for (auto a = axes->begin(); a != axes->end(); ++a) {
+                if (!a->is_number() || !std::isfinite(a->get<double>()) || std::fabs(a->get<double>()) > 1e6)
+                    Refuse(where + ".axes." + a.key(), "must be a number, not " + a->dump());
+                f.axes[a.key()] = a->get<float>();
+            }
         }
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(std::string("the recording has a value of the wrong kind: ") + e.what());
+        if (const auto buttons = entry.find("buttons"); buttons != entry.end()) {
+            if (!buttons->is_array()) Refuse(where + ".buttons", "must be a list of button names");
+            for (const Json& b : *buttons) {
+                if (!b.is_string()) Refuse(where + ".buttons", "must hold button names, not " + b.dump());
+                f.buttons.push_back(b.get<std::string>());
+            }
+        }
+        r.frames.push_back(std::move(f));
     }
-    if (r.story != 1 && r.story != 2) throw std::runtime_error("the recording's story must be 1 or 2");
-    if (!(r.step > 0.0 && r.step <= 1.0)) throw std::runtime_error("the recording's step must be above 0 and at most 1");
+    // -1: no outcome was reported (a run that timed out at once); otherwise one of the frames, or
+    // the frame after the last, where the level's time ran out.
+    r.outcomeFrame = int(WholeNumber(j, "outcome_frame", -1, std::int64_t(r.frames.size())));
     return r;
 }
 
@@ -59,6 +123,11 @@ void RunRecording::Save(const std::string& file) const {
 }
 
 RunRecording RunRecording::Load(const std::string& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxRunBytes)
+        throw std::runtime_error(file + " holds " + std::to_string(size) + " bytes; a level run holds at most " +
+                                 std::to_string(kMaxRunBytes));
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read the recording " + file);
     std::stringstream text;
