@@ -7,6 +7,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <ctime>
 #include <optional>
@@ -633,6 +634,12 @@ ValueKind KeyValueStore::Kind(const std::string& key) const {
 
 namespace {
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 std::string Quoted(const std::string& text) {
     constexpr std::size_t kShown = 40;
     return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
@@ -642,7 +649,7 @@ std::string Quoted(const std::string& text) {
 std::string DescribeColumn(sqlite3_stmt* s, int column) {
     switch (sqlite3_column_type(s, column)) {
         case SQLITE_INTEGER: return "the integer " + std::to_string(sqlite3_column_int64(s, column));
-        case SQLITE_FLOAT: return "the float " + std::to_string(sqlite3_column_double(s, column));
+        case SQLITE_FLOAT: return "the float " + Number(sqlite3_column_double(s, column));
         case SQLITE_TEXT: return "the text " + Quoted(ColumnBytes(s, column));
         case SQLITE_BLOB: return "a blob of " + std::to_string(sqlite3_column_bytes(s, column)) + " bytes";
         default: return "NULL";
@@ -655,7 +662,7 @@ std::string StoredValue::Describe() const {
     if (!present) return "nothing";
     switch (kind) {
         case ValueKind::Int: return "the integer " + std::to_string(integer);
-        case ValueKind::Float: return "the float " + std::to_string(real);
+        case ValueKind::Float: return "the float " + Number(real);
         case ValueKind::Text: return "the text " + Quoted(text);
         case ValueKind::Missing: break;
     }

@@ -309,11 +309,11 @@ TEST_F(KeyValueStoreTest, ReadTellsExactlyWhatARowHolds) {
         {"big", "1, 2147483648", ValueKind::Int, 2147483648LL, 0, "", "the integer 2147483648", 2147483647},
         {"low", "1, -9000000000", ValueKind::Int, -9000000000LL, 0, "", "the integer -9000000000", -2147483647 - 1},
         {"text", "1, 'abc'", ValueKind::Missing, 0, 0, "", "the text \"abc\" in an entry of integer kind", 0},
-        {"real", "1, 2.5", ValueKind::Missing, 0, 0, "", "the float 2.500000 in an entry of integer kind", 2},
+        {"real", "1, 2.5", ValueKind::Missing, 0, 0, "", "the float 2.5 in an entry of integer kind", 2},
         {"null", "1, NULL", ValueKind::Missing, 0, 0, "", "NULL in an entry of integer kind", 0},
         {"blob", "1, x'0102'", ValueKind::Missing, 0, 0, "", "a blob of 2 bytes in an entry of integer kind", 0},
         {"odd", "9, 5", ValueKind::Missing, 0, 0, "", "the integer 5 in an entry of unknown kind", 0},
-        {"hand", "2, 0.75", ValueKind::Float, 0, 0.75, "", "the float 0.750000", 0},
+        {"hand", "2, 0.75", ValueKind::Float, 0, 0.75, "", "the float 0.75", 0},
         {"bits", "2, 99999999999", ValueKind::Missing, 0, 0, "", "the integer 99999999999 in an entry of float kind", 0},
         {"name", "3, 'Vera'", ValueKind::Text, 0, 0, "Vera", "the text \"Vera\"", 0},
     };
