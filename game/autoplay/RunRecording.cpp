@@ -1,5 +1,6 @@
 #include "game/autoplay/RunRecording.h"
 
+#include "engine/core/TextFile.h"
 #include "game/profile/LifetimeStats.h"
 
 #include <algorithm>
@@ -55,17 +56,59 @@ void OnlyKeys(const Json& j, std::initializer_list<const char*> known, const std
 
 int LevelsInStory(int story) { return story == 1 ? LifetimeStats::kStoryOneLevels : LifetimeStats::kStoryTwoLevels; }
 
+
+RecordedFrame ReadFrame(const Json& entry, std::size_t index) {
+    const std::string where = "frames[" + std::to_string(index) + "]";
+    if (!entry.is_object()) Refuse(where, "must be an object");
+    OnlyKeys(entry, {"axes", "buttons"}, where);
+    RecordedFrame f;
+    if (const auto axes = entry.find("axes"); axes != entry.end()) {
+        if (!axes->is_object()) Refuse(where + ".axes", "must map axis names to numbers");
+        for (auto a = axes->begin(); a != axes->end(); ++a) {
+            if (!a->is_number() || !std::isfinite(a->get<double>()) || std::fabs(a->get<double>()) > 1e6)
+                Refuse(where + ".axes." + a.key(), "must be a number, not " + a->dump());
+            f.axes[a.key()] = a->get<float>();
+        }
+    }
+    if (const auto buttons = entry.find("buttons"); buttons != entry.end()) {
+        if (!buttons->is_array()) Refuse(where + ".buttons", "must be a list of button names");
+        for (const Json& b : *buttons) {
+            if (!b.is_string()) Refuse(where + ".buttons", "must hold button names, not " + b.dump());
+            f.buttons.push_back(b.get<std::string>());
+        }
+    }
+    return f;
+}
+
+// Everything but the frames, which the caller read (from the document, or one by one as the
+// text was parsed).
+RunRecording ReadFields(const Json& j, std::vector<RecordedFrame> frames);
+
 }  // namespace
 
 RunRecording RunRecording::FromJson(const Json& j) {
     if (!j.is_object()) throw std::runtime_error("a recording is a JSON object");
+    std::vector<RecordedFrame> frames;
+    if (const auto list = j.find("frames"); list != j.end() && list->is_array()) {
+        frames.reserve(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) frames.push_back(ReadFrame((*list)[i], i));
+    }
+    return ReadFields(j, std::move(frames));
+}
+
+namespace {
+
+RunRecording ReadFields(const Json& j, std::vector<RecordedFrame> frames) {
+    using R = RunRecording;
+    const char* const FormatName = R::FormatName;
+    const int FormatVersion = R::FormatVersion;
     OnlyKeys(j, {"recording", "version", "seed", "story", "level", "step", "outcome", "outcome_frame", "frames"}, "");
     if (j.contains("recording") && j["recording"] != FormatName)
         throw std::runtime_error("the recording is a " + j["recording"].dump() + ", not a " + FormatName);
     if (j.contains("version") && j["version"] != FormatVersion)
         throw std::runtime_error("version " + j["version"].dump() + " of the level run format; this build reads version " +
                                  std::to_string(FormatVersion));
-    RunRecording r;
+    R r;
     const auto seed = j.find("seed");
     if (seed == j.end()) Refuse("seed", "missing");
     if (!seed->is_number_unsigned()) Refuse("seed", "must be a whole number from 0 up, not " + seed->dump());
@@ -82,38 +125,44 @@ RunRecording RunRecording::FromJson(const Json& j) {
     if (!outcome->is_string() || (*outcome != "completed" && *outcome != "failed" && *outcome != "timed_out"))
         Refuse("outcome", "must be \"completed\", \"failed\" or \"timed_out\", not " + outcome->dump());
     r.outcome = outcome->get<std::string>();
-    const auto frames = j.find("frames");
-    if (frames == j.end()) Refuse("frames", "missing");
-    if (!frames->is_array()) Refuse("frames", "must be a list of frames");
-    r.frames.reserve(frames->size());
-    for (std::size_t i = 0; i < frames->size(); ++i) {
-        const Json& entry = (*frames)[i];
-        const std::string where = "frames[" + std::to_string(i) + "]";
-        if (!entry.is_object()) Refuse(where, "must be an object");
-        OnlyKeys(entry, {"axes", "buttons"}, where);
-        RecordedFrame f;
-        if (const auto axes = entry.find("axes"); axes != entry.end()) {
-            if (!axes->is_object()) Refuse(where + ".axes", "must map axis names to numbers");
-            for (auto a = axes->begin(); a != axes->end(); ++a) {
-                if (!a->is_number() || !std::isfinite(a->get<double>()) || std::fabs(a->get<double>()) > 1e6)
-                    Refuse(where + ".axes." + a.key(), "must be a number, not " + a->dump());
-                f.axes[a.key()] = a->get<float>();
-            }
-        }
-        if (const auto buttons = entry.find("buttons"); buttons != entry.end()) {
-            if (!buttons->is_array()) Refuse(where + ".buttons", "must be a list of button names");
-            for (const Json& b : *buttons) {
-                if (!b.is_string()) Refuse(where + ".buttons", "must hold button names, not " + b.dump());
-                f.buttons.push_back(b.get<std::string>());
-            }
-        }
-        r.frames.push_back(std::move(f));
-    }
+    const auto list = j.find("frames");
+    if (list == j.end()) Refuse("frames", "missing");
+    if (!list->is_array()) Refuse("frames", "must be a list of frames");
+    r.frames = std::move(frames);
     // -1: no outcome was reported (a run that timed out at once); otherwise one of the frames, or
     // the frame after the last, where the level's time ran out.
     r.outcomeFrame = int(WholeNumber(j, "outcome_frame", -1, std::int64_t(r.frames.size())));
     return r;
 }
+
+// Parses the text with each frame taken out of the document as soon as it is read: the document
+// of a long run (about twenty times its text) never exists, only the frames themselves.
+RunRecording ParseRun(const std::string& text) {
+    std::vector<RecordedFrame> frames;
+    std::string topKey;
+    bool inFrames = false;
+    const Json::parser_callback_t take = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        if (depth == 1) {
+            if (event == E::key) topKey = parsed.get<std::string>();
+            if (event == E::array_start) inFrames = topKey == "frames";
+            if (event == E::array_end) inFrames = false;
+            return true;
+        }
+        if (depth != 2 || !inFrames) return true;
+        if (event == E::value || event == E::array_start) ReadFrame(parsed, frames.size());  // refuses it
+        if (event == E::object_end) {
+            frames.push_back(ReadFrame(parsed, frames.size()));
+            return false;
+        }
+        return true;
+    };
+    const Json j = Json::parse(text, take);
+    if (!j.is_object()) throw std::runtime_error("a recording is a JSON object");
+    return ReadFields(j, std::move(frames));
+}
+
+}  // namespace
 
 void RunRecording::Save(const std::string& file) const {
     std::ofstream out(file);
@@ -128,12 +177,14 @@ RunRecording RunRecording::Load(const std::string& file) {
     if (!ec && size > kMaxRunBytes)
         throw std::runtime_error(file + " holds " + std::to_string(size) + " bytes; a level run holds at most " +
                                  std::to_string(kMaxRunBytes));
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read the recording " + file);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     try {
-        return FromJson(Json::parse(text.str()));
+        text = ReadTextFile(file, kMaxRunBytes);
+    } catch (const TextFileError& e) {
+        throw std::runtime_error(std::string("cannot read the recording ") + e.what());
+    }
+    try {
+        return ParseRun(text);
     } catch (const Json::parse_error& e) {
         throw std::runtime_error(file + " is not valid JSON: " + e.what());
     } catch (const std::runtime_error& e) {
