@@ -1,6 +1,8 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -166,6 +168,21 @@ std::string PlainReason(int code, int systemError, const std::string& detail) {
         return "the data folder is read-only";
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "the profile is in use by another program";
     return "the profile cannot be written (" + detail + ")";
+}
+
+// When SQLite's answer says nothing plain (it reports the open of a file beside the store, not
+// why), the folder and the file are asked directly.
+std::string PlainReasonOfPlace(const std::filesystem::path& file, const std::string& fallback) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK) != 0) {
+        if (errno == EROFS) return "the disk holding the data folder is read-only";
+        if (errno == EACCES || errno == EPERM) return "the data folder is read-only";
+    }
+    if (::access(file.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
+        return "the profile file is read-only";
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) return "the disk is full";
+    return fallback;
 }
 
 // A file name for a URI: every byte outside the unreserved set and '/' percent-encoded, so a
@@ -385,7 +402,8 @@ bool KeyValueStore::Impl::Open(const std::filesystem::path& target) {
         // it stays untouched, is read if it can be, and this run goes without saving.
         Log::Error("Store file " + file.string() + " cannot be used now (" + why +
                    "); left as it is, nothing will be saved this run");
-        RunInMemory(PlainReason(lastCode, lastErrno, why), nullptr, true);
+        const std::string plain = PlainReason(lastCode, lastErrno, why);
+        RunInMemory(plain.rfind("the profile cannot be written", 0) == 0 ? PlainReasonOfPlace(file, plain) : plain, nullptr, true);
         return false;
     }
 
