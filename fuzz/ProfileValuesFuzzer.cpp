@@ -46,7 +46,9 @@ const std::vector<std::string>& Keys() {
 std::string ReadEverything() {
     std::string seen;
     const auto add = [&](const std::string& name, const std::string& value) { seen += name + "=" + value + ";"; };
-    for (const std::string& key : Keys()) add(key + "#int", std::to_string(P::ReadCheckedInt(key)));
+    // The integer entries as integers (the name and the sensitivity are read by their own kind).
+    for (const std::string& key : Keys())
+        if (key != P::PlayerNamePref && key != P::SensitivityPref) add(key + "#int", std::to_string(P::ReadCheckedInt(key)));
     add("Sensitivity", std::to_string(P::GetSensitivity()));
     add("PlayerName", P::GetPlayerName());
     add("gun", std::to_string(P::GetUnlockGun(0)));

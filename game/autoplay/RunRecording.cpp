@@ -187,6 +187,9 @@ RunRecording RunRecording::Load(const std::string& file) {
         return ParseRun(text);
     } catch (const Json::parse_error& e) {
         throw std::runtime_error(file + " is not valid JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        // A number past a double's range ("5e429496") is refused as out of range, not as a parse error.
+        throw std::runtime_error(file + " is not valid JSON: " + e.what());
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(file + ": " + e.what());
     }
