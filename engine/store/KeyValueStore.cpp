@@ -190,7 +190,9 @@ std::string PlainReasonOfPlace(const std::filesystem::path& file, const std::str
 std::string FileUri(const std::filesystem::path& file, const char* query) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+    for (const unsigned char c : (ec ? file : whole).string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += char(c);
         } else {

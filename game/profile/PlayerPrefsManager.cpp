@@ -1,8 +1,8 @@
 #include "game/profile/PlayerPrefsManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/store/ProfileStore.h"
-#include "engine/core/Log.h"
 #include "game/profile/LifetimeStats.h"
 #include "game/profile/ResolutionStep.h"
 
