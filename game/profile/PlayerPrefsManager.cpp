@@ -39,11 +39,11 @@ struct IntRule {
     bool holdAtEdge;
 };
 
-using P = PlayerPrefsManager;
+using Gateway = PlayerPrefsManager;
 // Flags and markers take any 32-bit value (3 is yes, anything else no): only a number past 32
 // bits is wrong, since cut to 32 bits it could turn into a yes.
 constexpr IntRule kFlagNo{0, kMin32, kMax32, false};
-constexpr IntRule kFlagYes{P::kYes, kMin32, kMax32, false};
+constexpr IntRule kFlagYes{Gateway::kYes, kMin32, kMax32, false};
 constexpr IntRule kCount{0, 0, kMax32, true};
 // Indexes of guns, characters and skins: the screens check them against their own lists; the
 // bound only keeps the arithmetic on them (the next one, the previous one) sound.
@@ -55,29 +55,29 @@ constexpr IntRule kIndex{0, 0, 1023, false};
 // indexes whose next one would overflow.
 const std::unordered_map<std::string, IntRule>& IntRules() {
     static const std::unordered_map<std::string, IntRule> rules = {
-        {P::FirstRunPref, {P::kYes, kMin32, kMax32, true}},  // any non-zero value counts
-        {P::IsGDPRSetPref, kFlagNo},
-        {P::GDPRValuePref, {0, kMin32, kMax32, false}},
-        {P::AmbientSoundPref, kFlagYes},
-        {P::AmbientMusicPref, kFlagYes},
-        {P::QualityPref, {0, kMin32, kMax32, false}},
-        {P::ResolutionPref, {2, kMin32, kMax32, false}},
-        {P::IsPlayerNameSetPref, kFlagYes},
-        {P::CashPref, {P::kDefaultStartingCash, kMin32, kMax32, true}},
-        {P::TotalEnemyKilledPref, kCount},
-        {P::MapPref, {1, kMin32, kMax32, false}},
-        {P::GameDifficultyPref, {1, kMin32, kMax32, false}},
-        {P::CurrentLevelOfStoryOnePref, {0, kMin32, kMax32, false}},
-        {P::CurrentLevelOfStoryTwoPref, {0, kMin32, kMax32, false}},
-        {P::LevelsOfStory_OnePref, {1, 1, kMax32, true}},
-        {P::LevelsOfStory_TwoPref, {1, 1, kMax32, true}},
-        {P::LevelsOfStory_ThreePref, kCount},
-        {P::CurrentlySelectedGunPref, kIndex},
-        {P::CurrentlySelectedCharacterPref, kIndex},
-        {P::CurrentlySelectedSkinPref, kIndex},
-        {P::RateGamePref, kFlagNo},
-        {P::TutorialPref, kFlagNo},
-        {P::NextPref, kFlagNo},
+        {Gateway::FirstRunPref, {Gateway::kYes, kMin32, kMax32, true}},  // any non-zero value counts
+        {Gateway::IsGDPRSetPref, kFlagNo},
+        {Gateway::GDPRValuePref, {0, kMin32, kMax32, false}},
+        {Gateway::AmbientSoundPref, kFlagYes},
+        {Gateway::AmbientMusicPref, kFlagYes},
+        {Gateway::QualityPref, {0, kMin32, kMax32, false}},
+        {Gateway::ResolutionPref, {2, kMin32, kMax32, false}},
+        {Gateway::IsPlayerNameSetPref, kFlagYes},
+        {Gateway::CashPref, {Gateway::kDefaultStartingCash, kMin32, kMax32, true}},
+        {Gateway::TotalEnemyKilledPref, kCount},
+        {Gateway::MapPref, {1, kMin32, kMax32, false}},
+        {Gateway::GameDifficultyPref, {1, kMin32, kMax32, false}},
+        {Gateway::CurrentLevelOfStoryOnePref, {0, kMin32, kMax32, false}},
+        {Gateway::CurrentLevelOfStoryTwoPref, {0, kMin32, kMax32, false}},
+        {Gateway::LevelsOfStory_OnePref, {1, 1, kMax32, true}},
+        {Gateway::LevelsOfStory_TwoPref, {1, 1, kMax32, true}},
+        {Gateway::LevelsOfStory_ThreePref, kCount},
+        {Gateway::CurrentlySelectedGunPref, kIndex},
+        {Gateway::CurrentlySelectedCharacterPref, kIndex},
+        {Gateway::CurrentlySelectedSkinPref, kIndex},
+        {Gateway::RateGamePref, kFlagNo},
+        {Gateway::TutorialPref, kFlagNo},
+        {Gateway::NextPref, kFlagNo},
         {LifetimeStats::ShotsPref, kCount},
         {LifetimeStats::HitsPref, kCount},
         {LifetimeStats::HeadshotsPref, kCount},
@@ -101,8 +101,8 @@ std::optional<long> IndexAfter(const std::string& key, const std::string& prefix
 std::optional<IntRule> RuleFor(const std::string& key) {
     if (const auto found = IntRules().find(key); found != IntRules().end()) return found->second;
     // Gun 0 and characters 0 and 4 are owned from the first run on.
-    if (const auto gun = IndexAfter(key, P::UnlockGunsPref)) return *gun == 0 ? kFlagYes : kFlagNo;
-    if (const auto character = IndexAfter(key, P::UnlockCharacterPref))
+    if (const auto gun = IndexAfter(key, Gateway::UnlockGunsPref)) return *gun == 0 ? kFlagYes : kFlagNo;
+    if (const auto character = IndexAfter(key, Gateway::UnlockCharacterPref))
         return (*character == 0 || *character == 4) ? kFlagYes : kFlagNo;
     return std::nullopt;
 }
