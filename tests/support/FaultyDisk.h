@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -50,7 +51,7 @@ private:
     }
     static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
     static sqlite3_file* Inner(sqlite3_file* f) { return Of(f)->inner; }
-    int Errno() const { return fault == Fault::Full ? ENOSPC : EACCES; }
+    int Errno() const { return fault.load() == Fault::Full ? ENOSPC : EACCES; }
 
     static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         auto* self = static_cast<FaultyDisk*>(vfs->pAppData);
@@ -87,7 +88,7 @@ private:
         m.xClose = [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); };
         m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xRead(Inner(f), b, n, o); };
         m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            const Fault now = Self() ? Self()->fault : Fault::None;
+            const Fault now = Self() ? Self()->fault.load() : Fault::None;
             if (now == Fault::Full) return SQLITE_FULL;
             if (now == Fault::ReadOnly) return SQLITE_READONLY;
             return Inner(f)->pMethods->xWrite(Inner(f), b, n, o);
@@ -104,7 +105,7 @@ private:
         // The log's index lives in a file beside the store that must grow before it is used: on a
         // full disk (or a read-only folder) that fails, and an intact profile does not open.
         m.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** p) {
-            if (Self() && Self()->fault != Fault::None) return SQLITE_IOERR_SHMSIZE;
+            if (Self() && Self()->fault.load() != Fault::None) return SQLITE_IOERR_SHMSIZE;
             return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, p);
         };
         m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Inner(f)->pMethods->xShmLock(Inner(f), o, n, fl); };
@@ -115,7 +116,8 @@ private:
         return m;
     }
 
-    Fault fault = Fault::None;
+    // The store's checkpointer writes from a thread of its own.
+    std::atomic<Fault> fault{Fault::None};
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
 };
