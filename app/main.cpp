@@ -125,6 +125,7 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
 
 int main(int argc, char** argv) {
     CLI::App app{"Crosswind, a first-person sniper game. Opens a window unless --headless is given."};
+    app.set_version_flag("--version", std::string("crosswind ") + CROSSWIND_VERSION, "Print the version and exit");
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     auto* headlessOption = app.add_flag("--headless", headless, "Run without a window (plays the demo script unless --script is given)");
     auto* scriptOption = app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps), headless")
                              ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)")
+    app.add_option("--data-dir", dataDir, "One folder for the profile, log and analytics (default: the profile in the XDG data folder, the log and analytics in the XDG state folder)")
         ->check([](const std::string& text) {
             // An empty name would quietly fall back to the default folder, the player's own profile.
             return text.empty() ? std::string("takes a folder name, not an empty text") : std::string();

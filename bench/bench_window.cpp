@@ -218,10 +218,10 @@ void BM_StartToMenuFirstFrame(benchmark::State& state) {
         bool menu = false;
         for (int frame = 0; !menu && Seconds(start) < kMenuTimeout; ++frame) {
             const auto now = Clock::now();
-            const double step = std::min(GameLoop::MaxFrameSeconds, Seconds(last, now));
+            const double measured = Seconds(last, now);
             last = now;
             // Runs even if the shared display takes the focus away: a measurement, not a player.
-            if (!game.loop->Step(step, true)) break;
+            if (!game.loop->StepMeasured(measured, true)) break;
             if (frame == 0) {
                 glFinish();
                 firstFrame = Seconds(start);

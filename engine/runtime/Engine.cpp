@@ -15,6 +15,8 @@
 #include "engine/store/ProfileStore.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace cw {
 namespace {
@@ -54,24 +56,55 @@ void Engine::AttachSubsystems() {
     }
 }
 
-Engine::Engine(const EngineOptions& options)
-    : dataDir(DataFolder::Resolve(options.dataDir)), headless(options.headless) {
-    Log::SetEcho(options.echoLog);
+namespace {
+// Makes `folder`; when it cannot be used, adds why (and what follows) to `problems`.
+bool MakeFolder(const std::filesystem::path& folder, const std::string& what, const std::string& consequence,
+                std::vector<std::string>& problems) {
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
-        const std::string problem = "The data folder " + dataDir.string() + " cannot be made or used (" +
-                                    (ec ? ec.message() : std::string("not a folder")) +
-                                    "); the profile, log and analytics will not be saved this run";
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+    problems.push_back("The " + what + " folder " + folder.string() + " cannot be made or used (" +
+                       (ec ? ec.message() : std::string("not a folder")) + "); " + consequence);
+    return false;
+}
+
+// The files that moved from the data folder to the state folder: a player's earlier log and
+// events come along the first time.
+constexpr const char* kLogFile = "crosswind.log";
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+}  // namespace
+
+Engine::Engine(const EngineOptions& options)
+    : dataDir(DataFolder::Resolve(options.dataDir)),
+      stateDir(DataFolder::ResolveState(options.dataDir)),
+      headless(options.headless) {
+    Log::SetEcho(options.echoLog);
+    std::vector<std::string> problems;
+    MakeFolder(dataDir, "data",
+               stateDir == dataDir ? "the profile, log and analytics will not be saved this run"
+                                   : "the profile will not be saved this run",
+               problems);
+    if (stateDir != dataDir) {
+        if (MakeFolder(stateDir, "state", "the log and analytics go to the data folder this run", problems)) {
+            for (const char* name : {kLogFile, kAnalyticsFile})
+                if (std::string why; !DataFolder::CarryOver(dataDir, stateDir, name, &why))
+                    problems.push_back("The earlier file stays in the data folder: " + why);
+        } else {
+            // The log still has a place: where it lived before.
+            stateDir = dataDir;
+        }
+    }
+    // Said once the log has its file, so the file keeps them too.
+    Log::SetFile(stateDir / kLogFile);
+    for (const std::string& problem : problems) {
         Log::Error(problem);
-        // A scripted run keeps the log off stderr; this one a tester must see all the same.
+        // A scripted run keeps the log off stderr; this a tester must see all the same.
         if (!options.echoLog) std::cerr << "crosswind: " << problem << std::endl;
     }
-    Log::SetFile(dataDir / "crosswind.log");
     if (options.seed) Random::Seed(*options.seed);
     store.Open(dataDir / "profile.db");
     ProfileStore::Use(&store);
-    AnalyticsService::Open(dataDir / "analytics.jsonl");
+    AnalyticsService::Open(stateDir / kAnalyticsFile);
     world = std::make_unique<World>();
     AttachSubsystems();
     gEngine = this;

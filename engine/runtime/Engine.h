@@ -1,5 +1,5 @@
-// The running engine: one World, the data folder with its log, store and analytics file, the
-// build list of scenes, and the frame. The window and the headless runner both drive it.
+// The running engine: one World, the data folder with the store, the state folder with the log and
+// the analytics file, the build list of scenes, and the frame. The window and the headless runner both drive it.
 #pragma once
 
 #include "engine/core/World.h"
@@ -16,7 +16,7 @@
 namespace cw {
 
 struct EngineOptions {
-    std::string dataDir;           // empty: $CROSSWIND_DATA_DIR or the XDG data folder
+    std::string dataDir;           // empty: $CROSSWIND_DATA_DIR or the XDG data and state folders
     bool headless = true;
     std::optional<std::uint64_t> seed;
     bool echoLog = true;           // log lines to stderr too
@@ -34,6 +34,8 @@ public:
     World& GetWorld() { return *world; }
     KeyValueStore& GetStore() { return store; }
     const std::filesystem::path& GetDataDir() const { return dataDir; }
+    // Where the log and the analytics file are: the data folder itself when one was named.
+    const std::filesystem::path& GetStateDir() const { return stateDir; }
     bool IsHeadless() const { return headless; }
 
     // Starts as the game does: scene 0 of the build list. False (logged) when it is refused.
@@ -46,6 +48,7 @@ private:
     void AttachSubsystems();
 
     std::filesystem::path dataDir;
+    std::filesystem::path stateDir;
     bool headless;
     KeyValueStore store;
     std::unique_ptr<World> world;

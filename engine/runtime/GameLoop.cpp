@@ -129,6 +129,10 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     return !engine.IsQuitRequested();
 }
 
+bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool draw) {
+    return Step(stepFilter.Next(measuredSeconds), evenWhenPaused, draw);
+}
+
 int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {
     if (options.framesPerSecond) return *options.framesPerSecond;
     if (vsync || options.fixedStep) return 0;
@@ -148,10 +152,13 @@ int GameLoop::Run(const GameLoopOptions& options) {
     int frames = 0;
     while (options.frames == 0 || frames < options.frames) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = std::min(MaxFrameSeconds, double(now - last) / frequency);
+        const double measured = double(now - last) / frequency;
         last = now;
-        // A counted run is automation: it finishes even in the background.
-        if (!Step(options.fixedStep.value_or(measured), options.frames > 0)) break;
+        // A counted run is automation: it finishes even in the background. A fixed step is the
+        // same whatever the clock says.
+        const bool running = options.fixedStep ? Step(*options.fixedStep, options.frames > 0)
+                                               : StepMeasured(measured, options.frames > 0);
+        if (!running) break;
         ++frames;
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/store/WalCheckpointer.h"
@@ -119,9 +120,18 @@ public:
     bool Set(const std::string& key, int kind, std::int64_t value);
     bool SetText(const std::string& key, const std::string& value);
 
-    // Runs the lookup for `key` and hands the row to `read` when there is one.
-    template <typename ReadRow>
-    auto Lookup(const std::string& key, ReadRow read) const -> std::optional<decltype(read(nullptr))>;
+    // A key's stored row, as the file holds it: the kind column (0 when it is no whole number),
+    // SQLite's own type of the value, and the value as a number, a float and its bytes.
+    struct Row {
+        int kind = 0;
+        int type = SQLITE_NULL;
+        std::int64_t number = 0;
+        double real = 0.0;
+        std::string text;  // a text or a blob
+    };
+    // The row of `key`, or nothing when the key is missing (or the store closed). Rows once read
+    // are kept in memory until this store writes: the game reads its settings every frame.
+    const Row* Lookup(const std::string& key) const;
 
     static int OnCommit(void* self, sqlite3*, const char*, int logPages);
 
@@ -133,6 +143,8 @@ public:
     std::string notSaving;  // empty while writes reach the file
     bool readSaved = false;
     std::uint64_t changes = 0;
+    // Keys read since the last write: their rows, or nothing for a missing key.
+    mutable std::unordered_map<std::string, std::optional<Row>> rowsRead;
 
 private:
     enum class Opening { Opened, Damaged, Unavailable };
@@ -500,6 +512,7 @@ void KeyValueStore::Impl::ReleaseFile() {
     // The checkpointer goes first, so the game's connection is the last one and its close folds the
     // log back into the file and removes it.
     checkpointer.reset();
+    rowsRead.clear();
     if (connection) sqlite3_wal_hook(connection.get(), nullptr, nullptr);
     upsert.reset();
     select.reset();
@@ -525,6 +538,7 @@ int KeyValueStore::Impl::OnCommit(void* self, sqlite3*, const char*, int logPage
 template <typename Bind>
 bool KeyValueStore::Impl::Write(Statement Impl::*which, Bind bind) {
     if (!connection) return false;
+    rowsRead.clear();
     for (int attempt = 0;; ++attempt) {
         sqlite3_stmt* statement = (this->*which).get();
         int rc;
@@ -571,17 +585,29 @@ bool KeyValueStore::Impl::SetText(const std::string& key, const std::string& val
     });
 }
 
-template <typename ReadRow>
-auto KeyValueStore::Impl::Lookup(const std::string& key, ReadRow read) const
-    -> std::optional<decltype(read(nullptr))> {
-    if (!connection) return std::nullopt;
+auto KeyValueStore::Impl::Lookup(const std::string& key) const -> const Row* {
+    if (!connection) return nullptr;
+    if (const auto known = rowsRead.find(key); known != rowsRead.end()) return known->second ? &*known->second : nullptr;
     sqlite3_stmt* s = select.get();
     const ResetOnExit reset{s};
     BindBytes(s, 1, key);
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return read(s);
-    if (rc != SQLITE_DONE) Log::Error("Store read from " + file.string() + " failed: " + sqlite3_errmsg(connection.get()));
-    return std::nullopt;
+    if (rc == SQLITE_ROW) {
+        Row row;
+        row.kind = sqlite3_column_type(s, 0) == SQLITE_INTEGER ? sqlite3_column_int(s, 0) : 0;
+        row.type = sqlite3_column_type(s, 1);
+        // The bytes first: asking for a number afterwards converts the value, not the copy.
+        if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) row.text = ColumnBytes(s, 1);
+        if (row.type == SQLITE_FLOAT) row.real = sqlite3_column_double(s, 1);
+        row.number = sqlite3_column_int64(s, 1);
+        return &*rowsRead.insert_or_assign(key, std::move(row)).first->second;
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error("Store read from " + file.string() + " failed: " + sqlite3_errmsg(connection.get()));
+        return nullptr;  // not kept: the next read tries the file again
+    }
+    rowsRead.insert_or_assign(key, std::nullopt);
+    return nullptr;
 }
 
 // =================================================================================================
@@ -620,36 +646,30 @@ bool KeyValueStore::DeleteAll() {
 }
 
 std::int32_t KeyValueStore::GetInt(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> std::int32_t {
-               if (sqlite3_column_int(s, 0) != kStoredInt) return 0;
-               const std::int64_t stored = sqlite3_column_int64(s, 1);
-               return std::int32_t(std::clamp<std::int64_t>(stored, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-           }).value_or(0);
+    const Impl::Row* row = impl->Lookup(key);
+    if (!row || row->kind != kStoredInt) return 0;
+    return std::int32_t(std::clamp<std::int64_t>(row->number, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 float KeyValueStore::GetFloat(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> float {
-               if (sqlite3_column_int(s, 0) != kStoredFloat) return 0.0f;
-               return std::bit_cast<float>(std::uint32_t(sqlite3_column_int64(s, 1)));
-           }).value_or(0.0f);
+    const Impl::Row* row = impl->Lookup(key);
+    return row && row->kind == kStoredFloat ? std::bit_cast<float>(std::uint32_t(row->number)) : 0.0f;
 }
 
 std::string KeyValueStore::GetString(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> std::string {
-               return sqlite3_column_int(s, 0) == kStoredText ? ColumnBytes(s, 1) : std::string();
-           }).value_or(std::string());
+    const Impl::Row* row = impl->Lookup(key);
+    return row && row->kind == kStoredText ? row->text : std::string();
 }
 
 ValueKind KeyValueStore::Kind(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> ValueKind {
-               switch (sqlite3_column_int(s, 0)) {
-                   case kStoredInt: return ValueKind::Int;
-                   case kStoredFloat: return ValueKind::Float;
-                   case kStoredText: return ValueKind::Text;
-                   default: return ValueKind::Missing;
-               }
-           }).value_or(ValueKind::Missing);
+    const Impl::Row* row = impl->Lookup(key);
+    switch (row ? row->kind : 0) {
+        case kStoredInt: return ValueKind::Int;
+        case kStoredFloat: return ValueKind::Float;
+        case kStoredText: return ValueKind::Text;
+        default: return ValueKind::Missing;
+    }
 }
 
 namespace {
@@ -665,13 +685,13 @@ std::string Quoted(const std::string& text) {
     return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
 }
 
-// What the value column holds, in words.
-std::string DescribeColumn(sqlite3_stmt* s, int column) {
-    switch (sqlite3_column_type(s, column)) {
-        case SQLITE_INTEGER: return "the integer " + std::to_string(sqlite3_column_int64(s, column));
-        case SQLITE_FLOAT: return "the float " + Number(sqlite3_column_double(s, column));
-        case SQLITE_TEXT: return "the text " + Quoted(ColumnBytes(s, column));
-        case SQLITE_BLOB: return "a blob of " + std::to_string(sqlite3_column_bytes(s, column)) + " bytes";
+// What a row's value holds, in words.
+std::string DescribeValue(int type, std::int64_t number, double real, const std::string& bytes) {
+    switch (type) {
+        case SQLITE_INTEGER: return "the integer " + std::to_string(number);
+        case SQLITE_FLOAT: return "the float " + Number(real);
+        case SQLITE_TEXT: return "the text " + Quoted(bytes);
+        case SQLITE_BLOB: return "a blob of " + std::to_string(bytes.size()) + " bytes";
         default: return "NULL";
     }
 }
@@ -690,32 +710,30 @@ std::string StoredValue::Describe() const {
 }
 
 StoredValue KeyValueStore::Read(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> StoredValue {
-               StoredValue v;
-               v.present = true;
-               const int type = sqlite3_column_type(s, 1);
-               const int kind = sqlite3_column_type(s, 0) == SQLITE_INTEGER ? sqlite3_column_int(s, 0) : 0;
-               if (kind == kStoredInt && type == SQLITE_INTEGER) {
-                   v.kind = ValueKind::Int;
-                   v.integer = sqlite3_column_int64(s, 1);
-               } else if (kind == kStoredFloat && type == SQLITE_INTEGER && sqlite3_column_int64(s, 1) >= 0 &&
-                          sqlite3_column_int64(s, 1) <= std::numeric_limits<std::uint32_t>::max()) {
-                   v.kind = ValueKind::Float;
-                   v.real = std::bit_cast<float>(std::uint32_t(sqlite3_column_int64(s, 1)));
-               } else if (kind == kStoredFloat && type == SQLITE_FLOAT) {
-                   // Written by hand as a plain number: taken as it is, range checks are the reader's.
-                   v.kind = ValueKind::Float;
-                   v.real = sqlite3_column_double(s, 1);
-               } else if (kind == kStoredText && (type == SQLITE_BLOB || type == SQLITE_TEXT)) {
-                   v.kind = ValueKind::Text;
-                   v.text = ColumnBytes(s, 1);
-               } else {
-                   static const char* kKindNames[] = {"unknown", "integer", "float", "text"};
-                   const char* claimed = kind >= kStoredInt && kind <= kStoredText ? kKindNames[kind] : kKindNames[0];
-                   v.problem = DescribeColumn(s, 1) + " in an entry of " + claimed + " kind";
-               }
-               return v;
-           }).value_or(StoredValue{});
+    const Impl::Row* row = impl->Lookup(key);
+    StoredValue v;
+    if (!row) return v;
+    v.present = true;
+    if (row->kind == kStoredInt && row->type == SQLITE_INTEGER) {
+        v.kind = ValueKind::Int;
+        v.integer = row->number;
+    } else if (row->kind == kStoredFloat && row->type == SQLITE_INTEGER && row->number >= 0 &&
+               row->number <= std::int64_t(std::numeric_limits<std::uint32_t>::max())) {
+        v.kind = ValueKind::Float;
+        v.real = std::bit_cast<float>(std::uint32_t(row->number));
+    } else if (row->kind == kStoredFloat && row->type == SQLITE_FLOAT) {
+        // Written by hand as a plain number: taken as it is, range checks are the reader's.
+        v.kind = ValueKind::Float;
+        v.real = row->real;
+    } else if (row->kind == kStoredText && (row->type == SQLITE_BLOB || row->type == SQLITE_TEXT)) {
+        v.kind = ValueKind::Text;
+        v.text = row->text;
+    } else {
+        static const char* kKindNames[] = {"unknown", "integer", "float", "text"};
+        const char* claimed = row->kind >= kStoredInt && row->kind <= kStoredText ? kKindNames[row->kind] : kKindNames[0];
+        v.problem = DescribeValue(row->type, row->number, row->real, row->text) + " in an entry of " + claimed + " kind";
+    }
+    return v;
 }
 
 bool KeyValueStore::Has(const std::string& key) const { return Kind(key) != ValueKind::Missing; }

@@ -45,7 +45,10 @@ float Canvas::GetScaleFactor() const {
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * match);
+    // On a screen wider than the design (21:9 for a 16:9 layout) a blend towards the width would
+    // make the layout taller than the screen and cut off its top and bottom: the design's height
+    // always fits, the extra width is room at the sides.
+    return std::exp2(std::min(logW + (logH - logW) * match, logH));
 }
 
 Rect Canvas::GetScreenRect() const { return Rect{{0.0f, 0.0f}, UiSystem::GetScreenSize()}; }

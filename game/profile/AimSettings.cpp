@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
-#include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <cmath>
@@ -11,10 +10,7 @@
 namespace cw {
 namespace {
 
-bool GetFlag(const std::string& key) { return ProfileStore::GetInt(key) == PlayerPrefsManager::kYes; }
-void SetFlag(const std::string& key, bool value) { ProfileStore::SetInt(key, value ? PlayerPrefsManager::kYes : 0); }
-
-// The stored text last read and what it reads as, and the store's change stamp then: a frame's
+// The stored text last read and what it reads as, and the profile's change stamp then: a frame's
 // check costs no lookup while nothing in the profile changed.
 struct LastRead {
     std::string text;
@@ -29,18 +25,18 @@ LastRead& Last() {
 }  // namespace
 
 float AimSettings::GetScopedSensitivity() {
-    if (!ProfileStore::HasKey(ScopedSensitivityPref)) return kDefaultScopedSensitivity;
-    const float value = ProfileStore::GetFloat(ScopedSensitivityPref);
+    if (!PlayerPrefsManager::HasEntry(ScopedSensitivityPref)) return kDefaultScopedSensitivity;
+    const float value = PlayerPrefsManager::GetFloatEntry(ScopedSensitivityPref);
     return std::isfinite(value) && value > 0.0f ? value : kDefaultScopedSensitivity;
 }
-void AimSettings::SetScopedSensitivity(float value) { ProfileStore::SetFloat(ScopedSensitivityPref, value); }
+void AimSettings::SetScopedSensitivity(float value) { PlayerPrefsManager::SetFloatEntry(ScopedSensitivityPref, value); }
 
-bool AimSettings::GetInvertLookX() { return GetFlag(InvertLookXPref); }
-void AimSettings::SetInvertLookX(bool value) { SetFlag(InvertLookXPref, value); }
-bool AimSettings::GetInvertLookY() { return GetFlag(InvertLookYPref); }
-void AimSettings::SetInvertLookY(bool value) { SetFlag(InvertLookYPref, value); }
-bool AimSettings::GetZoomHold() { return GetFlag(ZoomHoldPref); }
-void AimSettings::SetZoomHold(bool value) { SetFlag(ZoomHoldPref, value); }
+bool AimSettings::GetInvertLookX() { return PlayerPrefsManager::GetFlagEntry(InvertLookXPref); }
+void AimSettings::SetInvertLookX(bool value) { PlayerPrefsManager::SetFlagEntry(InvertLookXPref, value); }
+bool AimSettings::GetInvertLookY() { return PlayerPrefsManager::GetFlagEntry(InvertLookYPref); }
+void AimSettings::SetInvertLookY(bool value) { PlayerPrefsManager::SetFlagEntry(InvertLookYPref, value); }
+bool AimSettings::GetZoomHold() { return PlayerPrefsManager::GetFlagEntry(ZoomHoldPref); }
+void AimSettings::SetZoomHold(bool value) { PlayerPrefsManager::SetFlagEntry(ZoomHoldPref, value); }
 
 namespace {
 InputBindings Parse(const std::string& text) {
@@ -51,22 +47,22 @@ InputBindings Parse(const std::string& text) {
 }
 }  // namespace
 
-InputBindings AimSettings::GetBindings() { return Parse(ProfileStore::GetString(InputBindingsPref)); }
+InputBindings AimSettings::GetBindings() { return Parse(PlayerPrefsManager::GetTextEntry(InputBindingsPref)); }
 
 void AimSettings::SetBindings(const InputBindings& bindings) {
     const std::string text = bindings.ToText();
     // The defaults leave no entry behind, as on a profile that never changed them.
-    if (text.empty()) ProfileStore::DeleteKey(InputBindingsPref);
-    else ProfileStore::SetString(InputBindingsPref, text);
+    if (text.empty()) PlayerPrefsManager::DeleteEntry(InputBindingsPref);
+    else PlayerPrefsManager::SetTextEntry(InputBindingsPref, text);
     Input::SetBindings(bindings);
-    Last() = {text, bindings, ProfileStore::Changes()};
+    Last() = {text, bindings, PlayerPrefsManager::ChangeStamp()};
 }
 
 void AimSettings::ApplyBindings() {
     LastRead& last = Last();
-    const std::uint64_t changes = ProfileStore::Changes();
+    const std::uint64_t changes = PlayerPrefsManager::ChangeStamp();
     if (changes == 0 || changes != last.changes) {
-        std::string text = ProfileStore::GetString(InputBindingsPref);
+        std::string text = PlayerPrefsManager::GetTextEntry(InputBindingsPref);
         if (last.text != text) {
             last.bindings = Parse(text);
             last.text = std::move(text);
@@ -79,7 +75,7 @@ void AimSettings::ApplyBindings() {
 
 void AimSettings::RestoreDefaults() {
     for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref})
-        ProfileStore::DeleteKey(*key);
+        PlayerPrefsManager::DeleteEntry(*key);
     SetBindings(InputBindings::Defaults());
 }
 

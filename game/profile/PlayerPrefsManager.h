@@ -127,6 +127,24 @@ public:
     static std::string ReadCheckedText(const std::string& key);
     // The cash a wrong entry reads as: the boot scene's starting cash unless a scene sets another.
     static constexpr int kDefaultStartingCash = 100;
+
+    // --- entries by key: the newer settings' classes (aim, accessibility, kill cam, lifetime
+    // figures) name their own keys and reach the store only through these ---------------------
+    // A missing entry reads as 0, 0.0 or empty text, like the entries above.
+    static int GetIntEntry(const std::string& key);
+    static void SetIntEntry(const std::string& key, int value);
+    static float GetFloatEntry(const std::string& key);
+    static void SetFloatEntry(const std::string& key, float value);
+    static std::string GetTextEntry(const std::string& key);
+    static void SetTextEntry(const std::string& key, const std::string& value);
+    // A flag entry: stored as 3 for yes and 0 for no; any other value reads as no.
+    static bool GetFlagEntry(const std::string& key);
+    static void SetFlagEntry(const std::string& key, bool on);
+    static bool HasEntry(const std::string& key);
+    static void DeleteEntry(const std::string& key);
+    // Counts every change of the profile (a write, a delete, the store opened anew): a reader
+    // that keeps what it read asks this each frame and reads again only when it moved.
+    static std::uint64_t ChangeStamp();
 };
 
 }  // namespace cw

@@ -420,6 +420,30 @@ TEST_F(RendererTest, TheTextScaleGrowsTextsWithRoomAndBringsTheOthersBackToFit) 
     UiSystem::SetTextScale(1.0f);
 }
 
+// A layout scaled to another aspect leaves a box a few pixels narrower than its one word: the
+// word is drawn a little smaller on one line, never broken over two.
+TEST_F(RendererTest, AWordALittleWiderThanItsBoxShrinksRatherThanBreaks) {
+    BuildScene();
+    text->text = "ZOOM";
+    UiRect* box = text->GetSceneObject().GetComponent<UiRect>();
+    const auto drawnNow = [&] {
+        Draw(1280, 720);
+        const auto& drawn = renderer->GetDrawnTexts();
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& d) { return d.text == text; });
+        EXPECT_NE(it, drawn.end());
+        return it == drawn.end() ? DrawnText{} : *it;
+    };
+    box->sizeDelta = {900.0f, 200.0f};
+    const DrawnText roomy = drawnNow();
+    ASSERT_EQ(roomy.pixelSize, 72);
+    box->sizeDelta = {roomy.drawn.size.x - 4.0f, 200.0f};
+    const DrawnText tight = drawnNow();
+    EXPECT_LT(tight.pixelSize, 72);
+    EXPECT_GE(tight.pixelSize, 62);
+    EXPECT_LE(tight.drawn.size.x, tight.box.size.x + 1.0f);
+    EXPECT_LT(tight.drawn.size.y, roomy.drawn.size.y) << "one line, not two";
+}
+
 int DifferingPixels(const Drawing& a, const Drawing& b) {
     if (a.rgba.size() != b.rgba.size()) return -1;
     int differing = 0;
