@@ -254,6 +254,16 @@ TEST_F(WindowLoopTest, AThirtySecondGapBetweenFramesRunsAsOneOrdinaryFrame) {
     EXPECT_NEAR(60.0 - probe->countdown, 5.0, 0.1);
 }
 
+// A fixed step (--dt) is the run's own choice, however long: no frame of it counts as a gap.
+TEST_F(WindowLoopTest, AFixedStepLongerThanAQuarterSecondIsGivenAsItIs) {
+    const double realTime = Time::RealTime();
+    GameLoopOptions options;
+    options.frames = 3;
+    options.fixedStep = 0.5;
+    ASSERT_EQ(loop->Run(options), 0);
+    EXPECT_NEAR(Time::RealTime() - realTime, 1.5, 1e-9);
+}
+
 TEST_F(WindowLoopTest, ARealClickOnAButtonReachesItsOnClickAtAnyRenderHeight) {
     // Drawn at 360 pixels high in a window of 800x450 points: pointer positions are scaled.
     Screen::SetRenderHeight(360);
