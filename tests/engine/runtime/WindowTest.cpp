@@ -2,6 +2,7 @@
 // The game in a real window (on a virtual display under Xvfb): it starts and draws, a real SDL
 // click reaches a button, and losing the focus pauses it. Skipped when there is no display.
 #include "engine/core/Coroutine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -241,7 +242,11 @@ TEST_F(WindowLoopTest, AThirtySecondGapBetweenFramesRunsAsOneOrdinaryFrame) {
     const double countdown = probe->countdown;
     const double gameTime = Time::GameTime();
     const double realTime = Time::RealTime();
+    Log::TakeLines();
     ASSERT_TRUE(loop->StepMeasured(30.0, true, false));
+    const std::vector<std::string> said = Log::TakeLines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& line) { return line.find("30.00 s passed since the last frame") != std::string::npos; }));
     EXPECT_NEAR(countdown - probe->countdown, kFrame, 1e-6);
     EXPECT_NEAR(Time::GameTime() - gameTime, kFrame, 1e-6);
     EXPECT_NEAR(Time::RealTime() - realTime, kFrame, 1e-6);
