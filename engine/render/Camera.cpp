@@ -41,9 +41,12 @@ CW_REGISTER_TYPE(Camera)
 
 Camera* Camera::Main() {
     const World* world = World::TryCurrent();
-    if (!world) return nullptr;
+    return world ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
     Camera* firstActive = nullptr;
-    for (Camera* c : world->FindAll<Camera>()) {
+    for (Camera* c : world.FindAll<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (c->GetSceneObject().GetTag() == "MainCamera") return c;
         if (!firstActive) firstActive = c;
@@ -53,11 +56,14 @@ Camera* Camera::Main() {
 
 Camera* Camera::Viewing() {
     const World* world = World::TryCurrent();
-    if (!world) return nullptr;
+    return world ? Viewing(*world) : nullptr;
+}
+
+Camera* Camera::Viewing(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world->FindAll<Camera>())
+    for (Camera* c : world.FindAll<Camera>())
         if (c->viewPriority > 0 && c->IsActiveAndEnabled() && (!best || c->viewPriority > best->viewPriority)) best = c;
-    return best ? best : Main();
+    return best ? best : Main(world);
 }
 
 float Camera::GetAspect() { return float(Screen::GetWidth()) / float(Screen::GetHeight()); }

@@ -60,15 +60,17 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     d.target.Resize(renderWidth, renderHeight);
     d.target.Bind();
     const int width = d.target.GetWidth(), height = d.target.GetHeight();
-    if (World* world = World::TryCurrent()) {
-        d.scene.Draw(*world, width, height);
-        d.ui.Begin(width, height);
-        d.ui.DrawCanvases(d.pointer);
-    } else {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        d.ui.Begin(width, height);
+    World* world = World::TryCurrent();
+    // The 3D scene in three steps after the clear: collect what is to be drawn, sort it, submit
+    // it. Without a world or a camera the drawing stays black.
+    d.scene.ClearTarget();
+    if (world && d.scene.CollectItems(*world, width, height)) {
+        d.scene.SortItems();
+        d.scene.SubmitItems();
     }
+    // The UI over it: the canvases, the advert stand-in's banners and full-screen advert.
+    d.ui.Begin(width, height);
+    if (world) d.ui.DrawCanvases(d.pointer);
     d.DrawBanners(width, height);
     d.DrawAdvert(width, height);
     d.ui.End();

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
-#include "game/combat/ShotRay.h"
+#include "game/combat/ShotCycle.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
@@ -20,7 +20,6 @@
 namespace cw {
 
 namespace {
-constexpr float kShotWait = 0.15f;  // game seconds between the shot and the reload sound
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
 }  // namespace
@@ -173,20 +172,8 @@ void FirstPersonController::SetSensitivity(float value) {
 }
 
 Coroutine FirstPersonController::Shoot() {
-    canShoot = false;
-    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
-    if (camera) {
-        const Ray ray = camera->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
-        FireShotRay(ray);
-    }
-    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
-    co_await WaitGameSeconds{kShotWait};
-    if (AudioSource* reload = source.Get()) {
-        reload->clip = reloadClip;
-        reload->Play();
-        while (source && source->IsPlaying()) co_await NextFrame{};
-    }
-    AnimationCompleted();
+    // The rig shoots through the exact centre of the screen.
+    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, camera, glm::vec2(0.5f));
 }
 
 // =============================================================================================

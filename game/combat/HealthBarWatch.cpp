@@ -1,6 +1,6 @@
 #include "game/combat/HealthBarWatch.h"
 
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 
 namespace cw {
 

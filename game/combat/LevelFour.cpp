@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/LevelProgress.h"
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 
 namespace cw {
 

@@ -7,6 +7,7 @@ namespace cw {
 
 // Designer fields: scopes (one overlay per gun, in gun order), wind30, windMin30.
 void SelectedGun::Register(TypeBuilder<SelectedGun>& t) {
+    t.Base<WindIndicator>();
     t.Field("scopes", &SelectedGun::scopes);
     t.Field("wind30", &SelectedGun::wind30);
     t.Field("windMin30", &SelectedGun::windMin30);

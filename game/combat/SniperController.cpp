@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
-#include "game/combat/ShotRay.h"
+#include "game/combat/ShotCycle.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -17,7 +17,6 @@
 namespace cw {
 
 namespace {
-constexpr float kShotWait = 0.15f;     // game seconds between the shot and the reload sound
 constexpr float kWindOffset = 0.04f;   // of the screen width, for a wind of 30 km/h
 constexpr float kDistanceOffset = 0.07f;  // of the screen height, for a target 1000 m away
 
@@ -126,20 +125,9 @@ void SniperController::OnTurnedFromOutside() {
 }
 
 Coroutine SniperController::Shoot() {
-    canShoot = false;
-    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
-    if (_camera) {
-        const Ray ray = _camera->RayThroughViewport(glm::vec3(0.5f + windSpeed, 0.5f + distance, 0.0f));
-        FireShotRay(ray);
-    }
-    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
-    co_await WaitGameSeconds{kShotWait};
-    if (AudioSource* reload = source.Get()) {
-        reload->clip = reloadClip;
-        reload->Play();
-        while (source && source->IsPlaying()) co_await NextFrame{};
-    }
-    AnimationCompleted();
+    // The rail scope's shot drifts from the centre by the wind and the distance.
+    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, _camera,
+                        glm::vec2(0.5f + windSpeed, 0.5f + distance));
 }
 
 }  // namespace cw

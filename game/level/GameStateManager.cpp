@@ -292,7 +292,7 @@ void GameStateManager::AnnounceWindOrDistance() {
         if (infoGameText) infoGameText->text = "Wind : " + wind;
         SetShown(levelInfoText, true);
         if (longLine) longLine->text = "Look at the bottom of the Screen. Wind is blowing at the speed of " + wind + "km/h";
-        if (SelectedGun* gun = selectedGun.Get()) gun->SetWind(windSpeed);
+        if (WindIndicator* gun = selectedGun.Get()) gun->SetWind(windSpeed);
     } else if (distance != 0.0f) {
         const std::string metres = FormatNumber(distance);
         if (infoGameText) infoGameText->text = "Distance : " + metres;
@@ -310,7 +310,7 @@ void GameStateManager::InitializeSettings() {
     OnValueChangeSound();
     if (ambientMusic) ambientMusic->SetIsOnWithoutNotify(PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
     OnValueChangeMusic();
-    if (SenstivitySettings* look = sensitivity.Get()) look->Init();
+    if (SensitivityControl* look = sensitivity.Get()) look->Init();
     TurnSound();
     TurnMusic();
 }

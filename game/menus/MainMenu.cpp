@@ -6,7 +6,7 @@
 #include "game/menus/GearSelection.h"
 #include "game/menus/MenuSupport.h"
 #include "game/menus/Settings.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/menus/TopBarScript.h"
 #include "game/profile/PlayerPrefsManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Platform.h"
 #include "game/menus/MenuSupport.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace cw {

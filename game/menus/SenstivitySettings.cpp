@@ -8,6 +8,7 @@ namespace cw {
 
 // Designer fields: slider, source; run time: sen.
 void SenstivitySettings::Register(TypeBuilder<SenstivitySettings>& t) {
+    t.Base<SensitivityControl>();
     t.Field("slider", &SenstivitySettings::slider);
     t.Field("source", &SenstivitySettings::source);
     t.Field("sen", &SenstivitySettings::sen);

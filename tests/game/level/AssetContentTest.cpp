@@ -5,7 +5,7 @@
 #include "engine/anim/PathFollower.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Prefab.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/LevelFour.h"
 #include "game/combat/SCLevel01.h"
 #include "game/combat/SniperController.h"

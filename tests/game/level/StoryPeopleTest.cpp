@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/LevelFour.h"

@@ -1,4 +1,4 @@
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
