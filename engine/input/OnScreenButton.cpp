@@ -45,8 +45,8 @@ private:
 
 // Designer fields: interactable (true), button ("Fire1").
 void OnScreenButton::Register(TypeBuilder<OnScreenButton>& t) {
-    t.Field<bool>("interactable", &OnScreenButton::interactable);
-    t.Field("button", &OnScreenButton::button);
+    t.Field<bool>("interactable", &OnScreenButton::interactable, FieldMode::Designer);
+    t.Field("button", &OnScreenButton::button, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(OnScreenButton)
 

@@ -32,10 +32,10 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 // Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000),
 // viewPriority (0).
 void Camera::Register(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("viewPriority", &Camera::viewPriority);
+    t.Field("fieldOfView", &Camera::fieldOfView, FieldMode::Designer);
+    t.Field("nearClipPlane", &Camera::nearClipPlane, FieldMode::Designer);
+    t.Field("farClipPlane", &Camera::farClipPlane, FieldMode::Designer);
+    t.Field("viewPriority", &Camera::viewPriority, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Camera)
 

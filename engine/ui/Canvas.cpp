@@ -11,11 +11,11 @@ namespace cw {
 // Designer fields: referenceResolution ([1280, 720]), scaleMode (ScaleWithScreenSize),
 // matchWidthOrHeight (0.5), scaleFactor (1), sortOrder (0).
 void Canvas::Register(TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("scaleMode", &Canvas::scaleMode);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    t.Field("scaleFactor", &Canvas::scaleFactor);
-    t.Field("sortOrder", &Canvas::sortOrder);
+    t.Field("referenceResolution", &Canvas::referenceResolution, FieldMode::Designer);
+    t.Field("scaleMode", &Canvas::scaleMode, FieldMode::Designer);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, FieldMode::Designer);
+    t.Field("scaleFactor", &Canvas::scaleFactor, FieldMode::Designer);
+    t.Field("sortOrder", &Canvas::sortOrder, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Canvas)
 

@@ -27,23 +27,23 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 // Run time: scope and scopeAnim (from the level controller), speed (the profile's sensitivity),
 // straffe, mouseLook, smoothV, canShoot, minX/maxX and upY/downY (0 until the owner sets them).
 void SniperController::Register(TypeBuilder<SniperController>& t) {
-    t.Field("scope", &SniperController::scope);
-    t.Field("scopeAnim", &SniperController::scopeAnim);
-    t.Field("speed", &SniperController::speed);
-    t.Field("straffe", &SniperController::straffe);
-    t.Field("mouseLook", &SniperController::mouseLook);
-    t.Field("smoothV", &SniperController::smoothV);
-    t.Field("smoothing", &SniperController::smoothing);
-    t.Field("canShoot", &SniperController::canShoot);
-    t.Field("source", &SniperController::source);
-    t.Field("shootClip", &SniperController::shootClip);
-    t.Field("reloadClip", &SniperController::reloadClip);
-    t.Field("minX", &SniperController::minX);
-    t.Field("maxX", &SniperController::maxX);
-    t.Field("upY", &SniperController::upY);
-    t.Field("downY", &SniperController::downY);
-    t.Field("windSpeed", &SniperController::windSpeed);
-    t.Field("distance", &SniperController::distance);
+    t.Field("scope", &SniperController::scope, FieldMode::RunTime);
+    t.Field("scopeAnim", &SniperController::scopeAnim, FieldMode::RunTime);
+    t.Field("speed", &SniperController::speed, FieldMode::RunTime);
+    t.Field("straffe", &SniperController::straffe, FieldMode::RunTime);
+    t.Field("mouseLook", &SniperController::mouseLook, FieldMode::RunTime);
+    t.Field("smoothV", &SniperController::smoothV, FieldMode::RunTime);
+    t.Field("smoothing", &SniperController::smoothing, FieldMode::Designer);
+    t.Field("canShoot", &SniperController::canShoot, FieldMode::RunTime);
+    t.Field("source", &SniperController::source, FieldMode::Designer);
+    t.Field("shootClip", &SniperController::shootClip, FieldMode::Designer);
+    t.Field("reloadClip", &SniperController::reloadClip, FieldMode::Designer);
+    t.Field("minX", &SniperController::minX, FieldMode::RunTime);
+    t.Field("maxX", &SniperController::maxX, FieldMode::RunTime);
+    t.Field("upY", &SniperController::upY, FieldMode::RunTime);
+    t.Field("downY", &SniperController::downY, FieldMode::RunTime);
+    t.Field("windSpeed", &SniperController::windSpeed, FieldMode::Designer);
+    t.Field("distance", &SniperController::distance, FieldMode::Designer);
 
     t.Handler("InitSensitivity", &SniperController::InitSensitivity);
     t.Handler("SetSensitivty", &SniperController::SetSensitivty);

@@ -27,13 +27,13 @@ void StartPaths(const std::vector<Ref<SceneObject>>& people) {
 // Designer fields: hasAction (false), haveToRun (false). Run time: canComplete (true), runCheck
 // (false), currentEnemies and currentCivilians (empty).
 void LevelProgress::Register(TypeBuilder<LevelProgress>& t) {
-    t.StaticField("instance", &LevelProgress::instance);
-    t.Field("hasAction", &LevelProgress::hasAction);
-    t.Field("haveToRun", &LevelProgress::haveToRun);
-    t.Field("canComplete", &LevelProgress::canComplete);
-    t.Field("runCheck", &LevelProgress::runCheck);
-    t.Field("currentEnemies", &LevelProgress::currentEnemies);
-    t.Field("currentCivilians", &LevelProgress::currentCivilians);
+    t.StaticField("instance", &LevelProgress::instance, FieldMode::RunTime);
+    t.Field("hasAction", &LevelProgress::hasAction, FieldMode::Designer);
+    t.Field("haveToRun", &LevelProgress::haveToRun, FieldMode::Designer);
+    t.Field("canComplete", &LevelProgress::canComplete, FieldMode::RunTime);
+    t.Field("runCheck", &LevelProgress::runCheck, FieldMode::RunTime);
+    t.Field("currentEnemies", &LevelProgress::currentEnemies, FieldMode::RunTime);
+    t.Field("currentCivilians", &LevelProgress::currentCivilians, FieldMode::RunTime);
     t.Handler("AddEnemyToList", &LevelProgress::AddEnemyToList);
     t.Handler("AddCivilianToList", &LevelProgress::AddCivilianToList);
     t.Handler("EnemyDead", &LevelProgress::EnemyDead);

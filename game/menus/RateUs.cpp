@@ -9,9 +9,9 @@ namespace cw {
 
 // Designer fields: likeScreen, rateScreen, storeBaseAddress ("https://play.example.com").
 void RateUs::Register(TypeBuilder<RateUs>& t) {
-    t.Field("likeScreen", &RateUs::likeScreen);
-    t.Field("rateScreen", &RateUs::rateScreen);
-    t.Field("storeBaseAddress", &RateUs::storeBaseAddress);
+    t.Field("likeScreen", &RateUs::likeScreen, FieldMode::Designer);
+    t.Field("rateScreen", &RateUs::rateScreen, FieldMode::Designer);
+    t.Field("storeBaseAddress", &RateUs::storeBaseAddress, FieldMode::Designer);
     t.Handler("RateUsButton", &RateUs::RateUsButton);
     t.Handler("SetRatePref", &RateUs::SetRatePref);
 }
