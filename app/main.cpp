@@ -66,6 +66,28 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return value;
 }
 
+// A dialog shows its text on as many lines as it is given: break a long message after its ": "
+// parts (file, object path, field) or spaces, so it stays narrower than the screen.
+std::string WrapForDialog(const std::string& text, std::size_t width = 90) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string word = text.substr(at, end - at);
+        if (lineLength > 0 && lineLength + word.size() > width) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            out += '\n';
+            lineLength = 0;
+        }
+        out += word;
+        lineLength += word.size();
+        at = end;
+    }
+    return out;
+}
+
 int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions,
               const std::string& recordFile) {
     std::string error;
@@ -104,6 +126,8 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
     }
     if (!engine.Boot(&error)) {
         std::cerr << "crosswind: the game cannot start: " << error << "\n";
+        // The player may have started it from a menu, with nowhere to read stderr.
+        window->ShowError("Crosswind cannot start", WrapForDialog("The game cannot start: " + error));
         return 2;
     }
     int status = loop->Run(loopOptions);

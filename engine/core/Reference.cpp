@@ -18,7 +18,9 @@ std::optional<std::pair<std::string_view, int>> SplitIndex(std::string_view text
     const auto open = text.rfind('[');
     if (open == std::string_view::npos || open == 0) return std::nullopt;
     const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
-    if (digits.empty()) return std::nullopt;
+    // Digits only, as the paths are printed: "[-0]", "[+1]" or "[01]" are no index.
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     int index = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
     if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) return std::nullopt;

@@ -138,7 +138,15 @@ bool World::IsUnloading(const Scene& scene) const {
 
 void World::DestroyRoots(Scene& scene) {
     // Until none is left: a root added by a last call goes too, so nothing outlives its scene.
-    while (!scene.roots.empty()) DestroyNow(*scene.roots.front());
+    while (!scene.roots.empty()) {
+        auto roots = scene.roots;
+        for (auto& root : roots)
+            if (!root->IsDestroyed() && root->scene == &scene) DestroyTree(*root);
+        auto& list = scene.roots;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& o) { return o->IsDestroyed() || o->scene != &scene; }),
+                   list.end());
+    }
 }
 
 std::vector<Scene*> World::GetScenes() const {
@@ -225,25 +233,40 @@ void World::DestroyImmediate(SceneObject* object) {
 
 void World::DestroyNow(SceneObject& object) {
     auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    SceneObject* parent = object.parent;
+    Scene* scene = object.scene;
+    DestroyTree(object);
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    } else if (scene) {
+        auto& roots = scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+    }
+}
+
+void World::DestroyTree(SceneObject& object) {
+    auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
     // Disable the whole tree first, then OnDestroyed children first.
     if (object.activeInScene) {
         object.activeFlag = false;
         object.RecomputeActivity(false);
     }
-    auto kids = object.children;
-    for (auto& child : kids) DestroyNow(*child);
+    // Until none is left: a child added by a last call goes too.
+    while (!object.children.empty()) {
+        auto kids = object.children;
+        for (auto& child : kids)
+            if (!child->IsDestroyed() && child->parent == &object) DestroyTree(*child);
+        auto& list = object.children;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& o) { return o->IsDestroyed() || o->parent != &object; }),
+                   list.end());
+    }
     auto comps = object.components;
     for (auto& c : comps) DestroyComponentNow(*c);
     object.destroyed = true;
-    if (object.parent) {
-        auto& siblings = object.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
-        object.parent = nullptr;
-    } else if (object.scene) {
-        auto& roots = object.scene->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
-        object.scene = nullptr;
-    }
+    object.parent = nullptr;
+    object.scene = nullptr;
 }
 
 void World::DestroyComponentNow(Component& c) {

@@ -225,6 +225,9 @@ private:
     void RunDestroys();
     void RunHooks(FramePhase phase);
     void DestroyNow(SceneObject& object);
+    // The tree below `object` and `object`, leaving it in its parent's or scene's list: the
+    // caller drops all the gone ones at once, so freeing n siblings costs n, not n squared.
+    void DestroyTree(SceneObject& object);
     void DestroyRoots(Scene& scene);
     // True while the scene's objects are being destroyed for good (and for every scene while
     // the world itself goes).

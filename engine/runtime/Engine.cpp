@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsFrameHook.h"
@@ -130,6 +131,13 @@ bool Engine::Boot(std::string* error) {
     if (list.empty()) {
         if (error) *error = "the build list (assets/scenes/BuildList.json) names no scene";
         Log::Error("Boot: the build list names no scene");
+        return false;
+    }
+    // Everything the build uses is read before the first scene starts: a fault found later would
+    // leave a level without its player, or the boot screen up for good.
+    if (const std::string fault = ContentCheck::Run(list); !fault.empty()) {
+        if (error) *error = "damaged content: " + fault;
+        Log::Error("Boot: damaged content: " + fault);
         return false;
     }
     return SceneManager::LoadSceneNow(list.front(), error);

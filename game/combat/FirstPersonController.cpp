@@ -186,14 +186,16 @@ void FirstPersonController::OnPhysicsStep() {
     float speed = 0.0f;
     ReadWalkInput(speed);
 
-    // Move along where the body faces, following the slope under the feet.
+    // Move along where the body faces, following the slope under the feet (the ground under the
+    // capsule, never the capsule itself: its side would turn every step onto one world line).
     const Transform& body = GetTransform();
     glm::vec3 desiredMove = body.Forward() * input.y + body.Right() * input.x;
     const glm::vec3 centre = body.GetPosition() + characterController->center;
     RaycastHitInfo ground;
     const float probe = std::max(0.0f, characterController->height / 2.0f - characterController->radius) + 0.1f;
     if (Physics::SphereCast(centre, characterController->radius * 0.9f, glm::vec3(0, -1, 0), ground, probe,
-                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore)) {
+                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore, characterController) &&
+        ground.normal.y > 1e-3f) {
         const glm::vec3 n = ground.normal;
         desiredMove = desiredMove - n * glm::dot(desiredMove, n);
         if (glm::length(desiredMove) > 1e-6f) desiredMove = glm::normalize(desiredMove) * glm::length(glm::vec2(input));

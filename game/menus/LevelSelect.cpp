@@ -96,6 +96,7 @@ void LevelSelect::CheckLocks() {
 
 void LevelSelect::SetDifficulty(int value) {
     Click();
+    if (IsLoading()) return;
     PlayerPrefsManager::SetGameDifficulty(value);
     SetShown(difficultyScreen, false);
     SetShown(levelsScreenChap1, true);
@@ -103,6 +104,9 @@ void LevelSelect::SetDifficulty(int value) {
 
 void LevelSelect::SetMap(int value) {
     Click();
+    // The story scene being loaded reads "Map" when it starts: a tab pressed meanwhile would open
+    // it with another story's level.
+    if (IsLoading()) return;
     PlayerPrefsManager::SetSMap(value);
     SetShown(difficultyScreen, false);
     if (value == 1) SetShown(levelsScreenChap1, true);
@@ -112,6 +116,8 @@ void LevelSelect::SetMap(int value) {
 
 void LevelSelect::LoadLevel(int id) {
     Click();
+    // Once a story scene is on its way, the level it opens is the one pressed first.
+    if (IsLoading()) return;
     switch (PlayerPrefsManager::GetMap()) {
         case 1:
             levelCounter = id;
@@ -128,6 +134,7 @@ void LevelSelect::LoadLevel(int id) {
 }
 
 void LevelSelect::PlayLevel() {
+    if (IsLoading()) return;
     // Level 0 exists in no story: a story scene loaded for it would show no level at all.
     if (levelCounter < 1) {
         Log::Warning("LevelSelect: PlayLevel before a level was chosen; nothing is started");
@@ -139,9 +146,11 @@ void LevelSelect::PlayLevel() {
 
 // --- loading ------------------------------------------------------------------------------------
 
+bool LevelSelect::IsLoading() const { return ao && !ao->IsDone(); }
+
 void LevelSelect::StartLoading(const std::string& scene) {
     // A second load would wait at 0.9 behind the first for ever; one press is enough.
-    if (ao && !ao->IsDone()) return;
+    if (IsLoading()) return;
     StartRoutine(LoadScene(scene));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/ScenePass.h"
 
+#include "engine/render/gl/FrameSignature.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -261,6 +263,52 @@ void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::arr
 // The frame: collect the draw items, sort them, submit them
 // =============================================================================================
 
+std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
+    WalkScene(world);
+    prepared = true;
+    FrameSignature s;
+    s.Add(width);
+    s.Add(height);
+    s.Add(instancing);
+    s.Add(shadows);
+    const Camera* camera = Camera::Viewing(world);
+    s.Add(camera);
+    if (!camera) return s.Value();
+    const Camera::Lens lens = camera->GetLens();
+    s.Add(lens.fieldOfView);
+    s.Add(lens.nearClipPlane);
+    s.Add(lens.farClipPlane);
+    s.Add(camera->GetViewMatrix());
+    for (const Found& f : renderers) {
+        const MeshRenderer& r = *f.renderer;
+        s.Add(f.renderer);
+        s.Add(f.model);
+        s.Add(r.mesh);
+        s.Add(r.color);
+        s.AddText(r.texture);
+        s.Add(r.castShadows);
+        s.Add(r.receiveShadows);
+    }
+    for (const Light* l : lights) {
+        s.Add(l);
+        s.Add(l->type);
+        s.Add(l->color);
+        s.Add(l->intensity);
+        s.Add(l->range);
+        s.Add(l->GetTransform().GetPosition());
+        s.Add(l->GetTransform().Forward());
+    }
+    const RenderSettings& look = settings ? *settings : DefaultSettings();
+    s.Add(look.ambientColor);
+    s.Add(look.fog);
+    s.Add(look.fogColor);
+    s.Add(look.fogDensity);
+    s.Add(look.skyTopColor);
+    s.Add(look.skyHorizonColor);
+    s.Add(look.skyGroundColor);
+    return s.Value();
+}
+
 void ScenePass::Draw(World& world, int width, int height) {
     ClearTarget();
     if (!CollectItems(world, width, height)) return;
@@ -278,8 +326,9 @@ void ScenePass::ClearTarget() {
 bool ScenePass::CollectItems(World& world, int width, int height) {
     drawnCount = 0;
     drawCallCount = 0;
-    // The frame's one walk, for the world matrices.
-    WalkScene(world);
+    // The frame's one walk, for the world matrices (Prepare may have made it already).
+    if (!prepared) WalkScene(world);
+    prepared = false;
     const Camera* camera = Camera::Viewing(world);
     if (!camera) return false;
     const RenderSettings& look = settings ? *settings : DefaultSettings();

@@ -36,6 +36,10 @@ class ScenePass {
 public:
     ScenePass();
 
+    // Finds what the coming Draw will show and returns its signature (the camera and its lens,
+    // every mesh renderer's pose and look, the lights, the sky and fog, the size): equal
+    // signatures draw the same picture. Draw uses what this found when it comes next.
+    std::uint64_t Prepare(World& world, int width, int height);
     // Draws into the bound target of `width` x `height`; clears it first. Without a camera the
     // target is left cleared to black. The clear and the three steps below, in turn.
     void Draw(World& world, int width, int height);
@@ -157,6 +161,7 @@ private:
     int drawCallCount = 0;
     bool instancing = true;
     bool shadows = true;
+    bool prepared = false;  // Prepare has collected this frame's objects
 };
 
 }  // namespace cw::gl

@@ -89,6 +89,20 @@ void UiPass::Begin(int width, int height) {
     scale = {float(width) / std::max(screen.x, 1.0f), float(height) / std::max(screen.y, 1.0f)};
 }
 
+void UiPass::BeginSignature(int width, int height) {
+    const glm::vec2 screen = UiSystem::GetScreenSize();
+    scale = {float(width) / std::max(screen.x, 1.0f), float(height) / std::max(screen.y, 1.0f)};
+    signature.emplace();
+    signature->Add(width);
+    signature->Add(height);
+}
+
+std::uint64_t UiPass::EndSignature() {
+    const std::uint64_t value = signature ? signature->Value() : 0;
+    signature.reset();
+    return value;
+}
+
 void UiPass::End() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -97,6 +111,23 @@ void UiPass::End() {
 
 void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook look, const std::optional<Fill>& fill, float cornerRadius) {
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || colour.a <= 0.0f) return;
+    if (signature) {
+        signature->Add(rect.min);
+        signature->Add(rect.size);
+        signature->Add(colour);
+        signature->Add(look.shape);
+        signature->Add(look.direction);
+        signature->Add(cornerRadius);
+        signature->Add(fill.has_value());
+        if (fill) {
+            signature->Add(fill->method);
+            signature->Add(fill->amount);
+            signature->Add(fill->origin);
+            signature->Add(fill->clockwise);
+        }
+        signature->Add(look.shape == SpriteShape::TextImage ? boundTexture : GLuint(0));
+        return;
+    }
     program.Set("uRect", glm::vec4(rect.min, rect.size));
     program.Set("uSize", rect.size);
     program.Set("uColor", colour);
@@ -115,6 +146,12 @@ void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook loo
 Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
                       TextAnchor alignment, bool wrap, const glm::vec4& colour) {
     const int horizontal = Text::HorizontalOf(alignment), vertical = Text::VerticalOf(alignment);
+    if (signature) {
+        signature->AddText(text);
+        signature->AddText(font);
+        signature->Add(style);
+        signature->Add(pixelSize);
+    }
     const TextImage& image = texts.Get(text, font, style, pixelSize, wrap ? int(std::floor(rect.size.x)) : 0, horizontal);
     const glm::vec2 size = image.texture ? glm::vec2(float(image.width), float(image.height)) : glm::vec2(0.0f, float(image.lineHeight));
     glm::vec2 at;
@@ -123,7 +160,8 @@ Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyl
     // Whole pixels keep glyphs as sharp as SDL2_ttf drew them.
     const Rect placed{glm::round(at), size};
     if (image.texture && colour.a > 0.0f) {
-        glBindTexture(GL_TEXTURE_2D, image.texture);
+        boundTexture = image.texture;
+        if (!signature) glBindTexture(GL_TEXTURE_2D, image.texture);
         DrawShape(placed, colour, {SpriteShape::TextImage});
     }
     return placed;

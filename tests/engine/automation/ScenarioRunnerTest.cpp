@@ -133,6 +133,10 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         // A typing mistake in a name is an error, not a silent nothing.
         {R"([{"input": {"buttons": ["fire1"]}, "frames": 2}])", "unknown button \"fire1\""},
         {R"([{"input": {"axes": {"Mouse Z": 1}}}])", "unknown axis \"Mouse Z\""},
+        {R"([{"input": {"axis": {"Mouse X": 1}}}])", "input: unknown key \"axis\""},
+        // An index is digits as the runner prints them: a sign or a leading zero is no index.
+        {R"([{"load": "Demo"}, {"click": "Canvas[-0]/Show"}])", "no object at 'Canvas[-0]/Show'"},
+        {R"([{"load": "Demo"}, {"active": ["Canvas[+0]"]}, {"click": "Canvas[00]/Show"}])", "no object at 'Canvas[00]/Show'"},
         // Only "input" takes "frames" beside it.
         {R"([{"frames": 2, "seconds": 1}])", "names one verb"},
         // A step's dt keeps to the range of --dt (1e17 would stop the clock for good), and
