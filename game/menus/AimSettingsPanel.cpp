@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace cw {
@@ -46,9 +47,10 @@ void SetLabel(Selectable* widget, const std::string& value) {
     if (Text* label = widget->GetSceneObject().GetComponentInChildren<Text>(true)) label->text = value;
 }
 
+// The page's rows are the actions it names, in its own order: an action declared without a row
+// (the scope's magnification steps) shifts none of them.
 std::string ActionAt(int row) {
-    const auto& actions = InputBindings::Defaults().Actions();
-    return row >= 0 && row < int(actions.size()) ? actions[std::size_t(row)].name : std::string();
+    return row >= 0 && row < int(std::size(kActionLabels)) ? kActionLabels[row].first : std::string();
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
     t.Field("invertXToggle", &AimSettingsPanel::invertXToggle, FieldMode::Designer);
     t.Field("invertYToggle", &AimSettingsPanel::invertYToggle, FieldMode::Designer);
     t.Field("zoomHoldToggle", &AimSettingsPanel::zoomHoldToggle, FieldMode::Designer);
+    t.Field("lookByDraggingToggle", &AimSettingsPanel::lookByDraggingToggle, FieldMode::Designer);
     t.Field("keyButtons", &AimSettingsPanel::keyButtons, FieldMode::Designer);
     t.Field("padButtons", &AimSettingsPanel::padButtons, FieldMode::Designer);
     t.Field("capturePanel", &AimSettingsPanel::capturePanel, FieldMode::Designer);
@@ -75,6 +78,7 @@ void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
     t.Handler("OnInvertXChanged", &AimSettingsPanel::OnInvertXChanged);
     t.Handler("OnInvertYChanged", &AimSettingsPanel::OnInvertYChanged);
     t.Handler("OnZoomModeChanged", &AimSettingsPanel::OnZoomModeChanged);
+    t.Handler("OnLookByDraggingChanged", &AimSettingsPanel::OnLookByDraggingChanged);
     t.Handler("CaptureKey", &AimSettingsPanel::CaptureKey);
     t.Handler("CapturePadButton", &AimSettingsPanel::CapturePadButton);
     t.Handler("CancelCapture", &AimSettingsPanel::CancelCapture);
@@ -134,13 +138,16 @@ void AimSettingsPanel::ShowSettings() {
     showToggle(invertXToggle.Get(), AimSettings::GetInvertLookX(), "ON", "OFF");
     showToggle(invertYToggle.Get(), AimSettings::GetInvertLookY(), "ON", "OFF");
     showToggle(zoomHoldToggle.Get(), AimSettings::GetZoomHold(), "Hold", "Toggle");
+    showToggle(lookByDraggingToggle.Get(), AimSettings::GetLookByDragging(), "ON", "OFF");
 }
 
 void AimSettingsPanel::ShowBindings() {
-    const auto& actions = Input::GetBindings().Actions();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (i < keyButtons.size()) SetLabel(keyButtons[i].Get(), JoinLabels(actions[i].keys, KeyLabel));
-        if (i < padButtons.size()) SetLabel(padButtons[i].Get(), JoinLabels(actions[i].padButtons, PadLabel));
+    const InputBindings& bindings = Input::GetBindings();
+    for (std::size_t i = 0; i < std::size(kActionLabels); ++i) {
+        const InputAction* action = bindings.Find(kActionLabels[i].first);
+        if (!action) continue;
+        if (i < keyButtons.size()) SetLabel(keyButtons[i].Get(), JoinLabels(action->keys, KeyLabel));
+        if (i < padButtons.size()) SetLabel(padButtons[i].Get(), JoinLabels(action->padButtons, PadLabel));
     }
 }
 
@@ -176,6 +183,12 @@ void AimSettingsPanel::OnInvertYChanged() {
 void AimSettingsPanel::OnZoomModeChanged() {
     Click();
     if (Toggle* t = zoomHoldToggle.Get()) AimSettings::SetZoomHold(t->isOn);
+    ShowSettings();
+}
+
+void AimSettingsPanel::OnLookByDraggingChanged() {
+    Click();
+    if (Toggle* t = lookByDraggingToggle.Get()) AimSettings::SetLookByDragging(t->isOn);
     ShowSettings();
 }
 
