@@ -555,7 +555,10 @@ def rail_scope(level_name):
     return obj("RailScope", [
         comp("Camera", fieldOfView=20, nearClipPlane=0.1, farClipPlane=1500), comp("AudioListener"),
         comp("AudioSource", volume=0.8),
-        comp("SniperController", smoothing=2, shootClip="clip:shot", reloadClip="clip:reload",
+        # slideGain 60: a unit of look movement slides `speed` metres, so a 500-pixel drag (50
+        # units, 20 degrees of the rig's turn at the fresh sensitivity of 0.4) slides 20 m, about
+        # what a 20-degree turn sweeps across at the rail levels' 50 to 60 m.
+        comp("SniperController", smoothing=2, slideGain=60, shootClip="clip:shot", reloadClip="clip:reload",
              source=path + "#AudioSource"),
     ], active=False, tag="MainCamera")
 
