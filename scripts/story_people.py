@@ -500,6 +500,14 @@ def level_specials(story, level):
         value = specials[name]
         if value is not None and (not isinstance(value, dict) or set(value) != parts):
             raise SystemExit("%s: %s takes {%s}, got %s" % (where, name, ", ".join(sorted(parts)), value))
+    hostage = specials["hostage"]
+    if hostage is not None:
+        limit = level.get("minutes", 0) * 60 + level.get("seconds", 0)
+        # The level's countdown is the hostage's: it runs out as he is thrown.
+        if not level.get("useTime") or abs(limit - hostage["throwAfter"]) > 1e-6:
+            raise SystemExit("%s: a hostage level counts down to the throw: useTime with minutes and seconds of %g s "
+                             "(its throwAfter), got %s" % (where, hostage["throwAfter"],
+                                                           "%g s" % limit if level.get("useTime") else "no time limit"))
     if any(side not in ("left", "right") for side in specials["sideHints"]):
         raise SystemExit("%s: sideHints are \"left\" or \"right\", got %s" % (where, specials["sideHints"]))
     return specials

@@ -6,6 +6,7 @@
 // reactions, the scripted moments and the people's random looks are all in use.
 #include "engine/anim/Animator.h"
 #include "engine/anim/PathFollower.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
@@ -179,6 +180,44 @@ TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFi
         EXPECT_EQ(hostage->isDead, !rescue);
         EXPECT_EQ(LevelProgress::instance->canComplete, rescue);
     }
+}
+
+// A hostage level's countdown runs out as the hostage is thrown, not ten seconds after.
+TEST_F(StoryMomentsTest, AHostageLevelCountsDownToTheThrow) {
+    for (const auto& [story, n] : {std::pair{1, 4}, std::pair{2, 12}}) {
+        SCOPED_TRACE("story " + std::to_string(story) + " level " + std::to_string(n));
+        GameStateManager* controller = LoadStory(story, n);
+        ASSERT_NE(controller, nullptr);
+        const LevelManager* level = controller->currentActiveLevel.Get();
+        ASSERT_NE(level, nullptr);
+        SceneObject* thrower = GetWorld().Find("Level " + std::to_string(n) + "/Thug1/HostageThrow");
+        ASSERT_NE(thrower, nullptr);
+        const Animator* countdown = thrower->GetComponent<Animator>();
+        ASSERT_NE(countdown, nullptr);
+        float throwAt = -1.0f;
+        for (const auto& state : countdown->states)
+            for (const auto& event : state.events)
+                if (event.handler == "Push") throwAt = event.time;
+        ASSERT_GT(throwAt, 0.0f) << "no throw on the countdown";
+        EXPECT_TRUE(level->useTime);
+        EXPECT_FLOAT_EQ(level->minutes * 60.0f + level->seconds, throwAt);
+    }
+}
+
+// After OK the first level's only thug is in front of the player, not behind him.
+TEST_F(StoryMomentsTest, TheFirstLevelsThugStandsWhereThePlayerFaces) {
+    ASSERT_NE(LoadStory(1, 1), nullptr);
+    PressOk();
+    Frames(2);
+    Camera* eye = Camera::Main();
+    ASSERT_NE(eye, nullptr);
+    DamageManager* thug = PersonAt("Level 1/Thug1");
+    ASSERT_NE(thug, nullptr);
+    const glm::vec3 facing = eye->GetTransform().Forward();
+    const glm::vec3 to = thug->GetTransform().GetPosition() - eye->GetTransform().GetPosition();
+    const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(glm::vec2(facing.x, facing.z)),
+                                                        glm::normalize(glm::vec2(to.x, to.z)))));
+    EXPECT_LT(angle, 30.0f);
 }
 
 TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRunsOut) {
