@@ -160,6 +160,10 @@ class Plan:
         self.near, self.far = 30.0 + 40.0 * t, 42.0 + 68.0 * t
         self.spread = 22.0 + 10.0 * t  # degrees either side of the spawn's heading
         first = n == 1 and story == "StoryOne"
+        if first:
+            # The very first thug stands where the player already looks after OK: close to the
+            # heading and far enough off that the look down from the high spawn stays small.
+            self.near, self.far, self.spread = 48.0, 56.0, 6.0
         # Thugs standing behind something that hides all but the head.
         self.covered = 0 if first else max(1, int(round(thugs * (0.2 + 0.35 * t))))
         # Thugs off to the side: only a turned view finds them (the rail scope cannot turn).

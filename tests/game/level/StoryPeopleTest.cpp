@@ -213,11 +213,11 @@ TEST_F(StoryMomentsTest, TheFirstLevelsThugStandsWhereThePlayerFaces) {
     ASSERT_NE(eye, nullptr);
     DamageManager* thug = PersonAt("Level 1/Thug1");
     ASSERT_NE(thug, nullptr);
+    // The whole angle, the look down from the high spawn included, to his chest.
     const glm::vec3 facing = eye->GetTransform().Forward();
-    const glm::vec3 to = thug->GetTransform().GetPosition() - eye->GetTransform().GetPosition();
-    const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(glm::vec2(facing.x, facing.z)),
-                                                        glm::normalize(glm::vec2(to.x, to.z)))));
-    EXPECT_LT(angle, 30.0f);
+    const glm::vec3 chest = thug->GetTransform().GetPosition() + glm::vec3(0.0f, 1.3f, 0.0f);
+    const glm::vec3 to = glm::normalize(chest - eye->GetTransform().GetPosition());
+    EXPECT_LT(glm::degrees(std::acos(std::clamp(glm::dot(facing, to), -1.0f, 1.0f))), 30.0f);
 }
 
 TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRunsOut) {
