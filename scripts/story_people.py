@@ -197,7 +197,7 @@ class Placer:
         self.rng = rng
         self.plan = plan
         self.taken = []   # every point someone stands on or walks through
-        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level announced at 1000 m stands farther off
+        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level that announces its distance stands farther off
         self.props = []   # the cover pieces: (name, centre, size, yaw)
 
     def point(self, distance, angle):

@@ -24,6 +24,9 @@
 
 #include "tests/game/level/LevelTestEngine.h"
 
+#include <cmath>
+#include <regex>
+
 namespace cw::test {
 namespace {
 
@@ -138,6 +141,46 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     EXPECT_GT(withThrow, 0);
     EXPECT_GT(withShootOut, 0);
     EXPECT_GT(behindCover, 0);
+}
+
+// The distance a level announces ("Target is ... meter away." and the briefing's "... m away")
+// is the mean distance from the player's eye to its thugs as they stand when play begins, to 5 m.
+TEST_P(StoryPeopleTest, EveryAnnouncedDistanceIsTheDistanceToTheThugs) {
+    const Story& s = GetParam();
+    const Json& objectives =
+        (*Assets::LoadJson("data/GameData.json"))["fields"][s.story == 1 ? "levelObjectives_StoryOne" : "levelObjectives_StoryTwo"];
+    int announced = 0;
+    for (int n = 1; n <= s.levels; ++n) {
+        SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(n));
+        GameStateManager* controller = LoadStory(s.story, n);
+        ASSERT_NE(controller, nullptr);
+        LevelManager* level = controller->currentActiveLevel.Get();
+        ASSERT_NE(level, nullptr);
+        const std::string objective = objectives[std::size_t(n - 1)].get<std::string>();
+        std::smatch said;
+        const bool saysDistance = std::regex_search(objective, said, std::regex(R"((\d+) m away)"));
+        if (level->distance == 0.0f) {
+            EXPECT_FALSE(saysDistance) << "the briefing names a distance the level does not announce: " << objective;
+            continue;
+        }
+        ++announced;
+        PressOk();
+        const glm::vec3 eye = Camera::Main()->GetTransform().GetPosition();
+        float sum = 0.0f;
+        int thugs = 0;
+        for (DamageManager* d : level->GetSceneObject().GetComponentsInChildren<DamageManager>(true))
+            if (d->type == DamageManager::Role::Thug) {
+                sum += glm::distance(eye, d->GetTransform().GetPosition() + glm::vec3(0.0f, 1.3f, 0.0f));
+                ++thugs;
+            }
+        ASSERT_GT(thugs, 0);
+        EXPECT_NEAR(level->distance, sum / float(thugs), 5.0f);
+        EXPECT_EQ(std::fmod(level->distance, 5.0f), 0.0f) << "rounded to 5 m";
+        if (saysDistance) {
+            EXPECT_EQ(std::stof(said[1].str()), level->distance) << objective;
+        }
+    }
+    EXPECT_GT(announced, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
