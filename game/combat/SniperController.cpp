@@ -106,6 +106,9 @@ void SniperController::OnFirstFrame() {
 float SniperController::SlidePerUnit() const { return speed * slideGain * kSlideFrameTime; }
 
 void SniperController::OnFrame() {
+    // The rail scope holds the pointer while the level is played, as the walking rig does.
+    const GameStateManager* level = GameStateManager::instance.Get();
+    Input::WantPointerHeld(level && level->IsPlaying());
     straffe = Input::GetAxis("Mouse X") * SlidePerUnit();
     _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);
     glm::vec3 p = _transform->GetPosition();
