@@ -46,7 +46,7 @@ public:
     static std::optional<std::string> GetDefinitionError(std::string_view name);
     // Adds a clip built by code (tests, generated sounds); it wins over a file of the same name.
     static void AddClip(AudioClip clip);
-    // The clips built so far (by any world).
+    // The clips built so far (by this world and those sharing its shelf).
     static const ClipLibrary& GetLibrary();
     // Forgets every built clip, so rewritten definitions are read again.
     static void ReloadClips();

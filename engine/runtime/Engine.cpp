@@ -18,7 +18,8 @@
 
 namespace cw {
 namespace {
-Engine* gEngine = nullptr;
+// The engine that runs on this thread (each thread that makes one has its own).
+thread_local Engine* tEngine = nullptr;
 
 // A full-screen advert takes the game's sound, as on a phone, and gives it back when it closes.
 // The ad inspector is a tool over the game, not an advert: the game keeps its sound.
@@ -56,6 +57,10 @@ void Engine::AttachSubsystems() {
 
 Engine::Engine(const EngineOptions& options)
     : dataDir(DataFolder::Resolve(options.dataDir)), headless(options.headless) {
+    // The world first: the log, the store, the analytics sink and every other service are its.
+    world = std::make_unique<World>();
+    world->ShareShelf(options.shelf);
+    previous = std::exchange(tEngine, this);
     Log::SetEcho(options.echoLog);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -72,20 +77,22 @@ Engine::Engine(const EngineOptions& options)
     store.Open(dataDir / "profile.db");
     ProfileStore::Use(&store);
     AnalyticsService::Open(dataDir / "analytics.jsonl");
-    world = std::make_unique<World>();
     AttachSubsystems();
-    gEngine = this;
 }
 
 Engine::~Engine() {
-    SceneManager::Detach();
+    {
+        // Its own world's services, whichever world is current on this thread now.
+        const CurrentWorldScope scope(*world);
+        SceneManager::Detach();
+        ProfileStore::Use(nullptr);
+        AnalyticsService::Close();
+    }
     world.reset();
-    ProfileStore::Use(nullptr);
-    AnalyticsService::Close();
-    if (gEngine == this) gEngine = nullptr;
+    if (tEngine == this) tEngine = previous;
 }
 
-Engine* Engine::Current() { return gEngine; }
+Engine* Engine::Current() { return tEngine; }
 
 bool Engine::Boot(std::string* error) {
     const auto& list = SceneManager::GetBuildList();

@@ -1,5 +1,7 @@
 // The running engine: one World, the data folder with its log, store and analytics file, the
-// build list of scenes, and the frame. The window and the headless runner both drive it.
+// build list of scenes, and the frame. The window and the headless runner both drive it. Each
+// thread has its current engine (the newest made there), so engines on several threads run side
+// by side; everything one uses belongs to it or its World.
 #pragma once
 
 #include "engine/core/World.h"
@@ -20,6 +22,9 @@ struct EngineOptions {
     bool headless = true;
     std::optional<std::uint64_t> seed;
     bool echoLog = true;           // log lines to stderr too
+    // Caches of read content to share with engines made before or after on this thread (the
+    // autoplay bot's levels); null: the engine's world keeps its own.
+    std::shared_ptr<ContentShelf> shelf;
 };
 
 class Engine {
@@ -29,6 +34,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // This thread's engine, or nullptr.
     static Engine* Current();
 
     World& GetWorld() { return *world; }
@@ -49,6 +55,7 @@ private:
     bool headless;
     KeyValueStore store;
     std::unique_ptr<World> world;
+    Engine* previous = nullptr;
 };
 
 }  // namespace cw

@@ -1,24 +1,52 @@
 #include "engine/store/ProfileStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <cassert>
 
 namespace cw {
 namespace {
-KeyValueStore* gStore = nullptr;
+// The store a world's game code reads and writes (its engine's, or one a test gives it).
+struct ProfileSlot : WorldSubsystem {
+    KeyValueStore* store = nullptr;
+};
+
+KeyValueStore* Current() {
+    const World* world = World::TryCurrent();
+    const ProfileSlot* slot = world ? world->FindSubsystem<ProfileSlot>() : nullptr;
+    return slot ? slot->store : nullptr;
+}
 
 KeyValueStore* Writable(const std::string& key) {
-    if (!gStore) Log::Warning("ProfileStore: no store is open; '" + key + "' is not saved");
-    return gStore;
+    KeyValueStore* store = Current();
+    if (!store) Log::Warning("ProfileStore: no store is open; '" + key + "' is not saved");
+    return store;
 }
 }  // namespace
 
-void ProfileStore::Use(KeyValueStore* store) { gStore = store; }
-KeyValueStore* ProfileStore::GetStore() { return gStore; }
+void ProfileStore::Use(KeyValueStore* store) {
+    assert(World::TryCurrent() && "ProfileStore::Use gives the current world a store: make the World (or Engine) first");
+    if (World* world = World::TryCurrent()) world->GetSubsystem<ProfileSlot>().store = store;
+}
+KeyValueStore* ProfileStore::GetStore() { return Current(); }
 
-std::int32_t ProfileStore::GetInt(const std::string& key) { return gStore ? gStore->GetInt(key) : 0; }
-float ProfileStore::GetFloat(const std::string& key) { return gStore ? gStore->GetFloat(key) : 0.0f; }
-std::string ProfileStore::GetString(const std::string& key) { return gStore ? gStore->GetString(key) : std::string(); }
-bool ProfileStore::HasKey(const std::string& key) { return gStore && gStore->Has(key); }
+std::int32_t ProfileStore::GetInt(const std::string& key) {
+    KeyValueStore* store = Current();
+    return store ? store->GetInt(key) : 0;
+}
+float ProfileStore::GetFloat(const std::string& key) {
+    KeyValueStore* store = Current();
+    return store ? store->GetFloat(key) : 0.0f;
+}
+std::string ProfileStore::GetString(const std::string& key) {
+    KeyValueStore* store = Current();
+    return store ? store->GetString(key) : std::string();
+}
+bool ProfileStore::HasKey(const std::string& key) {
+    KeyValueStore* store = Current();
+    return store && store->Has(key);
+}
 
 void ProfileStore::SetInt(const std::string& key, std::int32_t value) {
     if (auto* s = Writable(key)) s->SetInt(key, value);
@@ -33,7 +61,7 @@ void ProfileStore::DeleteKey(const std::string& key) {
     if (auto* s = Writable(key)) s->Delete(key);
 }
 void ProfileStore::DeleteAll() {
-    if (gStore) gStore->DeleteAll();
+    if (KeyValueStore* store = Current()) store->DeleteAll();
 }
 
 }  // namespace cw

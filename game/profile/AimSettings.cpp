@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -15,14 +16,16 @@ bool GetFlag(const std::string& key) { return ProfileStore::GetInt(key) == Playe
 void SetFlag(const std::string& key, bool value) { ProfileStore::SetInt(key, value ? PlayerPrefsManager::kYes : 0); }
 
 // The stored text last read and what it reads as, so a frame's check costs one lookup.
-struct LastRead {
+struct LastRead : WorldSubsystem {
     std::string text;
     InputBindings bindings = InputBindings::Defaults();
+
+    void Remember(std::string read, InputBindings readAs) {
+        text = std::move(read);
+        bindings = std::move(readAs);
+    }
 };
-LastRead& Last() {
-    static LastRead last;
-    return last;
-}
+LastRead& Last() { return World::Current().GetSubsystem<LastRead>(); }
 
 }  // namespace
 
@@ -53,13 +56,13 @@ void AimSettings::SetBindings(const InputBindings& bindings) {
     if (text.empty()) ProfileStore::DeleteKey(InputBindingsPref);
     else ProfileStore::SetString(InputBindingsPref, text);
     Input::SetBindings(bindings);
-    Last() = {text, bindings};
+    Last().Remember(text, bindings);
 }
 
 void AimSettings::ApplyBindings() {
     const std::string text = ProfileStore::GetString(InputBindingsPref);
     LastRead& last = Last();
-    if (last.text != text) last = {text, GetBindings()};
+    if (last.text != text) last.Remember(text, GetBindings());
     // A fresh world (a test's, or after a restart) starts at the defaults.
     if (!(Input::GetBindings() == last.bindings)) Input::SetBindings(last.bindings);
 }
