@@ -94,7 +94,12 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return tEngine; }
 
+Engine::Scope::Scope(Engine& engine)
+    : world(*engine.world), before(std::exchange(tEngine, &engine)) {}
+Engine::Scope::~Scope() { tEngine = before; }
+
 bool Engine::Boot(std::string* error) {
+    const Scope scope(*this);
     const auto& list = SceneManager::GetBuildList();
     if (!SceneManager::GetBuildListError().empty()) {
         if (error) *error = "the build list is refused: " + SceneManager::GetBuildListError();
@@ -109,7 +114,10 @@ bool Engine::Boot(std::string* error) {
     return SceneManager::LoadSceneNow(list.front(), error);
 }
 
-void Engine::Frame(double realSeconds) { world->Tick(realSeconds); }
+void Engine::Frame(double realSeconds) {
+    const Scope scope(*this);
+    world->Tick(realSeconds);
+}
 
 bool Engine::IsQuitRequested() const { return Platform::IsQuitRequested(); }
 

@@ -48,6 +48,20 @@ public:
     void Frame(double realSeconds);
     bool IsQuitRequested() const;
 
+    // Makes this engine and its world current on this thread for the scope's life (its boot and
+    // frames do this; so does whoever drives it from another thread than the one that made it).
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CurrentWorldScope world;
+        Engine* before;
+    };
+
 private:
     void AttachSubsystems();
 
