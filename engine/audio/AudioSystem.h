@@ -1,5 +1,6 @@
 // The audio of the current World: one Mixer every source plays through, the clips of
-// assets/sounds (each synthesized the first time any world asks for it, then shared), and the
+// assets/sounds (each synthesized the first time a world asks for it, then kept on the world's
+// ContentShelf for the worlds that share it), and the
 // active listener. A fresh world starts silent, with nothing played and no clip added by code.
 // Main thread only, except GetMixer().Mix, which the audio device's thread may call.
 #pragma once
