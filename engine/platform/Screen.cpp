@@ -18,7 +18,7 @@ struct ScreenState : WorldSubsystem {
     int drawableWidth = 1280;
     int drawableHeight = 720;
     int renderHeight = 0;
-    int sleepTimeout = SleepTimeout::SystemSetting;
+    bool keptAwake = false;
 };
 
 ScreenState& State() { return World::Current().GetSubsystem<ScreenState>(); }
@@ -37,13 +37,11 @@ void UpdateDrawingSize() {
 
 }  // namespace
 
-void Screen::SetSleepTimeout(int timeout) {
-    State().sleepTimeout = timeout;
-    Log::Info("Screen sleep timeout set to " + (timeout == SleepTimeout::NeverSleep      ? std::string("never sleep")
-                                                : timeout == SleepTimeout::SystemSetting ? std::string("the system setting")
-                                                                                         : std::to_string(timeout) + " s"));
+void Screen::KeepAwake(bool awake) {
+    State().keptAwake = awake;
+    Log::Info(awake ? "Screen: kept awake" : "Screen: sleeps as the system says");
 }
-int Screen::GetSleepTimeout() { return State().sleepTimeout; }
+bool Screen::IsKeptAwake() { return State().keptAwake; }
 
 int Screen::GetWidth() { return State().width; }
 int Screen::GetHeight() { return State().height; }

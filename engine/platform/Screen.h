@@ -6,17 +6,12 @@
 
 namespace cw {
 
-// Values for Screen::SetSleepTimeout besides a number of seconds.
-struct SleepTimeout {
-    static constexpr int NeverSleep = -1;
-    static constexpr int SystemSetting = -2;
-};
-
 class Screen {
 public:
-    // Seconds of inactivity before the device may sleep, or a SleepTimeout value.
-    static void SetSleepTimeout(int timeout);
-    static int GetSleepTimeout();
+    // Whether the screen stays on while the game runs (no dimming, no screen saver); off leaves
+    // it to the system's setting.
+    static void KeepAwake(bool awake);
+    static bool IsKeptAwake();
 
     // --- the drawing size ---------------------------------------------------------------------
     // The size the game draws at; the camera's aspect and the UI's layout follow it.

@@ -26,10 +26,7 @@ GameLoop::GameLoop(Engine& engine, Window& window)
     : engine(engine),
       window(window),
       session(std::make_unique<DesktopSession>(engine)),
-      renderer(std::make_unique<Renderer>()),
-      // Not a timeout value, so the first frame applies the current one (SDL starts with the
-      // screen saver off whatever the game wants).
-      sleepTimeout(std::numeric_limits<int>::min()) {
+      renderer(std::make_unique<Renderer>()) {
     UpdateSizes();
     // Without a sound device the game plays on the silent mixer, which still keeps time.
     AudioOutput::Open();
@@ -114,9 +111,9 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (engine.IsQuitRequested()) return false;
 
-    if (const int timeout = Screen::GetSleepTimeout(); timeout != sleepTimeout) {
-        sleepTimeout = timeout;
-        if (timeout == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    if (const bool awake = Screen::IsKeptAwake(); !keptAwake || *keptAwake != awake) {
+        keptAwake = awake;
+        if (awake) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();
     }
 

@@ -89,7 +89,9 @@ private:
     std::unique_ptr<DesktopSession> session;
     std::unique_ptr<Renderer> renderer;
     bool needsRedraw = true;
-    int sleepTimeout;
+    // What the screen saver was last set to; none yet, so the first frame applies the game's
+    // wish (SDL starts with the screen saver off whatever the game wants).
+    std::optional<bool> keptAwake;
 };
 
 }  // namespace cw

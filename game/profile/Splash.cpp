@@ -46,7 +46,7 @@ CW_REGISTER_TYPE(Splash)
 void Splash::OnCreated() {
     Time::SetTimeScale(1.0f);
     if (deleteAllWhenStart) PlayerPrefsManager::DeleteAllData();
-    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    Screen::KeepAwake(true);
 
     // Only the marker decides: a profile with the marker but missing entries is left alone.
     if (PlayerPrefsManager::GetFirstRun() == 0) WriteFirstRunValues();

@@ -180,8 +180,8 @@ TEST_F(PlatformTest, QuitVibrateSleepScreenAndPauseReachTheirListeners) {
     EXPECT_TRUE(AnyLineHas(lines, "Quit requested"));
     EXPECT_TRUE(AnyLineHas(lines, "Vibrate"));
 
-    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
-    EXPECT_EQ(Screen::GetSleepTimeout(), -1);
+    Screen::KeepAwake(true);
+    EXPECT_TRUE(Screen::IsKeptAwake());
     Screen::SetSize(0, 900);  // a minimised window
     EXPECT_EQ(Screen::GetWidth(), 1);
     EXPECT_EQ(Screen::GetHeight(), 900);

@@ -76,7 +76,7 @@ TEST_F(BootTest, FreshInstallWritesFirstRunValuesAndWaitsForConsent) {
     EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), keys) << "nothing else is written, GDPRValue included";
 
     EXPECT_EQ(Time::GetTimeScale(), 1.0f);
-    EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::NeverSleep);
+    EXPECT_TRUE(Screen::IsKeptAwake());
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 
     EXPECT_TRUE(session.Active(kPanel));
