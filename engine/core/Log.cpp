@@ -23,8 +23,6 @@ public:
 
 namespace {
 
-using LogState = LogBook;
-
 // A world's log; shared, so a worker thread bound to it may outlive the world's hold on it.
 struct WorldLog : WorldSubsystem {
     std::shared_ptr<LogBook> book = std::make_shared<LogBook>();
@@ -59,7 +57,7 @@ constexpr std::size_t kMaxUnread = 10000;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     if (level < s.minimum) return;
     if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
@@ -77,7 +75,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetFile(const std::filesystem::path& file) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     s.file.close();
     if (file.empty()) return;
@@ -87,19 +85,19 @@ void Log::SetFile(const std::filesystem::path& file) {
 }
 
 void Log::SetEcho(bool toStderr) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = toStderr;
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     s.minimum = level;
 }
 
 std::vector<std::string> Log::TakeLines() {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> lines(s.unread.begin(), s.unread.end());
     s.unread.clear();
@@ -116,7 +114,7 @@ ThreadLogScope::ThreadLogScope(std::shared_ptr<LogBook> book) : before(std::exch
 ThreadLogScope::~ThreadLogScope() { tBound = std::move(before); }
 
 std::vector<std::string> Log::PeekLines() {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     return {s.unread.begin(), s.unread.end()};
 }
