@@ -148,8 +148,16 @@ int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream&
                 folder = FreshFolder(request.dataDir, p.story, p.level);
                 AutoplayOptions options{folder, request.seed, request.step, shelf};
                 slot.result = AutoplayBot::PlayLevel(p.story, p.level, options, request.recordFile.empty() ? nullptr : &recording);
-            } catch (const std::exception& e) {
-                slot.error = "story " + std::to_string(p.story) + " level " + std::to_string(p.level) + ": " + e.what();
+            } catch (...) {
+                // Whatever goes wrong in one level is that level's row, never the end of a thread.
+                std::string why = "an unknown error";
+                try {
+                    throw;
+                } catch (const std::exception& e) {
+                    why = e.what();
+                } catch (...) {
+                }
+                slot.error = "story " + std::to_string(p.story) + " level " + std::to_string(p.level) + ": " + why;
                 slot.result = LevelRunResult{};
                 slot.result.story = p.story;
                 slot.result.level = p.level;
