@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/MessageText.h"
+#include "engine/core/RegistrySchema.h"
 #include "engine/core/TextFile.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
@@ -72,6 +73,28 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return value;
 }
 
+// A dialog shows its text on as many lines as it is given: break a long message after its ": "
+// parts (file, object path, field) or spaces, so it stays narrower than the screen.
+std::string WrapForDialog(const std::string& text, std::size_t width = 90) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string word = text.substr(at, end - at);
+        if (lineLength > 0 && lineLength + word.size() > width) {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            out += '\n';
+            lineLength = 0;
+        }
+        out += word;
+        lineLength += word.size();
+        at = end;
+    }
+    return out;
+}
+
 int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions,
               const std::string& recordFile) {
     std::string error;
@@ -110,6 +133,8 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
     }
     if (!engine.Boot(&error)) {
         std::cerr << "crosswind: the game cannot start: " << error << "\n";
+        // The player may have started it from a menu, with nowhere to read stderr.
+        window->ShowError("Crosswind cannot start", WrapForDialog("The game cannot start: " + error));
         return 2;
     }
     int status = loop->Run(loopOptions);
@@ -132,6 +157,7 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
 
 int main(int argc, char** argv) {
     CLI::App app{"Crosswind, a first-person sniper game. Opens a window unless --headless is given."};
+    app.set_version_flag("--version", std::string("crosswind ") + CROSSWIND_VERSION, "Print the version and exit");
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -145,7 +171,7 @@ int main(int argc, char** argv) {
     auto* headlessOption = app.add_flag("--headless", headless, "Run without a window (plays the demo script unless --script is given)");
     auto* scriptOption = app.add_option("--script", script, "Play the scripted session in FILE (a JSON array of steps), headless")
                              ->check(CLI::ExistingFile);
-    app.add_option("--data-dir", dataDir, "Folder for the profile, log and analytics (default: the XDG data folder)")
+    app.add_option("--data-dir", dataDir, "One folder for the profile, log and analytics (default: the profile in the XDG data folder, the log and analytics in the XDG state folder)")
         ->check([](const std::string& text) {
             // An empty name would quietly fall back to the default folder, the player's own profile.
             return text.empty() ? std::string("takes a folder name, not an empty text") : std::string();
@@ -222,6 +248,10 @@ int main(int argc, char** argv) {
     replayOption->excludes(scriptOption);
     replayOption->excludes(recordOption);
     autoplayOption->excludes(scriptOption);
+    bool schema = false;
+    auto* schemaOption = app.add_flag("--schema", schema,
+                                      "Print every registered type with its fields (name, kind, mode, default, enumeration "
+                                      "names), class-wide fields and handlers as JSON, then exit");
     bool stats = false;
     auto* statsOption =
         app.add_flag("--stats", stats, "Show frames per second and the 3D scene's draw calls in the window title");
@@ -231,8 +261,14 @@ int main(int argc, char** argv) {
         windowOnly->excludes(autoplayOption);
         windowOnly->excludes(replayOption);
     }
+    for (auto* other : {headlessOption, scriptOption, autoplayOption, replayOption, recordOption})
+        schemaOption->excludes(other);
     (void)dtOption;
     CLI11_PARSE(app, argc, argv);
+    if (schema) {
+        std::cout << cw::RegistrySchema(cw::Registry::Get()).dump(1) << "\n";
+        return 0;
+    }
     if (!recordFile.empty() && headless && !autoplay) {
         std::cerr << "crosswind: --record writes a session in the window (leave out --headless), or with --autoplay a bot's level\n";
         return 2;

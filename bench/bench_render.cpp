@@ -1,11 +1,13 @@
-// Drawing cost on the software renderer at 1280x720: frames per second of a story level (the
+// Drawing cost on the software renderer at 1280x720 (and 1920x1080 for the heaviest two): frames
+// per second of a story level (the
 // story scene as loaded, seen from a player's eye height), of the heaviest story level (the one
 // whose environment and people hold the most meshes, played from its
 // spawn marker with the sun's shadows on), of fields of 2,000 and 8,000 boxes and of a synthetic level (300 meshes, a play
 // screen of 40 widgets), and the time from creating the renderer to its first drawn frame. Each
-// reports frames per second, draw calls, meshes drawn and the CPU time of a frame over all threads
-// (the software rasteriser's included), which says more than the rate on a busy machine. Needs a
-// display: run under xvfb-run.
+// reports frames per second, the median and 99th-percentile frame (how steady the frames are: a
+// player notices a stutter before a lower mean), draw calls, meshes drawn and the CPU time of a
+// frame over all threads (the software rasteriser's included), which says more than the rate on a
+// busy machine. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -30,6 +32,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -39,6 +42,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,8 +237,17 @@ const char* NameOf(Content c) {
     return "";
 }
 
-// Frames of the engine and the renderer together, as the window's loop runs them.
-void RunFrames(benchmark::State& state, Content content) {
+// The frame time below which `share` of the frames fall (0.5: the median).
+double FrameAt(std::vector<double> frames, double share) {
+    if (frames.empty()) return 0.0;
+    const auto at = std::min(frames.size() - 1, std::size_t(share * double(frames.size())));
+    std::nth_element(frames.begin(), frames.begin() + std::ptrdiff_t(at), frames.end());
+    return frames[at];
+}
+
+// Frames of the engine and the renderer together, as the window's loop runs them, drawn at
+// `width` x `height`.
+void RunFrames(benchmark::State& state, Content content, int width = kWidth, int height = kHeight) {
     GlWindow& gl = GlWindow::Get();
     if (!gl.error.empty()) {
         state.SkipWithError(gl.error.c_str());
@@ -250,8 +263,8 @@ void RunFrames(benchmark::State& state, Content content) {
     options.dataDir = dataDir.string();
     options.echoLog = false;
     auto engine = std::make_unique<Engine>(options);
-    Screen::SetSize(kWidth, kHeight);
-    UiSystem::SetScreenSize(kWidth, kHeight);
+    Screen::SetSize(width, height);
+    UiSystem::SetScreenSize(width, height);
     std::string error;
     std::string label = NameOf(content);
     if (content == Content::HeaviestLevel) {
@@ -287,33 +300,43 @@ void RunFrames(benchmark::State& state, Content content) {
     // a player sees, not the first ones.
     for (int i = 0; i <= gl::StaticGeometry::kSettleFrames + 1; ++i) {
         engine->Frame(1.0 / 60.0);
-        renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+        renderer.DrawFrame(width, height, width, height);
     }
     glFinish();
     int graphics = 0;
     UiSystem::ForEachGraphicInDrawOrder([&](Graphic&, const Rect&, float) { ++graphics; });
     const int meshes = ActiveMeshCount(engine->GetWorld());
     const double cpuStart = ProcessCpuSeconds();
+    std::vector<double> frames;
     const auto start = std::chrono::steady_clock::now();
+    auto frameStart = start;
     for (auto _ : state) {
         engine->Frame(1.0 / 60.0);
-        renderer.DrawFrame(kWidth, kHeight, kWidth, kHeight);
+        renderer.DrawFrame(width, height, width, height);
         SDL_GL_SwapWindow(gl.window);
         glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(now - frameStart).count());
+        frameStart = now;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double median = FrameAt(frames, 0.5);
+    const double p99 = FrameAt(frames, 0.99);
     const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     const double fps = double(state.iterations()) / seconds;
     state.counters["fps"] = fps;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
     state.counters["meshes"] = meshes;
     state.counters["cpu_ms_all_threads"] = cpuPerFrame;
     state.counters["meshes_drawn"] = renderer.GetDrawnMeshCount();
     state.counters["draw_calls"] = renderer.GetDrawCallCount();
     state.counters["ui_graphics"] = graphics;
-    std::printf("%s at %dx%d: %.1f frames per second, %.1f ms of CPU a frame over all threads (%d meshes, %d drawn in %d draw "
-                "calls, %d UI graphics; target 60)\n",
-                label.c_str(), kWidth, kHeight, fps, cpuPerFrame, meshes, renderer.GetDrawnMeshCount(),
-                int(renderer.GetDrawCallCount()), graphics);
+    std::printf("%s at %dx%d: %.1f frames per second, frames %.2f ms median and %.2f ms at the 99th percentile (%.2f times; "
+                "target at most 1.5), %.1f ms of CPU a frame over all threads (%d meshes, %d drawn in %d draw calls, %d UI "
+                "graphics; target 60)\n",
+                label.c_str(), width, height, fps, median, p99, median > 0.0 ? p99 / median : 0.0, cpuPerFrame, meshes,
+                renderer.GetDrawnMeshCount(), int(renderer.GetDrawCallCount()), graphics);
     engine.reset();
     std::filesystem::remove_all(dataDir);
 }
@@ -323,11 +346,15 @@ void BM_SyntheticLevelFrame(benchmark::State& state) { RunFrames(state, Content:
 void BM_BoxField2000Frame(benchmark::State& state) { RunFrames(state, Content::Boxes2000); }
 void BM_BoxField8000Frame(benchmark::State& state) { RunFrames(state, Content::Boxes8000); }
 void BM_HeaviestLevelFrame(benchmark::State& state) { RunFrames(state, Content::HeaviestLevel); }
+void BM_BoxField8000Frame1080(benchmark::State& state) { RunFrames(state, Content::Boxes8000, 1920, 1080); }
+void BM_HeaviestLevelFrame1080(benchmark::State& state) { RunFrames(state, Content::HeaviestLevel, 1920, 1080); }
 BENCHMARK(BM_SyntheticLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoryLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoxField2000Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoxField8000Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxField8000Frame1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeaviestLevelFrame1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RendererToFirstFrame(benchmark::State& state) {
     GlWindow& gl = GlWindow::Get();

@@ -1,5 +1,6 @@
-// Loading a scene file of 2,000 objects (target: under 30 ms), and the executable's start-up to
-// its first frame (target: under 50 ms).
+// Loading a scene file of 2,000 objects (target: under 30 ms), the executable's start-up to its
+// first frame (target: under 50 ms), and unloading a scene of many siblings (target: its cost grows
+// with the objects freed, about 1 ms for 2,000).
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
@@ -18,9 +19,9 @@ namespace {
 class BenchSceneProbe : public cw::Component {
 public:
     static void Register(cw::TypeBuilder<BenchSceneProbe>& t) {
-        t.Field("speed", &BenchSceneProbe::speed);
-        t.Field("label", &BenchSceneProbe::label);
-        t.Field("target", &BenchSceneProbe::target);
+        t.Field("speed", &BenchSceneProbe::speed, cw::FieldMode::Designer);
+        t.Field("label", &BenchSceneProbe::label, cw::FieldMode::Designer);
+        t.Field("target", &BenchSceneProbe::target, cw::FieldMode::Designer);
     }
     float speed = 1.0f;
     std::string label;
@@ -61,6 +62,22 @@ void BM_LoadScene2000Objects(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LoadScene2000Objects)->Unit(benchmark::kMillisecond);
+
+// A scene whose one root holds N siblings, unloaded: each iteration builds it untimed.
+void BM_UnloadSiblings(benchmark::State& state) {
+    cw::World world;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        cw::Scene& scene = world.CreateScene("Wide", 1);
+        cw::SceneObject* row = world.CreateObject("Row", nullptr, &scene);
+        for (int i = 0; i < count; ++i) world.CreateObject("Item", row);
+        state.ResumeTiming();
+        world.UnloadScene(scene);
+    }
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_UnloadSiblings)->Arg(10'000)->Arg(40'000)->Arg(160'000)->Unit(benchmark::kMillisecond);
 
 // The whole executable: start, read a one-frame script against the small demo scene, exit.
 void BM_ExecutableStartToFirstFrame(benchmark::State& state) {

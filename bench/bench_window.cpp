@@ -1,7 +1,9 @@
 // The windowed game's whole loop on the software renderer, as a person gets it: frames per second
-// of a story level in play at 1280x720 (the engine's frame, drawing and the swap), and the wait
-// from start to the first drawn frame of the menu on a profile that has answered the consent
-// question. Needs a display: run under xvfb-run.
+// of a story level in play at 1280x720 (the engine's frame, drawing and the swap), the wait from
+// start to the first drawn frame of the menu on a profile that has answered the consent question,
+// what the screens that hold still (the main menu, a briefing, the pause screen) cost at 60 frames
+// a second, and how long a retry of the heaviest level takes to give the player control back.
+// Needs a display: run under xvfb-run.
 #include "tests/support/SdlClick.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameStepFilter.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRect.h"
@@ -18,6 +21,7 @@
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/Splash.h"
+#include "engine/render/Camera.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -32,6 +36,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +48,9 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 // A timed level: its countdown and time bar run in every measured frame.
 constexpr int kTimedLevel = 3;
+// The level with the most live objects and meshes (bench_render's heaviest level search finds it).
+constexpr int kHeavyStory = 2;
+constexpr int kHeavyLevel = 11;
 // Longest wait for the menu before the measurement is given up (the boot scene waits 3 s).
 constexpr double kMenuTimeout = 60.0;
 
@@ -113,6 +122,26 @@ struct WindowedGame {
     }
     bool Ready() const { return loop != nullptr; }
 
+    bool Shows(const std::string& path) const {
+        const SceneObject* target = engine->GetWorld().Find(path);
+        return target && target->IsActiveInScene();
+    }
+    // Frames of the real time they take (as the window's own loop runs) until `ready` holds or
+    // `timeout` seconds have passed; the seconds it took, negative when it never held.
+    template <class Ready>
+    double StepUntil(Ready ready, double timeout, Clock::time_point start = Clock::now()) {
+        auto last = Clock::now();
+        while (Seconds(start) < timeout) {
+            const auto now = Clock::now();
+            loop->Step(std::clamp(Seconds(last, now), 1e-6, FrameStepFilter::MaxOrdinarySeconds), true);
+            last = now;
+            if (ready()) {
+                glFinish();
+                return Seconds(start);
+            }
+        }
+        return -1.0;
+    }
     // A left click at the centre of the widget at `path`, as SDL delivers a person's.
     bool Click(const std::string& path) {
         SceneObject* target = engine->GetWorld().Find(path);
@@ -172,6 +201,169 @@ void BM_StoryLevelInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryLevelInPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
+// --- screens that hold still -----------------------------------------------------------------------
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// As the level select leaves the profile for story `story` level `level`.
+void PrepareLevel(int story, int level) {
+    PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetAmbientSound(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetAmbientMusic(PlayerPrefsManager::kYes);
+    PlayerPrefsManager::SetSMap(story);
+    if (story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(level);
+    else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(level);
+}
+
+enum class StillScreen { MainMenu, Briefing, Pause };
+
+constexpr const char* kOk = "Canvas/ObjectiveScreen/Panel/OkButton";
+
+// Puts the game on the screen and lets it settle (the briefing typed out, the menu's arrival
+// animations over). An empty text when it got there.
+std::string ShowStillScreen(WindowedGame& game, StillScreen screen) {
+    std::string error;
+    if (screen == StillScreen::MainMenu) {
+        PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
+        PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
+        if (!SceneManager::LoadSceneNow("Menus", &error)) return "Menus does not load: " + error;
+    } else {
+        PrepareLevel(1, kTimedLevel);
+        if (!SceneManager::LoadSceneNow("StoryOne_Levels", &error)) return "StoryOne_Levels does not load: " + error;
+    }
+    if (game.StepUntil([] { return false; }, 6.0) >= 0.0) return "";
+    if (screen == StillScreen::Pause) {
+        if (!game.Click(kOk) || !GameStateManager::isGameRunning) return "the briefing's OK did not start play";
+        game.StepUntil([] { return false; }, 1.0);
+        if (!game.Click("Canvas/GameplayScreen/PauseButton") || !game.Shows("Canvas/PauseScreen"))
+            return "the pause button did not pause";
+        game.StepUntil([] { return false; }, 2.0);
+    }
+    return "";
+}
+
+// The share of one core the process uses while a still screen is shown at 60 frames a second
+// (the window loop's own pace: each frame starts on the next 1/60 s tick).
+void BM_StillScreenCpu(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const auto screen = StillScreen(state.range(0));
+    const char* name = screen == StillScreen::MainMenu ? "main menu" : screen == StillScreen::Briefing ? "briefing" : "pause screen";
+    const TempDataDir data;
+    WindowedGame game(data.path);
+    if (!game.Ready()) {
+        state.SkipWithError(("no window to draw in: " + game.error).c_str());
+        return;
+    }
+    if (const std::string error = ShowStillScreen(game, screen); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    constexpr double kFrame = 1.0 / 60.0;
+    double cores = 0.0;
+    for (auto _ : state) {
+        const double cpuStart = ProcessCpuSeconds();
+        const auto start = Clock::now();
+        auto next = start;
+        for (int frame = 0; frame < 180; ++frame) {
+            game.loop->Step(kFrame, true);
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+            std::this_thread::sleep_until(next);
+        }
+        cores = (ProcessCpuSeconds() - cpuStart) / Seconds(start);
+    }
+    state.counters["cores"] = cores;
+    std::printf("%s held still at 60 frames a second: %.2f of a core (target under 0.25; the 3D view %s)\n", name, cores,
+                game.loop->GetRenderer().WasSceneCovered() ? "hidden behind it" : "showing through");
+}
+BENCHMARK(BM_StillScreenCpu)->Arg(int(StillScreen::MainMenu))->Arg(int(StillScreen::Briefing))->Arg(int(StillScreen::Pause))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// --- a quick retry ---------------------------------------------------------------------------------
+
+// From a press on the failure screen's Retry to the briefing's OK ready for a press, and from
+// that press to the first drawn frame of play, on the heaviest level, as real time passes.
+void BM_RetryHeaviestLevel(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const TempDataDir data;
+    WindowedGame game(data.path);
+    if (!game.Ready()) {
+        state.SkipWithError(("no window to draw in: " + game.error).c_str());
+        return;
+    }
+    PrepareLevel(kHeavyStory, kHeavyLevel);
+    std::string error;
+    if (!SceneManager::LoadSceneNow("StoryTwo_Levels", &error)) {
+        state.SkipWithError(("StoryTwo_Levels does not load: " + error).c_str());
+        return;
+    }
+    const auto briefingReady = [&] { return game.Shows(kOk); };
+    const auto playing = [&] {
+        return GameStateManager::isGameRunning && Camera::Main() && game.Shows("Canvas/GameplayScreen");
+    };
+    if (game.StepUntil(briefingReady, 30.0) < 0.0) {
+        state.SkipWithError("the level's briefing never offered its OK");
+        return;
+    }
+    if (!game.Click(kOk) || game.StepUntil(playing, 30.0) < 0.0) {
+        state.SkipWithError("the briefing's OK did not start play");
+        return;
+    }
+    double toBriefing = 0.0, toPlay = 0.0;
+    int runs = 0;
+    // Each round: the level fails, Retry, the briefing, OK, play again.
+    for (auto _ : state) {
+        if (GameStateManager* controller = GameStateManager::instance.Get()) controller->LevelFailed();
+        constexpr const char* kRetry = "Canvas/LevelFailScreen/Panel/RetryButton";
+        if (game.StepUntil([&] { return game.Shows(kRetry); }, 30.0) < 0.0) {
+            state.SkipWithError("the failure screen never offered Retry");
+            return;
+        }
+        // Each time starts as the press is handed to the loop: the click's own frame counts.
+        const auto retried = Clock::now();
+        if (!game.Click(kRetry)) {
+            state.SkipWithError("Retry could not be pressed");
+            return;
+        }
+        const double briefing = game.StepUntil(briefingReady, 30.0, retried);
+        if (briefing < 0.0) {
+            state.SkipWithError("after Retry the briefing never offered its OK");
+            return;
+        }
+        const auto pressed = Clock::now();
+        if (!game.Click(kOk)) {
+            state.SkipWithError("the briefing's OK could not be pressed");
+            return;
+        }
+        const double play = game.StepUntil(playing, 30.0, pressed);
+        if (play < 0.0) {
+            state.SkipWithError("after OK play never started");
+            return;
+        }
+        toBriefing += briefing;
+        toPlay += play;
+        ++runs;
+        state.SetIterationTime(briefing + play);
+        std::printf("story %d level %d: Retry to the briefing ready %.0f ms, OK to the first frame of play %.0f ms (targets under 1000 each)\n",
+                    kHeavyStory, kHeavyLevel, briefing * 1000.0, play * 1000.0);
+    }
+    if (runs > 0) {
+        state.counters["retry_to_briefing_ms"] = toBriefing / runs * 1000.0;
+        state.counters["ok_to_play_ms"] = toPlay / runs * 1000.0;
+    }
+}
+BENCHMARK(BM_RetryHeaviestLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 // --- start to the menu ----------------------------------------------------------------------------
 
 // A profile past its first run that has answered the consent question, so the boot scene goes
@@ -217,10 +409,10 @@ void BM_StartToMenuFirstFrame(benchmark::State& state) {
         bool menu = false;
         for (int frame = 0; !menu && Seconds(start) < kMenuTimeout; ++frame) {
             const auto now = Clock::now();
-            const double step = std::min(GameLoop::MaxFrameSeconds, Seconds(last, now));
+            const double measured = Seconds(last, now);
             last = now;
             // Runs even if the shared display takes the focus away: a measurement, not a player.
-            if (!game.loop->Step(step, true)) break;
+            if (!game.loop->StepMeasured(measured, true)) break;
             if (frame == 0) {
                 glFinish();
                 firstFrame = Seconds(start);

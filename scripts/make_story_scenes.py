@@ -1,29 +1,34 @@
 #!/usr/bin/env python3
 """Writes the two story scenes, assets/scenes/StoryOne_Levels.json and StoryTwo_Levels.json,
-from the per-level table assets/data/LevelSettings.json.
+from the per-level table assets/data/LevelSettings.json (each level's settings, people and
+specials), the environments of assets/data/Environments.json and the guns of assets/data/Guns.json.
 
 Each scene holds: the ten environments (built from primitives by scripts/story_environments.py),
 one level root per level ("Level 1" ...) with its LevelManager and spawn marker, the level loader,
 the level controller with its sound sources, and the canvas with every screen of a level run,
 laid out for 1280x720. Run it again after editing the table; the output is deterministic.
 
-    python3 scripts/make_story_scenes.py [--assets DIR] [--out DIR]
+    python3 scripts/make_story_scenes.py [--assets DIR] [--out DIR] [--schema FILE | --crosswind BIN]
 
 --out writes the scenes into another folder (the default is the assets' scenes folder), so a test
-can regenerate them and compare with the committed files.
+can regenerate them and compare with the committed files. Every type and field written is checked
+against the game's schema first (scripts/schema.py); nothing is written when one is unknown.
 """
 
 import argparse
 import json
 import pathlib
 
+import content
+import schema
 from scene_objects import comp, obj
 
 import story_environments
 import story_people
 
-ENVIRONMENTS = ["Airport", "Train", "Stadium", "Port", "CircularRace", "Military", "F1RaceTrack", "Space",
-                "HotWheelRace", "City"]
+# The environments of data/Environments.json, in the game's enumeration order (set by main).
+TABLE = None
+ENVIRONMENTS = []
 
 STORIES = [("StoryOne", "StoryOne_Levels"), ("StoryTwo", "StoryTwo_Levels")]
 
@@ -72,7 +77,14 @@ def ground(color, texture=None):
 
 
 # Each environment: its ground colour and texture, and its landmarks (scripts/story_environments.py).
-SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
+SCENERY = {}
+
+
+def load_environments(assets, checks):
+    global TABLE, ENVIRONMENTS, SCENERY
+    TABLE = content.Environments(assets, checks)
+    ENVIRONMENTS = TABLE.names
+    SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
 
 
 def environment(name, vantage_points):
@@ -89,14 +101,14 @@ def environment(name, vantage_points):
 # Levels
 # =============================================================================================
 
-def level_root(level):
+def level_root(story, level):
     n = level["level"]
     name = "Level %d" % n
     env = level["levelEnvironment"]
     manager = comp("LevelManager",
                    useTime=level["useTime"], seconds=level["seconds"], minutes=level["minutes"],
                    useMinimap=level["useMinimap"],
-                   levelEnvironment=ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else env,
+                   levelEnvironment=TABLE.name_of(env, "data/LevelSettings.json: %s level %d" % (story, n)),
                    environments=["@Environments/" + e for e in ENVIRONMENTS],
                    playerInsPos="@%s/SpawnPoint" % name,
                    windSpeed=level["windSpeed"], distance=level["distance"])
@@ -135,10 +147,9 @@ def image(color, sprite=None):
     return comp("Image", **fields)
 
 
-MIDDLE_CENTER = 4
-MIDDLE_LEFT = 3
-UPPER_LEFT = 0
-UPPER_CENTER = 1
+MIDDLE_CENTER = "MiddleCenter"
+MIDDLE_LEFT = "MiddleLeft"
+UPPER_LEFT = "UpperLeft"
 
 
 def text(value, size=24, color=None, alignment=MIDDLE_CENTER, bold=False):
@@ -406,7 +417,7 @@ def canvas():
 # =============================================================================================
 
 LENS = 800          # the lens square, UI points (taller than the 720-point canvas)
-GUN_COUNT = 6       # one overlay per gun of GameData's gunPrice
+GUNS = []           # the rows of data/Guns.json (set by main): one overlay per gun
 SCOPE_PATH = "@Canvas/GameplayScreen/SniperScope"
 INK = [0.02, 0.02, 0.02, 1]
 GLOW = [0.95, 0.15, 0.10, 1]
@@ -436,23 +447,27 @@ def posts(width, inner, sides=("Left", "Right", "Top", "Bottom")):
     return [mark("Post" + side, *where[side]) for side in sides]
 
 
-def reticle_marks(gun):
-    """Each gun's own reticle, drawn from plain strokes, dots, rings and arrows."""
-    if gun == 0:    # plain fine crosshair with a centre dot
+def reticle_marks(reticle):
+    """A gun's own reticle (its `reticle` in data/Guns.json), drawn from plain strokes, dots,
+    rings and arrows."""
+    if reticle == "fine":    # plain fine crosshair with a centre dot
         return cross(2) + [mark("Dot", [0, 0], [8, 8], sprite="circle")]
-    if gun == 1:    # duplex: heavy posts that thin out near the centre
+    if reticle == "duplex":  # heavy posts that thin out near the centre
         return posts(10, 110) + cross(2, reach=112)
-    if gun == 2:    # mil-dots along both hairlines
+    if reticle == "milDot":  # mil-dots along both hairlines
         dots = [mark("DotH%+d" % k, [40 * k, 0], [9, 9], sprite="circle") for k in range(-4, 5) if k]
         dots += [mark("DotV%+d" % k, [0, 40 * k], [9, 9], sprite="circle") for k in range(-4, 5) if k]
         return cross(2) + dots
-    if gun == 3:    # chevron: the tip marks the point of aim, a hairline and side posts for level
+    if reticle == "chevron":  # the tip marks the point of aim, a hairline and side posts for level
         return [mark("Chevron", [0, -22], [44, 44], sprite="arrow_up"), mark("LineH", [0, 0], [260, 2])] + \
             posts(10, 150, ("Left", "Right", "Bottom"))
-    if gun == 4:    # circle and glowing dot inside a thin ring, posts from three sides
+    if reticle == "ringDot":  # circle and glowing dot inside a thin ring, posts from three sides
         return [mark("Ring", [0, 0], [130, 130], sprite="ring_thin"), mark("Dot", [0, 0], [10, 10], GLOW, "circle")] + \
             posts(12, 160, ("Left", "Right", "Bottom"))
-    # gun 5: range-finder, a hairline cross with stadia bars below the centre and a glowing centre
+    if reticle != "rangeFinder":
+        raise SystemExit("data/Guns.json: no reticle named %s (fine, duplex, milDot, chevron, ringDot, rangeFinder)"
+                         % json.dumps(reticle))
+    # a hairline cross with stadia bars below the centre and a glowing centre
     stadia = [mark("Stadia%d" % k, [0, -45 * k], [20 + 22 * k, 3]) for k in range(1, 6)]
     ticks = [mark("Tick%+d" % k, [30 * k, 0], [2, 14 if k % 2 else 24]) for k in range(-8, 9) if k]
     return cross(2) + stadia + ticks + [mark("Dot", [0, 0], [6, 6], GLOW, "circle")]
@@ -466,7 +481,7 @@ def gun_overlay(gun):
             obj("BarRight", [comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], pivot=[1, 0.5],
                                   anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)])]
     lens = obj("Lens", [pin([0.5, 0.5], [0, 0], [LENS, LENS], [0.5, 0.5]), image(INK, "lens")],
-               [obj("Reticle", [stretch()], reticle_marks(gun))])
+               [obj("Reticle", [stretch()], reticle_marks(GUNS[gun]["reticle"]))])
     return obj("Gun%d" % gun, [stretch()], bars + [lens], active=False)
 
 
@@ -484,13 +499,13 @@ def sniper_scope():
     that shows it only through the scope. Sits on the play screen above the world."""
     states = [{"name": "Idle", "loop": True, "transitions": [{"trigger": "Shoot", "to": "Recoil"}]},
               {"name": "Recoil", "length": 0.3, "next": "Idle", "transitions": [{"trigger": "Shoot", "to": "Recoil"}]}]
-    overlays = [gun_overlay(g) for g in range(GUN_COUNT)]
+    overlays = [gun_overlay(g) for g in range(len(GUNS))]
     markers = [wind_marker("Wind30", "30", "arrow_right"), wind_marker("WindMin30", "-30", "arrow_left")]
     return obj("SniperScope", [
         stretch(), comp("UiGroup", alpha=0, blocksRaycasts=False, interactable=False),
         comp("Animator", states=states, defaultState="Idle"),
         comp("ScopeView", recoilState="Recoil", recoilKick=30),
-        comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(GUN_COUNT)],
+        comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(len(GUNS))],
              wind30=SCOPE_PATH + "/WindMarkers/Wind30", windMin30=SCOPE_PATH + "/WindMarkers/WindMin30"),
     ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers)])
 
@@ -519,33 +534,20 @@ def add_footing(environment_objs):
                 child["components"].append(comp("BoxCollider"))
 
 
-# Props that take a random look each time their level shows them: name prefix -> candidates.
-COVER_LOOKS = {
-    "Container": [{"color": c, "texture": "stripes"} for c in
-                  ([0.70, 0.18, 0.14, 1], [0.16, 0.45, 0.22, 1], [0.85, 0.45, 0.12, 1], [0.15, 0.30, 0.60, 1],
-                   [0.55, 0.55, 0.58, 1])],
-    "Tower": [{"color": [0.80, 0.78, 0.72, 1], "texture": "concrete"}, {"color": [0.75, 0.45, 0.35, 1], "texture": "brick"},
-              {"color": [0.55, 0.62, 0.70, 1], "texture": "grid"}],
-}
-
-
 def add_cover_looks(environment_objs):
     for env in environment_objs:
         for child in env.get("children", []):
-            looks = next((m for prefix, m in COVER_LOOKS.items() if child["name"].startswith(prefix)), None)
+            # Props that take a random look each time their level shows them (data/Environments.json).
+            looks = next((m for prefix, m in TABLE.prop_looks.items() if child["name"].startswith(prefix)), None)
             if looks:
                 path = "@Environments/%s/%s#MeshRenderer" % (env["name"], child["name"])
                 child["components"].append(comp("CoverTexture", mats=looks, renderer=path))
 
 
-# The levels played through the rail scope instead of the rig: (story, level) -> rail limits.
-# The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along world x.
-# Everyone on such a level stands within the rail's reach, 4 m short of its ends
+# A level row's railScope (data/LevelSettings.json) plays the level through the rail scope instead
+# of the rig. The heading must lie along the world z axis (spawnYaw 0 or 180): the rail runs along
+# world x. Everyone on such a level stands within the rail's reach, 4 m short of its ends
 # (scripts/story_people.py), so the wind's offset of the shot still leaves room to slide.
-RAIL_SCOPE_LEVELS = {("StoryTwo", 2): dict(rightLimit=24, leftLimit=20, seeUp=15, seeDown=45),
-                     # The stadium's windy levels: the wind carries the rail scope's shot off the crosshair.
-                     ("StoryOne", 5): dict(rightLimit=22, leftLimit=22, seeUp=15, seeDown=55),
-                     ("StoryTwo", 5): dict(rightLimit=24, leftLimit=24, seeUp=15, seeDown=50)}
 
 
 def rail_scope(level_name):
@@ -558,10 +560,10 @@ def rail_scope(level_name):
     ], active=False, tag="MainCamera")
 
 
-def add_rail_scopes(story, level_objs):
-    for level_obj in level_objs:
+def add_rail_scopes(levels, level_objs):
+    for level, level_obj in zip(levels, level_objs):
         name = level_obj["name"]
-        limits = RAIL_SCOPE_LEVELS.get((story, int(name.split()[-1])))
+        limits = level.get("railScope")
         if limits:
             setup = comp("RailScopeSetup", railScope="@%s/RailMount/RailScope#SniperController" % name, **limits)
             level_obj.setdefault("children", []).append(obj("RailMount", [setup], [rail_scope(name)]))
@@ -762,7 +764,7 @@ def add_captions(canvas_obj):
 def add_reticle_style(canvas_obj):
     scope = child_at(canvas_obj, "GameplayScreen/SniperScope")
     scope["components"].append(comp("ReticleStyle", ink=INK,
-                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(GUN_COUNT)]))
+                                    reticles=[SCOPE_PATH + "/Scopes/Gun%d/Lens/Reticle" % g for g in range(len(GUNS))]))
 
 
 def scene(story, levels):
@@ -786,8 +788,8 @@ def scene(story, levels):
         obj("Sun", [comp("Light", type="Directional", intensity=1.0)], transform={"rotation": [50, -30, 0]}),
         obj("Environments", children=environments),
     ]
-    roots = [level_root(level) for level in levels]
-    add_rail_scopes(story, roots)
+    roots = [level_root(story, level) for level in levels]
+    add_rail_scopes(levels, roots)
     objects += roots
     add_level_people(story, levels, objects, ui, vantage)
     level_controller = controller()
@@ -812,12 +814,11 @@ def add_level_people(story, levels, objects, ui, vantage):
     on_click = next(c for c in ok["components"] if c["type"] == "Button")["fields"]["onClick"]
     for level in levels:
         root = next(o for o in objects if o["name"] == "Level %d" % level["level"])
-        env = level["levelEnvironment"]
-        name = ENVIRONMENTS[env] if 0 <= env < len(ENVIRONMENTS) else None
-        scenery = SCENERY[name][2] if name else []
-        stands = sorted(set(vantage[name])) if name else []
-        rail = RAIL_SCOPE_LEVELS.get((story, level["level"]))
-        children, components, bindings = story_people.populate(story, level, (scenery, stands), rail)
+        env = level["levelEnvironment"]  # checked by level_root
+        name = ENVIRONMENTS[env]
+        ground = (SCENERY[name][2], sorted(set(vantage[name])))
+        children, components, bindings = story_people.populate(story, level, TABLE.row(env), ground,
+                                                               level.get("railScope"))
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings
@@ -846,21 +847,31 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=str(pathlib.Path(__file__).resolve().parent.parent / "assets"))
     parser.add_argument("--out", help="the folder the scenes are written to (default: the assets' scenes folder)")
+    schema.add_arguments(parser)
     args = parser.parse_args()
+    checks = schema.use(schema.load(args))
     assets = pathlib.Path(args.assets)
     out_dir = pathlib.Path(args.out) if args.out else assets / "scenes"
     if not out_dir.is_dir():
         raise SystemExit("%s: no such folder" % out_dir)
-    table = json.loads((assets / "data" / "LevelSettings.json").read_text())
+    load_environments(assets, checks)
+    GUNS[:] = content.guns(assets)
+    table = content.read(assets, "LevelSettings.json")
+    documents = []
     for story, scene_name in STORIES:
         levels = sorted(table[story], key=lambda l: l["level"])
         numbers = [l["level"] for l in levels]
         if numbers != list(range(1, len(levels) + 1)):
             raise SystemExit("%s: levels must be numbered 1..%d without gaps, got %s" % (story, len(levels), numbers))
-        out = out_dir / (scene_name + ".json")
-        out.write_text(dump(scene(story, levels)) + "\n")
-        print("wrote %s (%d levels)" % (out, len(levels)))
-
+        for level in levels:
+            story_people.level_specials(story, level)  # every row's keys and specials, before any is used
+        document = scene(story, levels)
+        checks.check_document(document, scene_name + ".json")
+        documents.append((out_dir / (scene_name + ".json"), document, len(levels)))
+    # Written once both are made and checked: a name the schema lacks leaves every file as it was.
+    for out, document, count in documents:
+        out.write_text(dump(document) + "\n")
+        print("wrote %s (%d levels)" % (out, count))
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,8 @@
 """The pieces every scene generator writes: scene objects and their components, in the scene files'
-own form (see assets/scenes/*.json)."""
+own form (see assets/scenes/*.json). Once a generator has loaded the schema (scripts/schema.py),
+each component is checked where it is made: its type, its fields and their enumeration names."""
+
+import schema
 
 
 def obj(name, components=None, children=None, active=True, transform=None, tag=None):
@@ -18,6 +21,8 @@ def obj(name, components=None, children=None, active=True, transform=None, tag=N
 
 
 def comp(type_name, **fields):
+    if schema.current:
+        schema.current.check_component(type_name, fields, schema.caller_place())
     c = {"type": type_name}
     if fields:
         c["fields"] = fields

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those that are missing), then configures and builds.
+# Beside the libraries: the validators of the desktop entry, the AppStream metainfo and the manual
+# page, dpkg-dev for the .deb's dependencies, xdotool for the screenshot script.
 # Usage: scripts/setup.sh [build-dir] [extra cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,8 @@ packages=(build-essential cmake pkg-config git
   libpng-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth)
+  xvfb xauth
+  appstream desktop-file-utils groff-base dpkg-dev file xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,10 @@ every run.
 
 A level's place in its story (`Plan`) sets its puzzle: the range grows from the first level to the
 last, and later levels have thugs behind a low piece of cover that leaves only the head showing,
-thugs off to the side (out of the first view, on the side `ASIDE` names for the hint), thugs who
+thugs off to the side (out of the first view, on the side the level row's `sideHints` names), thugs who
 stand behind a wall and walk out into the open and back, citizens a step beside a thug and one
 walking across a thug's line of fire. The cover pieces are solid (a shot stops at them) and take the
-look of their environment (`COVER`).
+look of their environment (its `cover` in assets/data/Environments.json).
 
 Sight lines are checked against the environment's shapes as boxes (rotated shapes by their bounding
 box), the vantage stands and the cover included, and against the other people: every thug is in
@@ -20,25 +20,12 @@ they step out.
 import math
 import random
 
+from scene_objects import comp
+
 EYE_HEIGHT = 1.6
 PERSON_HEIGHT = 1.85
 BOUND = 112.0  # inside the 250 m ground
 
-# The level's scripted moments and reactions, by (story, level).
-HAS_ACTION = {("StoryOne", n) for n in (5, 10, 14, 20, 24, 28)} | {("StoryTwo", n) for n in (3, 9, 13)}
-HAVE_TO_RUN = {("StoryOne", n) for n in (6, 13, 19, 27)} | {("StoryTwo", n) for n in (4, 11)}
-HOSTAGE = {("StoryOne", 4): 15.0, ("StoryTwo", 12): 20.0}   # seconds of play before the throw
-SHOOT_OUT = {("StoryOne", 7), ("StoryTwo", 7)}
-RACE_ENVIRONMENTS = {4: "CircularRace", 6: "F1RaceTrack", 8: "HotWheelRace"}
-# The side of the spawn's heading each thug stands on who is out of the first view, as the level's
-# hint in GameData says ("off to your left").
-L, R = "left", "right"
-ASIDE = {("StoryOne", n): s for n, s in {
-    7: [R], 10: [L], 12: [L], 13: [L], 14: [L], 15: [L], 17: [L], 18: [R], 19: [R], 20: [R], 21: [L], 22: [L],
-    23: [R], 24: [L], 25: [L], 26: [L], 27: [L], 28: [L], 29: [L], 30: [R, R]}.items()}
-ASIDE.update({("StoryTwo", n): s for n, s in {
-    3: [R], 4: [L], 6: [R], 7: [R], 8: [R], 9: [L], 10: [L], 11: [L], 13: [L], 14: [R, L]}.items()})
-MILITARY = 5
 
 SHIRTS = [[0.30, 0.62, 0.95, 1], [0.95, 0.80, 0.25, 1], [0.35, 0.75, 0.35, 1], [0.95, 0.50, 0.65, 1],
           [0.98, 0.98, 0.95, 1], [0.95, 0.55, 0.15, 1]]
@@ -185,20 +172,6 @@ class Plan:
         self.beside = 0 if first else 1 + int(t > 0.5)
         self.crossing = not (have_to_run or rail or t < 0.2)
 
-
-# Cover pieces in each environment's own look: (what it is, colour, texture) for the low and the tall.
-COVER = {
-    0: (("BaggageCrate", [0.45, 0.38, 0.28, 1], "noise"), ("CargoStack", [0.55, 0.58, 0.62, 1], "metal")),
-    1: (("Crate", [0.55, 0.40, 0.22, 1], "noise"), ("TrackHut", [0.50, 0.30, 0.22, 1], "brick")),
-    2: (("AdBoard", [0.15, 0.35, 0.80, 1], "stripes"), ("Dugout", [0.20, 0.22, 0.30, 1], "metal")),
-    3: (("Crate", [0.60, 0.42, 0.20, 1], "noise"), ("ContainerEnd", [0.70, 0.18, 0.14, 1], "stripes")),
-    4: (("TyreStack", [0.10, 0.10, 0.11, 1], "noise"), ("Barrier", [0.90, 0.90, 0.92, 1], "stripes")),
-    5: (("Sandbags", [0.55, 0.50, 0.36, 1], "noise"), ("Bunker", [0.36, 0.40, 0.30, 1], "concrete")),
-    6: (("TyreWall", [0.12, 0.12, 0.13, 1], "stripes"), ("Hoarding", [0.85, 0.10, 0.10, 1], "grid")),
-    7: (("CargoPod", [0.80, 0.82, 0.85, 1], "metal"), ("Airlock", [0.60, 0.62, 0.66, 1], "grid")),
-    8: (("ToyBrick", [0.95, 0.75, 0.10, 1], "noise"), ("ToyTower", [0.20, 0.50, 0.90, 1], "stripes")),
-    9: (("Planter", [0.45, 0.45, 0.42, 1], "concrete"), ("Kiosk", [0.20, 0.45, 0.35, 1], "grid")),
-}
 
 HEAD_LINE = 1.64   # just above the torso's top (1.57), below the head's middle (1.76)
 TALL_LINE = 2.2    # above the top of the head
@@ -423,8 +396,8 @@ def cover_pieces(props, look):
     """The level's own cover: solid boxes (a shot stops at them) in the environment's look."""
     _, color, texture = look
     pieces = [{"name": name, "transform": {"position": centre, "rotation": [0, yaw, 0], "scale": size},
-               "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": color, "texture": texture}},
-                              {"type": "BoxCollider"}]}
+               "components": [comp("MeshRenderer", **{"mesh": "Cube", "color": color, "texture": texture}),
+                              comp("BoxCollider")]}
               for (name, centre, size, yaw) in props]
     return {"name": "Cover", "children": pieces}
 
@@ -436,49 +409,41 @@ def marker(name, p):
 def searchlight(base, look_points, root_name):
     # A lamp on a pole that swings from the gate toward the yard when play begins.
     lamp = {"name": "Lamp", "transform": {"position": [base[0], 6.0, base[2]]},
-            "components": [{"type": "SCLevel01", "fields": {
+            "components": [comp("SCLevel01", **{
                 "lookAtObjects": ["@%s/Searchlight/Point%d" % (root_name, i) for i in range(len(look_points))],
-                "speed": 1.5}}],
+                "speed": 1.5})],
             "children": [{"name": "Head", "transform": {"position": [0, 0, 0.3], "rotation": [90, 0, 0], "scale": [0.9, 0.4, 0.9]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]}}]},
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]})]},
                          {"name": "Glass", "transform": {"position": [0, 0, 0.72], "rotation": [90, 0, 0], "scale": [0.8, 0.02, 0.8]},
-                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]}}]}]}
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]})]}]}
     pole = {"name": "Pole", "transform": {"position": [base[0], 3.0, base[2]], "scale": [0.25, 3.0, 0.25]},
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]}}]}
+            "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]})]}
     return {"name": "Searchlight", "children": [pole, lamp] + [marker("Point%d" % i, q) for i, q in enumerate(look_points)]}
 
 
-def race_path(env):
-    if env == 4:  # round the oval's track band
+def race_path(race):
+    if race == "oval":  # round the oval's track band
         return [[round(52 * math.sin(a), 2), 0.0, round(52 * math.cos(a), 2)]
                 for a in (2 * math.pi * i / 16 for i in range(16))]
-    if env == 6:  # up one side of the straight and down the other
+    if race == "straight":  # up one side of the straight and down the other
         return [[-3.5, 0.0, -95.0], [-3.5, 0.0, 95.0], [3.5, 0.0, 95.0], [3.5, 0.0, -95.0]]
     return [[0.0, 1.0, -49.0], [0.0, 1.0, -11.0]]  # the toy track's base
 
 
-def race_no_stand(env):
-    if env == 4:
-        return []  # the oval is handled by distance from its centre line below
-    if env == 6:
-        return [(-9.0, -115.0, 9.0, 115.0)]
-    return [(-5.0, -52.0, 5.0, -8.0)]
-
-
-def race_cars(env, root_name):
-    path = race_path(env)
+def race_cars(race, root_name):
+    path = race_path(race)
     cars = []
     colours = [[0.85, 0.10, 0.10, 1], [0.10, 0.35, 0.85, 1]]
     for i, colour in enumerate(colours):
         # The two cars run half a lap apart (on the toy track, toward each other).
         turn = (i * len(path)) // 2
         points = path[turn:] + path[:turn]
-        if env == 8:
+        if race == "toyTrack":
             points = path if i == 0 else list(reversed(path))
         cars.append({"prefab": "prefabs/RaceCar.json", "name": "RaceCar%d" % (i + 1),
                      "transform": {"position": points[0]},
-                     "overrides": {"#PathFollower": {"points": points, "closed": env != 8, "loop": True,
-                                                     "speed": 14.0 if env != 8 else 6.0},
+                     "overrides": {"#PathFollower": {"points": points, "closed": race != "toyTrack", "loop": True,
+                                                     "speed": 14.0 if race != "toyTrack" else 6.0},
                                    "Chassis#MeshRenderer": {"color": colour},
                                    "Nose#MeshRenderer": {"color": colour}}})
     return {"name": "RaceCars", "children": cars}
@@ -489,31 +454,56 @@ def police_hud(root_name):
     base = "%s/ShootOut/PoliceHud" % root_name
     bar = {"name": "Bar", "components": [
         # Top left under the minimap (its caption too), clear of the time bar and the lines of information.
-        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}},
-        {"type": "Image", "fields": {"color": [0, 0, 0, 0.6], "sprite": "rounded"}},
-        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
-                                      "fillRect": "@%s/Bar/Fill#UiRect" % base}}],
+        comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}),
+        comp("Image", **{"color": [0, 0, 0, 0.6], "sprite": "rounded"}),
+        comp("Slider", **{"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
+                                      "fillRect": "@%s/Bar/Fill#UiRect" % base})],
         "children": [
             {"name": "Fill", "components": [
-                {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}},
-                {"type": "Image", "fields": {"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"}}]},
+                comp("UiRect", **{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}),
+                comp("Image", **{"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"})]},
             {"name": "Caption", "components": [
-                {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
-                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}},
-                {"type": "Text", "fields": {"text": "POLICE OFFICER", "fontSize": 20, "alignment": 4,
-                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False}}]}]}
+                comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
+                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}),
+                comp("Text", **{"text": "POLICE OFFICER", "fontSize": 20, "alignment": "MiddleCenter",
+                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False})]}]}
     return {"name": "PoliceHud", "components": [
-        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}},
-        {"type": "HealthBarWatch", "fields": {
+        comp("Canvas", **{"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}),
+        comp("HealthBarWatch", **{
             "bar": "@%s/Bar#Slider" % base,
-            "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]}}],
+            "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]})],
         "children": [bar]}
 
 
 # =============================================================================================
 # One level
 # =============================================================================================
+
+# A level row's specials (assets/data/LevelSettings.json) and what each is when left out.
+SPECIALS = {"hasAction": False, "haveToRun": False, "hostage": None, "shootOut": False, "railScope": None, "sideHints": []}
+SETTINGS = {"level", "useTime", "minutes", "seconds", "useMinimap", "levelEnvironment", "windSpeed", "distance", "spawn",
+            "spawnYaw", "thugs", "citizens"}
+SPECIAL_PARTS = {"hostage": {"throwAfter"}, "railScope": {"rightLimit", "leftLimit", "seeUp", "seeDown"}}
+
+
+def level_specials(story, level):
+    """The row's specials with their defaults filled in; a key the table does not know, or a
+    special missing a part, stops the generator naming the row."""
+    where = "data/LevelSettings.json: %s level %s" % (story, level.get("level"))
+    unknown = sorted(set(level) - SETTINGS - set(SPECIALS))
+    if unknown:
+        raise SystemExit("%s: unknown key %s (a row takes %s)" % (where, ", ".join(unknown),
+                                                                   ", ".join(sorted(SETTINGS | set(SPECIALS)))))
+    specials = {k: level.get(k, default) for k, default in SPECIALS.items()}
+    for name, parts in SPECIAL_PARTS.items():
+        value = specials[name]
+        if value is not None and (not isinstance(value, dict) or set(value) != parts):
+            raise SystemExit("%s: %s takes {%s}, got %s" % (where, name, ", ".join(sorted(parts)), value))
+    if any(side not in ("left", "right") for side in specials["sideHints"]):
+        raise SystemExit("%s: sideHints are \"left\" or \"right\", got %s" % (where, specials["sideHints"]))
+    return specials
+
 
 def thug_roles(plan, count, have_to_run):
     """What each thug does: stands in the open, behind cover, off to the side, walks a patrol, comes out
@@ -531,28 +521,26 @@ def thug_roles(plan, count, have_to_run):
     return roles
 
 
-def populate(story, level, ground_parts, rail=None):
+def populate(story, level, place, ground_parts, rail=None):
     """The level root's people and props, its progress tracker, and what the briefing's OK starts.
-    `rail` holds the rail scope's limits on a level played through it (people stand within its reach).
+    `place` is the level's row of data/Environments.json; `rail` holds the rail
+    scope's limits on a level played through it (people stand within its reach).
 
     Returns (children, components, ok_bindings)."""
     key = (story, level["level"])
     n = level["level"]
+    specials = level_specials(story, level)
     root_name = "Level %d" % n
-    env = level["levelEnvironment"]
     rng = random.Random("%s-%d" % key)
     scenery, stands = ground_parts
-    no_stand = []
-    if env == 3:
-        no_stand.append((-125.0, 48.0, 125.0, 125.0))  # the harbour water
-    if env in RACE_ENVIRONMENTS:
-        no_stand += race_no_stand(env)
+    race = place.get("race")
+    no_stand = [tuple(r) for r in place.get("noStand", [])]  # water, race lines
     ground = Ground(scenery, stands, no_stand)
-    if env == 4:
+    if race == "oval":  # the oval's track band, by distance from its centre line
         base = ground.can_stand
         ground.can_stand = lambda p: base(p) and abs(math.hypot(p[0], p[2]) - 52.0) > 6.0
     thugs, citizens = level["thugs"], level["citizens"]
-    has_action, have_to_run = key in HAS_ACTION, key in HAVE_TO_RUN
+    has_action, have_to_run = specials["hasAction"], specials["haveToRun"]
     plan = Plan(story, n, thugs, have_to_run, rail is not None)
     if rail:
         # The rail runs along world x: everyone stands where a slide of the scope reaches.
@@ -563,7 +551,7 @@ def populate(story, level, ground_parts, rail=None):
     placer = Placer(level, ground, rng, plan)
 
     children, bindings = [], []
-    if env == MILITARY:
+    if place.get("searchlight"):
         # Placed first, so the people are placed in sight past its pole.
         sx, sz = placer.spawn
         f, r = placer.forward, placer.right
@@ -578,20 +566,20 @@ def populate(story, level, ground_parts, rail=None):
 
     # The hostage: thrown by the first two thugs unless they die before the countdown runs out.
     first = 0
-    if key in HOSTAGE:
+    if specials["hostage"]:
         hostage_at, _ = placer.place(spread=18.0)
         yaw = placer.face_spawn(hostage_at)
         children.append(person("Citizen", "Hostage", hostage_at, yaw, overrides=dict(
             citizen_overrides(rng), **{"#Animator": {"defaultState": "HandsUp"}})))
-        countdown = HOSTAGE[key]
+        countdown = specials["hostage"]["throwAfter"]
         # The countdown rides on the first thrower: shoot him in time and it never runs out.
         throw = {"name": "HostageThrow", "active": False, "components": [
-            {"type": "Animator", "fields": {"states": [
+            comp("Animator", **{"states": [
                 {"name": "Countdown", "length": countdown, "events": [{"time": countdown, "handler": "Push"}], "next": "Done"},
-                {"name": "Done", "length": 1.0, "loop": True}]}},
-            {"type": "LevelFour", "fields": {"thug": "@%s/Thug1#DamageManager" % root_name,
+                {"name": "Done", "length": 1.0, "loop": True}]}),
+            comp("LevelFour", **{"thug": "@%s/Thug1#DamageManager" % root_name,
                                               "thug2": "@%s/Thug2#DamageManager" % root_name,
-                                              "citizen": "@%s/Hostage#DamageManager" % root_name}}]}
+                                              "citizen": "@%s/Hostage#DamageManager" % root_name})]}
         for i in range(2):
             p, _ = placer.place(near=hostage_at)
             toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
@@ -602,7 +590,7 @@ def populate(story, level, ground_parts, rail=None):
         citizens -= 1
 
     # The shoot-out: one thug fires on an officer; the group comes to life when play begins.
-    if key in SHOOT_OUT:
+    if specials["shootOut"]:
         shooter_at, _ = placer.place(spread=15.0)
         police_at, _ = placer.place(near=shooter_at)
         shooter_yaw = round(math.degrees(math.atan2(police_at[0] - shooter_at[0], police_at[2] - shooter_at[2])), 1)
@@ -620,7 +608,7 @@ def populate(story, level, ground_parts, rail=None):
         bindings.append({"target": "@" + base, "type": "SceneObject", "handler": "SetActive", "arg": True})
         first += 1
 
-    low, tall = COVER.get(env, COVER[0])
+    low, tall = ((c["name"], c["color"], c["texture"]) for c in (place["cover"]["low"], place["cover"]["tall"]))
     roles = thug_roles(plan, thugs - first, have_to_run)
     standing = []  # thugs who keep their place, for the citizens beside them
     asides = 0
@@ -637,9 +625,10 @@ def populate(story, level, ground_parts, rail=None):
         elif role == "escape":
             p, path = placer.place(walk=12.0)  # the escape route they take once the first of them falls
         elif role == "aside":
-            sides = ASIDE.get(key, [])
+            sides = specials["sideHints"]
             if len(sides) <= asides:
-                raise SystemExit("%s level %d: say in ASIDE on which side thug %d stands" % (story, n, i + 1))
+                raise SystemExit("data/LevelSettings.json: %s level %d: sideHints says on which side thug %d stands "
+                                 "(\"left\" or \"right\", as the level's hint): give one more" % (story, n, i + 1))
             p, _ = placer.place(aside=sides[asides])
             asides += 1
         else:
@@ -676,8 +665,8 @@ def populate(story, level, ground_parts, rail=None):
     if walkers and not have_to_run:
         bindings.append({"target": "@" + root_name, "type": "LevelProgress", "handler": "StartLevel"})
 
-    if env in RACE_ENVIRONMENTS:
-        children.append(race_cars(env, root_name))
+    if race:
+        children.append(race_cars(race, root_name))
 
-    tracker = {"type": "LevelProgress", "fields": {"hasAction": has_action, "haveToRun": have_to_run}}
+    tracker = comp("LevelProgress", **{"hasAction": has_action, "haveToRun": have_to_run})
     return children, [tracker], bindings

@@ -16,9 +16,9 @@ constexpr int kMaxPassesPerAdvance = 256;
 
 // Designer fields: states ([]), defaultState ("" = the first), speed (1).
 void Animator::Register(TypeBuilder<Animator>& t) {
-    t.Field("states", &Animator::states);
-    t.Field("defaultState", &Animator::defaultState);
-    t.Field("speed", &Animator::speed);
+    t.Field("states", &Animator::states, FieldMode::Designer);
+    t.Field("defaultState", &Animator::defaultState, FieldMode::Designer);
+    t.Field("speed", &Animator::speed, FieldMode::Designer);
     t.Handler("SetTrigger", &Animator::SetTrigger);
     t.Handler("ResetTrigger", &Animator::ResetTrigger);
     t.Handler("Play", &Animator::Play);

@@ -13,12 +13,12 @@ namespace cw {
 // Designer fields: points ([]), reference (none: world space), speed (2 m/s), loop (false),
 // playOnStart (false), closed (false).
 void PathFollower::Register(TypeBuilder<PathFollower>& t) {
-    t.Field("points", &PathFollower::points);
-    t.Field("reference", &PathFollower::reference);
-    t.Field("speed", &PathFollower::speed);
-    t.Field("loop", &PathFollower::loop);
-    t.Field("playOnStart", &PathFollower::playOnStart);
-    t.Field("closed", &PathFollower::closed);
+    t.Field("points", &PathFollower::points, FieldMode::Designer);
+    t.Field("reference", &PathFollower::reference, FieldMode::Designer);
+    t.Field("speed", &PathFollower::speed, FieldMode::Designer);
+    t.Field("loop", &PathFollower::loop, FieldMode::Designer);
+    t.Field("playOnStart", &PathFollower::playOnStart, FieldMode::Designer);
+    t.Field("closed", &PathFollower::closed, FieldMode::Designer);
     t.Handler("StartFollowing", &PathFollower::StartFollowing);
     t.Handler("StopFollowing", &PathFollower::StopFollowing);
 }

@@ -21,13 +21,13 @@ constexpr float kHalfVolumeDistance = 10.0f;
 // Designer fields: clip (none), volume (1), pitch (1), spatialBlend (0), loop (false),
 // playOnShow (false), mute (false). Handlers: Play, Stop, Pause, UnPause.
 void AudioSource::Register(TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("spatialBlend", &AudioSource::spatialBlend);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnShow", &AudioSource::playOnShow);
-    t.Field("mute", &AudioSource::mute);
+    t.Field("clip", &AudioSource::clip, FieldMode::Designer);
+    t.Field("volume", &AudioSource::volume, FieldMode::Designer);
+    t.Field("pitch", &AudioSource::pitch, FieldMode::Designer);
+    t.Field("spatialBlend", &AudioSource::spatialBlend, FieldMode::Designer);
+    t.Field("loop", &AudioSource::loop, FieldMode::Designer);
+    t.Field("playOnShow", &AudioSource::playOnShow, FieldMode::Designer);
+    t.Field("mute", &AudioSource::mute, FieldMode::Designer);
     t.Handler("Play", &AudioSource::Play);
     t.Handler("Stop", &AudioSource::Stop);
     t.Handler("Pause", &AudioSource::Pause);

@@ -26,6 +26,9 @@ const bool kInputVerbs = [] {
     ScenarioRunner::AddVerb("input", [](ScenarioRunner& r, const Json& step) -> Json {
         const Json& in = step["input"];
         if (!in.is_object()) throw RunnerError("input takes {\"axes\": {...}, \"buttons\": [...], \"keys\": [...]}");
+        for (auto it = in.begin(); it != in.end(); ++it)
+            if (it.key() != "axes" && it.key() != "buttons" && it.key() != "keys")
+                throw RunnerError("input: unknown key \"" + it.key() + "\" (it takes \"axes\", \"buttons\" and \"keys\")");
         ScriptedInput held;
         if (in.contains("axes")) {
             if (!in["axes"].is_object()) throw RunnerError("input.axes takes {\"Mouse X\": 0.5}");

@@ -16,6 +16,7 @@
 #include "engine/store/ProfileStore.h"
 
 #include <algorithm>
+#include <iostream>
 #include <cstdlib>
 #include <limits>
 #include <cstdint>
@@ -118,7 +119,11 @@ const bool kCoreVerbs = [] {
     ScenarioRunner::AddVerb("boot", [](ScenarioRunner& r, const Json& step) -> Json {
         RequireTrue(step, "boot");
         std::string error;
-        if (!r.GetEngine().Boot(&error)) throw RunnerError(error);
+        if (!r.GetEngine().Boot(&error)) {
+            // Said where a person starting the game headless looks, besides the step's own line.
+            std::cerr << "crosswind: the game cannot start: " << error << std::endl;
+            throw RunnerError(error);
+        }
         return SceneManager::GetActiveSceneName();
     });
     ScenarioRunner::AddVerb("load", [](ScenarioRunner&, const Json& step) -> Json {

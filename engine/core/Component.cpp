@@ -7,7 +7,10 @@
 
 namespace cw {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Components leave the index when destroyed or hidden; this covers one freed any other way.
+    if (indexedIn) indexedIn->UnindexComponent(*this);
+}
 
 Transform& Component::GetTransform() const { return sceneObject->GetTransform(); }
 

@@ -13,6 +13,7 @@ namespace cw {
 
 class SceneObject;
 class Transform;
+class World;
 struct TypeInfo;
 
 // Which per-frame hooks a component type overrides; derived at registration so that a frame
@@ -94,6 +95,7 @@ private:
     bool started = false;
     bool enabledNow = false;     // OnEnabled raised and not yet matched by OnDisabled
     bool startQueued = false;
+    World* indexedIn = nullptr;  // the world whose index of live components lists it
     int updateSlot = -1, lateSlot = -1, fixedSlot = -1, pauseSlot = -1;
 };
 

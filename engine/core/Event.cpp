@@ -10,13 +10,35 @@
 
 namespace cw {
 
+namespace {
+std::string BindingName(const SceneObject& target, const EventBinding& b) {
+    return "'" + target.GetPath() + "' " + b.type + "." + b.handler;
+}
+}  // namespace
+
 void Event::Raise(const std::optional<HandlerArg>& value) const {
+    if (!running) running = std::make_shared<Running>();
+    const std::shared_ptr<Running> state = running;  // outlives this event if a handler destroys it
+    if (state->active) {
+        Log::Error("Event binding: a cycle of bindings: the event that calls " + state->binding +
+                   " was raised again before it ended; stopped there");
+        return;
+    }
+    state->active = true;
+    struct Clear {
+        Running& r;
+        ~Clear() {
+            r.active = false;
+            r.binding.clear();
+        }
+    } clear{*state};
     // Copy: a handler may rebind or destroy the widget that owns this event.
     const auto snapshotBindings = bindings;
     const auto snapshotListeners = listeners;
     for (const EventBinding& b : snapshotBindings) {
         SceneObject* target = b.target.Get();
         if (!target) continue;
+        state->binding = BindingName(*target, b);
         const HandlerArg arg = b.dynamic && value ? *value : b.resolvedArg;
         if (b.type == "SceneObject") {
             if (b.handler == "SetActive") target->SetActive(arg.b);
@@ -31,6 +53,7 @@ void Event::Raise(const std::optional<HandlerArg>& value) const {
         if (const HandlerInfo* h = c->GetType().FindHandler(b.handler, arg.kind)) h->call(*c, arg);
     }
     const HandlerArg payload = value.value_or(HandlerArg{});
+    state->binding = "a listener added by code";
     for (const auto& l : snapshotListeners) l(payload);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,20 @@ struct EventBinding {
 
 class Event {
 public:
+    Event() = default;
+    // A copy is a new event: it is not running because the original is.
+    Event(const Event& other) : bindings(other.bindings), valueKind(other.valueKind), listeners(other.listeners) {}
+    Event& operator=(const Event& other) {
+        bindings = other.bindings;
+        valueKind = other.valueKind;
+        listeners = other.listeners;
+        return *this;
+    }
+
     // Runs every binding, then every listener. `value` is the event's own value (toggle state,
-    // slider value, typed text) for dynamic bindings.
+    // slider value, typed text) for dynamic bindings. An event raised again while it runs (a button
+    // whose binding presses itself, or a ring of such bindings) is stopped there with a logged
+    // error naming the binding that raised it again.
     void Raise(const std::optional<HandlerArg>& value = std::nullopt) const;
     void AddListener(std::function<void(const HandlerArg&)> listener) { listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners.clear(); }
@@ -39,6 +52,13 @@ public:
 
 private:
     std::vector<std::function<void(const HandlerArg&)>> listeners;
+    // While raising: what the running binding calls. Shared so that a handler destroying the
+    // widget that owns this event leaves the running call something to clear.
+    struct Running {
+        bool active = false;
+        std::string binding;
+    };
+    mutable std::shared_ptr<Running> running;
 };
 
 // Turns a JSON argument into a handler argument for one of `overloads`, the way the designer's

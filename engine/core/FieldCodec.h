@@ -225,6 +225,10 @@ public:
     const std::string& GetAssetPath() const { return assetPath; }
     void SetAssetPath(std::string path) { assetPath = std::move(path); }
 
+    // Once every field of the file is read: an asset fills in what it derives from them (throws
+    // FieldError when they do not fit together).
+    virtual void OnLoaded() {}
+
 private:
     std::string assetPath;
 };

@@ -2,29 +2,53 @@
 
 #include "engine/core/MessageText.h"
 
+#include <set>
+#include <vector>
+
 namespace cw {
 namespace {
 
 using Json = nlohmann::json;
 
-// The library's document builder, with its errors given a line and a column: the library's own
-// message for a number out of range names neither.
+// The library's document builder, with its errors given a line and a column (the library's own
+// message for a number out of range names neither), and a key written twice in one object refused
+// with its place: the library would keep the last one without a word.
 class PlacedDomBuilder {
 public:
     PlacedDomBuilder(Json& result, std::string_view text) : dom(result, true), text(text) {}
 
-    bool null() { return dom.null(); }
-    bool boolean(bool v) { return dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const std::string& s) { return dom.number_float(v, s); }
-    bool string(std::string& v) { return dom.string(v); }
-    bool binary(Json::binary_t& v) { return dom.binary(v); }
-    bool start_object(std::size_t n) { return dom.start_object(n); }
-    bool key(std::string& v) { return dom.key(v); }
-    bool end_object() { return dom.end_object(); }
-    bool start_array(std::size_t n) { return dom.start_array(n); }
-    bool end_array() { return dom.end_array(); }
+    bool null() { return Value() && dom.null(); }
+    bool boolean(bool v) { return Value() && dom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return Value() && dom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& s) { return Value() && dom.number_float(v, s); }
+    bool string(std::string& v) { return Value() && dom.string(v); }
+    bool binary(Json::binary_t& v) { return Value() && dom.binary(v); }
+    bool start_object(std::size_t n) {
+        Value();
+        open.push_back({true, {}, {}, 0});
+        return dom.start_object(n);
+    }
+    bool key(std::string& v) {
+        Level& level = open.back();
+        if (!level.keys.insert(v).second)
+            throw JsonTextError(Place() + ": the key \"" + EscapeControls(v) + "\" appears twice in one object");
+        level.key = v;
+        return dom.key(v);
+    }
+    bool end_object() {
+        open.pop_back();
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Value();
+        open.push_back({false, {}, {}, 0});
+        return dom.start_array(n);
+    }
+    bool end_array() {
+        open.pop_back();
+        return dom.end_array();
+    }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         std::size_t line = 1;
@@ -41,6 +65,30 @@ public:
     }
 
 private:
+    struct Level {
+        bool object;
+        std::set<std::string> keys;  // objects: the keys seen so far
+        std::string key;             // objects: the key of the value being read
+        std::size_t next;            // arrays: the index of the next element
+    };
+
+    // Counts the elements of the array being read, for Place.
+    bool Value() {
+        if (!open.empty() && !open.back().object) ++open.back().next;
+        return true;
+    }
+    // The place of the innermost object as a path of keys and indices ("objects/2/components/0"),
+    // or "the top" for the document itself.
+    std::string Place() const {
+        std::string place;
+        for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+            const Level& level = open[i];
+            place += (place.empty() ? "" : "/") +
+                     (level.object ? EscapeControls(level.key) : std::to_string(level.next - 1));
+        }
+        return place.empty() ? "the top" : "\"" + place + "\"";
+    }
+
     // "[json.exception.parse_error.101] parse error at line 1, column 4: syntax error ..." without
     // the library's tag and its own place.
     static std::string Reason(std::string what) {
@@ -53,6 +101,7 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<Json> dom;
     std::string_view text;
+    std::vector<Level> open;  // the objects and arrays being read, innermost last
 };
 
 }  // namespace

@@ -18,7 +18,9 @@ std::optional<std::pair<std::string_view, int>> SplitIndex(std::string_view text
     const auto open = text.rfind('[');
     if (open == std::string_view::npos || open == 0) return std::nullopt;
     const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
-    if (digits.empty()) return std::nullopt;
+    // Digits only, as the paths are printed: "[-0]", "[+1]" or "[01]" are no index.
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     int index = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
     if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) return std::nullopt;
@@ -36,44 +38,56 @@ std::vector<std::string_view> Segments(std::string_view path) {
     return out;
 }
 
-// The objects of `list` that a segment names: those with exactly that name, or else, for
-// "Name[i]", the i-th one named "Name".
-std::vector<SceneObject*> Matching(const ObjectList& list, std::string_view segment) {
+// The objects of `lists`, taken as one list in order, that a segment names: those with exactly
+// that name, or else, for "Name[i]", the i-th one named "Name".
+std::vector<SceneObject*> Matching(const std::vector<const ObjectList*>& lists, std::string_view segment) {
     std::vector<SceneObject*> out;
-    for (const auto& o : list)
-        if (!o->IsDestroyed() && o->GetName() == segment) out.push_back(o.get());
+    for (const ObjectList* list : lists)
+        for (const auto& o : *list)
+            if (!o->IsDestroyed() && o->GetName() == segment) out.push_back(o.get());
     if (!out.empty()) return out;
     if (const auto indexed = SplitIndex(segment)) {
         int seen = 0;
-        for (const auto& o : list)
-            if (!o->IsDestroyed() && o->GetName() == indexed->first && seen++ == indexed->second) {
-                out.push_back(o.get());
-                break;
-            }
+        for (const ObjectList* list : lists)
+            for (const auto& o : *list)
+                if (!o->IsDestroyed() && o->GetName() == indexed->first && seen++ == indexed->second) {
+                    out.push_back(o.get());
+                    return out;
+                }
     }
     return out;
 }
 
 // Depth first, in order: the first object along which the whole path leads.
-SceneObject* Walk(const ObjectList& list, const std::vector<std::string_view>& segments, std::size_t at) {
-    for (SceneObject* candidate : Matching(list, segments[at])) {
+SceneObject* Walk(const std::vector<const ObjectList*>& lists, const std::vector<std::string_view>& segments,
+                  std::size_t at) {
+    for (SceneObject* candidate : Matching(lists, segments[at])) {
         if (at + 1 == segments.size()) return candidate;
-        if (SceneObject* found = Walk(candidate->GetChildren(), segments, at + 1)) return found;
+        if (SceneObject* found = Walk({&candidate->GetChildren()}, segments, at + 1)) return found;
     }
     return nullptr;
 }
 
-const ObjectList* SiblingsOf(const SceneObject& object) {
-    if (const SceneObject* parent = object.GetParent()) return &parent->GetChildren();
-    if (const Scene* scene = object.GetScene()) return &scene->GetRoots();
-    return nullptr;
+// The lists an object's segment is counted in: its parent's children, or for a root the roots of
+// every loaded scene, the active one first (as a lookup from the loaded scenes reads them).
+std::vector<const ObjectList*> SiblingListsOf(const SceneObject& object) {
+    if (const SceneObject* parent = object.GetParent()) return {&parent->GetChildren()};
+    const Scene* own = object.GetScene();
+    if (!own) return {};
+    std::vector<const ObjectList*> lists;
+    if (const World* world = World::TryCurrent())
+        for (const Scene* s : world->GetScenesActiveFirst()) {
+            lists.push_back(&s->GetRoots());
+            if (s == own) return lists;
+        }
+    return {&own->GetRoots()};  // a scene this world does not hold: its own roots alone
 }
 
 // The object's own segment: its name, with its rank among same-named siblings when an earlier
 // one shares it.
 std::string SegmentOf(const SceneObject& object) {
     int earlier = 0;
-    if (const ObjectList* siblings = SiblingsOf(object))
+    for (const ObjectList* siblings : SiblingListsOf(object))
         for (const auto& s : *siblings) {
             if (s.get() == &object) break;
             if (!s->IsDestroyed() && s->GetName() == object.GetName()) ++earlier;
@@ -89,15 +103,31 @@ ReferenceScope ReferenceScope::Below(SceneObject& root) {
     return scope;
 }
 
-ReferenceScope ReferenceScope::LoadedScenes() {
+ReferenceScope ReferenceScope::LoadedScenes(const World& world) {
     ReferenceScope scope;
-    World* world = World::TryCurrent();
-    if (!world) return scope;
-    Scene* active = world->GetActiveScene();
-    if (active) scope.rootLists.push_back(&active->GetRoots());
-    for (Scene* s : world->GetScenes())
-        if (s != active) scope.rootLists.push_back(&s->GetRoots());
+    for (const Scene* s : world.GetScenesActiveFirst()) scope.rootLists.push_back(&s->GetRoots());
     return scope;
+}
+
+ReferenceScope ReferenceScope::LoadedScenes() {
+    const World* world = World::TryCurrent();
+    return world ? LoadedScenes(*world) : ReferenceScope{};
+}
+
+ReferenceScope ReferenceScope::RootsOf(const Scene& scene) {
+    ReferenceScope scope;
+    scope.rootLists.push_back(&scene.GetRoots());
+    return scope;
+}
+
+SceneObject* FindObject(std::string_view path, const ReferenceScope& scope) {
+    if (path.empty()) return scope.root;
+    if (path.find('#') != std::string_view::npos) return nullptr;
+    const auto segments = Segments(path);
+    for (std::string_view segment : segments)
+        if (segment.empty()) return nullptr;
+    if (scope.root) return Walk({&scope.root->GetChildren()}, segments, 0);
+    return Walk(scope.rootLists, segments, 0);
 }
 
 std::optional<Reference> Reference::Parse(std::string_view text, std::string* error) {
@@ -168,13 +198,7 @@ ReferenceTarget Resolve(const Reference& ref, const ReferenceScope& scope, const
         if (!scope.root) throw FieldError(text + ": \"@\" alone names a prefab's own root, and there is none here");
         target.object = scope.root;
     } else {
-        const auto segments = Segments(ref.objectPath);
-        if (scope.root) {
-            target.object = Walk(scope.root->GetChildren(), segments, 0);
-        } else {
-            for (const ObjectList* list : scope.rootLists)
-                if ((target.object = Walk(*list, segments, 0))) break;
-        }
+        target.object = FindObject(ref.objectPath, scope);
         if (!target.object) throw FieldError("reference " + text + " leads to no object");
     }
     if (!ref.typeName.empty()) {

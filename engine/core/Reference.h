@@ -22,6 +22,8 @@ namespace cw {
 
 class SceneObject;
 class Component;
+class Scene;
+class World;
 struct TypeInfo;
 
 struct ReferenceTarget {
@@ -33,12 +35,17 @@ struct ReferenceTarget {
 struct ReferenceScope {
     // Below this object ("" being the object itself); when null, at the roots below.
     SceneObject* root = nullptr;
-    // Root lists searched in order: the first segment names a root of one of them.
+    // Root lists read as one, in order: the first segment names a root among them, and its rank
+    // ("Name[1]") counts across them.
     std::vector<const std::vector<std::shared_ptr<SceneObject>>*> rootLists;
 
     static ReferenceScope Below(SceneObject& root);
-    // Every loaded scene of the current world, the active one first (the runner's view).
+    // Every loaded scene of the world, the active one first (the runner's view).
+    static ReferenceScope LoadedScenes(const World& world);
+    // The same for the current world (none when there is no world).
     static ReferenceScope LoadedScenes();
+    // The roots of one scene.
+    static ReferenceScope RootsOf(const Scene& scene);
 };
 
 struct Reference {
@@ -61,6 +68,11 @@ struct Reference {
 // object): without "#Type" it takes the object's first component of that type; with "#Type" the
 // named one must be a `wanted`. Throws FieldError saying what is missing.
 ReferenceTarget Resolve(const Reference& ref, const ReferenceScope& scope, const TypeInfo* wanted);
+
+// The object at `path` (a reference's object part: "Canvas/MainMenu", "Level/Thug[2]") in `scope`,
+// by the same rules as Resolve; nullptr when the path leads nowhere or is not one ("A//B", "A#B").
+// The empty path is the scope's own root. Every object lookup by path goes through here.
+SceneObject* FindObject(std::string_view path, const ReferenceScope& scope);
 
 // The object's `index`-th live component whose type is `type` or derives from it; nullptr when
 // there is none. The one rule for "the component of this type on that object".

@@ -6,13 +6,14 @@
 //
 //     // Designer fields: letterPause (0.2), textt, audioSource, typingSound.
 //     void TextTyper::Register(TypeBuilder<TextTyper>& t) {
-//         t.Field("letterPause", &TextTyper::letterPause);
+//         t.Field("letterPause", &TextTyper::letterPause, FieldMode::Designer);
 //         t.Handler("StartTexting", &TextTyper::StartTexting);
 //     }
 //     CW_REGISTER_TYPE(TextTyper)
 //
-// State a component keeps while it runs is registered too, so tools can read it, but marked so
-// no file sets it: `t.Field("timeCheck", &GameStateManager::timeCheck, FieldMode::RunTime)`.
+// Every field states who sets it. State a component keeps while it runs (counters, flags, what
+// it finds for itself) is registered too, so tools can read it, but marked so no file sets it:
+// `t.Field("timeCheck", &GameStateManager::timeCheck, FieldMode::RunTime)`.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -66,6 +67,8 @@ struct FieldInfo {
     std::string kind;
     FieldMode mode = FieldMode::Designer;
     Json defaultValue;
+    std::string entryKind;               // a list's entries' kind ("" for other kinds)
+    std::vector<std::string> enumNames;  // the names an enumeration (or a list of one) takes
     std::function<Json(const Object&)> get;
     std::function<void(Object&, const Json&, LoadContext&)> set;
 };
@@ -74,6 +77,8 @@ struct StaticFieldInfo {
     std::string name;
     std::string kind;
     FieldMode mode = FieldMode::Designer;
+    std::string entryKind;
+    std::vector<std::string> enumNames;
     std::function<Json()> get;
     std::function<void(const Json&, LoadContext&)> set;
 };
@@ -215,6 +220,33 @@ Json CallConverted(F&& f, const std::vector<HandlerArg>& args, std::index_sequen
     }
 }
 
+// The kind of a list's entries; "" for a field that is not a list.
+template <class V>
+struct EntryKind {
+    static constexpr const char* kind = "";
+};
+template <class E>
+struct EntryKind<std::vector<E>> {
+    static constexpr const char* kind = FieldCodec<E>::kind;
+};
+template <class V>
+std::string EntryKindOf() {
+    return EntryKind<V>::kind;
+}
+
+// The value names of a named enumeration, or of the entries of a list of one; empty otherwise.
+template <class V>
+std::vector<std::string> EnumNamesOf() {
+    if constexpr (NamedEnum<V>) {
+        return {EnumNames<V>::names.begin(), EnumNames<V>::names.end()};
+    } else if constexpr (*EntryKind<V>::kind) {
+        if constexpr (NamedEnum<typename V::value_type>) return EnumNamesOf<typename V::value_type>();
+        else return {};
+    } else {
+        return {};
+    }
+}
+
 template <class T>
 constexpr std::uint32_t HooksOf() {
     std::uint32_t h = 0;
@@ -239,14 +271,15 @@ public:
         return *this;
     }
 
-    // A field, designer-set unless `mode` says otherwise; its default is the value a new
-    // instance has.
+    // A field and who sets it; its default is the value a new instance has.
     template <class V>
-    TypeBuilder& Field(std::string name, V T::*member, FieldMode mode = FieldMode::Designer) {
+    TypeBuilder& Field(std::string name, V T::*member, FieldMode mode) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind;
         f.mode = mode;
+        f.entryKind = detail::EntryKindOf<V>();
+        f.enumNames = detail::EnumNamesOf<V>();
         f.get = [member](const Object& o) { return FieldCodec<V>::Write(static_cast<const T&>(o).*member); };
         f.set = [member](Object& o, const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, static_cast<T&>(o).*member, ctx); };
         info.fields.push_back(std::move(f));
@@ -256,11 +289,13 @@ public:
     // A class-wide field (`instance`, `isGameRunning`, ...). Files never set one; the mode
     // decides whether the runner may.
     template <class V>
-    TypeBuilder& StaticField(std::string name, V* variable, FieldMode mode = FieldMode::Designer) {
+    TypeBuilder& StaticField(std::string name, V* variable, FieldMode mode) {
         StaticFieldInfo f;
         f.name = std::move(name);
         f.kind = FieldCodec<V>::kind;
         f.mode = mode;
+        f.entryKind = detail::EntryKindOf<V>();
+        f.enumNames = detail::EnumNamesOf<V>();
         f.get = [variable] { return FieldCodec<V>::Write(*variable); };
         f.set = [variable](const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, *variable, ctx); };
         info.staticFields.push_back(std::move(f));

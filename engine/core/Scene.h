@@ -18,7 +18,8 @@ public:
     const std::string& GetName() const { return name; }
     int GetBuildIndex() const { return buildIndex; }
     const std::vector<std::shared_ptr<SceneObject>>& GetRoots() const { return roots; }
-    // A root or a descendant by path "Root/Child".
+    // A root or a descendant by path ("Root/Child", "Root/Thug[2]": see Reference.h), a root's rank
+    // counted among this scene's own (World::Find counts roots across the loaded scenes).
     SceneObject* Find(std::string_view path) const;
 
 private:

@@ -38,6 +38,11 @@ void SceneObject::RecomputeActivity(bool parentActive) {
     World* world = World::TryCurrent();
     if (now != activeInScene) {
         activeInScene = now;
+        // Lookups by type see the whole object from the moment it is active, as a walk would.
+        for (const auto& c : components) {
+            if (activeInScene && world) world->IndexComponent(*c);
+            else if (!activeInScene && c->indexedIn) c->indexedIn->UnindexComponent(*c);
+        }
         // Hooks may change the hierarchy or this list: walk a snapshot, re-check each step.
         const auto snapshot = components;
         for (const auto& c : snapshot) {
@@ -81,6 +86,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     scene = nullptr;
+    transform.OnParentChanged();
+    if (World* world = World::TryCurrent()) world->OnObjectsReordered();
     if (newParent) {
         newParent->children.push_back(self);
     } else if (ownScene) {
@@ -105,6 +112,7 @@ Component* SceneObject::Attach(std::shared_ptr<Component> component, const TypeI
     c->hooks = type.hooks;
     components.push_back(std::move(component));
     if (activeInScene) {
+        if (World* w = World::TryCurrent()) w->IndexComponent(*c);
         c->awoken = true;
         c->OnCreated();
         if (activeInScene && c->enabled && !c->enabledNow)

@@ -1,10 +1,13 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Reference.h"
 #include "engine/core/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace cw {
@@ -29,21 +32,8 @@ Transform* Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    const SceneObject* current = sceneObject;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        const SceneObject* next = nullptr;
-        for (const auto& child : current->GetChildren())
-            if (!child->IsDestroyed() && child->GetName() == part) {
-                next = child.get();
-                break;
-            }
-        if (!next) return nullptr;
-        current = next;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return const_cast<Transform*>(&current->GetTransform());
+    SceneObject* found = FindObject(path, ReferenceScope::Below(*sceneObject));
+    return found ? &found->GetTransform() : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
@@ -89,14 +79,44 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = EulerToQuat(degrees);
+    Touch();
+}
 
 // --- world pose ------------------------------------------------------------------------------
 
+namespace {
+// Shared by every world: stamps only need to rise, and a caller compares stamps of one world.
+std::atomic<std::uint64_t> gPoseStamps{0};
+}  // namespace
+
+void Transform::Touch() { ownStamp = gPoseStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+std::uint64_t Transform::CurrentStamp() { return gPoseStamps.load(std::memory_order_relaxed); }
+
+std::uint64_t Transform::GetPoseStamp() const {
+    std::uint64_t latest = ownStamp;
+    for (const SceneObject* p = sceneObject->GetParent(); p; p = p->GetParent())
+        latest = std::max(latest, p->GetTransform().ownStamp);
+    return latest;
+}
+
 glm::mat4 Transform::GetLocalToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
+    // Kept until this transform or a parent moves: the physics asks for every collider's each
+    // query, and the people's hit zones share their bones.
+    if (hasWorldMatrix && GetPoseStamp() <= worldMatrixStamp) return worldMatrix;
+    // Translation times rotation times scale, built in place: the same values as the three
+    // matrices multiplied out, for a third of the work.
+    glm::mat4 m = glm::mat4_cast(localRotation);
+    m[0] *= localScale.x;
+    m[1] *= localScale.y;
+    m[2] *= localScale.z;
+    m[3] = glm::vec4(localPosition, 1.0f);
     if (const Transform* p = GetParent()) m = p->GetLocalToWorldMatrix() * m;
+    worldMatrix = m;
+    worldMatrixStamp = CurrentStamp();
+    hasWorldMatrix = true;
     return m;
 }
 
@@ -110,16 +130,23 @@ glm::vec3 Transform::GetPosition() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = GetParent();
     localPosition = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::GetRotation() const {
     const Transform* p = GetParent();
-    return p ? glm::normalize(p->GetRotation() * localRotation) : localRotation;
+    if (!p) return localRotation;
+    if (hasWorldRotation && GetPoseStamp() <= worldRotationStamp) return worldRotation;
+    worldRotation = glm::normalize(p->GetRotation() * localRotation);
+    worldRotationStamp = CurrentStamp();
+    hasWorldRotation = true;
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = GetParent();
     localRotation = glm::normalize(p ? glm::inverse(p->GetRotation()) * world : world);
+    Touch();
 }
 
 glm::vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }

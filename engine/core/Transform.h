@@ -2,6 +2,8 @@
 // views and the moves that game code uses (look-at, rotate and translate in self or world space).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,17 +27,27 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetChildCount() const;
     Transform* GetChild(int index) const;
-    // A child by relative path "A/B/C"; nullptr when there is none.
+    // A descendant by relative path ("A/B/C", "Crowd/Thug[2]": see Reference.h); "" is this one.
+    // nullptr when there is none.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
 
     // --- local pose --------------------------------------------------------------------------
     const glm::vec3& GetLocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition = p;
+        Touch();
+    }
     const glm::quat& GetLocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation = glm::normalize(q);
+        Touch();
+    }
     const glm::vec3& GetLocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale = s;
+        Touch();
+    }
     // Euler angles in degrees, applied Z then X then Y (roll, pitch, yaw) as is usual for games.
     glm::vec3 GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -73,7 +85,26 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
+    // --- pose stamps -------------------------------------------------------------------------
+    // For caches of world poses (the physics' colliders): a pose worked out when CurrentStamp()
+    // read `s` still holds while GetPoseStamp() <= s. Setting a local value, or a new parent,
+    // stamps this transform; GetPoseStamp is the latest stamp of it and its parents.
+    std::uint64_t GetPoseStamp() const;
+    static std::uint64_t CurrentStamp();
+    void OnParentChanged() { Touch(); }
+
 private:
+    void Touch();
+
+    std::uint64_t ownStamp = 0;
+    // The last world matrix worked out, right while GetPoseStamp() <= worldMatrixStamp.
+    mutable glm::mat4 worldMatrix{1.0f};
+    mutable std::uint64_t worldMatrixStamp = 0;
+    mutable bool hasWorldMatrix = false;
+    // The same for the world rotation.
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t worldRotationStamp = 0;
+    mutable bool hasWorldRotation = false;
     SceneObject* sceneObject;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

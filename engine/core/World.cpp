@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Reference.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 
@@ -120,8 +121,14 @@ std::size_t World::NextSubsystemIndex() {
 Scene& World::CreateScene(std::string name, int buildIndex) {
     scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
     Scene* s = scenes.back().get();
-    if (!activeScene) activeScene = s;
+    if (!activeScene) SetActiveScene(s);
     return *s;
+}
+
+void World::SetActiveScene(Scene* scene) {
+    if (scene == activeScene) return;
+    activeScene = scene;
+    OnObjectsReordered();  // lookups across scenes start at the active one
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -129,7 +136,7 @@ void World::UnloadScene(Scene& scene) {
     // The objects' last calls may make objects. Those must not join this scene, which is about
     // to be freed: an object made without a scene named goes to the active one, so this scene
     // stops being it before the first call.
-    if (activeScene == &scene) activeScene = nullptr;
+    if (activeScene == &scene) SetActiveScene(nullptr);
     unloading.push_back(&scene);
     DestroyRoots(scene);
     unloading.erase(std::remove(unloading.begin(), unloading.end(), &scene), unloading.end());
@@ -143,7 +150,15 @@ bool World::IsUnloading(const Scene& scene) const {
 
 void World::DestroyRoots(Scene& scene) {
     // Until none is left: a root added by a last call goes too, so nothing outlives its scene.
-    while (!scene.roots.empty()) DestroyNow(*scene.roots.front());
+    while (!scene.roots.empty()) {
+        auto roots = scene.roots;
+        for (auto& root : roots)
+            if (!root->IsDestroyed() && root->scene == &scene) DestroyTree(*root);
+        auto& list = scene.roots;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& o) { return o->IsDestroyed() || o->scene != &scene; }),
+                   list.end());
+    }
 }
 
 std::vector<Scene*> World::GetScenes() const {
@@ -207,6 +222,7 @@ void World::KeepAcrossLoads(SceneObject& object) {
     from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), self), from->roots.end());
     root->scene = persistentScene;
     persistentScene->roots.push_back(self);
+    OnObjectsReordered();
 }
 
 void World::Destroy(SceneObject* object, float delaySeconds) {
@@ -229,25 +245,40 @@ void World::DestroyImmediate(SceneObject* object) {
 
 void World::DestroyNow(SceneObject& object) {
     auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
+    SceneObject* parent = object.parent;
+    Scene* scene = object.scene;
+    DestroyTree(object);
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    } else if (scene) {
+        auto& roots = scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+    }
+}
+
+void World::DestroyTree(SceneObject& object) {
+    auto keep = std::static_pointer_cast<SceneObject>(object.shared_from_this());
     // Disable the whole tree first, then OnDestroyed children first.
     if (object.activeInScene) {
         object.activeFlag = false;
         object.RecomputeActivity(false);
     }
-    auto kids = object.children;
-    for (auto& child : kids) DestroyNow(*child);
+    // Until none is left: a child added by a last call goes too.
+    while (!object.children.empty()) {
+        auto kids = object.children;
+        for (auto& child : kids)
+            if (!child->IsDestroyed() && child->parent == &object) DestroyTree(*child);
+        auto& list = object.children;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& o) { return o->IsDestroyed() || o->parent != &object; }),
+                   list.end());
+    }
     auto comps = object.components;
     for (auto& c : comps) DestroyComponentNow(*c);
     object.destroyed = true;
-    if (object.parent) {
-        auto& siblings = object.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
-        object.parent = nullptr;
-    } else if (object.scene) {
-        auto& roots = object.scene->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
-        object.scene = nullptr;
-    }
+    object.parent = nullptr;
+    object.scene = nullptr;
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -258,8 +289,18 @@ void World::DestroyComponentNow(Component& c) {
     CancelCalls(c, {}, true);
     if (c.awoken) c.OnDestroyed();
     c.destroyed = true;
+    UnindexComponent(c);
     auto& list = c.sceneObject->components;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+}
+
+std::vector<Scene*> World::GetScenesActiveFirst() const {
+    std::vector<Scene*> order;
+    order.reserve(scenes.size());
+    if (activeScene) order.push_back(activeScene);
+    for (auto& s : scenes)
+        if (s.get() != activeScene) order.push_back(s.get());
+    return order;
 }
 
 void World::ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const {
@@ -270,12 +311,7 @@ void World::ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) c
             if (walk(*child)) return true;
         return false;
     };
-    // The active scene first, so "the first live instance" is the loaded scene's.
-    std::vector<Scene*> order;
-    if (activeScene) order.push_back(activeScene);
-    for (auto& s : scenes)
-        if (s.get() != activeScene) order.push_back(s.get());
-    for (Scene* s : order)
+    for (Scene* s : GetScenesActiveFirst())
         for (auto& r : s->roots)
             if (walk(*r)) return;
 }
@@ -287,24 +323,35 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
     });
 }
 
+// --- components by type ----------------------------------------------------------------------
+
+const std::vector<Component*>& World::LiveComponentsOf(const TypeInfo& type) const {
+    return componentIndex.Live(type, *this);
+}
+
+void World::IndexComponent(Component& c) {
+    if (c.indexedIn || c.destroyed || !c.type) return;
+    c.indexedIn = this;
+    componentIndex.Add(c);
+}
+
+void World::UnindexComponent(Component& c) {
+    if (!c.indexedIn) return;
+    c.indexedIn->componentIndex.Remove(c);
+    c.indexedIn = nullptr;
+}
+
 std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
+    if (!includeInactive) return LiveComponentsOf(type);
     std::vector<Component*> out;
     ForEachObject([&](SceneObject& o) {
-        if (!includeInactive && !o.IsActiveInScene()) return;
         for (auto& c : o.components)
             if (!c->IsDestroyed() && c->type && c->type->IsA(type)) out.push_back(c.get());
     }, true);
     return out;
 }
 
-SceneObject* World::Find(std::string_view path) const {
-    if (activeScene)
-        if (SceneObject* o = activeScene->Find(path)) return o;
-    for (auto& s : scenes)
-        if (s.get() != activeScene)
-            if (SceneObject* o = s->Find(path)) return o;
-    return nullptr;
-}
+SceneObject* World::Find(std::string_view path) const { return FindObject(path, ReferenceScope::LoadedScenes(*this)); }
 
 // --- per-frame lists -------------------------------------------------------------------------
 

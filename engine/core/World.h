@@ -6,15 +6,18 @@
 // WorldSubsystem.h), so worlds on different threads share nothing.
 #pragma once
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/ContentShelf.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/FrameOrder.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSubsystem.h"
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,9 +120,13 @@ public:
     // the scene itself, are never woken and go with it.
     void UnloadScene(Scene& scene);
     Scene* GetActiveScene() const { return activeScene; }
-    void SetActiveScene(Scene* scene) { activeScene = scene; }
+    void SetActiveScene(Scene* scene);
     Scene& GetPersistentScene() { return *persistentScene; }
+    // In load order (the scene of objects kept across loads first).
     std::vector<Scene*> GetScenes() const;
+    // The order every lookup across scenes takes: the active scene first, then the others in
+    // load order.
+    std::vector<Scene*> GetScenesActiveFirst() const;
 
     // --- objects -----------------------------------------------------------------------------
     // A new object, active, under `parent` or as a root of `scene` (the active scene when null).
@@ -140,29 +147,34 @@ public:
     // At once; for unloading and tests. Not safe while the object's own hooks run.
     void DestroyImmediate(SceneObject* object);
 
-    // An object by path from the roots of any scene ("Canvas/MainMenu"); active or not.
+    // An object by path from the roots of the loaded scenes, the active one first, active or not.
+    // The path is an object reference's ("Canvas/MainMenu", "Level/Thug[2]"; see Reference.h).
     SceneObject* Find(std::string_view path) const;
-    // Every object of every scene, depth first.
+    // Every object of every scene, depth first, the active scene first. Tools only: it costs the
+    // size of the scene. Finding components goes through FindFirst and FindAll.
     void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
-    std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
 
+    // Components by type, derived types included, in scene order (the active scene first, each
+    // tree depth first). The live ones, on objects active in the scene (enabled or not), come
+    // from the world's index and cost what is found; `includeInactive` also walks hidden objects.
+    // For a registered T, "derived" means registered with Base<T>() (as Hit_Body and the
+    // colliders are); an unregistered T (an interface such as Selectable) is found by a walk.
+    std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachObjectUntil([&](SceneObject& o) {
-            if (!includeInactive && !o.IsActiveInScene()) return false;
-            found = o.GetComponent<T>();
-            return found != nullptr;
-        });
-        return found;
+        const TypeInfo* type = TypeInfoOf<T>();
+        if (includeInactive || !type) return FindFirstByWalk<T>(includeInactive);
+        const std::vector<Component*>& live = LiveComponentsOf(*type);
+        return live.empty() ? nullptr : Checked<T>(live.front());
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
+        const TypeInfo* type = TypeInfoOf<T>();
+        if (includeInactive || !type) return FindAllByWalk<T>(includeInactive);
+        const std::vector<Component*>& live = LiveComponentsOf(*type);
         std::vector<T*> out;
-        ForEachObject([&](SceneObject& o) {
-            if (!includeInactive && !o.IsActiveInScene()) return;
-            for (T* c : o.GetComponents<T>()) out.push_back(c);
-        });
+        out.reserve(live.size());
+        for (Component* c : live) out.push_back(Checked<T>(c));
         return out;
     }
 
@@ -176,6 +188,11 @@ public:
     bool IsCallPending(const Component& owner, std::string_view handler) const;
     void OnComponentEnabled(Component& c);
     void OnComponentDisabled(Component& c);
+    // The index of live components: a component is listed while its object is active in the
+    // scene and it is not destroyed; OnObjectsReordered when listed objects change places.
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    void OnObjectsReordered() { componentIndex.OnOrderChanged(); }
 
 private:
     struct RoutineEntry;
@@ -189,6 +206,31 @@ private:
     using Slots = std::vector<Component*>;
 
     void ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const;
+    const std::vector<Component*>& LiveComponentsOf(const TypeInfo& type) const;
+    template <class T>
+    T* FindFirstByWalk(bool includeInactive) const {
+        T* found = nullptr;
+        ForEachObjectUntil([&](SceneObject& o) {
+            if (!includeInactive && !o.IsActiveInScene()) return false;
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindAllByWalk(bool includeInactive) const {
+        std::vector<T*> out;
+        ForEachObject([&](SceneObject& o) {
+            if (!includeInactive && !o.IsActiveInScene()) return;
+            for (T* c : o.GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+    template <class T>
+    static T* Checked(Component* c) {
+        assert(dynamic_cast<T*>(c) && "the registry lists this component under T but its class does not derive from T");
+        return static_cast<T*>(c);
+    }
     void RunStartPass();
     void RunPass(Slots& list, void (Component::*hook)());
     void RunCoroutines();
@@ -196,6 +238,9 @@ private:
     void RunDestroys();
     void RunHooks(FramePhase phase);
     void DestroyNow(SceneObject& object);
+    // The tree below `object` and `object`, leaving it in its parent's or scene's list: the
+    // caller drops all the gone ones at once, so freeing n siblings costs n, not n squared.
+    void DestroyTree(SceneObject& object);
     void DestroyRoots(Scene& scene);
     // True while the scene's objects are being destroyed for good (and for every scene while
     // the world itself goes).
@@ -230,6 +275,7 @@ private:
     std::vector<HookEntry> hooks;
     int nextHookId = 1;
     std::vector<std::function<void()>> endOfFrameTasks;
+    mutable ComponentIndex componentIndex;
 
     struct SubsystemSlot {
         std::size_t index;

@@ -53,8 +53,8 @@ const std::shared_ptr<OnScreenButtonSource>& OnScreenButtonSource::Shared() {
 
 // Designer fields: interactable (true), button ("Fire1").
 void OnScreenButton::Register(TypeBuilder<OnScreenButton>& t) {
-    t.Field<bool>("interactable", &OnScreenButton::interactable);
-    t.Field("button", &OnScreenButton::button);
+    t.Field<bool>("interactable", &OnScreenButton::interactable, FieldMode::Designer);
+    t.Field("button", &OnScreenButton::button, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(OnScreenButton)
 

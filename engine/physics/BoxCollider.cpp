@@ -7,7 +7,7 @@ namespace cw {
 // Designer fields: size ([1, 1, 1]), and those of Collider.
 void BoxCollider::Register(TypeBuilder<BoxCollider>& t) {
     t.Base<Collider>();
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(BoxCollider)
 

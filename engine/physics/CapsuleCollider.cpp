@@ -5,9 +5,9 @@ namespace cw {
 // Designer fields: radius (0.5), height (2), direction (1 = Y; 0 = X, 2 = Z), and those of Collider.
 void CapsuleCollider::Register(TypeBuilder<CapsuleCollider>& t) {
     t.Base<Collider>();
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
+    t.Field("radius", &CapsuleCollider::radius, FieldMode::Designer);
+    t.Field("height", &CapsuleCollider::height, FieldMode::Designer);
+    t.Field("direction", &CapsuleCollider::direction, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(CapsuleCollider)
 

@@ -33,13 +33,13 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 // slopeLimit (45), skinWidth (0.08), and isTrigger from Collider.
 void CharacterController::Register(TypeBuilder<CharacterController>& t) {
     t.Base<Collider>();
-    t.Field("radius", &CharacterController::radius);
-    t.Field("height", &CharacterController::height);
+    t.Field("radius", &CharacterController::radius, FieldMode::Designer);
+    t.Field("height", &CharacterController::height, FieldMode::Designer);
     // Named again here so the field's default is this type's own.
-    t.Field<glm::vec3>("center", &CharacterController::center);
-    t.Field("stepOffset", &CharacterController::stepOffset);
-    t.Field("slopeLimit", &CharacterController::slopeLimit);
-    t.Field("skinWidth", &CharacterController::skinWidth);
+    t.Field<glm::vec3>("center", &CharacterController::center, FieldMode::Designer);
+    t.Field("stepOffset", &CharacterController::stepOffset, FieldMode::Designer);
+    t.Field("slopeLimit", &CharacterController::slopeLimit, FieldMode::Designer);
+    t.Field("skinWidth", &CharacterController::skinWidth, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(CharacterController)
 

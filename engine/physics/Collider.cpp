@@ -8,8 +8,8 @@ namespace cw {
 
 // Designer fields: center ([0, 0, 0]), isTrigger (false); enabled as every component.
 void Collider::Register(TypeBuilder<Collider>& t) {
-    t.Field("center", &Collider::center);
-    t.Field("isTrigger", &Collider::isTrigger);
+    t.Field("center", &Collider::center, FieldMode::Designer);
+    t.Field("isTrigger", &Collider::isTrigger, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Collider)
 

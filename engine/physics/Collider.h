@@ -3,6 +3,8 @@
 // a hidden object or a disabled collider is left out of every query.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/ColliderId.h"
@@ -59,6 +61,7 @@ private:
     struct Synced {
         bool valid = false;
         glm::mat4 matrix{1.0f};
+        std::uint64_t poseStamp = 0;  // Transform::CurrentStamp() when `matrix` was read
         glm::vec3 center{0.0f};
         ShapeParams params;
         int layer = -1;

@@ -102,11 +102,16 @@ bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHitInf
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
                          float maxDistance, int layerMask, TriggerInteraction triggers) {
+    return SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
+                         float maxDistance, int layerMask, TriggerInteraction triggers, const Collider* skip) {
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
     if (!physics) return false;
-    return Report(*world, physics->SphereCast(origin, radius, direction, maxDistance, FilterOf(layerMask, triggers)),
-                  &hit);
+    const QueryFilter filter(std::uint32_t(layerMask), triggers, skip ? skip->GetId() : ColliderId{});
+    return Report(*world, physics->SphereCast(origin, radius, direction, maxDistance, filter), &hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,

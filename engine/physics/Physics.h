@@ -52,6 +52,10 @@ public:
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
                            float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                            TriggerInteraction triggers = TriggerInteraction::Collide);
+    // The same, never reporting `skip` (the caster's own collider, which a sphere swept from
+    // inside it may otherwise meet on its way out).
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
+                           float maxDistance, int layerMask, TriggerInteraction triggers, const Collider* skip);
     // Collider components touching or inside the sphere.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = AllLayers,

@@ -61,12 +61,17 @@ struct ColliderSync {
         const Collider::ShapeParams params = c.GetShapeParams();
         if (!wp.physics.IsValid(c.id) || !s.valid || params != s.params) Rebuild(wp, c, params);
 
-        const glm::mat4 matrix = c.GetTransform().GetLocalToWorldMatrix();
-        if (!s.valid || matrix != s.matrix || c.center != s.center) {
-            const Collider::Pose pose = c.GetWorldPose();
-            wp.physics.SetPose(c.id, pose.position, pose.rotation, pose.scale);
-            s.matrix = matrix;
-            s.center = c.center;
+        // Every query syncs every collider: what has not moved since costs a look at its stamps.
+        const Transform& transform = c.GetTransform();
+        if (!s.valid || transform.GetPoseStamp() > s.poseStamp || c.center != s.center) {
+            const glm::mat4 matrix = transform.GetLocalToWorldMatrix();
+            if (!s.valid || matrix != s.matrix || c.center != s.center) {
+                const Collider::Pose pose = c.GetWorldPose();
+                wp.physics.SetPose(c.id, pose.position, pose.rotation, pose.scale);
+                s.matrix = matrix;
+                s.center = c.center;
+            }
+            s.poseStamp = Transform::CurrentStamp();
         }
         const int layer = LayerOf(c.GetSceneObject());
         if (!s.valid || layer != s.layer) {

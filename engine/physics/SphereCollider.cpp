@@ -5,7 +5,7 @@ namespace cw {
 // Designer fields: radius (0.5), and those of Collider.
 void SphereCollider::Register(TypeBuilder<SphereCollider>& t) {
     t.Base<Collider>();
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(SphereCollider)
 

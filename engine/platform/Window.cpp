@@ -156,4 +156,8 @@ bool Window::Owns(const SDL_Event& event) const { return event.type == SDL_WINDO
 
 unsigned Window::GetId() const { return SDL_GetWindowID(window.get()); }
 
+bool Window::ShowError(const std::string& title, const std::string& text) const {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window.get()) == 0;
+}
+
 }  // namespace cw

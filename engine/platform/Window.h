@@ -59,6 +59,11 @@ public:
     int GetRefreshRate() const;
     void Swap();
 
+    // --- messages ------------------------------------------------------------------------------
+    // A dialog over the window with `text` and one button to close it; returns once the player
+    // has closed it (at once, false, when the system can show none).
+    bool ShowError(const std::string& title, const std::string& text) const;
+
     // Whether a window event is about this window.
     bool Owns(const SDL_Event& event) const;
     unsigned GetId() const;

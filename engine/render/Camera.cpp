@@ -32,18 +32,21 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 // Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000),
 // viewPriority (0).
 void Camera::Register(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("viewPriority", &Camera::viewPriority);
+    t.Field("fieldOfView", &Camera::fieldOfView, FieldMode::Designer);
+    t.Field("nearClipPlane", &Camera::nearClipPlane, FieldMode::Designer);
+    t.Field("farClipPlane", &Camera::farClipPlane, FieldMode::Designer);
+    t.Field("viewPriority", &Camera::viewPriority, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Camera)
 
 Camera* Camera::Main() {
     const World* world = World::TryCurrent();
-    if (!world) return nullptr;
+    return world ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
     Camera* firstActive = nullptr;
-    for (Camera* c : world->FindAll<Camera>()) {
+    for (Camera* c : world.FindAll<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (c->GetSceneObject().GetTag() == "MainCamera") return c;
         if (!firstActive) firstActive = c;
@@ -53,11 +56,14 @@ Camera* Camera::Main() {
 
 Camera* Camera::Viewing() {
     const World* world = World::TryCurrent();
-    if (!world) return nullptr;
+    return world ? Viewing(*world) : nullptr;
+}
+
+Camera* Camera::Viewing(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world->FindAll<Camera>())
+    for (Camera* c : world.FindAll<Camera>())
         if (c->viewPriority > 0 && c->IsActiveAndEnabled() && (!best || c->viewPriority > best->viewPriority)) best = c;
-    return best ? best : Main();
+    return best ? best : Main(world);
 }
 
 float Camera::GetAspect() { return float(Screen::GetWidth()) / float(Screen::GetHeight()); }

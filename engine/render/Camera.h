@@ -12,6 +12,8 @@
 
 namespace cw {
 
+class World;
+
 class Camera : public Component {
 public:
     static void Register(TypeBuilder<Camera>& t);
@@ -29,10 +31,13 @@ public:
 
     // The first active, enabled camera whose object is tagged "MainCamera", else the first active,
     // enabled camera; nullptr when there is none (or no World).
+    // Read from the world's index of live components: it costs the cameras, not the scene.
     static Camera* Main();
+    static Camera* Main(const World& world);
     // The camera whose picture is drawn: the active, enabled camera of the highest viewPriority
     // above 0, else Main().
     static Camera* Viewing();
+    static Camera* Viewing(const World& world);
 
     // Width over height of the screen.
     static float GetAspect();

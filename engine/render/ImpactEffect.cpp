@@ -25,13 +25,13 @@ glm::vec3 SafeNormal(const glm::vec3& n) {
 // Designer fields: color ([0.45, 0.4, 0.35, 1]), normal ([0, 1, 0]), size (0.06 m), count (8),
 // speed (2.5 m/s), lifetime (0.5 s), decal (true).
 void ImpactEffect::Register(TypeBuilder<ImpactEffect>& t) {
-    t.Field("color", &ImpactEffect::color);
-    t.Field("normal", &ImpactEffect::normal);
-    t.Field("size", &ImpactEffect::size);
-    t.Field("count", &ImpactEffect::count);
-    t.Field("speed", &ImpactEffect::speed);
-    t.Field("lifetime", &ImpactEffect::lifetime);
-    t.Field("decal", &ImpactEffect::decal);
+    t.Field("color", &ImpactEffect::color, FieldMode::Designer);
+    t.Field("normal", &ImpactEffect::normal, FieldMode::Designer);
+    t.Field("size", &ImpactEffect::size, FieldMode::Designer);
+    t.Field("count", &ImpactEffect::count, FieldMode::Designer);
+    t.Field("speed", &ImpactEffect::speed, FieldMode::Designer);
+    t.Field("lifetime", &ImpactEffect::lifetime, FieldMode::Designer);
+    t.Field("decal", &ImpactEffect::decal, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(ImpactEffect)
 

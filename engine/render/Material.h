@@ -2,8 +2,8 @@
 // texture ("metal", "camo", ... or none). Skins and random scenery looks are lists of these.
 #pragma once
 
-#include "engine/anim/AnimatorState.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/ObjectKeys.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/glm.hpp>

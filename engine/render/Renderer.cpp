@@ -2,10 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/FrameSignature.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/UiPass.h"
 #include "engine/services/AdsOverlay.h"
+#include "engine/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
 
@@ -22,6 +24,9 @@ struct Renderer::Impl {
     gl::UiPass ui;
     std::optional<glm::vec2> pointer;
     bool drawn = false;
+    // The UI hid the whole screen last frame, so no camera was drawn.
+    bool sceneCovered = false;
+    std::uint64_t lastSignature = 0;  // of the last frame drawn
     bool reportedGlError = false;
 
     void DrawAdvert(int width, int height);
@@ -49,26 +54,53 @@ Renderer::~Renderer() = default;
 
 void Renderer::SetPointer(std::optional<glm::vec2> point) { impl->pointer = point; }
 
-int Renderer::GetDrawnMeshCount() const { return impl->scene.GetDrawnCount(); }
-int Renderer::GetDrawCallCount() const { return impl->scene.GetDrawCallCount(); }
+int Renderer::GetDrawnMeshCount() const { return impl->sceneCovered ? 0 : impl->scene.GetDrawnCount(); }
+int Renderer::GetDrawCallCount() const { return impl->sceneCovered ? 0 : impl->scene.GetDrawCallCount(); }
+bool Renderer::WasSceneCovered() const { return impl->sceneCovered; }
 const std::vector<DrawnText>& Renderer::GetDrawnTexts() const { return impl->ui.GetDrawnTexts(); }
 void Renderer::SetInstancing(bool on) { impl->scene.SetInstancing(on); }
 void Renderer::SetShadows(bool on) { impl->scene.SetShadows(on); }
 
-void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight) {
+bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight, bool onlyIfChanged) {
     Impl& d = *impl;
     d.target.Resize(renderWidth, renderHeight);
-    d.target.Bind();
     const int width = d.target.GetWidth(), height = d.target.GetHeight();
-    if (World* world = World::TryCurrent()) {
-        d.scene.Draw(*world, width, height);
-        d.ui.Begin(width, height);
-        d.ui.DrawCanvases(d.pointer);
-    } else {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        d.ui.Begin(width, height);
+    World* world = World::TryCurrent();
+    // A camera whose whole picture an opaque screen hides (a menu over the character's stage) is
+    // not drawn: on the software renderer it would cost the frame's most for nothing seen.
+    d.sceneCovered = world && UiSystem::IsScreenCovered();
+
+    // What this frame would show, without drawing it: a still screen is drawn once, not sixty
+    // times a second.
+    gl::FrameSignature signature;
+    signature.Add(world != nullptr);
+    signature.Add(d.sceneCovered);
+    signature.Add(windowWidth);
+    signature.Add(windowHeight);
+    if (world && !d.sceneCovered) signature.Add(d.scene.Prepare(*world, width, height));
+    d.ui.BeginSignature(width, height);
+    if (world) d.ui.DrawCanvases(d.pointer);
+    d.DrawBanners(width, height);
+    d.DrawAdvert(width, height);
+    signature.Add(d.ui.EndSignature());
+    if (onlyIfChanged && d.drawn && signature.Value() == d.lastSignature) {
+        d.ui.EndSkippedFrame();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
     }
+    d.lastSignature = signature.Value();
+
+    d.target.Bind();
+    // The 3D scene in three steps after the clear: collect what is to be drawn, sort it, submit
+    // it. Without a world or a camera the drawing stays black.
+    d.scene.ClearTarget();
+    if (world && !d.sceneCovered && d.scene.CollectItems(*world, width, height)) {
+        d.scene.SortItems();
+        d.scene.SubmitItems();
+    }
+    // The UI over it: the canvases, the advert stand-in's banners and full-screen advert.
+    d.ui.Begin(width, height);
+    if (world) d.ui.DrawCanvases(d.pointer);
     d.DrawBanners(width, height);
     d.DrawAdvert(width, height);
     d.ui.End();
@@ -79,6 +111,7 @@ void Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
         d.reportedGlError = true;
         Log::Error("Renderer: OpenGL reported error " + std::to_string(error) + " while drawing a frame");
     }
+    return true;
 }
 
 // The stand-in's banners: a light strip with a small "Ad" badge, plainly a test advert.

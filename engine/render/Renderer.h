@@ -27,8 +27,10 @@ public:
     // window's drawable of windowWidth x windowHeight (stretched: keep their aspects equal; 0 or
     // less skips the copy, for offscreen use). The UI is laid out by UiSystem at its screen size
     // and mapped onto the drawing, so set UiSystem's screen size to the drawing size for pointer
-    // input to line up. Leaves the window's framebuffer bound.
-    void DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight);
+    // input to line up. Leaves the window's framebuffer bound. With `onlyIfChanged`, a frame whose
+    // picture would be the last one's again (the same camera, meshes, lights and UI shapes, at
+    // the same size) is not drawn, and false says so: the window keeps showing the last one.
+    bool DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight, bool onlyIfChanged = false);
     // The last frame at drawing size, RGBA, top row first (empty, 0 x 0, before the first frame).
     std::vector<unsigned char> ReadPixels(int& width, int& height);
 
@@ -40,6 +42,8 @@ public:
     // Draw calls the last frame's 3D scene took (the sun's shadow map, the meshes, the sky):
     // meshes of one kind share an instanced call.
     int GetDrawCallCount() const;
+    // Whether the last frame drew no camera because an opaque screen hid the whole picture.
+    bool WasSceneCovered() const;
     // For comparison: off draws each mesh renderer with its own call (on by default); shadows
     // off leaves the sun unblocked (on by default).
     void SetInstancing(bool on);

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsFrameHook.h"
@@ -15,6 +16,8 @@
 #include "engine/store/ProfileStore.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace cw {
 namespace {
@@ -55,28 +58,59 @@ void Engine::AttachSubsystems() {
     }
 }
 
+namespace {
+// Makes `folder`; when it cannot be used, adds why (and what follows) to `problems`.
+bool MakeFolder(const std::filesystem::path& folder, const std::string& what, const std::string& consequence,
+                std::vector<std::string>& problems) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+    problems.push_back("The " + what + " folder " + folder.string() + " cannot be made or used (" +
+                       (ec ? ec.message() : std::string("not a folder")) + "); " + consequence);
+    return false;
+}
+
+// The files that moved from the data folder to the state folder: a player's earlier log and
+// events come along the first time.
+constexpr const char* kLogFile = "crosswind.log";
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+}  // namespace
+
 Engine::Engine(const EngineOptions& options)
-    : dataDir(DataFolder::Resolve(options.dataDir)), headless(options.headless) {
+    : dataDir(DataFolder::Resolve(options.dataDir)),
+      stateDir(DataFolder::ResolveState(options.dataDir)),
+      headless(options.headless) {
     // The world first: the log, the store, the analytics sink and every other service are its.
     world = std::make_unique<World>();
     world->ShareShelf(options.shelf);
     previous = std::exchange(tEngine, this);
     Log::SetEcho(options.echoLog);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
-        const std::string problem = "The data folder " + dataDir.string() + " cannot be made or used (" +
-                                    (ec ? ec.message() : std::string("not a folder")) +
-                                    "); the profile, log and analytics will not be saved this run";
+    std::vector<std::string> problems;
+    MakeFolder(dataDir, "data",
+               stateDir == dataDir ? "the profile, log and analytics will not be saved this run"
+                                   : "the profile will not be saved this run",
+               problems);
+    if (stateDir != dataDir) {
+        if (MakeFolder(stateDir, "state", "the log and analytics go to the data folder this run", problems)) {
+            for (const char* name : {kLogFile, kAnalyticsFile})
+                if (std::string why; !DataFolder::CarryOver(dataDir, stateDir, name, &why))
+                    problems.push_back("The earlier file stays in the data folder: " + why);
+        } else {
+            // The log still has a place: where it lived before.
+            stateDir = dataDir;
+        }
+    }
+    // Said once the log has its file, so the file keeps them too.
+    Log::SetFile(stateDir / kLogFile);
+    for (const std::string& problem : problems) {
         Log::Error(problem);
-        // A scripted run keeps the log off stderr; this one a tester must see all the same.
+        // A scripted run keeps the log off stderr; this a tester must see all the same.
         if (!options.echoLog) std::cerr << "crosswind: " << problem << std::endl;
     }
-    Log::SetFile(dataDir / "crosswind.log");
     if (options.seed) Random::Seed(*options.seed);
     store.Open(dataDir / "profile.db");
     ProfileStore::Use(&store);
-    AnalyticsService::Open(dataDir / "analytics.jsonl");
+    AnalyticsService::Open(stateDir / kAnalyticsFile);
     AttachSubsystems();
 }
 
@@ -109,6 +143,13 @@ bool Engine::Boot(std::string* error) {
     if (list.empty()) {
         if (error) *error = "the build list (assets/scenes/BuildList.json) names no scene";
         Log::Error("Boot: the build list names no scene");
+        return false;
+    }
+    // Everything the build uses is read before the first scene starts: a fault found later would
+    // leave a level without its player, or the boot screen up for good.
+    if (const std::string fault = ContentCheck::Run(list); !fault.empty()) {
+        if (error) *error = "damaged content: " + fault;
+        Log::Error("Boot: damaged content: " + fault);
         return false;
     }
     return SceneManager::LoadSceneNow(list.front(), error);

@@ -1,7 +1,7 @@
-// The running engine: one World, the data folder with its log, store and analytics file, the
-// build list of scenes, and the frame. The window and the headless runner both drive it. Each
-// thread has its current engine (the newest made there), so engines on several threads run side
-// by side; everything one uses belongs to it or its World.
+// The running engine: one World, the data folder with the store, the state folder with the log and
+// the analytics file, the build list of scenes, and the frame. The window and the headless runner
+// both drive it. Each thread has its current engine (the newest made there), so engines on several
+// threads run side by side; everything one uses belongs to it or its World.
 #pragma once
 
 #include "engine/core/World.h"
@@ -18,7 +18,7 @@
 namespace cw {
 
 struct EngineOptions {
-    std::string dataDir;           // empty: $CROSSWIND_DATA_DIR or the XDG data folder
+    std::string dataDir;           // empty: $CROSSWIND_DATA_DIR or the XDG data and state folders
     bool headless = true;
     std::optional<std::uint64_t> seed;
     bool echoLog = true;           // log lines to stderr too
@@ -40,6 +40,8 @@ public:
     World& GetWorld() { return *world; }
     KeyValueStore& GetStore() { return store; }
     const std::filesystem::path& GetDataDir() const { return dataDir; }
+    // Where the log and the analytics file are: the data folder itself when one was named.
+    const std::filesystem::path& GetStateDir() const { return stateDir; }
     bool IsHeadless() const { return headless; }
 
     // Starts as the game does: scene 0 of the build list. False (logged) when it is refused.
@@ -66,6 +68,7 @@ private:
     void AttachSubsystems();
 
     std::filesystem::path dataDir;
+    std::filesystem::path stateDir;
     bool headless;
     KeyValueStore store;
     std::unique_ptr<World> world;

@@ -83,8 +83,10 @@ void GameLoop::Draw() {
     int dh = 0;
     window.GetDrawableSize(dw, dh);
     renderer->SetPointer(session->GetInput().GetHoverPoint());
-    renderer->DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
-    window.Swap();
+    // A window uncovered or resized is drawn whatever changed; otherwise a still picture is not
+    // drawn again (nor swapped, so the window keeps showing it).
+    drewLastStep = renderer->DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh, !needsRedraw);
+    if (drewLastStep) window.Swap();
     needsRedraw = false;
     if (showStats) UpdateStats();
 }
@@ -104,6 +106,7 @@ void GameLoop::UpdateStats() {
 }
 
 bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
+    drewLastStep = false;
     // Sizes first: the events' pointer positions are mapped with them, and the game may have
     // changed the render height during the last frame.
     UpdateSizes();
@@ -129,6 +132,10 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     return !engine.IsQuitRequested();
 }
 
+bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool draw) {
+    return Step(stepFilter.Next(measuredSeconds), evenWhenPaused, draw);
+}
+
 int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {
     if (options.framesPerSecond) return *options.framesPerSecond;
     if (vsync || options.fixedStep) return 0;
@@ -140,6 +147,9 @@ int GameLoop::Run(const GameLoopOptions& options) {
     if (options.fixedStep) window.SetSwapInterval(0);
     showStats = options.showStats;
     FramePacer pacer(FrameRateCap(options, window.HasVsync(), window.GetRefreshRate()));
+    // A swap that waits for the display paces the loop; a still frame is not swapped, so it
+    // waits out a refresh of its own instead of spinning.
+    FramePacer stillPacer(window.GetRefreshRate() > 0 ? window.GetRefreshRate() : 60);
     if (pacer.IsLimited())
         Log::Info("Window: at most " + std::to_string(int(std::lround(pacer.GetFramesPerSecond()))) + " frames a second" +
                   (options.framesPerSecond ? "" : " (the display's refresh; swaps do not wait for it)"));
@@ -148,13 +158,17 @@ int GameLoop::Run(const GameLoopOptions& options) {
     int frames = 0;
     while (options.frames == 0 || frames < options.frames) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = std::min(MaxFrameSeconds, double(now - last) / frequency);
+        const double measured = double(now - last) / frequency;
         last = now;
-        // A counted run is automation: it finishes even in the background.
-        if (!Step(options.fixedStep.value_or(measured), options.frames > 0)) break;
+        // A counted run is automation: it finishes even in the background. A fixed step is the
+        // same whatever the clock says.
+        const bool running = options.fixedStep ? Step(*options.fixedStep, options.frames > 0)
+                                               : StepMeasured(measured, options.frames > 0);
+        if (!running) break;
         ++frames;
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
+        else if (!drewLastStep && !pacer.IsLimited() && !options.fixedStep) stillPacer.WaitForNextFrame();
         else pacer.WaitForNextFrame();
     }
     if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot)) return 1;

@@ -3,6 +3,8 @@
 // background. The fixed game step stays the World's own, apart from the drawing rate.
 #pragma once
 
+#include "engine/runtime/FrameStepFilter.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,10 +38,6 @@ struct GameLoopOptions {
 
 class GameLoop {
 public:
-    // Longest real step one frame is given: a stall (a dragged window, a breakpoint) must not
-    // turn into a burst of catch-up steps.
-    static constexpr double MaxFrameSeconds = 0.25;
-
     // Makes the renderer (the window's context must be current; throws std::runtime_error when
     // it cannot draw there) and the desktop session, which adds its input source to Input.
     GameLoop(Engine& engine, Window& window);
@@ -60,6 +58,9 @@ public:
     // `draw` false runs the frame without drawing it: a test that only looks at the last of many
     // frames spends its time on the game, not on the software renderer.
     bool Step(double realSeconds, bool evenWhenPaused = false, bool draw = true);
+    // Step with the real time measured since the last frame, as Run calls it: a gap of more than
+    // a quarter second (a suspend, a breakpoint, a dragged window) runs as one ordinary frame.
+    bool StepMeasured(double measuredSeconds, bool evenWhenPaused = false, bool draw = true);
     // Takes one event: the window's own (close, focus, size), F11, then the input source's.
     void HandleEvent(const SDL_Event& event);
     // Writes the last frame drawn to `file`; false (logged) when it cannot.
@@ -89,9 +90,11 @@ private:
     std::unique_ptr<DesktopSession> session;
     std::unique_ptr<Renderer> renderer;
     bool needsRedraw = true;
+    bool drewLastStep = false;  // the last Step drew (and swapped) a new picture
     // What the screen saver was last set to; none yet, so the first frame applies the game's
     // wish (SDL starts with the screen saver off whatever the game wants).
     std::optional<bool> keptAwake;
+    FrameStepFilter stepFilter;
 };
 
 }  // namespace cw

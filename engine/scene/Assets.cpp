@@ -137,6 +137,13 @@ std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const
             }
         }
     }
+    if (auto* a = dynamic_cast<Asset*>(asset.get())) {
+        try {
+            a->OnLoaded();
+        } catch (const FieldError& e) {
+            throw SceneError(relative + ": " + typeName + ": " + e.what());
+        }
+    }
     s.dataAssets[key] = asset;
     return asset;
 }

@@ -53,6 +53,57 @@ void SceneBuilder::CheckSceneDocument(const Json& document) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         Fail("a scene file holds {\"objects\": [...]}");
     CheckKeys(document, {"objects", "comment"}, [&](const std::string& m) { Fail(m); });
+    CheckObjectCount(document["objects"]);
+}
+
+// --- counting before building --------------------------------------------------------------------
+
+namespace {
+// Saturating: a fan-out of prefabs can reach numbers past any integer.
+constexpr std::uint64_t kCountCap = std::uint64_t(1) << 62;
+std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) { return std::min(kCountCap, a + std::min(b, kCountCap)); }
+}  // namespace
+
+void SceneBuilder::CheckObjectCount(const Json& objects) {
+    prefabCounts.clear();
+    std::uint64_t total = 0;
+    if (objects.is_array())
+        for (const Json& o : objects) total = AddCapped(total, CountObjects(o, 0, 0));
+    else
+        total = CountObjects(objects, 0, 0);
+    prefabCounts.clear();
+    if (total <= kMaxObjects) return;
+    const std::string count = total >= kCountCap ? "more than " + std::to_string(kCountCap) : std::to_string(total);
+    Fail("would make " + count + " objects (prefab instances counted with their contents), more than the " +
+         std::to_string(kMaxObjects) + " one file may make; nothing was built");
+}
+
+// What the builder would refuse anyway (wrong kinds, nesting too deep, a missing prefab) counts
+// as nothing here: the builder then names the fault where it is.
+std::uint64_t SceneBuilder::CountObjects(const Json& j, int prefabDepth, std::size_t nest) {
+    if (!j.is_object() || nest >= kMaxObjectDepth) return 0;
+    std::uint64_t n = 1;
+    if (const auto prefab = j.find("prefab"); prefab != j.end())
+        n = prefab->is_string() ? CountPrefab(prefab->get<std::string>(), prefabDepth) : 0;
+    if (const auto children = j.find("children"); children != j.end() && children->is_array())
+        for (const Json& child : *children) n = AddCapped(n, CountObjects(child, prefabDepth, nest + 1));
+    return n;
+}
+
+std::uint64_t SceneBuilder::CountPrefab(const std::string& file, int prefabDepth) {
+    if (prefabDepth >= kMaxPrefabDepth) return 0;
+    // Each file is counted once; one seen again while being counted contains itself.
+    if (const auto known = prefabCounts.find(file); known != prefabCounts.end()) return known->second;
+    prefabCounts[file] = 0;
+    std::shared_ptr<const Json> doc;
+    try {
+        doc = Assets::LoadJson(file);
+    } catch (const SceneError&) {
+        return 0;
+    }
+    const std::uint64_t n = std::max<std::uint64_t>(1, CountObjects(*doc, prefabDepth + 1, 0));
+    prefabCounts[file] = n;
+    return n;
 }
 
 std::vector<std::shared_ptr<SceneObject>> SceneBuilder::BuildScene(const Json& document) {
@@ -75,6 +126,7 @@ std::vector<std::shared_ptr<SceneObject>> SceneBuilder::BuildSceneRoot(const Jso
 std::shared_ptr<SceneObject> SceneBuilder::BuildPrefab(const Prefab& prefab) {
     return Guarded([&] {
         Json instance = {{"prefab", prefab.path}};
+        CheckObjectCount(instance);
         return BuildInstance(instance, nullptr, 0);
     });
 }

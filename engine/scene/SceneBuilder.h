@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ struct FieldInfo;
 class SceneBuilder : public LoadContext {
 public:
     explicit SceneBuilder(std::string fileLabel);
+
+    // At most this many objects come from one scene file or one prefab instance, prefab contents
+    // included: about twenty times the largest story scene.
+    static constexpr std::uint64_t kMaxObjects = 250000;
 
     // The roots of a scene document {"objects": [...]}.
     std::vector<std::shared_ptr<SceneObject>> BuildScene(const Json& document);
@@ -69,6 +74,12 @@ private:
         std::string where;
     };
 
+    // The objects a document would make, prefab contents included, counted before anything is
+    // built; a file past the limit is refused (a prefab fan-out multiplies from a few bytes).
+    void CheckObjectCount(const Json& objects);
+    std::uint64_t CountObjects(const Json& j, int prefabDepth, std::size_t nest);
+    std::uint64_t CountPrefab(const std::string& file, int prefabDepth);
+
     std::shared_ptr<SceneObject> BuildObject(const Json& j, SceneObject* parent, int depth);
     std::shared_ptr<SceneObject> BuildInstance(const Json& j, SceneObject* parent, int depth);
     void CheckSceneDocument(const Json& document);
@@ -89,6 +100,7 @@ private:
     bool sawReference = false;  // the field being read holds a reference
     std::optional<std::size_t> resolvingIn;  // set while Finish reads fields again
     std::vector<std::shared_ptr<SceneObject>> sceneRoots;
+    std::map<std::string, std::uint64_t> prefabCounts;  // objects per prefab file, while counting
 };
 
 }  // namespace cw

@@ -5,6 +5,7 @@
 #include <bit>
 #include <ctime>
 #include <optional>
+#include <unordered_map>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -100,9 +101,15 @@ public:
     bool Set(const std::string& key, int kind, std::int64_t value);
     bool SetText(const std::string& key, const std::string& value);
 
-    // Runs the lookup for `key` and hands the row to `read` when there is one.
-    template <typename Read>
-    auto Lookup(const std::string& key, Read read) const -> std::optional<decltype(read(nullptr))>;
+    // A key's stored row, as the file holds it.
+    struct Row {
+        int kind = 0;
+        std::int64_t number = 0;
+        std::string text;
+    };
+    // The row of `key`, or nothing when the key is missing (or the store closed). Rows once read
+    // are kept in memory until this store writes: the game reads its settings every frame.
+    const Row* Lookup(const std::string& key) const;
 
     static int OnCommit(void* self, sqlite3*, const char*, int logPages);
 
@@ -111,6 +118,8 @@ public:
     Connection connection;
     Statement upsert, select, remove, removeAll, listKeys;
     std::unique_ptr<WalCheckpointer> checkpointer;
+    // Keys read since the last write: their rows, or nothing for a missing key.
+    mutable std::unordered_map<std::string, std::optional<Row>> rowsRead;
 
 private:
     enum class Opening { Opened, Damaged, Unavailable };
@@ -290,6 +299,7 @@ void KeyValueStore::Impl::Close() {
     // The checkpointer goes first, so the game's connection is the last one and its close folds the
     // log back into the file and removes it.
     checkpointer.reset();
+    rowsRead.clear();
     if (connection) sqlite3_wal_hook(connection.get(), nullptr, nullptr);
     upsert.reset();
     select.reset();
@@ -306,6 +316,7 @@ int KeyValueStore::Impl::OnCommit(void* self, sqlite3*, const char*, int logPage
 }
 
 bool KeyValueStore::Impl::Write(sqlite3_stmt* statement) {
+    rowsRead.clear();
     const ResetOnExit reset{statement};
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return true;
@@ -331,17 +342,26 @@ bool KeyValueStore::Impl::SetText(const std::string& key, const std::string& val
     return Write(s);
 }
 
-template <typename Read>
-auto KeyValueStore::Impl::Lookup(const std::string& key, Read read) const
-    -> std::optional<decltype(read(nullptr))> {
-    if (!connection) return std::nullopt;
+auto KeyValueStore::Impl::Lookup(const std::string& key) const -> const Row* {
+    if (!connection) return nullptr;
+    if (const auto known = rowsRead.find(key); known != rowsRead.end()) return known->second ? &*known->second : nullptr;
     sqlite3_stmt* s = select.get();
     const ResetOnExit reset{s};
     BindBytes(s, 1, key);
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return read(s);
-    if (rc != SQLITE_DONE) Log::Error("Store read from " + file.string() + " failed: " + sqlite3_errmsg(connection.get()));
-    return std::nullopt;
+    if (rc == SQLITE_ROW) {
+        Row row;
+        row.kind = sqlite3_column_int(s, 0);
+        if (row.kind == kStoredText) row.text = ColumnBytes(s, 1);
+        else row.number = sqlite3_column_int64(s, 1);
+        return &*rowsRead.insert_or_assign(key, std::move(row)).first->second;
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error("Store read from " + file.string() + " failed: " + sqlite3_errmsg(connection.get()));
+        return nullptr;  // not kept: the next read tries the file again
+    }
+    rowsRead.insert_or_assign(key, std::nullopt);
+    return nullptr;
 }
 
 // =================================================================================================
@@ -376,33 +396,28 @@ bool KeyValueStore::Delete(const std::string& key) {
 bool KeyValueStore::DeleteAll() { return impl->connection && impl->Write(impl->removeAll.get()); }
 
 std::int32_t KeyValueStore::GetInt(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> std::int32_t {
-               return sqlite3_column_int(s, 0) == kStoredInt ? std::int32_t(sqlite3_column_int64(s, 1)) : 0;
-           }).value_or(0);
+    const Impl::Row* row = impl->Lookup(key);
+    return row && row->kind == kStoredInt ? std::int32_t(row->number) : 0;
 }
 
 float KeyValueStore::GetFloat(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> float {
-               if (sqlite3_column_int(s, 0) != kStoredFloat) return 0.0f;
-               return std::bit_cast<float>(std::uint32_t(sqlite3_column_int64(s, 1)));
-           }).value_or(0.0f);
+    const Impl::Row* row = impl->Lookup(key);
+    return row && row->kind == kStoredFloat ? std::bit_cast<float>(std::uint32_t(row->number)) : 0.0f;
 }
 
 std::string KeyValueStore::GetString(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> std::string {
-               return sqlite3_column_int(s, 0) == kStoredText ? ColumnBytes(s, 1) : std::string();
-           }).value_or(std::string());
+    const Impl::Row* row = impl->Lookup(key);
+    return row && row->kind == kStoredText ? row->text : std::string();
 }
 
 ValueKind KeyValueStore::Kind(const std::string& key) const {
-    return impl->Lookup(key, [](sqlite3_stmt* s) -> ValueKind {
-               switch (sqlite3_column_int(s, 0)) {
-                   case kStoredInt: return ValueKind::Int;
-                   case kStoredFloat: return ValueKind::Float;
-                   case kStoredText: return ValueKind::Text;
-                   default: return ValueKind::Missing;
-               }
-           }).value_or(ValueKind::Missing);
+    const Impl::Row* row = impl->Lookup(key);
+    switch (row ? row->kind : 0) {
+        case kStoredInt: return ValueKind::Int;
+        case kStoredFloat: return ValueKind::Float;
+        case kStoredText: return ValueKind::Text;
+        default: return ValueKind::Missing;
+    }
 }
 
 bool KeyValueStore::Has(const std::string& key) const { return Kind(key) != ValueKind::Missing; }

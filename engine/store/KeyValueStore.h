@@ -45,6 +45,9 @@ public:
 
     // --- Reading ---------------------------------------------------------------------------
     // A key that is missing, or holds another kind of value, reads as 0, 0.0f or empty text.
+    // A key once read is answered from memory until this store next writes (the game reads its
+    // settings every frame): while open, the file is this store's own, and what another
+    // connection writes to it shows after the store is opened again.
     std::int32_t GetInt(const std::string& key) const;
     float GetFloat(const std::string& key) const;
     std::string GetString(const std::string& key) const;

@@ -6,10 +6,10 @@ namespace cw {
 
 // Designer fields: interactable (true), onClick (no bindings), cancel (false), primary (false).
 void Button::Register(TypeBuilder<Button>& t) {
-    t.Field<bool>("interactable", &Button::interactable);
-    t.Field("cancel", &Button::cancel);
-    t.Field("primary", &Button::primary);
-    t.Field("onClick", &Button::onClick);
+    t.Field<bool>("interactable", &Button::interactable, FieldMode::Designer);
+    t.Field("cancel", &Button::cancel, FieldMode::Designer);
+    t.Field("primary", &Button::primary, FieldMode::Designer);
+    t.Field("onClick", &Button::onClick, FieldMode::Designer);
     t.Handler("Press", &Button::Press);
 }
 CW_REGISTER_TYPE(Button)

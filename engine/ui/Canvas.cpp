@@ -12,11 +12,11 @@ namespace cw {
 // Designer fields: referenceResolution ([1280, 720]), scaleMode (ScaleWithScreenSize),
 // matchWidthOrHeight (0.5), scaleFactor (1), sortOrder (0).
 void Canvas::Register(TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("scaleMode", &Canvas::scaleMode);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    t.Field("scaleFactor", &Canvas::scaleFactor);
-    t.Field("sortOrder", &Canvas::sortOrder);
+    t.Field("referenceResolution", &Canvas::referenceResolution, FieldMode::Designer);
+    t.Field("scaleMode", &Canvas::scaleMode, FieldMode::Designer);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, FieldMode::Designer);
+    t.Field("scaleFactor", &Canvas::scaleFactor, FieldMode::Designer);
+    t.Field("sortOrder", &Canvas::sortOrder, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Canvas)
 
@@ -54,7 +54,10 @@ float Canvas::GetScaleFactor() const {
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * match);
+    // On a screen wider than the design (21:9 for a 16:9 layout) a blend towards the width would
+    // make the layout taller than the screen and cut off its top and bottom: the design's height
+    // always fits, the extra width is room at the sides.
+    return std::exp2(std::min(logW + (logH - logW) * match, logH));
 }
 
 Rect Canvas::GetScreenRect() const { return Rect{{0.0f, 0.0f}, UiSystem::GetScreenSize()}; }

@@ -28,7 +28,8 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     // 0 follows the screen's width, 1 its height, between blends them (logarithmically, so
-    // doubling one side and halving the other cancels out).
+    // doubling one side and halving the other cancels out); never past the scale at which the
+    // design's height fills the screen, so a screen wider than the design shows all of it.
     float matchWidthOrHeight = 0.5f;
     // The scale used in ConstantPixelSize mode.
     float scaleFactor = 1.0f;

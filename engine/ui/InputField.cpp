@@ -19,13 +19,13 @@ InputField::InputField() {
 // (none), placeholder (none), onValueChanged and onEndEdit (no bindings; dynamic bindings receive
 // the text).
 void InputField::Register(TypeBuilder<InputField>& t) {
-    t.Field<bool>("interactable", &InputField::interactable);
-    t.Field("text", &InputField::text);
-    t.Field("characterLimit", &InputField::characterLimit);
-    t.Field("textComponent", &InputField::textComponent);
-    t.Field("placeholder", &InputField::placeholder);
-    t.Field("onValueChanged", &InputField::onValueChanged);
-    t.Field("onEndEdit", &InputField::onEndEdit);
+    t.Field<bool>("interactable", &InputField::interactable, FieldMode::Designer);
+    t.Field("text", &InputField::text, FieldMode::Designer);
+    t.Field("characterLimit", &InputField::characterLimit, FieldMode::Designer);
+    t.Field("textComponent", &InputField::textComponent, FieldMode::Designer);
+    t.Field("placeholder", &InputField::placeholder, FieldMode::Designer);
+    t.Field("onValueChanged", &InputField::onValueChanged, FieldMode::Designer);
+    t.Field("onEndEdit", &InputField::onEndEdit, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(InputField)
 

@@ -13,15 +13,15 @@ Slider::Slider() { onValueChanged.valueKind = ArgKind::Float; }
 // value (0, kept in range), direction (LeftToRight), onValueChanged (no bindings; dynamic
 // bindings receive the value), fillRect (none), handleRect (none).
 void Slider::Register(TypeBuilder<Slider>& t) {
-    t.Field<bool>("interactable", &Slider::interactable);
-    t.Field("minValue", &Slider::minValue);
-    t.Field("maxValue", &Slider::maxValue);
-    t.Field("wholeNumbers", &Slider::wholeNumbers);
-    t.Field("value", &Slider::value);
-    t.Field("direction", &Slider::direction);
-    t.Field("onValueChanged", &Slider::onValueChanged);
-    t.Field("fillRect", &Slider::fillRect);
-    t.Field("handleRect", &Slider::handleRect);
+    t.Field<bool>("interactable", &Slider::interactable, FieldMode::Designer);
+    t.Field("minValue", &Slider::minValue, FieldMode::Designer);
+    t.Field("maxValue", &Slider::maxValue, FieldMode::Designer);
+    t.Field("wholeNumbers", &Slider::wholeNumbers, FieldMode::Designer);
+    t.Field("value", &Slider::value, FieldMode::Designer);
+    t.Field("direction", &Slider::direction, FieldMode::Designer);
+    t.Field("onValueChanged", &Slider::onValueChanged, FieldMode::Designer);
+    t.Field("fillRect", &Slider::fillRect, FieldMode::Designer);
+    t.Field("handleRect", &Slider::handleRect, FieldMode::Designer);
     t.Handler("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 CW_REGISTER_TYPE(Slider)

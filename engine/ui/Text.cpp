@@ -11,14 +11,14 @@ Text::Text() {
 // Designer fields: text (""), font ("DejaVuSans"), fontSize (14), fontStyle (Normal),
 // alignment (UpperLeft), wrap (true), color ([0.196, 0.196, 0.196, 1]), raycastTarget (false).
 void Text::Register(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text);
-    t.Field("font", &Text::font);
-    t.Field("fontSize", &Text::fontSize);
-    t.Field("fontStyle", &Text::fontStyle);
-    t.Field("alignment", &Text::alignment);
-    t.Field("wrap", &Text::wrap);
-    t.Field<glm::vec4>("color", &Text::color);
-    t.Field<bool>("raycastTarget", &Text::raycastTarget);
+    t.Field("text", &Text::text, FieldMode::Designer);
+    t.Field("font", &Text::font, FieldMode::Designer);
+    t.Field("fontSize", &Text::fontSize, FieldMode::Designer);
+    t.Field("fontStyle", &Text::fontStyle, FieldMode::Designer);
+    t.Field("alignment", &Text::alignment, FieldMode::Designer);
+    t.Field("wrap", &Text::wrap, FieldMode::Designer);
+    t.Field<glm::vec4>("color", &Text::color, FieldMode::Designer);
+    t.Field<bool>("raycastTarget", &Text::raycastTarget, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Text)
 

@@ -7,10 +7,10 @@ Toggle::Toggle() { onValueChanged.valueKind = ArgKind::Bool; }
 // Designer fields: interactable (true), isOn (true), onValueChanged (no bindings; dynamic
 // bindings receive the new state), graphic (none).
 void Toggle::Register(TypeBuilder<Toggle>& t) {
-    t.Field<bool>("interactable", &Toggle::interactable);
-    t.Field("isOn", &Toggle::isOn);
-    t.Field("onValueChanged", &Toggle::onValueChanged);
-    t.Field("graphic", &Toggle::graphic);
+    t.Field<bool>("interactable", &Toggle::interactable, FieldMode::Designer);
+    t.Field("isOn", &Toggle::isOn, FieldMode::Designer);
+    t.Field("onValueChanged", &Toggle::onValueChanged, FieldMode::Designer);
+    t.Field("graphic", &Toggle::graphic, FieldMode::Designer);
     t.Handler("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 CW_REGISTER_TYPE(Toggle)

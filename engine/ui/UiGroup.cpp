@@ -6,9 +6,9 @@ namespace cw {
 
 // Designer fields: interactable (true), blocksRaycasts (true), alpha (1).
 void UiGroup::Register(TypeBuilder<UiGroup>& t) {
-    t.Field("interactable", &UiGroup::interactable);
-    t.Field("blocksRaycasts", &UiGroup::blocksRaycasts);
-    t.Field("alpha", &UiGroup::alpha);
+    t.Field("interactable", &UiGroup::interactable, FieldMode::Designer);
+    t.Field("blocksRaycasts", &UiGroup::blocksRaycasts, FieldMode::Designer);
+    t.Field("alpha", &UiGroup::alpha, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(UiGroup)
 

@@ -11,11 +11,11 @@ namespace cw {
 // Designer fields: anchorMin ([0.5, 0.5]), anchorMax ([0.5, 0.5]), pivot ([0.5, 0.5]),
 // anchoredPosition ([0, 0]), sizeDelta ([100, 100]).
 void UiRect::Register(TypeBuilder<UiRect>& t) {
-    t.Field("anchorMin", &UiRect::anchorMin);
-    t.Field("anchorMax", &UiRect::anchorMax);
-    t.Field("pivot", &UiRect::pivot);
-    t.Field("anchoredPosition", &UiRect::anchoredPosition);
-    t.Field("sizeDelta", &UiRect::sizeDelta);
+    t.Field("anchorMin", &UiRect::anchorMin, FieldMode::Designer);
+    t.Field("anchorMax", &UiRect::anchorMax, FieldMode::Designer);
+    t.Field("pivot", &UiRect::pivot, FieldMode::Designer);
+    t.Field("anchoredPosition", &UiRect::anchoredPosition, FieldMode::Designer);
+    t.Field("sizeDelta", &UiRect::sizeDelta, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(UiRect)
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
@@ -239,6 +240,21 @@ SceneObject* UiSystem::HitTest(const glm::vec2& screenPoint) {
 void UiSystem::ForEachGraphicInDrawOrder(const std::function<void(Graphic&, const Rect&, float alpha)>& visit) {
     for (Canvas* c : RootCanvasesBackToFront())
         DrawNode(c->GetSceneObject(), c->GetScreenRect(), c->GetScaleFactor(), 1.0f, true, visit);
+}
+
+bool UiSystem::IsScreenCovered() {
+    const glm::vec2 screen = GetScreenSize();
+    // Half a point of slack: layouts that fill the screen meet its edges within rounding.
+    constexpr float kSlack = 0.5f;
+    bool covered = false;
+    ForEachGraphicInDrawOrder([&](Graphic& graphic, const Rect& rect, float alpha) {
+        if (covered) return;
+        const auto* image = dynamic_cast<const Image*>(&graphic);
+        if (!image || !image->sprite.empty() || image->type != ImageType::Simple || graphic.color.a * alpha < 1.0f) return;
+        covered = rect.min.x <= kSlack && rect.min.y <= kSlack && rect.Max().x >= screen.x - kSlack &&
+                  rect.Max().y >= screen.y - kSlack;
+    });
+    return covered;
 }
 
 Selectable* UiSystem::HandlerOf(const SceneObject& element) {

@@ -44,6 +44,9 @@ public:
     // screen rectangle and the product of the UiGroup alphas above it. The visitor must not
     // add, remove or reparent objects.
     static void ForEachGraphicInDrawOrder(const std::function<void(Graphic&, const Rect&, float alpha)>& visit);
+    // Whether an opaque graphic hides the whole screen (a plain, unfilled image at full opacity
+    // whose rectangle takes in the screen): nothing behind the UI, the 3D view included, shows.
+    static bool IsScreenCovered();
     // The widget that receives the pointer for `element`: the nearest active, enabled
     // Selectable at or above it (a label inside a button belongs to the button).
     static Selectable* HandlerOf(const SceneObject& element);

@@ -8,7 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/Hit_Body.h"
@@ -16,6 +16,7 @@
 #include "game/combat/SniperController.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelManager.h"
+#include "game/outcome/RunRecord.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -155,20 +156,15 @@ public:
     explicit Player(World& w, double step) : world(w), step(static_cast<float>(step)) {}
 
     // This frame's input, chosen from the scene as it stands after the last frame.
-    RecordedFrame Choose(LevelRunResult& tally) {
+    RecordedFrame Choose() {
         RecordedFrame frame;
         const Rig rig = Rig::Find(world);
         if (!rig.camera || (!rig.walker && !rig.rail)) return frame;
         ++frameCount;
-        SettleLastShot(tally);
         const Ray ray = rig.ShotRay();
         UpdateOnTarget(ray);
         if (rig.CanShoot() && ReadyToFire(rig, ray)) {
-            const Hit_Body* zone = nullptr;
-            ZoneStruck(ray, zone);
             frame.buttons.push_back("Fire1");
-            ++tally.shots;
-            lastShot = Shot{PersonOf(*zone), PersonOf(*zone)->hp, zone->Suffix == 0};
             steadyFrames = 0;
             return frame;
         }
@@ -189,25 +185,7 @@ public:
         return frame;
     }
 
-    // A shot still in flight when the level ends is judged by the person's state then.
-    void Finish(LevelRunResult& tally) { SettleLastShot(tally); }
-
 private:
-    // A shot counts as a hit once its person has lost health (or died) by the next frame.
-    struct Shot {
-        Ref<DamageManager> person;
-        int hpBefore = 0;
-        bool head = false;
-    };
-    void SettleLastShot(LevelRunResult& tally) {
-        if (!lastShot) return;
-        const DamageManager* p = lastShot->person.Get();
-        if (!p || p->isDead || p->hp < lastShot->hpBefore) {
-            ++tally.hits;
-            if (lastShot->head) ++tally.headshots;
-        }
-        lastShot.reset();
-    }
 
     static float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
         if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return glm::pi<float>();
@@ -433,7 +411,6 @@ private:
 
     World& world;
     float step;
-    std::optional<Shot> lastShot;
     std::map<const Hit_Body*, glm::vec3> lastSeen;
     std::vector<Ref<DamageManager>> known;
     const DamageManager* steadyOn = nullptr;
@@ -519,24 +496,9 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
         if (replay) {
             if (frame < static_cast<int>(replay->frames.size())) chosen = replay->frames[static_cast<std::size_t>(frame)];
         } else if (!IsReported(outcome)) {
-            chosen = player.Choose(result);
+            chosen = player.Choose();
         }
         if (record) record->frames.push_back(chosen);
-        if (replay && IsReported(outcome) == false) {
-            // The tally of a replay comes from the rifle's own ray at each recorded press.
-            if (std::find(chosen.buttons.begin(), chosen.buttons.end(), "Fire1") != chosen.buttons.end()) {
-                const Rig rig = Rig::Find(engine.GetWorld());
-                if (rig.camera && rig.CanShoot()) {
-                    ++result.shots;
-                    const Hit_Body* zone = nullptr;
-                    ZoneStruck(rig.ShotRay(), zone);
-                    if (zone && PersonOf(*zone)) {
-                        ++result.hits;
-                        if (zone->Suffix == 0) ++result.headshots;
-                    }
-                }
-            }
-        }
         ScriptedInput held;
         held.axes = chosen.axes;
         held.buttons = chosen.buttons;
@@ -545,7 +507,13 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
         runner.AdvanceFrames(1, options.step);
         ++frame;
     }
-    if (!replay) player.Finish(result);
+    // The figures are the game's own record of the run, as its end screen shows them, whether the
+    // bot chose the shots or a recording fed them.
+    if (const RunRecord* run = RunRecord::instance.Get()) {
+        result.shots = run->shots;
+        result.hits = run->hits;
+        result.headshots = run->headshots;
+    }
     Input::RemoveSource(input.get());
     if (result.outcome.empty()) {
         result.outcome = "timed_out";

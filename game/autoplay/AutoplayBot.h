@@ -20,6 +20,7 @@ struct LevelRunResult {
     int level = 1;
     double timeUsed = 0.0;   // game seconds from the briefing's OK to the outcome
     double timeLimit = 0.0;  // 0 for a level without a time limit
+    // The run's figures from the game's own record (RunRecord), as the end screen shows them.
     int shots = 0;
     int hits = 0;
     int headshots = 0;

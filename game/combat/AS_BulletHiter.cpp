@@ -12,13 +12,13 @@ namespace cw {
 // Designer fields: ParticleSticky (true), ParticleHit, ParticleFlow (none), ParticleLifeTime and
 // ParticleParticleFlowLifeTime (5 s), Suffix (0, the head), Sounds (none).
 void AS_BulletHiter::Register(TypeBuilder<AS_BulletHiter>& t) {
-    t.Field("ParticleSticky", &AS_BulletHiter::ParticleSticky);
-    t.Field("ParticleHit", &AS_BulletHiter::ParticleHit);
-    t.Field("ParticleFlow", &AS_BulletHiter::ParticleFlow);
-    t.Field("ParticleLifeTime", &AS_BulletHiter::ParticleLifeTime);
-    t.Field("ParticleParticleFlowLifeTime", &AS_BulletHiter::ParticleParticleFlowLifeTime);
-    t.Field("Suffix", &AS_BulletHiter::Suffix);
-    t.Field("Sounds", &AS_BulletHiter::Sounds);
+    t.Field("ParticleSticky", &AS_BulletHiter::ParticleSticky, FieldMode::Designer);
+    t.Field("ParticleHit", &AS_BulletHiter::ParticleHit, FieldMode::Designer);
+    t.Field("ParticleFlow", &AS_BulletHiter::ParticleFlow, FieldMode::Designer);
+    t.Field("ParticleLifeTime", &AS_BulletHiter::ParticleLifeTime, FieldMode::Designer);
+    t.Field("ParticleParticleFlowLifeTime", &AS_BulletHiter::ParticleParticleFlowLifeTime, FieldMode::Designer);
+    t.Field("Suffix", &AS_BulletHiter::Suffix, FieldMode::Designer);
+    t.Field("Sounds", &AS_BulletHiter::Sounds, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(AS_BulletHiter)
 

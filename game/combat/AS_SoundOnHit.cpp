@@ -14,8 +14,8 @@ constexpr float kLowestPitch = 0.5f;
 
 // Fields: audiosource (run time), Sounds (none; set by the creating hit zone).
 void AS_SoundOnHit::Register(TypeBuilder<AS_SoundOnHit>& t) {
-    t.Field("audiosource", &AS_SoundOnHit::audiosource);
-    t.Field("Sounds", &AS_SoundOnHit::Sounds);
+    t.Field("audiosource", &AS_SoundOnHit::audiosource, FieldMode::RunTime);
+    t.Field("Sounds", &AS_SoundOnHit::Sounds, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(AS_SoundOnHit)
 

@@ -7,7 +7,7 @@
 namespace cw {
 
 // Designer fields: mats (one material per skin number).
-void ApplyGunTexture::Register(TypeBuilder<ApplyGunTexture>& t) { t.Field("mats", &ApplyGunTexture::mats); }
+void ApplyGunTexture::Register(TypeBuilder<ApplyGunTexture>& t) { t.Field("mats", &ApplyGunTexture::mats, FieldMode::Designer); }
 CW_REGISTER_TYPE(ApplyGunTexture)
 
 void ApplyGunTexture::OnEnabled() {

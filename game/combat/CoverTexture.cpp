@@ -9,9 +9,9 @@ namespace cw {
 // Designer fields: mats (the candidates), renderer (the one that receives a material). Run time:
 // index, the material drawn last.
 void CoverTexture::Register(TypeBuilder<CoverTexture>& t) {
-    t.Field("mats", &CoverTexture::mats);
-    t.Field("renderer", &CoverTexture::renderer);
-    t.Field("index", &CoverTexture::index);
+    t.Field("mats", &CoverTexture::mats, FieldMode::Designer);
+    t.Field("renderer", &CoverTexture::renderer, FieldMode::Designer);
+    t.Field("index", &CoverTexture::index, FieldMode::RunTime);
 }
 CW_REGISTER_TYPE(CoverTexture)
 

@@ -14,13 +14,13 @@ constexpr float kFlashLifeTime = 2.0f;
 // Designer fields: MuzzlePoint, ShootFX, SoundShoot, Audio, opponent (none), isPolice (false),
 // damageToPolice (0.2).
 void EnemyShoot::Register(TypeBuilder<EnemyShoot>& t) {
-    t.Field("MuzzlePoint", &EnemyShoot::MuzzlePoint);
-    t.Field("ShootFX", &EnemyShoot::ShootFX);
-    t.Field("SoundShoot", &EnemyShoot::SoundShoot);
-    t.Field("Audio", &EnemyShoot::Audio);
-    t.Field("isPolice", &EnemyShoot::isPolice);
-    t.Field("opponent", &EnemyShoot::opponent);
-    t.Field("damageToPolice", &EnemyShoot::damageToPolice);
+    t.Field("MuzzlePoint", &EnemyShoot::MuzzlePoint, FieldMode::Designer);
+    t.Field("ShootFX", &EnemyShoot::ShootFX, FieldMode::Designer);
+    t.Field("SoundShoot", &EnemyShoot::SoundShoot, FieldMode::Designer);
+    t.Field("Audio", &EnemyShoot::Audio, FieldMode::Designer);
+    t.Field("isPolice", &EnemyShoot::isPolice, FieldMode::Designer);
+    t.Field("opponent", &EnemyShoot::opponent, FieldMode::Designer);
+    t.Field("damageToPolice", &EnemyShoot::damageToPolice, FieldMode::Designer);
     t.Handler("Shoot", &EnemyShoot::Shoot);
 }
 CW_REGISTER_TYPE(EnemyShoot)

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
-#include "game/combat/ShotRay.h"
+#include "game/combat/ShotCycle.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
@@ -20,7 +20,6 @@
 namespace cw {
 
 namespace {
-constexpr float kShotWait = 0.15f;  // game seconds between the shot and the reload sound
 constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
 }  // namespace
@@ -33,33 +32,33 @@ constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 // reload source. `scope` is taken from the level controller. Run time: m_IsWalking, scopeAnim,
 // zoomFOV, zoomToggle, maxFOV 15, minFOV 60, canShoot.
 void FirstPersonController::Register(TypeBuilder<FirstPersonController>& t) {
-    t.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
-    t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
-    t.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
-    t.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
-    t.Field("m_JumpSpeed", &FirstPersonController::m_JumpSpeed);
-    t.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce);
-    t.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier);
-    t.Field("m_MouseLook", &FirstPersonController::m_MouseLook);
-    t.Field("m_UseFovKick", &FirstPersonController::m_UseFovKick);
-    t.Field("m_FovKick", &FirstPersonController::m_FovKick);
-    t.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob);
-    t.Field("m_HeadBob", &FirstPersonController::m_HeadBob);
-    t.Field("m_JumpBob", &FirstPersonController::m_JumpBob);
-    t.Field("m_StepInterval", &FirstPersonController::m_StepInterval);
-    t.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds);
-    t.Field("m_JumpSound", &FirstPersonController::m_JumpSound);
-    t.Field("m_LandSound", &FirstPersonController::m_LandSound);
-    t.Field("scope", &FirstPersonController::scope);
-    t.Field("scopeAnim", &FirstPersonController::scopeAnim);
-    t.Field("zoomFOV", &FirstPersonController::zoomFOV);
-    t.Field("zoomToggle", &FirstPersonController::zoomToggle);
-    t.Field("maxFOV", &FirstPersonController::maxFOV);
-    t.Field("minFOV", &FirstPersonController::minFOV);
-    t.Field("canShoot", &FirstPersonController::canShoot);
-    t.Field("source", &FirstPersonController::source);
-    t.Field("shootClip", &FirstPersonController::shootClip);
-    t.Field("reloadClip", &FirstPersonController::reloadClip);
+    t.Field("m_IsWalking", &FirstPersonController::m_IsWalking, FieldMode::RunTime);
+    t.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed, FieldMode::Designer);
+    t.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed, FieldMode::Designer);
+    t.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten, FieldMode::Designer);
+    t.Field("m_JumpSpeed", &FirstPersonController::m_JumpSpeed, FieldMode::Designer);
+    t.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce, FieldMode::Designer);
+    t.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier, FieldMode::Designer);
+    t.Field("m_MouseLook", &FirstPersonController::m_MouseLook, FieldMode::Designer);
+    t.Field("m_UseFovKick", &FirstPersonController::m_UseFovKick, FieldMode::Designer);
+    t.Field("m_FovKick", &FirstPersonController::m_FovKick, FieldMode::Designer);
+    t.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob, FieldMode::Designer);
+    t.Field("m_HeadBob", &FirstPersonController::m_HeadBob, FieldMode::Designer);
+    t.Field("m_JumpBob", &FirstPersonController::m_JumpBob, FieldMode::Designer);
+    t.Field("m_StepInterval", &FirstPersonController::m_StepInterval, FieldMode::Designer);
+    t.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds, FieldMode::Designer);
+    t.Field("m_JumpSound", &FirstPersonController::m_JumpSound, FieldMode::Designer);
+    t.Field("m_LandSound", &FirstPersonController::m_LandSound, FieldMode::Designer);
+    t.Field("scope", &FirstPersonController::scope, FieldMode::RunTime);
+    t.Field("scopeAnim", &FirstPersonController::scopeAnim, FieldMode::RunTime);
+    t.Field("zoomFOV", &FirstPersonController::zoomFOV, FieldMode::RunTime);
+    t.Field("zoomToggle", &FirstPersonController::zoomToggle, FieldMode::RunTime);
+    t.Field("maxFOV", &FirstPersonController::maxFOV, FieldMode::RunTime);
+    t.Field("minFOV", &FirstPersonController::minFOV, FieldMode::RunTime);
+    t.Field("canShoot", &FirstPersonController::canShoot, FieldMode::RunTime);
+    t.Field("source", &FirstPersonController::source, FieldMode::Designer);
+    t.Field("shootClip", &FirstPersonController::shootClip, FieldMode::Designer);
+    t.Field("reloadClip", &FirstPersonController::reloadClip, FieldMode::Designer);
 
     t.Handler("SetSensitivity", &FirstPersonController::SetSensitivity);
     t.Handler("AnimationCompleted", &FirstPersonController::AnimationCompleted);
@@ -173,20 +172,8 @@ void FirstPersonController::SetSensitivity(float value) {
 }
 
 Coroutine FirstPersonController::Shoot() {
-    canShoot = false;
-    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
-    if (camera) {
-        const Ray ray = camera->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
-        FireShotRay(ray);
-    }
-    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
-    co_await WaitGameSeconds{kShotWait};
-    if (AudioSource* reload = source.Get()) {
-        reload->clip = reloadClip;
-        reload->Play();
-        while (source && source->IsPlaying()) co_await NextFrame{};
-    }
-    AnimationCompleted();
+    // The rig shoots through the exact centre of the screen.
+    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, camera, glm::vec2(0.5f));
 }
 
 // =============================================================================================
@@ -199,14 +186,16 @@ void FirstPersonController::OnPhysicsStep() {
     float speed = 0.0f;
     ReadWalkInput(speed);
 
-    // Move along where the body faces, following the slope under the feet.
+    // Move along where the body faces, following the slope under the feet (the ground under the
+    // capsule, never the capsule itself: its side would turn every step onto one world line).
     const Transform& body = GetTransform();
     glm::vec3 desiredMove = body.Forward() * input.y + body.Right() * input.x;
     const glm::vec3 centre = body.GetPosition() + characterController->center;
     RaycastHitInfo ground;
     const float probe = std::max(0.0f, characterController->height / 2.0f - characterController->radius) + 0.1f;
     if (Physics::SphereCast(centre, characterController->radius * 0.9f, glm::vec3(0, -1, 0), ground, probe,
-                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore)) {
+                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore, characterController) &&
+        ground.normal.y > 1e-3f) {
         const glm::vec3 n = ground.normal;
         desiredMove = desiredMove - n * glm::dot(desiredMove, n);
         if (glm::length(desiredMove) > 1e-6f) desiredMove = glm::normalize(desiredMove) * glm::length(glm::vec2(input));

@@ -12,10 +12,10 @@ namespace cw {
 // Designer fields: model (the drawn gun), recoilState ("Recoil"), recoilDistance (0.08 m),
 // recoilLift (6 degrees).
 void GunInView::Register(TypeBuilder<GunInView>& t) {
-    t.Field("model", &GunInView::model);
-    t.Field("recoilState", &GunInView::recoilState);
-    t.Field("recoilDistance", &GunInView::recoilDistance);
-    t.Field("recoilLift", &GunInView::recoilLift);
+    t.Field("model", &GunInView::model, FieldMode::Designer);
+    t.Field("recoilState", &GunInView::recoilState, FieldMode::Designer);
+    t.Field("recoilDistance", &GunInView::recoilDistance, FieldMode::Designer);
+    t.Field("recoilLift", &GunInView::recoilLift, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(GunInView)
 

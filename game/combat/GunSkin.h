@@ -1,7 +1,7 @@
 // One skin of the gun model: the renderers it dresses and, for renderer j, texture j.
 #pragma once
 
-#include "engine/anim/AnimatorState.h"
+#include "engine/core/ObjectKeys.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"

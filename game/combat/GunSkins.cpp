@@ -7,7 +7,7 @@ namespace cw {
 
 // Designer fields: guns (one model per skin number).
 void GunSkins::Register(TypeBuilder<GunSkins>& t) {
-    t.Field("guns", &GunSkins::guns);
+    t.Field("guns", &GunSkins::guns, FieldMode::Designer);
     t.Handler("ActiveGun", &GunSkins::ActiveGun);
 }
 CW_REGISTER_TYPE(GunSkins)

@@ -1,14 +1,14 @@
 #include "game/combat/HealthBarWatch.h"
 
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 
 namespace cw {
 
 // Designer fields: bar (none), onEmpty (no bindings); run time: emptied (false).
 void HealthBarWatch::Register(TypeBuilder<HealthBarWatch>& t) {
-    t.Field("bar", &HealthBarWatch::bar);
-    t.Field("onEmpty", &HealthBarWatch::onEmpty);
-    t.Field("emptied", &HealthBarWatch::emptied);
+    t.Field("bar", &HealthBarWatch::bar, FieldMode::Designer);
+    t.Field("onEmpty", &HealthBarWatch::onEmpty, FieldMode::Designer);
+    t.Field("emptied", &HealthBarWatch::emptied, FieldMode::RunTime);
 }
 CW_REGISTER_TYPE(HealthBarWatch)
 

@@ -14,8 +14,8 @@ constexpr float kHitSoundLifeTime = 3.0f;
 // Designer fields: damageToCharacter (20), damageManage (none: the nearest DamageManager above).
 void Hit_Body::Register(TypeBuilder<Hit_Body>& t) {
     t.Base<AS_BulletHiter>();
-    t.Field("damageToCharacter", &Hit_Body::damageToCharacter);
-    t.Field("damageManage", &Hit_Body::damageManage);
+    t.Field("damageToCharacter", &Hit_Body::damageToCharacter, FieldMode::Designer);
+    t.Field("damageManage", &Hit_Body::damageManage, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Hit_Body)
 

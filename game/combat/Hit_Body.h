@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/combat/AS_BulletHiter.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 
 namespace cw {
 

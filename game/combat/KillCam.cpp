@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/KillCamSetting.h"
 
@@ -37,20 +37,20 @@ float SmoothStep(float u) { return u * u * (3.0f - 2.0f * u); }
 // replay, 3 s, ends before the 4 s completion delay does. Run time: isPlaying, playTime.
 void KillCam::Register(TypeBuilder<KillCam>& t) {
     t.StaticField("instance", &KillCam::instance, FieldMode::RunTime);
-    t.Field("view", &KillCam::view);
-    t.Field("bullet", &KillCam::bullet);
-    t.Field("tracer", &KillCam::tracer);
-    t.Field("overlay", &KillCam::overlay);
-    t.Field("hiddenWhilePlaying", &KillCam::hiddenWhilePlaying);
-    t.Field("bulletSpeed", &KillCam::bulletSpeed);
-    t.Field("shortestFlight", &KillCam::shortestFlight);
-    t.Field("longestFlight", &KillCam::longestFlight);
-    t.Field("fallTime", &KillCam::fallTime);
-    t.Field("holdTime", &KillCam::holdTime);
-    t.Field("muzzleReach", &KillCam::muzzleReach);
-    t.Field("chaseDistance", &KillCam::chaseDistance);
-    t.Field("stopShort", &KillCam::stopShort);
-    t.Field("tracerLength", &KillCam::tracerLength);
+    t.Field("view", &KillCam::view, FieldMode::Designer);
+    t.Field("bullet", &KillCam::bullet, FieldMode::Designer);
+    t.Field("tracer", &KillCam::tracer, FieldMode::Designer);
+    t.Field("overlay", &KillCam::overlay, FieldMode::Designer);
+    t.Field("hiddenWhilePlaying", &KillCam::hiddenWhilePlaying, FieldMode::Designer);
+    t.Field("bulletSpeed", &KillCam::bulletSpeed, FieldMode::Designer);
+    t.Field("shortestFlight", &KillCam::shortestFlight, FieldMode::Designer);
+    t.Field("longestFlight", &KillCam::longestFlight, FieldMode::Designer);
+    t.Field("fallTime", &KillCam::fallTime, FieldMode::Designer);
+    t.Field("holdTime", &KillCam::holdTime, FieldMode::Designer);
+    t.Field("muzzleReach", &KillCam::muzzleReach, FieldMode::Designer);
+    t.Field("chaseDistance", &KillCam::chaseDistance, FieldMode::Designer);
+    t.Field("stopShort", &KillCam::stopShort, FieldMode::Designer);
+    t.Field("tracerLength", &KillCam::tracerLength, FieldMode::Designer);
     t.Field("isPlaying", &KillCam::isPlaying, FieldMode::ReadOnly);
     t.Field("playTime", &KillCam::playTime, FieldMode::ReadOnly);
     t.Handler("Skip", &KillCam::Skip);

@@ -54,7 +54,7 @@ public:
     // The firing components call this with the ray of each shot that struck a hit zone, before
     // the zone deals its damage.
     static void NoteShot(const Ray& ray, const RaycastHitInfo& hit);
-    // The progress tracker calls this when the death of `thug` left no thug alive.
+    // The rifle calls this when its shot killed `thug` and left no thug alive.
     static void NoteLastThugDown(SceneObject* thug);
 
     // Back to the rifle's view at once.

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/LevelProgress.h"
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 
 namespace cw {
 
@@ -20,10 +20,10 @@ void SetThrow(const Ref<DamageManager>& thrower) {
 
 // Designer fields: thug, thug2, citizen (none); run time: check (false).
 void LevelFour::Register(TypeBuilder<LevelFour>& t) {
-    t.Field("thug", &LevelFour::thug);
-    t.Field("thug2", &LevelFour::thug2);
-    t.Field("citizen", &LevelFour::citizen);
-    t.Field("check", &LevelFour::check);
+    t.Field("thug", &LevelFour::thug, FieldMode::Designer);
+    t.Field("thug2", &LevelFour::thug2, FieldMode::Designer);
+    t.Field("citizen", &LevelFour::citizen, FieldMode::Designer);
+    t.Field("check", &LevelFour::check, FieldMode::RunTime);
     t.Handler("Push", &LevelFour::Push);
 }
 CW_REGISTER_TYPE(LevelFour)

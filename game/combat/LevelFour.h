@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 
 namespace cw {
 

@@ -1,6 +1,6 @@
 #include "game/combat/MouseLook.h"
 
-#include "engine/anim/AnimatorState.h"
+#include "engine/core/ObjectKeys.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

@@ -23,14 +23,14 @@ float Smooth(float t) {
 // Designer fields: body, head, leftArm, rightArm, leftLeg, rightLeg (the pivots), strideDegrees
 // (32), strideLength (1.4 m).
 void PersonPose::Register(TypeBuilder<PersonPose>& t) {
-    t.Field("body", &PersonPose::body);
-    t.Field("head", &PersonPose::head);
-    t.Field("leftArm", &PersonPose::leftArm);
-    t.Field("rightArm", &PersonPose::rightArm);
-    t.Field("leftLeg", &PersonPose::leftLeg);
-    t.Field("rightLeg", &PersonPose::rightLeg);
-    t.Field("strideDegrees", &PersonPose::strideDegrees);
-    t.Field("strideLength", &PersonPose::strideLength);
+    t.Field("body", &PersonPose::body, FieldMode::Designer);
+    t.Field("head", &PersonPose::head, FieldMode::Designer);
+    t.Field("leftArm", &PersonPose::leftArm, FieldMode::Designer);
+    t.Field("rightArm", &PersonPose::rightArm, FieldMode::Designer);
+    t.Field("leftLeg", &PersonPose::leftLeg, FieldMode::Designer);
+    t.Field("rightLeg", &PersonPose::rightLeg, FieldMode::Designer);
+    t.Field("strideDegrees", &PersonPose::strideDegrees, FieldMode::Designer);
+    t.Field("strideLength", &PersonPose::strideLength, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(PersonPose)
 

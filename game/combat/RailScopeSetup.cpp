@@ -14,11 +14,11 @@ namespace cw {
 // Designer fields: railScope (the SniperController below), rightLimit and leftLimit (20 m),
 // seeUp (15 degrees) and seeDown (45 degrees).
 void RailScopeSetup::Register(TypeBuilder<RailScopeSetup>& t) {
-    t.Field("railScope", &RailScopeSetup::railScope);
-    t.Field("rightLimit", &RailScopeSetup::rightLimit);
-    t.Field("leftLimit", &RailScopeSetup::leftLimit);
-    t.Field("seeUp", &RailScopeSetup::seeUp);
-    t.Field("seeDown", &RailScopeSetup::seeDown);
+    t.Field("railScope", &RailScopeSetup::railScope, FieldMode::Designer);
+    t.Field("rightLimit", &RailScopeSetup::rightLimit, FieldMode::Designer);
+    t.Field("leftLimit", &RailScopeSetup::leftLimit, FieldMode::Designer);
+    t.Field("seeUp", &RailScopeSetup::seeUp, FieldMode::Designer);
+    t.Field("seeDown", &RailScopeSetup::seeDown, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(RailScopeSetup)
 

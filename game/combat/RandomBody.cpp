@@ -4,12 +4,12 @@
 
 namespace cw {
 
-// Designer fields: hairs, faces (none); hairsIndex, faceIndex (0, drawn when shown).
+// Designer fields: hairs, faces (none). Run time: hairsIndex, faceIndex (0, drawn when shown).
 void RandomBody::Register(TypeBuilder<RandomBody>& t) {
-    t.Field("hairs", &RandomBody::hairs);
-    t.Field("faces", &RandomBody::faces);
-    t.Field("hairsIndex", &RandomBody::hairsIndex);
-    t.Field("faceIndex", &RandomBody::faceIndex);
+    t.Field("hairs", &RandomBody::hairs, FieldMode::Designer);
+    t.Field("faces", &RandomBody::faces, FieldMode::Designer);
+    t.Field("hairsIndex", &RandomBody::hairsIndex, FieldMode::RunTime);
+    t.Field("faceIndex", &RandomBody::faceIndex, FieldMode::RunTime);
 }
 CW_REGISTER_TYPE(RandomBody)
 

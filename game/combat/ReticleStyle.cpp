@@ -10,8 +10,8 @@ namespace cw {
 
 // Designer fields: reticles (each gun's reticle root), ink ([0.02, 0.02, 0.02, 1]).
 void ReticleStyle::Register(TypeBuilder<ReticleStyle>& t) {
-    t.Field("reticles", &ReticleStyle::reticles);
-    t.Field("ink", &ReticleStyle::ink);
+    t.Field("reticles", &ReticleStyle::reticles, FieldMode::Designer);
+    t.Field("ink", &ReticleStyle::ink, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(ReticleStyle)
 

@@ -7,11 +7,12 @@
 
 namespace cw {
 
-// Designer fields: lookAtObjects (none), speed (10); index (0, and 0 again at the first frame).
+// Designer fields: lookAtObjects (none), speed (10). Run time: index (0, and 0 again at the first
+// frame).
 void SCLevel01::Register(TypeBuilder<SCLevel01>& t) {
-    t.Field("lookAtObjects", &SCLevel01::lookAtObjects);
-    t.Field("speed", &SCLevel01::speed);
-    t.Field("index", &SCLevel01::index);
+    t.Field("lookAtObjects", &SCLevel01::lookAtObjects, FieldMode::Designer);
+    t.Field("speed", &SCLevel01::speed, FieldMode::Designer);
+    t.Field("index", &SCLevel01::index, FieldMode::RunTime);
     t.Handler("NextObject", &SCLevel01::NextObject);
 }
 CW_REGISTER_TYPE(SCLevel01)

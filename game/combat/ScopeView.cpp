@@ -15,8 +15,8 @@ namespace cw {
 
 // Designer fields: recoilState ("Recoil"), recoilKick (40 UI points).
 void ScopeView::Register(TypeBuilder<ScopeView>& t) {
-    t.Field("recoilState", &ScopeView::recoilState);
-    t.Field("recoilKick", &ScopeView::recoilKick);
+    t.Field("recoilState", &ScopeView::recoilState, FieldMode::Designer);
+    t.Field("recoilKick", &ScopeView::recoilKick, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(ScopeView)
 

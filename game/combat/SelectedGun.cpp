@@ -7,9 +7,10 @@ namespace cw {
 
 // Designer fields: scopes (one overlay per gun, in gun order), wind30, windMin30.
 void SelectedGun::Register(TypeBuilder<SelectedGun>& t) {
-    t.Field("scopes", &SelectedGun::scopes);
-    t.Field("wind30", &SelectedGun::wind30);
-    t.Field("windMin30", &SelectedGun::windMin30);
+    t.Base<WindIndicator>();
+    t.Field("scopes", &SelectedGun::scopes, FieldMode::Designer);
+    t.Field("wind30", &SelectedGun::wind30, FieldMode::Designer);
+    t.Field("windMin30", &SelectedGun::windMin30, FieldMode::Designer);
     t.Handler("SetWind", &SelectedGun::SetWind);
 }
 CW_REGISTER_TYPE(SelectedGun)

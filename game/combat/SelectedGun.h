@@ -5,12 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "game/level/WindIndicator.h"
 
 #include <vector>
 
 namespace cw {
 
-class SelectedGun : public Component {
+class SelectedGun : public WindIndicator {
 public:
     static void Register(TypeBuilder<SelectedGun>& t);
 
@@ -19,7 +20,7 @@ public:
     Ref<SceneObject> windMin30;  // marker for a wind of -30
 
     // Called by the level controller once, when it creates the player on a windy level.
-    void SetWind(float value);
+    void SetWind(float value) override;
 
     // Shows the chosen gun's overlay; the others stay as the scene left them (hidden).
     void OnEnabled() override;

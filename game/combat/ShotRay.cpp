@@ -2,11 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/KillCam.h"
-#include "game/outcome/HarmScope.h"
-#include "game/outcome/RunRecord.h"
+#include "game/level/HarmScope.h"
+#include "game/level/LevelProgress.h"
+#include "game/level/RunWitness.h"
 
 namespace cw {
 
@@ -16,7 +17,7 @@ void FireShotRay(const Ray& ray) {
     if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
         zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
     if (!zone) {
-        RunRecord::NoteShot({});
+        if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});
         return;
     }
     const Ref<DamageManager> person = zone->damageManage;
@@ -33,8 +34,12 @@ void FireShotRay(const Ray& ray) {
         result.hit = true;
         result.head = zone->Suffix == 0;
         result.killedThug = struck->IsThug() && wasAlive && struck->isDead;
+        // This shot killed the last thug: the kill cam may follow its bullet.
+        const LevelProgress* progress = LevelProgress::instance.Get();
+        if (result.killedThug && progress && progress->currentEnemies.empty())
+            KillCam::NoteLastThugDown(&struck->GetSceneObject());
     }
-    RunRecord::NoteShot(result);
+    if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot(result);
 }
 
 }  // namespace cw

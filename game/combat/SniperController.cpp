@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
-#include "game/combat/ShotRay.h"
+#include "game/combat/ShotCycle.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -17,7 +17,6 @@
 namespace cw {
 
 namespace {
-constexpr float kShotWait = 0.15f;     // game seconds between the shot and the reload sound
 constexpr float kWindOffset = 0.04f;   // of the screen width, for a wind of 30 km/h
 constexpr float kDistanceOffset = 0.07f;  // of the screen height, for a target 1000 m away
 
@@ -28,23 +27,23 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 // Run time: scope and scopeAnim (from the level controller), speed (the profile's sensitivity),
 // straffe, mouseLook, smoothV, canShoot, minX/maxX and upY/downY (0 until the owner sets them).
 void SniperController::Register(TypeBuilder<SniperController>& t) {
-    t.Field("scope", &SniperController::scope);
-    t.Field("scopeAnim", &SniperController::scopeAnim);
-    t.Field("speed", &SniperController::speed);
-    t.Field("straffe", &SniperController::straffe);
-    t.Field("mouseLook", &SniperController::mouseLook);
-    t.Field("smoothV", &SniperController::smoothV);
-    t.Field("smoothing", &SniperController::smoothing);
-    t.Field("canShoot", &SniperController::canShoot);
-    t.Field("source", &SniperController::source);
-    t.Field("shootClip", &SniperController::shootClip);
-    t.Field("reloadClip", &SniperController::reloadClip);
-    t.Field("minX", &SniperController::minX);
-    t.Field("maxX", &SniperController::maxX);
-    t.Field("upY", &SniperController::upY);
-    t.Field("downY", &SniperController::downY);
-    t.Field("windSpeed", &SniperController::windSpeed);
-    t.Field("distance", &SniperController::distance);
+    t.Field("scope", &SniperController::scope, FieldMode::RunTime);
+    t.Field("scopeAnim", &SniperController::scopeAnim, FieldMode::RunTime);
+    t.Field("speed", &SniperController::speed, FieldMode::RunTime);
+    t.Field("straffe", &SniperController::straffe, FieldMode::RunTime);
+    t.Field("mouseLook", &SniperController::mouseLook, FieldMode::RunTime);
+    t.Field("smoothV", &SniperController::smoothV, FieldMode::RunTime);
+    t.Field("smoothing", &SniperController::smoothing, FieldMode::Designer);
+    t.Field("canShoot", &SniperController::canShoot, FieldMode::RunTime);
+    t.Field("source", &SniperController::source, FieldMode::Designer);
+    t.Field("shootClip", &SniperController::shootClip, FieldMode::Designer);
+    t.Field("reloadClip", &SniperController::reloadClip, FieldMode::Designer);
+    t.Field("minX", &SniperController::minX, FieldMode::RunTime);
+    t.Field("maxX", &SniperController::maxX, FieldMode::RunTime);
+    t.Field("upY", &SniperController::upY, FieldMode::RunTime);
+    t.Field("downY", &SniperController::downY, FieldMode::RunTime);
+    t.Field("windSpeed", &SniperController::windSpeed, FieldMode::Designer);
+    t.Field("distance", &SniperController::distance, FieldMode::Designer);
 
     t.Handler("InitSensitivity", &SniperController::InitSensitivity);
     t.Handler("SetSensitivty", &SniperController::SetSensitivty);
@@ -126,20 +125,9 @@ void SniperController::OnTurnedFromOutside() {
 }
 
 Coroutine SniperController::Shoot() {
-    canShoot = false;
-    if (Animator* anim = scopeAnim.Get()) anim->SetTrigger("Shoot");
-    if (_camera) {
-        const Ray ray = _camera->RayThroughViewport(glm::vec3(0.5f + windSpeed, 0.5f + distance, 0.0f));
-        FireShotRay(ray);
-    }
-    if (shootClip) AudioSource::PlayClipAtPoint(shootClip, GetTransform().GetPosition());
-    co_await WaitGameSeconds{kShotWait};
-    if (AudioSource* reload = source.Get()) {
-        reload->clip = reloadClip;
-        reload->Play();
-        while (source && source->IsPlaying()) co_await NextFrame{};
-    }
-    AnimationCompleted();
+    // The rail scope's shot drifts from the centre by the wind and the distance.
+    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, _camera,
+                        glm::vec2(0.5f + windSpeed, 0.5f + distance));
 }
 
 }  // namespace cw

@@ -7,7 +7,7 @@ namespace cw {
 
 // Designer fields: attributes (the skins, each its renderers and one texture per renderer).
 void SniperTexture::Register(TypeBuilder<SniperTexture>& t) {
-    t.Field("attributes", &SniperTexture::attributes);
+    t.Field("attributes", &SniperTexture::attributes, FieldMode::Designer);
     t.Handler("ChangeTexture", &SniperTexture::ChangeTexture);
     t.Handler("ChangeMats", &SniperTexture::ChangeMats);
 }

@@ -6,8 +6,8 @@ namespace cw {
 
 // Designer fields: speed (0), side ([1, 0, 0]).
 void TyreRotation::Register(TypeBuilder<TyreRotation>& t) {
-    t.Field("speed", &TyreRotation::speed);
-    t.Field("side", &TyreRotation::side);
+    t.Field("speed", &TyreRotation::speed, FieldMode::Designer);
+    t.Field("side", &TyreRotation::side, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(TyreRotation)
 

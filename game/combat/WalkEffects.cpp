@@ -1,6 +1,6 @@
 #include "game/combat/WalkEffects.h"
 
-#include "engine/anim/AnimatorState.h"
+#include "engine/core/ObjectKeys.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>

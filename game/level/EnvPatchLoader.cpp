@@ -8,7 +8,7 @@ namespace cw {
 
 // Designer fields: patches (empty).
 void EnvPatchLoader::Register(TypeBuilder<EnvPatchLoader>& t) {
-    t.Field("patches", &EnvPatchLoader::patches);
+    t.Field("patches", &EnvPatchLoader::patches, FieldMode::Designer);
     t.Handler("HideAllPatches", &EnvPatchLoader::HideAllPatches);
     t.Handler("LoadPatch", &EnvPatchLoader::LoadPatch);
 }

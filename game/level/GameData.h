@@ -5,6 +5,9 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/RegistryFwd.h"
 #include "engine/scene/Prefab.h"
+#include "game/level/GunTable.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -38,7 +41,11 @@ public:
     // --- templates and prices --------------------------------------------------------------
     Prefab player;
     std::vector<std::int32_t> characterPrices;
+    std::shared_ptr<GunTable> guns;  // the gun table (data/Guns.json)
+    // Each gun's price by gun index, taken from `guns` when the asset is loaded.
     std::vector<std::int32_t> gunPrice;
+
+    void OnLoaded() override;
 };
 
 }  // namespace cw

@@ -10,11 +10,11 @@
 #include "engine/core/RegistryFwd.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/combat/SelectedGun.h"
 #include "game/level/GameData.h"
 #include "game/level/InfoDialoge.h"
+#include "game/level/SensitivityControl.h"
 #include "game/level/TextTyper.h"
-#include "game/menus/SenstivitySettings.h"
+#include "game/level/WindIndicator.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +52,7 @@ public:
     Ref<SceneObject> pauseButton;
     Ref<SceneObject> timeBar;
     Ref<SceneObject> gameplayScreen;
-    Ref<SelectedGun> selectedGun;  // the gun display; receives the wind
+    Ref<WindIndicator> selectedGun;  // the gun display; receives the wind
     Ref<SceneObject> sniperScope;
     bool useTimeLimit = false;  // run time
     Ref<Text> infoGameText;     // its parent object is the small information panel
@@ -70,7 +70,7 @@ public:
     Ref<SceneObject> gamePauseScreen;
     bool timeCheck = false;  // run time: the countdown runs
     // The look-sensitivity setting, re-applied to the rig whenever the controller is enabled.
-    Ref<SenstivitySettings> sensitivity;
+    Ref<SensitivityControl> sensitivity;
     Ref<Toggle> ambientSound;
     Ref<Toggle> ambientMusic;
     Ref<SceneObject> soundOn;

@@ -8,13 +8,14 @@
 
 namespace cw {
 
-// Designer fields: infoText, infoDialogeMenu; kept with the scene: extraDialogeToHide (none),
-// extraDialogesToHide ([]). Only the one-argument form can be bound: the others take two.
+// Designer fields: infoText, infoDialogeMenu, extraDialogesToHide ([]: kept with the scene).
+// Run time: extraDialogeToHide (none; the one further object a caller gives). Only the
+// one-argument form can be bound: the others take two.
 void InfoDialoge::Register(TypeBuilder<InfoDialoge>& t) {
-    t.Field("infoText", &InfoDialoge::infoText);
-    t.Field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu);
-    t.Field("extraDialogeToHide", &InfoDialoge::extraDialogeToHide);
-    t.Field("extraDialogesToHide", &InfoDialoge::sceneDialogesToHide);
+    t.Field("infoText", &InfoDialoge::infoText, FieldMode::Designer);
+    t.Field("infoDialogeMenu", &InfoDialoge::infoDialogeMenu, FieldMode::Designer);
+    t.Field("extraDialogeToHide", &InfoDialoge::extraDialogeToHide, FieldMode::RunTime);
+    t.Field("extraDialogesToHide", &InfoDialoge::sceneDialogesToHide, FieldMode::Designer);
     t.Handler("ShowInformation", static_cast<void (InfoDialoge::*)(const std::string&)>(&InfoDialoge::ShowInformation));
     t.Handler("HideDialoges", &InfoDialoge::HideDialoges);
 }

@@ -37,7 +37,7 @@ void LeveFailWaitRadial::RadialEvent::Raise() const {
 
 // Designer fields: radial (a Filled image).
 void LeveFailWaitRadial::Register(TypeBuilder<LeveFailWaitRadial>& t) {
-    t.Field("radial", &LeveFailWaitRadial::radial);
+    t.Field("radial", &LeveFailWaitRadial::radial, FieldMode::Designer);
     t.Handler("Stop", &LeveFailWaitRadial::Stop);
 }
 CW_REGISTER_TYPE(LeveFailWaitRadial)

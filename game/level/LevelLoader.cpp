@@ -12,9 +12,9 @@ namespace cw {
 
 // Designer fields: levels (empty), testingGame (false), levelNumber (1).
 void LevelLoader::Register(TypeBuilder<LevelLoader>& t) {
-    t.Field("levels", &LevelLoader::levels);
-    t.Field("testingGame", &LevelLoader::testingGame);
-    t.Field("levelNumber", &LevelLoader::levelNumber);
+    t.Field("levels", &LevelLoader::levels, FieldMode::Designer);
+    t.Field("testingGame", &LevelLoader::testingGame, FieldMode::Designer);
+    t.Field("levelNumber", &LevelLoader::levelNumber, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(LevelLoader)
 

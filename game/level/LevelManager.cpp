@@ -10,15 +10,15 @@ namespace cw {
 // Designer fields: useTime (true), seconds (59), minutes (0), useMinimap (false),
 // levelEnvironment (Airport), environments (empty), playerInsPos (none), windSpeed (0), distance (0).
 void LevelManager::Register(TypeBuilder<LevelManager>& t) {
-    t.Field("useTime", &LevelManager::useTime);
-    t.Field("seconds", &LevelManager::seconds);
-    t.Field("minutes", &LevelManager::minutes);
-    t.Field("useMinimap", &LevelManager::useMinimap);
-    t.Field("levelEnvironment", &LevelManager::levelEnvironment);
-    t.Field("environments", &LevelManager::environments);
-    t.Field("playerInsPos", &LevelManager::playerInsPos);
-    t.Field("windSpeed", &LevelManager::windSpeed);
-    t.Field("distance", &LevelManager::distance);
+    t.Field("useTime", &LevelManager::useTime, FieldMode::Designer);
+    t.Field("seconds", &LevelManager::seconds, FieldMode::Designer);
+    t.Field("minutes", &LevelManager::minutes, FieldMode::Designer);
+    t.Field("useMinimap", &LevelManager::useMinimap, FieldMode::Designer);
+    t.Field("levelEnvironment", &LevelManager::levelEnvironment, FieldMode::Designer);
+    t.Field("environments", &LevelManager::environments, FieldMode::Designer);
+    t.Field("playerInsPos", &LevelManager::playerInsPos, FieldMode::Designer);
+    t.Field("windSpeed", &LevelManager::windSpeed, FieldMode::Designer);
+    t.Field("distance", &LevelManager::distance, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(LevelManager)
 

@@ -13,11 +13,11 @@ constexpr float kObjectiveTypingDelay = 0.1f;
 
 // Designer fields: missionCounterText, objectiveText, expText, levelCashText, gameData (all none).
 void LevelObjective::Register(TypeBuilder<LevelObjective>& t) {
-    t.Field("missionCounterText", &LevelObjective::missionCounterText);
-    t.Field("objectiveText", &LevelObjective::objectiveText);
-    t.Field("expText", &LevelObjective::expText);
-    t.Field("levelCashText", &LevelObjective::levelCashText);
-    t.Field("gameData", &LevelObjective::gameData);
+    t.Field("missionCounterText", &LevelObjective::missionCounterText, FieldMode::Designer);
+    t.Field("objectiveText", &LevelObjective::objectiveText, FieldMode::Designer);
+    t.Field("expText", &LevelObjective::expText, FieldMode::Designer);
+    t.Field("levelCashText", &LevelObjective::levelCashText, FieldMode::Designer);
+    t.Field("gameData", &LevelObjective::gameData, FieldMode::Designer);
     t.Handler("SetObjectiveIndex", &LevelObjective::SetObjectiveIndex);
     t.Handler("StopTexting", &LevelObjective::StopTexting);
 }

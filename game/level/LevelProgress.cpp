@@ -2,11 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "game/combat/DamageManager.h"
-#include "game/combat/KillCam.h"
-#include "game/combat/PersonPath.h"
+#include "game/level/DamageManager.h"
+#include "game/level/PersonPath.h"
 #include "game/level/GameStateManager.h"
-#include "game/outcome/RunRecord.h"
+#include "game/level/RunWitness.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -28,13 +27,13 @@ void StartPaths(const std::vector<Ref<SceneObject>>& people) {
 // Designer fields: hasAction (false), haveToRun (false). Run time: canComplete (true), runCheck
 // (false), currentEnemies and currentCivilians (empty).
 void LevelProgress::Register(TypeBuilder<LevelProgress>& t) {
-    t.StaticField("instance", &LevelProgress::instance);
-    t.Field("hasAction", &LevelProgress::hasAction);
-    t.Field("haveToRun", &LevelProgress::haveToRun);
-    t.Field("canComplete", &LevelProgress::canComplete);
-    t.Field("runCheck", &LevelProgress::runCheck);
-    t.Field("currentEnemies", &LevelProgress::currentEnemies);
-    t.Field("currentCivilians", &LevelProgress::currentCivilians);
+    t.StaticField("instance", &LevelProgress::instance, FieldMode::RunTime);
+    t.Field("hasAction", &LevelProgress::hasAction, FieldMode::Designer);
+    t.Field("haveToRun", &LevelProgress::haveToRun, FieldMode::Designer);
+    t.Field("canComplete", &LevelProgress::canComplete, FieldMode::RunTime);
+    t.Field("runCheck", &LevelProgress::runCheck, FieldMode::RunTime);
+    t.Field("currentEnemies", &LevelProgress::currentEnemies, FieldMode::RunTime);
+    t.Field("currentCivilians", &LevelProgress::currentCivilians, FieldMode::RunTime);
     t.Handler("AddEnemyToList", &LevelProgress::AddEnemyToList);
     t.Handler("AddCivilianToList", &LevelProgress::AddCivilianToList);
     t.Handler("EnemyDead", &LevelProgress::EnemyDead);
@@ -71,14 +70,13 @@ void LevelProgress::EnemyDead(SceneObject* g) {
     if (found != currentEnemies.end()) currentEnemies.erase(found);
     if (hasAction) StartAction();
     if (haveToRun) RunRemaining();
-    if (currentEnemies.empty()) {
-        Completed();
-        KillCam::NoteLastThugDown(g);
-    }
+    // The kill cam hears of the last thug from the shot that killed him (ShotRay).
+    if (currentEnemies.empty()) Completed();
 }
 
 void LevelProgress::CivilianDead(SceneObject* g) {
-    RunRecord::NoteCitizenDeath(g);  // the debrief's reason, when this failure is the one that stands
+    // The debrief's reason, when this failure is the one that stands.
+    if (RunWitness* witness = RunWitness::Current()) witness->WitnessCitizenDeath(g);
     Failed();
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 
 #include <cmath>
@@ -21,10 +21,10 @@ constexpr double kRefreshSeconds = 0.5;
 
 // Designer fields: range (80 m), dotSize (12), thugColor (red), citizenColor (light blue).
 void MiniMapView::Register(TypeBuilder<MiniMapView>& t) {
-    t.Field("range", &MiniMapView::range);
-    t.Field("dotSize", &MiniMapView::dotSize);
-    t.Field("thugColor", &MiniMapView::thugColor);
-    t.Field("citizenColor", &MiniMapView::citizenColor);
+    t.Field("range", &MiniMapView::range, FieldMode::Designer);
+    t.Field("dotSize", &MiniMapView::dotSize, FieldMode::Designer);
+    t.Field("thugColor", &MiniMapView::thugColor, FieldMode::Designer);
+    t.Field("citizenColor", &MiniMapView::citizenColor, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(MiniMapView)
 

@@ -9,10 +9,10 @@ namespace cw {
 
 // Designer fields: line, lineText, cues ({"clip", "caption"} each), holdSeconds (1.2).
 void SoundCaptions::Register(TypeBuilder<SoundCaptions>& t) {
-    t.Field("line", &SoundCaptions::line);
-    t.Field("lineText", &SoundCaptions::lineText);
-    t.Field("cues", &SoundCaptions::cues);
-    t.Field("holdSeconds", &SoundCaptions::holdSeconds);
+    t.Field("line", &SoundCaptions::line, FieldMode::Designer);
+    t.Field("lineText", &SoundCaptions::lineText, FieldMode::Designer);
+    t.Field("cues", &SoundCaptions::cues, FieldMode::Designer);
+    t.Field("holdSeconds", &SoundCaptions::holdSeconds, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(SoundCaptions)
 

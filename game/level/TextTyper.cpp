@@ -13,10 +13,10 @@ constexpr float kSwitchOffDelay = 1.0f;
 
 // Designer fields: textt (none), letterPause (0.2), audioSource (none), typingSound (none).
 void TextTyper::Register(TypeBuilder<TextTyper>& t) {
-    t.Field("textt", &TextTyper::textt);
-    t.Field("letterPause", &TextTyper::letterPause);
-    t.Field("audioSource", &TextTyper::audioSource);
-    t.Field("typingSound", &TextTyper::typingSound);
+    t.Field("textt", &TextTyper::textt, FieldMode::Designer);
+    t.Field("letterPause", &TextTyper::letterPause, FieldMode::Designer);
+    t.Field("audioSource", &TextTyper::audioSource, FieldMode::Designer);
+    t.Field("typingSound", &TextTyper::typingSound, FieldMode::Designer);
     t.Handler("StartTexting", static_cast<void (TextTyper::*)(std::string)>(&TextTyper::StartTexting));
     t.Handler("Stop", &TextTyper::Stop);
     t.Handler("Method", &TextTyper::Method);

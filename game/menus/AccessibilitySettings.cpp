@@ -8,13 +8,13 @@ namespace cw {
 // Designer fields: textSizeText, reticleColourText, reticleSwatch, reticleSizeText, captionsText,
 // reducedMotionText, buttonAudioSource (the menu's click).
 void AccessibilitySettings::Register(TypeBuilder<AccessibilitySettings>& t) {
-    t.Field("textSizeText", &AccessibilitySettings::textSizeText);
-    t.Field("reticleColourText", &AccessibilitySettings::reticleColourText);
-    t.Field("reticleSwatch", &AccessibilitySettings::reticleSwatch);
-    t.Field("reticleSizeText", &AccessibilitySettings::reticleSizeText);
-    t.Field("captionsText", &AccessibilitySettings::captionsText);
-    t.Field("reducedMotionText", &AccessibilitySettings::reducedMotionText);
-    t.Field("buttonAudioSource", &AccessibilitySettings::buttonAudioSource);
+    t.Field("textSizeText", &AccessibilitySettings::textSizeText, FieldMode::Designer);
+    t.Field("reticleColourText", &AccessibilitySettings::reticleColourText, FieldMode::Designer);
+    t.Field("reticleSwatch", &AccessibilitySettings::reticleSwatch, FieldMode::Designer);
+    t.Field("reticleSizeText", &AccessibilitySettings::reticleSizeText, FieldMode::Designer);
+    t.Field("captionsText", &AccessibilitySettings::captionsText, FieldMode::Designer);
+    t.Field("reducedMotionText", &AccessibilitySettings::reducedMotionText, FieldMode::Designer);
+    t.Field("buttonAudioSource", &AccessibilitySettings::buttonAudioSource, FieldMode::Designer);
     t.Handler("Initialization", &AccessibilitySettings::Initialization);
     t.Handler("NextTextSize", &AccessibilitySettings::NextTextSize);
     t.Handler("NextReticleColour", &AccessibilitySettings::NextReticleColour);

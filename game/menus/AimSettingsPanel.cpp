@@ -57,17 +57,17 @@ std::string ActionAt(int row) {
 // the nine actions, the capture panel with its text, the message text and the click `source`.
 // Run time: captureRow (-1 while not waiting), capturePad.
 void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
-    t.Field("scopedSensitivitySlider", &AimSettingsPanel::scopedSensitivitySlider);
-    t.Field("scopedSensitivityText", &AimSettingsPanel::scopedSensitivityText);
-    t.Field("invertXToggle", &AimSettingsPanel::invertXToggle);
-    t.Field("invertYToggle", &AimSettingsPanel::invertYToggle);
-    t.Field("zoomHoldToggle", &AimSettingsPanel::zoomHoldToggle);
-    t.Field("keyButtons", &AimSettingsPanel::keyButtons);
-    t.Field("padButtons", &AimSettingsPanel::padButtons);
-    t.Field("capturePanel", &AimSettingsPanel::capturePanel);
-    t.Field("captureText", &AimSettingsPanel::captureText);
-    t.Field("messageText", &AimSettingsPanel::messageText);
-    t.Field("source", &AimSettingsPanel::source);
+    t.Field("scopedSensitivitySlider", &AimSettingsPanel::scopedSensitivitySlider, FieldMode::Designer);
+    t.Field("scopedSensitivityText", &AimSettingsPanel::scopedSensitivityText, FieldMode::Designer);
+    t.Field("invertXToggle", &AimSettingsPanel::invertXToggle, FieldMode::Designer);
+    t.Field("invertYToggle", &AimSettingsPanel::invertYToggle, FieldMode::Designer);
+    t.Field("zoomHoldToggle", &AimSettingsPanel::zoomHoldToggle, FieldMode::Designer);
+    t.Field("keyButtons", &AimSettingsPanel::keyButtons, FieldMode::Designer);
+    t.Field("padButtons", &AimSettingsPanel::padButtons, FieldMode::Designer);
+    t.Field("capturePanel", &AimSettingsPanel::capturePanel, FieldMode::Designer);
+    t.Field("captureText", &AimSettingsPanel::captureText, FieldMode::Designer);
+    t.Field("messageText", &AimSettingsPanel::messageText, FieldMode::Designer);
+    t.Field("source", &AimSettingsPanel::source, FieldMode::Designer);
     t.Field("captureRow", &AimSettingsPanel::captureRow, FieldMode::RunTime);
     t.Field("capturePad", &AimSettingsPanel::capturePad, FieldMode::RunTime);
     t.Handler("Init", &AimSettingsPanel::Init);

@@ -11,12 +11,12 @@ constexpr float kShortestInterval = 0.05f;
 
 // Designer fields: image, interval (1), defaultState (true), startDelay (0), sound, source.
 void Blink::Register(TypeBuilder<Blink>& t) {
-    t.Field("image", &Blink::image);
-    t.Field("interval", &Blink::interval);
-    t.Field("defaultState", &Blink::defaultState);
-    t.Field("startDelay", &Blink::startDelay);
-    t.Field("sound", &Blink::sound);
-    t.Field("source", &Blink::source);
+    t.Field("image", &Blink::image, FieldMode::Designer);
+    t.Field("interval", &Blink::interval, FieldMode::Designer);
+    t.Field("defaultState", &Blink::defaultState, FieldMode::Designer);
+    t.Field("startDelay", &Blink::startDelay, FieldMode::Designer);
+    t.Field("sound", &Blink::sound, FieldMode::Designer);
+    t.Field("source", &Blink::source, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Blink)
 

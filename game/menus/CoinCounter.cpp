@@ -6,11 +6,12 @@
 
 namespace cw {
 
-// Designer fields: coinCount (10), iterationText; run time: currentCount (0).
+// Designer fields: iterationText. Run time: coinCount (10, the run's cash from the level
+// controller before the first frame), currentCount (0).
 void CoinCounter::Register(TypeBuilder<CoinCounter>& t) {
-    t.Field("coinCount", &CoinCounter::coinCount);
-    t.Field("currentCount", &CoinCounter::currentCount);
-    t.Field("iterationText", &CoinCounter::iterationText);
+    t.Field("coinCount", &CoinCounter::coinCount, FieldMode::RunTime);
+    t.Field("currentCount", &CoinCounter::currentCount, FieldMode::RunTime);
+    t.Field("iterationText", &CoinCounter::iterationText, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(CoinCounter)
 

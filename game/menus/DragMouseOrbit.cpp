@@ -12,19 +12,19 @@ namespace cw {
 // yMaxLimit (80), distanceMin (0.5), distanceMax (15), smoothTime (2); run time: rotationYAxis,
 // rotationXAxis, velocityX, velocityY (all 0).
 void DragMouseOrbit::Register(TypeBuilder<DragMouseOrbit>& t) {
-    t.Field("targetToLook", &DragMouseOrbit::targetToLook);
-    t.Field("distance", &DragMouseOrbit::distance);
-    t.Field("xSpeed", &DragMouseOrbit::xSpeed);
-    t.Field("ySpeed", &DragMouseOrbit::ySpeed);
-    t.Field("yMinLimit", &DragMouseOrbit::yMinLimit);
-    t.Field("yMaxLimit", &DragMouseOrbit::yMaxLimit);
-    t.Field("distanceMin", &DragMouseOrbit::distanceMin);
-    t.Field("distanceMax", &DragMouseOrbit::distanceMax);
-    t.Field("smoothTime", &DragMouseOrbit::smoothTime);
-    t.Field("rotationYAxis", &DragMouseOrbit::rotationYAxis);
-    t.Field("rotationXAxis", &DragMouseOrbit::rotationXAxis);
-    t.Field("velocityX", &DragMouseOrbit::velocityX);
-    t.Field("velocityY", &DragMouseOrbit::velocityY);
+    t.Field("targetToLook", &DragMouseOrbit::targetToLook, FieldMode::Designer);
+    t.Field("distance", &DragMouseOrbit::distance, FieldMode::Designer);
+    t.Field("xSpeed", &DragMouseOrbit::xSpeed, FieldMode::Designer);
+    t.Field("ySpeed", &DragMouseOrbit::ySpeed, FieldMode::Designer);
+    t.Field("yMinLimit", &DragMouseOrbit::yMinLimit, FieldMode::Designer);
+    t.Field("yMaxLimit", &DragMouseOrbit::yMaxLimit, FieldMode::Designer);
+    t.Field("distanceMin", &DragMouseOrbit::distanceMin, FieldMode::Designer);
+    t.Field("distanceMax", &DragMouseOrbit::distanceMax, FieldMode::Designer);
+    t.Field("smoothTime", &DragMouseOrbit::smoothTime, FieldMode::Designer);
+    t.Field("rotationYAxis", &DragMouseOrbit::rotationYAxis, FieldMode::RunTime);
+    t.Field("rotationXAxis", &DragMouseOrbit::rotationXAxis, FieldMode::RunTime);
+    t.Field("velocityX", &DragMouseOrbit::velocityX, FieldMode::RunTime);
+    t.Field("velocityY", &DragMouseOrbit::velocityY, FieldMode::RunTime);
 }
 CW_REGISTER_TYPE(DragMouseOrbit)
 

@@ -6,7 +6,7 @@
 namespace cw {
 
 // Designer fields: theFont ("DejaVuSans").
-void FontFix::Register(TypeBuilder<FontFix>& t) { t.Field("theFont", &FontFix::theFont); }
+void FontFix::Register(TypeBuilder<FontFix>& t) { t.Field("theFont", &FontFix::theFont, FieldMode::Designer); }
 CW_REGISTER_TYPE(FontFix)
 
 void FontFix::OnEnabled() {

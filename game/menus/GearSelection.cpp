@@ -11,13 +11,13 @@ namespace cw {
 // Designer fields: levelSelection, guns, mainMenu, cashDia, topBar, infoDialoge; run time:
 // previousScreen.
 void GearSelection::Register(TypeBuilder<GearSelection>& t) {
-    t.Field("levelSelection", &GearSelection::levelSelection);
-    t.Field("guns", &GearSelection::guns);
-    t.Field("mainMenu", &GearSelection::mainMenu);
-    t.Field("previousScreen", &GearSelection::previousScreen);
-    t.Field("cashDia", &GearSelection::cashDia);
-    t.Field("topBar", &GearSelection::topBar);
-    t.Field("infoDialoge", &GearSelection::infoDialoge);
+    t.Field("levelSelection", &GearSelection::levelSelection, FieldMode::Designer);
+    t.Field("guns", &GearSelection::guns, FieldMode::Designer);
+    t.Field("mainMenu", &GearSelection::mainMenu, FieldMode::Designer);
+    t.Field("previousScreen", &GearSelection::previousScreen, FieldMode::RunTime);
+    t.Field("cashDia", &GearSelection::cashDia, FieldMode::Designer);
+    t.Field("topBar", &GearSelection::topBar, FieldMode::Designer);
+    t.Field("infoDialoge", &GearSelection::infoDialoge, FieldMode::Designer);
     t.Handler("TakeMyReference", &GearSelection::TakeMyReference);
     t.Handler("GoToPreviousScreen", &GearSelection::GoToPreviousScreen);
     t.Handler("CharacterSelected", &GearSelection::CharacterSelected);

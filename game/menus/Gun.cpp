@@ -18,16 +18,16 @@ constexpr float kArrowSeconds = 2.0f;
 // Designer fields: gunIndex (0), gearSelection, gameData, topBar, selectButton, buyButton, arrow,
 // priceText, needCashDialoge, buttonAudioSource. HideArrow is registered for its delayed call.
 void Gun::Register(TypeBuilder<Gun>& t) {
-    t.Field("gunIndex", &Gun::gunIndex);
-    t.Field("gearSelection", &Gun::gearSelection);
-    t.Field("gameData", &Gun::gameData);
-    t.Field("topBar", &Gun::topBar);
-    t.Field("selectButton", &Gun::selectButton);
-    t.Field("buyButton", &Gun::buyButton);
-    t.Field("arrow", &Gun::arrow);
-    t.Field("priceText", &Gun::priceText);
-    t.Field("needCashDialoge", &Gun::needCashDialoge);
-    t.Field("buttonAudioSource", &Gun::buttonAudioSource);
+    t.Field("gunIndex", &Gun::gunIndex, FieldMode::Designer);
+    t.Field("gearSelection", &Gun::gearSelection, FieldMode::Designer);
+    t.Field("gameData", &Gun::gameData, FieldMode::Designer);
+    t.Field("topBar", &Gun::topBar, FieldMode::Designer);
+    t.Field("selectButton", &Gun::selectButton, FieldMode::Designer);
+    t.Field("buyButton", &Gun::buyButton, FieldMode::Designer);
+    t.Field("arrow", &Gun::arrow, FieldMode::Designer);
+    t.Field("priceText", &Gun::priceText, FieldMode::Designer);
+    t.Field("needCashDialoge", &Gun::needCashDialoge, FieldMode::Designer);
+    t.Field("buttonAudioSource", &Gun::buttonAudioSource, FieldMode::Designer);
     t.Handler("CheckForLock", &Gun::CheckForLock);
     t.Handler("SelectCharacter", &Gun::SelectCharacter);
     t.Handler("BuyCharacter", &Gun::BuyCharacter);

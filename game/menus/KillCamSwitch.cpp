@@ -7,10 +7,10 @@ namespace cw {
 
 // Designer fields: toggle, killCamOn, killCamOff, source (all optional but the toggle).
 void KillCamSwitch::Register(TypeBuilder<KillCamSwitch>& t) {
-    t.Field("toggle", &KillCamSwitch::toggle);
-    t.Field("killCamOn", &KillCamSwitch::killCamOn);
-    t.Field("killCamOff", &KillCamSwitch::killCamOff);
-    t.Field("source", &KillCamSwitch::source);
+    t.Field("toggle", &KillCamSwitch::toggle, FieldMode::Designer);
+    t.Field("killCamOn", &KillCamSwitch::killCamOn, FieldMode::Designer);
+    t.Field("killCamOff", &KillCamSwitch::killCamOff, FieldMode::Designer);
+    t.Field("source", &KillCamSwitch::source, FieldMode::Designer);
     t.Handler("Init", &KillCamSwitch::Init);
     t.Handler("OnValueChangeKillCam", &KillCamSwitch::OnValueChangeKillCam);
 }

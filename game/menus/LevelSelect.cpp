@@ -40,25 +40,25 @@ void ApplyLocks(const std::vector<Ref<SceneObject>>& buttons, int unlocked, int 
 // storySceneName_Two ("StoryTwo_Levels"), Loading, loadingRadial, loadingText, infoDialoge.
 // Run time: levelSelectionScreen, levelCounter (0).
 void LevelSelect::Register(TypeBuilder<LevelSelect>& t) {
-    t.Field("levelsOfStoryOne", &LevelSelect::levelsOfStoryOne);
-    t.Field("levelsOfStoryTwo", &LevelSelect::levelsOfStoryTwo);
-    t.Field("levelsOfStoryThree", &LevelSelect::levelsOfStoryThree);
-    t.Field("difficultyScreen", &LevelSelect::difficultyScreen);
-    t.Field("levelsScreenChap1", &LevelSelect::levelsScreenChap1);
-    t.Field("levelsScreenChap2", &LevelSelect::levelsScreenChap2);
-    t.Field("levelsScreenChap3", &LevelSelect::levelsScreenChap3);
-    t.Field("cashDia", &LevelSelect::cashDia);
-    t.Field("gearSelection", &LevelSelect::gearSelection);
-    t.Field("levelSelectionScreen", &LevelSelect::levelSelectionScreen);
-    t.Field("levelCounter", &LevelSelect::levelCounter);
-    t.Field("topBar", &LevelSelect::topBar);
-    t.Field("buttonAudioSource", &LevelSelect::buttonAudioSource);
-    t.Field("storySceneName_One", &LevelSelect::storySceneName_One);
-    t.Field("storySceneName_Two", &LevelSelect::storySceneName_Two);
-    t.Field("Loading", &LevelSelect::Loading);
-    t.Field("loadingRadial", &LevelSelect::loadingRadial);
-    t.Field("loadingText", &LevelSelect::loadingText);
-    t.Field("infoDialoge", &LevelSelect::infoDialoge);
+    t.Field("levelsOfStoryOne", &LevelSelect::levelsOfStoryOne, FieldMode::Designer);
+    t.Field("levelsOfStoryTwo", &LevelSelect::levelsOfStoryTwo, FieldMode::Designer);
+    t.Field("levelsOfStoryThree", &LevelSelect::levelsOfStoryThree, FieldMode::Designer);
+    t.Field("difficultyScreen", &LevelSelect::difficultyScreen, FieldMode::Designer);
+    t.Field("levelsScreenChap1", &LevelSelect::levelsScreenChap1, FieldMode::Designer);
+    t.Field("levelsScreenChap2", &LevelSelect::levelsScreenChap2, FieldMode::Designer);
+    t.Field("levelsScreenChap3", &LevelSelect::levelsScreenChap3, FieldMode::Designer);
+    t.Field("cashDia", &LevelSelect::cashDia, FieldMode::Designer);
+    t.Field("gearSelection", &LevelSelect::gearSelection, FieldMode::Designer);
+    t.Field("levelSelectionScreen", &LevelSelect::levelSelectionScreen, FieldMode::RunTime);
+    t.Field("levelCounter", &LevelSelect::levelCounter, FieldMode::RunTime);
+    t.Field("topBar", &LevelSelect::topBar, FieldMode::Designer);
+    t.Field("buttonAudioSource", &LevelSelect::buttonAudioSource, FieldMode::Designer);
+    t.Field("storySceneName_One", &LevelSelect::storySceneName_One, FieldMode::Designer);
+    t.Field("storySceneName_Two", &LevelSelect::storySceneName_Two, FieldMode::Designer);
+    t.Field("Loading", &LevelSelect::Loading, FieldMode::Designer);
+    t.Field("loadingRadial", &LevelSelect::loadingRadial, FieldMode::Designer);
+    t.Field("loadingText", &LevelSelect::loadingText, FieldMode::Designer);
+    t.Field("infoDialoge", &LevelSelect::infoDialoge, FieldMode::Designer);
     t.Handler("SetDifficulty", &LevelSelect::SetDifficulty);
     t.Handler("SetMap", &LevelSelect::SetMap);
     t.Handler("CheckLocks", &LevelSelect::CheckLocks);
@@ -96,6 +96,7 @@ void LevelSelect::CheckLocks() {
 
 void LevelSelect::SetDifficulty(int value) {
     Click();
+    if (IsLoading()) return;
     PlayerPrefsManager::SetGameDifficulty(value);
     SetShown(difficultyScreen, false);
     SetShown(levelsScreenChap1, true);
@@ -103,6 +104,9 @@ void LevelSelect::SetDifficulty(int value) {
 
 void LevelSelect::SetMap(int value) {
     Click();
+    // The story scene being loaded reads "Map" when it starts: a tab pressed meanwhile would open
+    // it with another story's level.
+    if (IsLoading()) return;
     PlayerPrefsManager::SetSMap(value);
     SetShown(difficultyScreen, false);
     if (value == 1) SetShown(levelsScreenChap1, true);
@@ -112,6 +116,8 @@ void LevelSelect::SetMap(int value) {
 
 void LevelSelect::LoadLevel(int id) {
     Click();
+    // Once a story scene is on its way, the level it opens is the one pressed first.
+    if (IsLoading()) return;
     switch (PlayerPrefsManager::GetMap()) {
         case 1:
             levelCounter = id;
@@ -128,6 +134,7 @@ void LevelSelect::LoadLevel(int id) {
 }
 
 void LevelSelect::PlayLevel() {
+    if (IsLoading()) return;
     // Level 0 exists in no story: a story scene loaded for it would show no level at all.
     if (levelCounter < 1) {
         Log::Warning("LevelSelect: PlayLevel before a level was chosen; nothing is started");
@@ -139,9 +146,11 @@ void LevelSelect::PlayLevel() {
 
 // --- loading ------------------------------------------------------------------------------------
 
+bool LevelSelect::IsLoading() const { return ao && !ao->IsDone(); }
+
 void LevelSelect::StartLoading(const std::string& scene) {
     // A second load would wait at 0.9 behind the first for ever; one press is enough.
-    if (ao && !ao->IsDone()) return;
+    if (IsLoading()) return;
     StartRoutine(LoadScene(scene));
 }
 

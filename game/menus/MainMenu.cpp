@@ -6,7 +6,7 @@
 #include "game/menus/GearSelection.h"
 #include "game/menus/MenuSupport.h"
 #include "game/menus/Settings.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/menus/TopBarScript.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -21,19 +21,19 @@ constexpr const char* kRewardHandler = "YesMainMenuReward";
 // settings, nameDialouge, cashDia, exitButton, infoDialoge; storeBaseAddress
 // ("https://play.example.com"), developerPageId ("Crosswind Games"), facebookAddress.
 void MainMenu::Register(TypeBuilder<MainMenu>& t) {
-    t.Field("buttonAudioSource", &MainMenu::buttonAudioSource);
-    t.Field("mainMenuScreen", &MainMenu::mainMenuScreen);
-    t.Field("levelSelection", &MainMenu::levelSelection);
-    t.Field("gearSelection", &MainMenu::gearSelection);
-    t.Field("topBar", &MainMenu::topBar);
-    t.Field("settings", &MainMenu::settings);
-    t.Field("nameDialouge", &MainMenu::nameDialouge);
-    t.Field("cashDia", &MainMenu::cashDia);
-    t.Field("exitButton", &MainMenu::exitButton);
-    t.Field("infoDialoge", &MainMenu::infoDialoge);
-    t.Field("storeBaseAddress", &MainMenu::storeBaseAddress);
-    t.Field("developerPageId", &MainMenu::developerPageId);
-    t.Field("facebookAddress", &MainMenu::facebookAddress);
+    t.Field("buttonAudioSource", &MainMenu::buttonAudioSource, FieldMode::Designer);
+    t.Field("mainMenuScreen", &MainMenu::mainMenuScreen, FieldMode::Designer);
+    t.Field("levelSelection", &MainMenu::levelSelection, FieldMode::Designer);
+    t.Field("gearSelection", &MainMenu::gearSelection, FieldMode::Designer);
+    t.Field("topBar", &MainMenu::topBar, FieldMode::Designer);
+    t.Field("settings", &MainMenu::settings, FieldMode::Designer);
+    t.Field("nameDialouge", &MainMenu::nameDialouge, FieldMode::Designer);
+    t.Field("cashDia", &MainMenu::cashDia, FieldMode::Designer);
+    t.Field("exitButton", &MainMenu::exitButton, FieldMode::Designer);
+    t.Field("infoDialoge", &MainMenu::infoDialoge, FieldMode::Designer);
+    t.Field("storeBaseAddress", &MainMenu::storeBaseAddress, FieldMode::Designer);
+    t.Field("developerPageId", &MainMenu::developerPageId, FieldMode::Designer);
+    t.Field("facebookAddress", &MainMenu::facebookAddress, FieldMode::Designer);
     t.Handler("InitializeName", &MainMenu::InitializeName);
     t.Handler("CharacterSelection", &MainMenu::CharacterSelection);
     t.Handler("GetFreeCoins", &MainMenu::GetFreeCoins);

@@ -19,14 +19,14 @@ constexpr float kInputDelay = 2.0f;
 // Designer fields: namePanel, nameText, nameInput, okButton, placeholderText, required,
 // buttonAudioSource; run time: name ("").
 void NameManager::Register(TypeBuilder<NameManager>& t) {
-    t.Field("namePanel", &NameManager::namePanel);
-    t.Field("nameText", &NameManager::nameText);
-    t.Field("nameInput", &NameManager::nameInput);
-    t.Field("okButton", &NameManager::okButton);
-    t.Field("placeholderText", &NameManager::placeholderText);
-    t.Field("required", &NameManager::required);
-    t.Field("name", &NameManager::name);
-    t.Field("buttonAudioSource", &NameManager::buttonAudioSource);
+    t.Field("namePanel", &NameManager::namePanel, FieldMode::Designer);
+    t.Field("nameText", &NameManager::nameText, FieldMode::Designer);
+    t.Field("nameInput", &NameManager::nameInput, FieldMode::Designer);
+    t.Field("okButton", &NameManager::okButton, FieldMode::Designer);
+    t.Field("placeholderText", &NameManager::placeholderText, FieldMode::Designer);
+    t.Field("required", &NameManager::required, FieldMode::Designer);
+    t.Field("name", &NameManager::name, FieldMode::RunTime);
+    t.Field("buttonAudioSource", &NameManager::buttonAudioSource, FieldMode::Designer);
     t.Handler("Initialization", &NameManager::Initialization);
     t.Handler("SetName", &NameManager::SetName);
     t.Handler("EnterNameMethod", &NameManager::EnterNameMethod);

@@ -6,7 +6,7 @@ namespace cw {
 
 // Designer fields: buttonAudioSource.
 void OnOffManager::Register(TypeBuilder<OnOffManager>& t) {
-    t.Field("buttonAudioSource", &OnOffManager::buttonAudioSource);
+    t.Field("buttonAudioSource", &OnOffManager::buttonAudioSource, FieldMode::Designer);
     t.Handler("SetFasle", &OnOffManager::SetFasle);
     t.Handler("SetShown", &OnOffManager::SetShown);
 }

@@ -7,7 +7,7 @@
 namespace cw {
 
 // Class-wide: instance.
-void PlayServices::Register(TypeBuilder<PlayServices>& t) { t.StaticField("instance", &PlayServices::instance); }
+void PlayServices::Register(TypeBuilder<PlayServices>& t) { t.StaticField("instance", &PlayServices::instance, FieldMode::RunTime); }
 CW_REGISTER_TYPE(PlayServices)
 
 void PlayServices::OnCreated() {

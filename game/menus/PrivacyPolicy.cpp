@@ -4,8 +4,8 @@ namespace cw {
 
 // Designer fields: m_Text_privacyPolicy, AgrementText ("").
 void PrivacyPolicy::Register(TypeBuilder<PrivacyPolicy>& t) {
-    t.Field("m_Text_privacyPolicy", &PrivacyPolicy::m_Text_privacyPolicy);
-    t.Field("AgrementText", &PrivacyPolicy::AgrementText);
+    t.Field("m_Text_privacyPolicy", &PrivacyPolicy::m_Text_privacyPolicy, FieldMode::Designer);
+    t.Field("AgrementText", &PrivacyPolicy::AgrementText, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(PrivacyPolicy)
 

@@ -2,16 +2,16 @@
 
 #include "engine/platform/Platform.h"
 #include "game/menus/MenuSupport.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace cw {
 
 // Designer fields: likeScreen, rateScreen, storeBaseAddress ("https://play.example.com").
 void RateUs::Register(TypeBuilder<RateUs>& t) {
-    t.Field("likeScreen", &RateUs::likeScreen);
-    t.Field("rateScreen", &RateUs::rateScreen);
-    t.Field("storeBaseAddress", &RateUs::storeBaseAddress);
+    t.Field("likeScreen", &RateUs::likeScreen, FieldMode::Designer);
+    t.Field("rateScreen", &RateUs::rateScreen, FieldMode::Designer);
+    t.Field("storeBaseAddress", &RateUs::storeBaseAddress, FieldMode::Designer);
     t.Handler("RateUsButton", &RateUs::RateUsButton);
     t.Handler("SetRatePref", &RateUs::SetRatePref);
 }

@@ -8,9 +8,10 @@ namespace cw {
 
 // Designer fields: slider, source; run time: sen.
 void SenstivitySettings::Register(TypeBuilder<SenstivitySettings>& t) {
-    t.Field("slider", &SenstivitySettings::slider);
-    t.Field("source", &SenstivitySettings::source);
-    t.Field("sen", &SenstivitySettings::sen);
+    t.Base<SensitivityControl>();
+    t.Field("slider", &SenstivitySettings::slider, FieldMode::Designer);
+    t.Field("source", &SenstivitySettings::source, FieldMode::Designer);
+    t.Field("sen", &SenstivitySettings::sen, FieldMode::RunTime);
     t.Handler("Init", &SenstivitySettings::Init);
     t.Handler("LoadSetting", &SenstivitySettings::LoadSetting);
     t.Handler("Test", &SenstivitySettings::Test);

@@ -7,12 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Slider.h"
+#include "game/level/SensitivityControl.h"
 
 #include <string>
 
 namespace cw {
 
-class SenstivitySettings : public Component {
+class SenstivitySettings : public SensitivityControl {
 public:
     static void Register(TypeBuilder<SenstivitySettings>& t);
 
@@ -25,7 +26,7 @@ public:
     Ref<AudioSource> source;  // optional click
 
     // Loads the stored sensitivity into the slider and applies it.
-    void Init();
+    void Init() override;
     // Passes the stored sensitivity to the live player rig, when there is one.
     void LoadSetting();
     // The slider's value change: stores and applies it.

@@ -20,18 +20,18 @@ void ShowSource(const Ref<AudioSource>& source, bool shown) {
 // qualitySlider, qualityText, resolutionSlider, resolutionText, buttonAudioSource,
 // bgMusicAudioSource.
 void Settings::Register(TypeBuilder<Settings>& t) {
-    t.Field("AmbientSound", &Settings::AmbientSound);
-    t.Field("soundOn", &Settings::soundOn);
-    t.Field("soundOff", &Settings::soundOff);
-    t.Field("AmbientMusic", &Settings::AmbientMusic);
-    t.Field("musicOn", &Settings::musicOn);
-    t.Field("musicOff", &Settings::musicOff);
-    t.Field("qualitySlider", &Settings::qualitySlider);
-    t.Field("qualityText", &Settings::qualityText);
-    t.Field("resolutionSlider", &Settings::resolutionSlider);
-    t.Field("resolutionText", &Settings::resolutionText);
-    t.Field("buttonAudioSource", &Settings::buttonAudioSource);
-    t.Field("bgMusicAudioSource", &Settings::bgMusicAudioSource);
+    t.Field("AmbientSound", &Settings::AmbientSound, FieldMode::Designer);
+    t.Field("soundOn", &Settings::soundOn, FieldMode::Designer);
+    t.Field("soundOff", &Settings::soundOff, FieldMode::Designer);
+    t.Field("AmbientMusic", &Settings::AmbientMusic, FieldMode::Designer);
+    t.Field("musicOn", &Settings::musicOn, FieldMode::Designer);
+    t.Field("musicOff", &Settings::musicOff, FieldMode::Designer);
+    t.Field("qualitySlider", &Settings::qualitySlider, FieldMode::Designer);
+    t.Field("qualityText", &Settings::qualityText, FieldMode::Designer);
+    t.Field("resolutionSlider", &Settings::resolutionSlider, FieldMode::Designer);
+    t.Field("resolutionText", &Settings::resolutionText, FieldMode::Designer);
+    t.Field("buttonAudioSource", &Settings::buttonAudioSource, FieldMode::Designer);
+    t.Field("bgMusicAudioSource", &Settings::bgMusicAudioSource, FieldMode::Designer);
     t.Handler("Initialization", &Settings::Initialization);
     t.Handler("OnValueChangeSound", &Settings::OnValueChangeSound);
     t.Handler("OnValueChangeMusic", &Settings::OnValueChangeMusic);

@@ -4,21 +4,18 @@
 
 namespace cw {
 
-// Designer fields: slider.
+// Designer fields: slider, guns (the gun table whose zoom minimums apply; none: the slider keeps
+// the scene's range).
 void SliderSettings::Register(TypeBuilder<SliderSettings>& t) {
-    t.Field("slider", &SliderSettings::slider);
+    t.Field("slider", &SliderSettings::slider, FieldMode::Designer);
+    t.Field("guns", &SliderSettings::guns, FieldMode::Designer);
     t.Handler("Reset", &SliderSettings::Reset);
 }
 CW_REGISTER_TYPE(SliderSettings)
 
-std::optional<float> SliderSettings::MinimumForGun(int gunIndex) {
-    switch (gunIndex) {
-        case 0: return 6.0f;
-        case 1: return 2.0f;
-        case 2: return 8.0f;
-        case 3: return 1.0f;
-        default: return std::nullopt;
-    }
+std::optional<float> SliderSettings::MinimumForGun(int gunIndex) const {
+    const GunEntry* gun = guns ? guns->Find(gunIndex) : nullptr;
+    return gun ? gun->zoomMinimum : std::nullopt;
 }
 
 void SliderSettings::OnEnabled() {

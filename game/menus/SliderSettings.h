@@ -5,6 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Slider.h"
+#include "game/level/GunTable.h"
+
+#include <memory>
 
 #include <optional>
 
@@ -15,11 +18,13 @@ public:
     static void Register(TypeBuilder<SliderSettings>& t);
 
     Ref<Slider> slider;
+    std::shared_ptr<GunTable> guns;  // each gun's zoom minimum (data/Guns.json)
 
     // Moves the slider to its maximum.
     void Reset();
-    // The slider minimum for a gun; nothing (the scene's value stays) for guns past the table.
-    static std::optional<float> MinimumForGun(int gunIndex);
+    // The slider minimum for a gun; nothing (the scene's value stays) for a gun the table gives
+    // none, or past the table.
+    std::optional<float> MinimumForGun(int gunIndex) const;
 
     void OnEnabled() override;
     void OnDisabled() override { Reset(); }

@@ -23,13 +23,13 @@ std::string LevelsOf(int story) {
 // Designer fields: killsText, headshotsText, shotsText, hitsText, accuracyText, storyOneText,
 // storyTwoText (none; a missing one is left out).
 void StatisticsPage::Register(TypeBuilder<StatisticsPage>& t) {
-    t.Field("killsText", &StatisticsPage::killsText);
-    t.Field("headshotsText", &StatisticsPage::headshotsText);
-    t.Field("shotsText", &StatisticsPage::shotsText);
-    t.Field("hitsText", &StatisticsPage::hitsText);
-    t.Field("accuracyText", &StatisticsPage::accuracyText);
-    t.Field("storyOneText", &StatisticsPage::storyOneText);
-    t.Field("storyTwoText", &StatisticsPage::storyTwoText);
+    t.Field("killsText", &StatisticsPage::killsText, FieldMode::Designer);
+    t.Field("headshotsText", &StatisticsPage::headshotsText, FieldMode::Designer);
+    t.Field("shotsText", &StatisticsPage::shotsText, FieldMode::Designer);
+    t.Field("hitsText", &StatisticsPage::hitsText, FieldMode::Designer);
+    t.Field("accuracyText", &StatisticsPage::accuracyText, FieldMode::Designer);
+    t.Field("storyOneText", &StatisticsPage::storyOneText, FieldMode::Designer);
+    t.Field("storyTwoText", &StatisticsPage::storyTwoText, FieldMode::Designer);
     t.Handler("Refresh", &StatisticsPage::Refresh);
 }
 CW_REGISTER_TYPE(StatisticsPage)

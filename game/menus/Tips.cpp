@@ -6,8 +6,8 @@ namespace cw {
 
 // Designer fields: tips ([]); run time: text.
 void Tips::Register(TypeBuilder<Tips>& t) {
-    t.Field("tips", &Tips::tips);
-    t.Field("text", &Tips::text);
+    t.Field("tips", &Tips::tips, FieldMode::Designer);
+    t.Field("text", &Tips::text, FieldMode::RunTime);
     t.Handler("ShowTip", &Tips::ShowTip);
 }
 CW_REGISTER_TYPE(Tips)

@@ -8,8 +8,8 @@ namespace cw {
 
 // Designer fields: nameText, cashText.
 void TopBarScript::Register(TypeBuilder<TopBarScript>& t) {
-    t.Field("nameText", &TopBarScript::nameText);
-    t.Field("cashText", &TopBarScript::cashText);
+    t.Field("nameText", &TopBarScript::nameText, FieldMode::Designer);
+    t.Field("cashText", &TopBarScript::cashText, FieldMode::Designer);
     t.Handler("Initialization", &TopBarScript::Initialization);
 }
 CW_REGISTER_TYPE(TopBarScript)

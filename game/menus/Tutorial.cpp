@@ -19,16 +19,16 @@ void SetPressable(const Ref<Button>& button, bool value) {
 // Designer fields: allButtons, extrasToHide, charSel, characterButton, characterButtonExtra,
 // characterNotify, weaponButton, weaponButtonExtra, weaponNotify; run time: tutCounter (0).
 void Tutorial::Register(TypeBuilder<Tutorial>& t) {
-    t.Field("tutCounter", &Tutorial::tutCounter);
-    t.Field("allButtons", &Tutorial::allButtons);
-    t.Field("extrasToHide", &Tutorial::extrasToHide);
-    t.Field("charSel", &Tutorial::charSel);
-    t.Field("characterButton", &Tutorial::characterButton);
-    t.Field("characterButtonExtra", &Tutorial::characterButtonExtra);
-    t.Field("characterNotify", &Tutorial::characterNotify);
-    t.Field("weaponButton", &Tutorial::weaponButton);
-    t.Field("weaponButtonExtra", &Tutorial::weaponButtonExtra);
-    t.Field("weaponNotify", &Tutorial::weaponNotify);
+    t.Field("tutCounter", &Tutorial::tutCounter, FieldMode::RunTime);
+    t.Field("allButtons", &Tutorial::allButtons, FieldMode::Designer);
+    t.Field("extrasToHide", &Tutorial::extrasToHide, FieldMode::Designer);
+    t.Field("charSel", &Tutorial::charSel, FieldMode::Designer);
+    t.Field("characterButton", &Tutorial::characterButton, FieldMode::Designer);
+    t.Field("characterButtonExtra", &Tutorial::characterButtonExtra, FieldMode::Designer);
+    t.Field("characterNotify", &Tutorial::characterNotify, FieldMode::Designer);
+    t.Field("weaponButton", &Tutorial::weaponButton, FieldMode::Designer);
+    t.Field("weaponButtonExtra", &Tutorial::weaponButtonExtra, FieldMode::Designer);
+    t.Field("weaponNotify", &Tutorial::weaponNotify, FieldMode::Designer);
     t.Handler("Init", &Tutorial::Init);
     t.Handler("OnSelectCharacters", &Tutorial::OnSelectCharacters);
     t.Handler("OnSelectGears", &Tutorial::OnSelectGears);

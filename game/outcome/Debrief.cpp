@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 
 #include <array>
 #include <cctype>

@@ -8,8 +8,8 @@ namespace cw {
 
 // Designer fields: reasonText, figuresText (none).
 void RunDebrief::Register(TypeBuilder<RunDebrief>& t) {
-    t.Field("reasonText", &RunDebrief::reasonText);
-    t.Field("figuresText", &RunDebrief::figuresText);
+    t.Field("reasonText", &RunDebrief::reasonText, FieldMode::Designer);
+    t.Field("figuresText", &RunDebrief::figuresText, FieldMode::Designer);
     t.Handler("ShowDebrief", &RunDebrief::ShowDebrief);
 }
 CW_REGISTER_TYPE(RunDebrief)

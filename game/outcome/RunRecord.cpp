@@ -1,9 +1,9 @@
 #include "game/outcome/RunRecord.h"
 
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelProgress.h"
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -44,7 +44,10 @@ void RunRecord::Register(TypeBuilder<RunRecord>& t) {
 }
 CW_REGISTER_TYPE(RunRecord)
 
-void RunRecord::OnCreated() { instance = this; }
+void RunRecord::OnCreated() {
+    instance = this;
+    BecomeCurrent(*this);
+}
 
 void RunRecord::OnDestroyed() {
     if (shots > 0) SaveFigures();

@@ -7,19 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "game/level/RunWitness.h"
 #include "game/outcome/Debrief.h"
 #include "game/profile/LifetimeStats.h"
 
 namespace cw {
 
-// What one shot of the rifle did.
-struct ShotResult {
-    bool hit = false;         // it struck a person's hit zone
-    bool head = false;        // ... the head zone
-    bool killedThug = false;  // ... and that thug died of it
-};
-
-class RunRecord : public Component {
+class RunRecord : public Component, public RunWitness {
 public:
     static void Register(TypeBuilder<RunRecord>& t);
 
@@ -48,6 +42,10 @@ public:
     void SaveFigures();
     // Marks the level being played completed in the lifetime totals.
     void NoteLevelCompleted();
+
+    // The rifle's and the tracker's reports, through the witness they know.
+    void WitnessShot(const ShotResult& shot) override { NoteShot(shot); }
+    void WitnessCitizenDeath(SceneObject* person) override { NoteCitizenDeath(person); }
 
     void OnCreated() override;
     // A run left before its outcome (retry or menu from the pause screen) still counts.

@@ -1,6 +1,5 @@
 #include "game/profile/AccessibilityPrefs.h"
 
-#include "engine/store/ProfileStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -23,32 +22,32 @@ const std::array<glm::vec4, AccessibilityPrefs::kReticleColours> kInks = {
 
 }  // namespace
 
-int AccessibilityPrefs::GetTextSize() { return StepIn(ProfileStore::GetInt(TextSizePref), kSteps); }
+int AccessibilityPrefs::GetTextSize() { return StepIn(PlayerPrefsManager::GetIntEntry(TextSizePref), kSteps); }
 void AccessibilityPrefs::SetTextSize(int step) {
     step = StepIn(step, kSteps);
-    ProfileStore::SetInt(TextSizePref, step);
+    PlayerPrefsManager::SetIntEntry(TextSizePref, step);
     UiSystem::SetTextScale(TextScaleOf(step));
 }
 float AccessibilityPrefs::TextScaleOf(int step) { return kTextScales[std::size_t(StepIn(step, kSteps))]; }
 const char* AccessibilityPrefs::TextSizeLabel(int step) { return SizeLabel(step); }
 void AccessibilityPrefs::ApplyTextSize() { UiSystem::SetTextScale(TextScaleOf(GetTextSize())); }
 
-int AccessibilityPrefs::GetReticleColour() { return StepIn(ProfileStore::GetInt(ReticleColourPref), kReticleColours); }
-void AccessibilityPrefs::SetReticleColour(int index) { ProfileStore::SetInt(ReticleColourPref, StepIn(index, kReticleColours)); }
+int AccessibilityPrefs::GetReticleColour() { return StepIn(PlayerPrefsManager::GetIntEntry(ReticleColourPref), kReticleColours); }
+void AccessibilityPrefs::SetReticleColour(int index) { PlayerPrefsManager::SetIntEntry(ReticleColourPref, StepIn(index, kReticleColours)); }
 const char* AccessibilityPrefs::ReticleColourLabel(int index) {
     return kColourLabels[std::size_t(StepIn(index, kReticleColours))];
 }
 glm::vec4 AccessibilityPrefs::ReticleInkOf(int index) { return kInks[std::size_t(StepIn(index, kReticleColours))]; }
-int AccessibilityPrefs::GetReticleSize() { return StepIn(ProfileStore::GetInt(ReticleSizePref), kSteps); }
-void AccessibilityPrefs::SetReticleSize(int step) { ProfileStore::SetInt(ReticleSizePref, StepIn(step, kSteps)); }
+int AccessibilityPrefs::GetReticleSize() { return StepIn(PlayerPrefsManager::GetIntEntry(ReticleSizePref), kSteps); }
+void AccessibilityPrefs::SetReticleSize(int step) { PlayerPrefsManager::SetIntEntry(ReticleSizePref, StepIn(step, kSteps)); }
 float AccessibilityPrefs::ReticleScaleOf(int step) { return kReticleScales[std::size_t(StepIn(step, kSteps))]; }
 const char* AccessibilityPrefs::SizeLabel(int step) { return kSizeLabels[std::size_t(StepIn(step, kSteps))]; }
 
-bool AccessibilityPrefs::GetCaptions() { return ProfileStore::GetInt(CaptionsPref) == PlayerPrefsManager::kYes; }
-void AccessibilityPrefs::SetCaptions(bool on) { ProfileStore::SetInt(CaptionsPref, on ? PlayerPrefsManager::kYes : 0); }
-bool AccessibilityPrefs::GetReducedMotion() { return ProfileStore::GetInt(ReducedMotionPref) == PlayerPrefsManager::kYes; }
+bool AccessibilityPrefs::GetCaptions() { return PlayerPrefsManager::GetFlagEntry(CaptionsPref); }
+void AccessibilityPrefs::SetCaptions(bool on) { PlayerPrefsManager::SetFlagEntry(CaptionsPref, on); }
+bool AccessibilityPrefs::GetReducedMotion() { return PlayerPrefsManager::GetFlagEntry(ReducedMotionPref); }
 void AccessibilityPrefs::SetReducedMotion(bool on) {
-    ProfileStore::SetInt(ReducedMotionPref, on ? PlayerPrefsManager::kYes : 0);
+    PlayerPrefsManager::SetFlagEntry(ReducedMotionPref, on);
 }
 
 }  // namespace cw

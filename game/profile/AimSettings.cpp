@@ -4,16 +4,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <cmath>
 
 namespace cw {
 namespace {
-
-bool GetFlag(const std::string& key) { return ProfileStore::GetInt(key) == PlayerPrefsManager::kYes; }
-void SetFlag(const std::string& key, bool value) { ProfileStore::SetInt(key, value ? PlayerPrefsManager::kYes : 0); }
 
 // The stored text last read and what it reads as, so a frame's check costs one lookup.
 struct LastRead : WorldSubsystem {
@@ -30,22 +26,22 @@ LastRead& Last() { return World::Current().GetSubsystem<LastRead>(); }
 }  // namespace
 
 float AimSettings::GetScopedSensitivity() {
-    if (!ProfileStore::HasKey(ScopedSensitivityPref)) return kDefaultScopedSensitivity;
-    const float value = ProfileStore::GetFloat(ScopedSensitivityPref);
+    if (!PlayerPrefsManager::HasEntry(ScopedSensitivityPref)) return kDefaultScopedSensitivity;
+    const float value = PlayerPrefsManager::GetFloatEntry(ScopedSensitivityPref);
     return std::isfinite(value) && value > 0.0f ? value : kDefaultScopedSensitivity;
 }
-void AimSettings::SetScopedSensitivity(float value) { ProfileStore::SetFloat(ScopedSensitivityPref, value); }
+void AimSettings::SetScopedSensitivity(float value) { PlayerPrefsManager::SetFloatEntry(ScopedSensitivityPref, value); }
 
-bool AimSettings::GetInvertLookX() { return GetFlag(InvertLookXPref); }
-void AimSettings::SetInvertLookX(bool value) { SetFlag(InvertLookXPref, value); }
-bool AimSettings::GetInvertLookY() { return GetFlag(InvertLookYPref); }
-void AimSettings::SetInvertLookY(bool value) { SetFlag(InvertLookYPref, value); }
-bool AimSettings::GetZoomHold() { return GetFlag(ZoomHoldPref); }
-void AimSettings::SetZoomHold(bool value) { SetFlag(ZoomHoldPref, value); }
+bool AimSettings::GetInvertLookX() { return PlayerPrefsManager::GetFlagEntry(InvertLookXPref); }
+void AimSettings::SetInvertLookX(bool value) { PlayerPrefsManager::SetFlagEntry(InvertLookXPref, value); }
+bool AimSettings::GetInvertLookY() { return PlayerPrefsManager::GetFlagEntry(InvertLookYPref); }
+void AimSettings::SetInvertLookY(bool value) { PlayerPrefsManager::SetFlagEntry(InvertLookYPref, value); }
+bool AimSettings::GetZoomHold() { return PlayerPrefsManager::GetFlagEntry(ZoomHoldPref); }
+void AimSettings::SetZoomHold(bool value) { PlayerPrefsManager::SetFlagEntry(ZoomHoldPref, value); }
 
 InputBindings AimSettings::GetBindings() {
     std::vector<std::string> problems;
-    InputBindings bindings = InputBindings::FromText(ProfileStore::GetString(InputBindingsPref), &problems);
+    InputBindings bindings = InputBindings::FromText(PlayerPrefsManager::GetTextEntry(InputBindingsPref), &problems);
     for (const std::string& p : problems) Log::Warning("AimSettings: the stored key bindings: " + p);
     return bindings;
 }
@@ -53,14 +49,14 @@ InputBindings AimSettings::GetBindings() {
 void AimSettings::SetBindings(const InputBindings& bindings) {
     const std::string text = bindings.ToText();
     // The defaults leave no entry behind, as on a profile that never changed them.
-    if (text.empty()) ProfileStore::DeleteKey(InputBindingsPref);
-    else ProfileStore::SetString(InputBindingsPref, text);
+    if (text.empty()) PlayerPrefsManager::DeleteEntry(InputBindingsPref);
+    else PlayerPrefsManager::SetTextEntry(InputBindingsPref, text);
     Input::SetBindings(bindings);
     Last().Remember(text, bindings);
 }
 
 void AimSettings::ApplyBindings() {
-    const std::string text = ProfileStore::GetString(InputBindingsPref);
+    const std::string text = PlayerPrefsManager::GetTextEntry(InputBindingsPref);
     LastRead& last = Last();
     if (last.text != text) last.Remember(text, GetBindings());
     // A fresh world (a test's, or after a restart) starts at the defaults.
@@ -69,7 +65,7 @@ void AimSettings::ApplyBindings() {
 
 void AimSettings::RestoreDefaults() {
     for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref})
-        ProfileStore::DeleteKey(*key);
+        PlayerPrefsManager::DeleteEntry(*key);
     SetBindings(InputBindings::Defaults());
 }
 

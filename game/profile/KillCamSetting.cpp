@@ -1,7 +1,6 @@
 #include "game/profile/KillCamSetting.h"
 
 #include "engine/core/Registry.h"
-#include "engine/store/ProfileStore.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 namespace cw {
@@ -13,10 +12,10 @@ void KillCamSetting::Register(TypeBuilder<KillCamSetting>& t) {
 CW_REGISTER_TYPE(KillCamSetting)
 
 bool KillCamSetting::IsOn() {
-    if (!ProfileStore::HasKey(KillCamPref)) return kDefaultOn;
-    return ProfileStore::GetInt(KillCamPref) == PlayerPrefsManager::kYes;
+    if (!PlayerPrefsManager::HasEntry(KillCamPref)) return kDefaultOn;
+    return PlayerPrefsManager::GetFlagEntry(KillCamPref);
 }
 
-void KillCamSetting::SetOn(bool on) { ProfileStore::SetInt(KillCamPref, on ? PlayerPrefsManager::kYes : 0); }
+void KillCamSetting::SetOn(bool on) { PlayerPrefsManager::SetFlagEntry(KillCamPref, on); }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 #include "game/profile/LifetimeStats.h"
 
-#include "engine/store/ProfileStore.h"
+#include "game/profile/PlayerPrefsManager.h"
+
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +12,8 @@ namespace cw {
 namespace {
 
 void Add(const std::string& key, std::int32_t amount) {
-    const std::int64_t sum = std::int64_t{ProfileStore::GetInt(key)} + amount;
-    ProfileStore::SetInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+    const std::int64_t sum = std::int64_t{PlayerPrefsManager::GetIntEntry(key)} + amount;
+    PlayerPrefsManager::SetIntEntry(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 const std::string* LevelsKey(int story) {
@@ -31,10 +32,10 @@ std::uint32_t StoryMask(int story) {
 
 RunFigures LifetimeStats::GetTotals() {
     RunFigures totals;
-    totals.shots = ProfileStore::GetInt(ShotsPref);
-    totals.hits = ProfileStore::GetInt(HitsPref);
-    totals.headshots = ProfileStore::GetInt(HeadshotsPref);
-    totals.kills = ProfileStore::GetInt(KillsPref);
+    totals.shots = PlayerPrefsManager::GetIntEntry(ShotsPref);
+    totals.hits = PlayerPrefsManager::GetIntEntry(HitsPref);
+    totals.headshots = PlayerPrefsManager::GetIntEntry(HeadshotsPref);
+    totals.kills = PlayerPrefsManager::GetIntEntry(KillsPref);
     return totals;
 }
 
@@ -54,20 +55,20 @@ int LifetimeStats::LevelsInStory(int story) {
 void LifetimeStats::MarkLevelCompleted(int story, int level) {
     const std::string* key = LevelsKey(story);
     if (!key || level < 1 || level > LevelsInStory(story)) return;
-    const auto bits = static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) | (1u << (level - 1));
-    ProfileStore::SetInt(*key, static_cast<std::int32_t>(bits));
+    const auto bits = static_cast<std::uint32_t>(PlayerPrefsManager::GetIntEntry(*key)) | (1u << (level - 1));
+    PlayerPrefsManager::SetIntEntry(*key, static_cast<std::int32_t>(bits));
 }
 
 bool LifetimeStats::IsLevelCompleted(int story, int level) {
     const std::string* key = LevelsKey(story);
     if (!key || level < 1 || level > LevelsInStory(story)) return false;
-    return (static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) >> (level - 1)) & 1u;
+    return (static_cast<std::uint32_t>(PlayerPrefsManager::GetIntEntry(*key)) >> (level - 1)) & 1u;
 }
 
 int LifetimeStats::CountLevelsCompleted(int story) {
     const std::string* key = LevelsKey(story);
     if (!key) return 0;
-    return std::popcount(static_cast<std::uint32_t>(ProfileStore::GetInt(*key)) & StoryMask(story));
+    return std::popcount(static_cast<std::uint32_t>(PlayerPrefsManager::GetIntEntry(*key)) & StoryMask(story));
 }
 
 }  // namespace cw

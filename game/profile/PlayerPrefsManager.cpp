@@ -146,4 +146,19 @@ void PlayerPrefsManager::Register(TypeBuilder<PlayerPrefsManager>& t) {
 }
 CW_REGISTER_TYPE(PlayerPrefsManager)
 
+// =============================================================================================
+// Entries by key
+// =============================================================================================
+
+int PlayerPrefsManager::GetIntEntry(const std::string& key) { return ProfileStore::GetInt(key); }
+void PlayerPrefsManager::SetIntEntry(const std::string& key, int value) { ProfileStore::SetInt(key, value); }
+float PlayerPrefsManager::GetFloatEntry(const std::string& key) { return ProfileStore::GetFloat(key); }
+void PlayerPrefsManager::SetFloatEntry(const std::string& key, float value) { ProfileStore::SetFloat(key, value); }
+std::string PlayerPrefsManager::GetTextEntry(const std::string& key) { return ProfileStore::GetString(key); }
+void PlayerPrefsManager::SetTextEntry(const std::string& key, const std::string& value) { ProfileStore::SetString(key, value); }
+bool PlayerPrefsManager::GetFlagEntry(const std::string& key) { return ProfileStore::GetInt(key) == kYes; }
+void PlayerPrefsManager::SetFlagEntry(const std::string& key, bool on) { ProfileStore::SetInt(key, on ? kYes : 0); }
+bool PlayerPrefsManager::HasEntry(const std::string& key) { return ProfileStore::HasKey(key); }
+void PlayerPrefsManager::DeleteEntry(const std::string& key) { ProfileStore::DeleteKey(key); }
+
 }  // namespace cw

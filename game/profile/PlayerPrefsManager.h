@@ -110,6 +110,21 @@ public:
 
     // Removes every entry of the store.
     static void DeleteAllData();
+
+    // --- entries by key: the newer settings' classes (aim, accessibility, kill cam, lifetime
+    // figures) name their own keys and reach the store only through these ---------------------
+    // A missing entry reads as 0, 0.0 or empty text, like the entries above.
+    static int GetIntEntry(const std::string& key);
+    static void SetIntEntry(const std::string& key, int value);
+    static float GetFloatEntry(const std::string& key);
+    static void SetFloatEntry(const std::string& key, float value);
+    static std::string GetTextEntry(const std::string& key);
+    static void SetTextEntry(const std::string& key, const std::string& value);
+    // A flag entry: stored as 3 for yes and 0 for no; any other value reads as no.
+    static bool GetFlagEntry(const std::string& key);
+    static void SetFlagEntry(const std::string& key, bool on);
+    static bool HasEntry(const std::string& key);
+    static void DeleteEntry(const std::string& key);
 };
 
 }  // namespace cw

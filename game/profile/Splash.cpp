@@ -12,7 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -24,15 +24,15 @@ namespace cw {
 // manager's prefab), gdprPanel, loadingScreen, loadingRadial, loadingText, storeBaseAddress
 // ("https://play.example.com").
 void Splash::Register(TypeBuilder<Splash>& t) {
-    t.Field("deleteAllWhenStart", &Splash::deleteAllWhenStart);
-    t.Field("startDelay", &Splash::startDelay);
-    t.Field("startingScore", &Splash::startingScore);
-    t.Field("ads", &Splash::ads);
-    t.Field("gdprPanel", &Splash::gdprPanel);
-    t.Field("loadingScreen", &Splash::loadingScreen);
-    t.Field("loadingRadial", &Splash::loadingRadial);
-    t.Field("loadingText", &Splash::loadingText);
-    t.Field("storeBaseAddress", &Splash::storeBaseAddress);
+    t.Field("deleteAllWhenStart", &Splash::deleteAllWhenStart, FieldMode::Designer);
+    t.Field("startDelay", &Splash::startDelay, FieldMode::Designer);
+    t.Field("startingScore", &Splash::startingScore, FieldMode::Designer);
+    t.Field("ads", &Splash::ads, FieldMode::Designer);
+    t.Field("gdprPanel", &Splash::gdprPanel, FieldMode::Designer);
+    t.Field("loadingScreen", &Splash::loadingScreen, FieldMode::Designer);
+    t.Field("loadingRadial", &Splash::loadingRadial, FieldMode::Designer);
+    t.Field("loadingText", &Splash::loadingText, FieldMode::Designer);
+    t.Field("storeBaseAddress", &Splash::storeBaseAddress, FieldMode::Designer);
     t.Handler("SeeReleventAds", &Splash::SeeReleventAds);
     t.Handler("SeeLessReleventAds", &Splash::SeeLessReleventAds);
     t.Handler("GDPRDone", &Splash::GDPRDone);

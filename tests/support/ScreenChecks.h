@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawnText.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace cw::test {
 
@@ -28,8 +30,10 @@ inline void RunDrawingTheLast(GameLoop& loop, double seconds, double step) {
 }
 
 // Every shown, non-empty label: its drawn text within its rectangle (one pixel of rounding),
-// within the nearest box drawn behind it, and within the picture.
-inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, const std::string& screen) {
+// within the nearest box drawn behind it, and within the picture; a wrapped one breaks no word
+// over two lines ("10" drawn as "1" over "0"). Measured at the size the last frame drew it.
+inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, const std::vector<DrawnText>& lastFrame,
+                                         const std::string& screen) {
     const glm::vec2 picture = UiSystem::GetScreenSize();
     int checked = 0;
     world.ForEachObject([&](SceneObject& o) {
@@ -38,7 +42,9 @@ inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, con
         const Canvas* canvas = UiRect::RootCanvasOf(o);
         if (!canvas) return;
         const Rect rect = UiRect::ScreenRectOf(o);
-        const int pixels = std::max(1, int(std::lround(float(label->fontSize) * canvas->GetScaleFactor())));
+        int pixels = std::max(1, int(std::lround(float(label->fontSize) * canvas->GetScaleFactor())));
+        for (const DrawnText& d : lastFrame)
+            if (d.text == label) pixels = d.pixelSize;
         const gl::TextImage& drawn = texts.Get(label->text, label->font, label->fontStyle, pixels,
                                                label->wrap ? int(std::floor(rect.size.x)) : 0,
                                                Text::HorizontalOf(label->alignment));
@@ -46,6 +52,10 @@ inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, con
         const std::string where = screen + ": " + o.GetPath() + " \"" + label->text + "\"";
         EXPECT_LE(float(drawn.width), rect.size.x + 1.0f) << where << " is wider than its rectangle";
         EXPECT_LE(float(drawn.height), rect.size.y + 1.0f) << where << " is taller than its rectangle";
+        if (label->wrap) {
+            EXPECT_FALSE(texts.SplitsAWord(label->text, label->font, label->fontStyle, pixels, int(std::floor(rect.size.x))))
+                << where << " breaks a word over two lines at " << pixels << " px";
+        }
         EXPECT_GE(rect.min.x, -0.5f) << where << " leaves the picture on the left";
         EXPECT_GE(rect.min.y, -0.5f) << where << " leaves the picture at the bottom";
         EXPECT_LE(rect.Max().x, picture.x + 0.5f) << where << " leaves the picture on the right";

@@ -1,5 +1,7 @@
 #include "engine/render/gl/ScenePass.h"
 
+#include "engine/render/gl/FrameSignature.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -7,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/ShaderSources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,7 +20,6 @@
 namespace cw::gl {
 namespace {
 
-constexpr int kMaxPointLights = 4;
 // The shadow map's side in texels, and how far round the camera it reaches (metres): every
 // target a level sets is shaded, the far hills are not.
 constexpr int kShadowMapSize = 2048;
@@ -29,162 +31,6 @@ constexpr float kShadowSnap = kShadowReach / 8.0f;
 constexpr GLsizei kIndicesPerFlush = 60000;
 // The map's tiles across, for copying back only the still depth that moving casters covered.
 constexpr int kShadowTiles = 64;
-
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-// One set per instance: the world matrix, the colour, the normal matrix's columns with the
-// texture repeat in their w (x, y) and whether the surface takes the sun's shadows.
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iNormal0;
-layout(location = 9) in vec4 iNormal1;
-layout(location = 10) in vec4 iNormal2;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-out vec3 vShadow;
-flat out float vReceive;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vUv = aUv * vec2(iNormal0.w, iNormal1.w);
-    vColor = iColor;
-    vReceive = iNormal2.w;
-    vShadow = (uShadowMatrix * world).xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// The merged still meshes: already in world space, colour and shadow switch per vertex.
-const char* const kMergedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColorAndReceive;  // opaque: alpha says whether it takes shadows
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-out vec3 vShadow;
-flat out float vReceive;
-void main() {
-    vWorld = aPosition;
-    vNormal = aNormal;
-    vUv = aUv;
-    vColor = vec4(aColorAndReceive.rgb, 1.0);
-    vReceive = aColorAndReceive.a;
-    vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kShadowMergedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
-)";
-
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0)); }
-)";
-
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
-)";
-
-// Colour and the shadow switch are the same over a mesh: flat, so the rasteriser sets up no
-// gradients for them.
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-in vec3 vShadow;
-flat in float vReceive;
-uniform int uUseTexture;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowDepthRange;  // metres from the map's near to its far plane
-uniform sampler2D uTexture;
-uniform vec3 uSunDirection;   // the way the sunlight travels
-uniform vec3 uSunColor;       // colour times intensity
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec4 base = vColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vUv);
-    float facing = dot(n, -uSunDirection);
-    float sunlit = 1.0;
-    // The map's linear filter compares its four nearest texels, which softens the edge.
-    if (uShadows != 0 && vReceive > 0.5 && facing > 0.0 && all(greaterThan(vShadow, vec3(0.0))) &&
-        all(lessThan(vShadow, vec3(1.0)))) {
-        // A few centimetres, more where the sun grazes the surface.
-        float bias = (0.03 + 0.08 * (1.0 - facing)) / uShadowDepthRange;
-        sunlit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
-    }
-    vec3 light = uAmbient + uSunColor * max(facing, 0.0) * sunlit;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPosition[i] - vWorld;
-        float d = length(toLight);
-        float fade = clamp(1.0 - d / max(uPointRange[i], 0.001), 0.0, 1.0);
-        light += uPointColor[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * fade * fade;
-    }
-    vec3 colour = base.rgb * light;
-    if (uFog != 0) {
-        float f = exp(-uFogDensity * distance(vWorld, uCameraPosition));
-        colour = mix(uFogColor, colour, clamp(f, 0.0, 1.0));
-    }
-    fragColor = vec4(colour, base.a);
-}
-)";
-
-// The view ray's direction is worked out at the corners and, being linear across the screen,
-// interpolated; each pixel only normalises it.
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec4 fragColor;
-void main() {
-    float up = normalize(vDirection).y;
-    float t = pow(abs(up), up >= 0.0 ? 0.6 : 0.4);
-    fragColor = vec4(mix(uHorizon, up >= 0.0 ? uTop : uGround, t), 1.0);
-}
-)";
 
 // How far each shape reaches from its centre at scale 1, for culling against the view.
 constexpr float kShapeRadius[6] = {0.867f, 0.5f, 1.0f, 1.119f, 0.708f, 0.708f};
@@ -210,11 +56,11 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 }  // namespace
 
 ScenePass::ScenePass()
-    : lit("lit", kLitVertex, kLitFragment),
-      sky("sky", kSkyVertex, kSkyFragment),
-      shadowDepth("shadow depth", kShadowVertex, kShadowFragment),
-      litMerged("lit merged", kMergedVertex, kLitFragment),
-      shadowDepthMerged("shadow depth merged", kShadowMergedVertex, kShadowFragment),
+    : lit("lit", shaders::kLitVertex, shaders::kLitFragment),
+      sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      shadowDepth("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
+      litMerged("lit merged", shaders::kMergedVertex, shaders::kLitFragment),
+      shadowDepthMerged("shadow depth merged", shaders::kShadowMergedVertex, shaders::kShadowFragment),
       instanceBuffer(MakeBuffer()),
       emptyVertexArray(MakeVertexArray()) {}
 
@@ -229,26 +75,18 @@ const GpuMesh& ScenePass::MeshFor(int shape, int detail) {
     return *slot;
 }
 
-void ScenePass::Collect(World& world) {
+void ScenePass::WalkScene(World& world) {
     renderers.clear();
     lights.clear();
     settings = nullptr;
-    mainCamera = nullptr;
-    mainCameraTagged = false;
-    viewingCamera = nullptr;
     // The active scene first, as RenderSettings::Current and lookups by type see it.
-    std::vector<Scene*> scenes = world.GetScenes();
-    if (Scene* active = world.GetActiveScene()) {
-        std::erase(scenes, active);
-        scenes.insert(scenes.begin(), active);
-    }
-    for (const Scene* s : scenes)
+    for (const Scene* s : world.GetScenesActiveFirst())
         for (const auto& root : s->GetRoots()) Walk(*root, glm::mat4(1.0f));
 }
 
-// Inactive subtrees are skipped whole (a story scene keeps most of its levels hidden; a camera
-// there could not be the main one either), and each world matrix is its parent's times its own,
-// worked out once on the way down.
+// The frame's one walk of the scene, for the world matrices. Inactive subtrees are skipped whole
+// (a story scene keeps most of its levels hidden), and each world matrix is its parent's times
+// its own, worked out once on the way down.
 void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
     static const TypeInfo* const rendererType = TypeInfoOf<MeshRenderer>();
     static const TypeInfo* const lightType = TypeInfoOf<Light>();
@@ -268,18 +106,6 @@ void ScenePass::Walk(const SceneObject& o, const glm::mat4& parent) {
         if (type == rendererType) renderers.push_back({static_cast<const MeshRenderer*>(c.get()), model});
         else if (type == lightType) lights.push_back(static_cast<const Light*>(c.get()));
         else if (type == settingsType && !settings) settings = static_cast<const RenderSettings*>(c.get());
-        else if (const auto* seen = dynamic_cast<const Camera*>(c.get())) {
-            if (seen->viewPriority > 0 && (!viewingCamera || seen->viewPriority > viewingCamera->viewPriority))
-                viewingCamera = seen;
-            // As Camera::Main chooses: the first tagged "MainCamera", else the first of all.
-            if (mainCameraTagged) continue;
-            if (o.GetTag() == "MainCamera") {
-                mainCamera = seen;
-                mainCameraTagged = true;
-            } else if (!mainCamera) {
-                mainCamera = seen;
-            }
-        }
     }
     for (const auto& child : o.GetChildren()) Walk(*child, model);
 }
@@ -433,18 +259,78 @@ void ScenePass::DrawShadowMap(const glm::mat4& sunViewProjection, const std::arr
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+// =============================================================================================
+// The frame: collect the draw items, sort them, submit them
+// =============================================================================================
+
+std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
+    WalkScene(world);
+    prepared = true;
+    FrameSignature s;
+    s.Add(width);
+    s.Add(height);
+    s.Add(instancing);
+    s.Add(shadows);
+    const Camera* camera = Camera::Viewing(world);
+    s.Add(camera);
+    if (!camera) return s.Value();
+    const Camera::Lens lens = camera->GetLens();
+    s.Add(lens.fieldOfView);
+    s.Add(lens.nearClipPlane);
+    s.Add(lens.farClipPlane);
+    s.Add(camera->GetViewMatrix());
+    for (const Found& f : renderers) {
+        const MeshRenderer& r = *f.renderer;
+        s.Add(f.renderer);
+        s.Add(f.model);
+        s.Add(r.mesh);
+        s.Add(r.color);
+        s.AddText(r.texture);
+        s.Add(r.castShadows);
+        s.Add(r.receiveShadows);
+    }
+    for (const Light* l : lights) {
+        s.Add(l);
+        s.Add(l->type);
+        s.Add(l->color);
+        s.Add(l->intensity);
+        s.Add(l->range);
+        s.Add(l->GetTransform().GetPosition());
+        s.Add(l->GetTransform().Forward());
+    }
+    const RenderSettings& look = settings ? *settings : DefaultSettings();
+    s.Add(look.ambientColor);
+    s.Add(look.fog);
+    s.Add(look.fogColor);
+    s.Add(look.fogDensity);
+    s.Add(look.skyTopColor);
+    s.Add(look.skyHorizonColor);
+    s.Add(look.skyGroundColor);
+    return s.Value();
+}
+
 void ScenePass::Draw(World& world, int width, int height) {
-    drawnCount = 0;
-    drawCallCount = 0;
+    ClearTarget();
+    if (!CollectItems(world, width, height)) return;
+    SortItems();
+    SubmitItems();
+}
+
+void ScenePass::ClearTarget() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // One walk finds the camera too: a story scene holds thousands of hidden objects.
-    Collect(world);
-    // As Camera::Viewing chooses: a camera that asks for the picture (viewPriority) over the main one.
-    const Camera* camera = viewingCamera ? viewingCamera : mainCamera;
-    if (!camera) return;
+}
+
+bool ScenePass::CollectItems(World& world, int width, int height) {
+    drawnCount = 0;
+    drawCallCount = 0;
+    // The frame's one walk, for the world matrices (Prepare may have made it already).
+    if (!prepared) WalkScene(world);
+    prepared = false;
+    const Camera* camera = Camera::Viewing(world);
+    if (!camera) return false;
     const RenderSettings& look = settings ? *settings : DefaultSettings();
 
     const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
@@ -459,9 +345,11 @@ void ScenePass::Draw(World& world, int width, int height) {
     // --- lights ---------------------------------------------------------------------------------
     glm::vec3 sunDirection = glm::normalize(Transform::EulerToQuat({50.0f, -30.0f, 0.0f}) * glm::vec3(0, 0, 1));
     glm::vec3 sunColor{1.0f, 0.96f, 0.9f};
-    int pointCount = 0;
-    glm::vec3 pointPosition[kMaxPointLights], pointColor[kMaxPointLights];
-    float pointRange[kMaxPointLights];
+    int& pointCount = frame.pointCount;
+    pointCount = 0;
+    glm::vec3* const pointPosition = frame.pointPosition;
+    glm::vec3* const pointColor = frame.pointColor;
+    float* const pointRange = frame.pointRange;
     bool haveSun = false;
     for (const Light* l : lights) {
         if (l->type == LightType::Directional) {
@@ -531,11 +419,26 @@ void ScenePass::Draw(World& world, int width, int height) {
             visibleChunks.push_back(chunk.get());
             drawnCount += chunk->meshCount;
         }
+
+    frame.look = &look;
+    frame.viewProjection = viewProjection;
+    frame.cameraPosition = cameraPosition;
+    frame.sunDirection = sunDirection;
+    frame.sunColor = sunColor;
+    frame.shadowed = shadowed;
+    frame.sunViewProjection = sun.viewProjection;
+    frame.sunDepthRange = sun.depthRange;
+    frame.planes = planes;
+    frame.sunPlanes = sunPlanes;
+    return true;
+}
+
+void ScenePass::SortItems() {
+    const glm::vec3 cameraPosition = frame.cameraPosition;
     std::sort(visibleChunks.begin(), visibleChunks.end(), [&](const StaticGeometry::Chunk* a, const StaticGeometry::Chunk* b) {
         if (a->doubleSided != b->doubleSided) return b->doubleSided;
         return glm::distance(a->centre, cameraPosition) - a->radius < glm::distance(b->centre, cameraPosition) - b->radius;
     });
-
     // Near to far within each kind, so the software rasteriser's early depth test skips hidden
     // fragments; the sky then fills only what no mesh covered.
     const auto byKind = [](const Item& a, const Item& b) {
@@ -550,6 +453,23 @@ void ScenePass::Draw(World& world, int width, int height) {
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
         return a.shape != b.shape ? a.shape < b.shape : a.mirrored < b.mirrored;  // one detail for all
     });
+}
+
+void ScenePass::SubmitItems() {
+    const RenderSettings& look = *frame.look;
+    const glm::mat4& viewProjection = frame.viewProjection;
+    const glm::vec3& cameraPosition = frame.cameraPosition;
+    const glm::vec3& sunDirection = frame.sunDirection;
+    const glm::vec3& sunColor = frame.sunColor;
+    const bool shadowed = frame.shadowed;
+    const SunView sun{frame.sunViewProjection, frame.sunDepthRange};
+    const auto& planes = frame.planes;
+    const auto& sunPlanes = frame.sunPlanes;
+    const int pointCount = frame.pointCount;
+    const glm::vec3* const pointPosition = frame.pointPosition;
+    const glm::vec3* const pointColor = frame.pointColor;
+    const float* const pointRange = frame.pointRange;
+
     instances.clear();
     opaqueBatches.clear();
     transparentBatches.clear();

@@ -36,9 +36,28 @@ class ScenePass {
 public:
     ScenePass();
 
+    // Finds what the coming Draw will show and returns its signature (the camera and its lens,
+    // every mesh renderer's pose and look, the lights, the sky and fog, the size): equal
+    // signatures draw the same picture. Draw uses what this found when it comes next.
+    std::uint64_t Prepare(World& world, int width, int height);
     // Draws into the bound target of `width` x `height`; clears it first. Without a camera the
-    // target is left cleared to black.
+    // target is left cleared to black. The clear and the three steps below, in turn.
     void Draw(World& world, int width, int height);
+
+    // --- a frame in three steps -----------------------------------------------------------------
+    // First the bound target is cleared: a software rasteriser clears it on its own threads
+    // while the scene is collected.
+    void ClearTarget();
+    // Collect: one walk of the scene finds the camera, the lights and the mesh renderers; each
+    // moving mesh the camera or the sun sees becomes a draw item, the still ones go into their
+    // merged patches. False without a camera: nothing to draw.
+    bool CollectItems(World& world, int width, int height);
+    // Sort: the patches nearest first, the opaque items by kind then near to far, the
+    // see-through ones far to near, the sun's casters by kind.
+    void SortItems();
+    // Submit: builds the instanced batches, draws the sun's shadow map, then the meshes, the
+    // patches and the sky.
+    void SubmitItems();
 
     // What the last Draw sent to the GPU, for the benchmark and tests: mesh renderers drawn,
     // and the draw calls it took (shadow map, meshes and sky).
@@ -81,7 +100,7 @@ private:
         const MeshRenderer* renderer;
         glm::mat4 model;
     };
-    void Collect(World& world);
+    void WalkScene(World& world);
     void Walk(const SceneObject& object, const glm::mat4& parent);
     void DrawSky(const glm::mat4& inverseViewProjection, const RenderSettings& settings);
     // Appends the items' instances and batches (consecutive items of one kind share a batch).
@@ -118,16 +137,31 @@ private:
     std::vector<const StaticGeometry::Chunk*> visibleChunks;
     std::vector<const Light*> lights;
     const RenderSettings* settings = nullptr;
-    const Camera* mainCamera = nullptr;
-    bool mainCameraTagged = false;
-    const Camera* viewingCamera = nullptr;  // the highest viewPriority above 0, if any
     std::vector<Item> opaque, transparent, casters;
+    // What CollectItems worked out about this frame's view and light, for the other two steps.
+    static constexpr int kMaxPointLights = 4;
+    struct FrameView {
+        const RenderSettings* look = nullptr;
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 cameraPosition{0.0f};
+        glm::vec3 sunDirection{0.0f};
+        glm::vec3 sunColor{0.0f};
+        bool shadowed = false;
+        glm::mat4 sunViewProjection{1.0f};
+        float sunDepthRange = 0.0f;
+        std::array<glm::vec4, 6> planes{}, sunPlanes{};
+        int pointCount = 0;
+        glm::vec3 pointPosition[kMaxPointLights]{};
+        glm::vec3 pointColor[kMaxPointLights]{};
+        float pointRange[kMaxPointLights]{};
+    } frame;
     std::vector<Instance> instances;
     std::vector<Batch> opaqueBatches, transparentBatches, shadowBatches;
     int drawnCount = 0;
     int drawCallCount = 0;
     bool instancing = true;
     bool shadows = true;
+    bool prepared = false;  // Prepare has collected this frame's objects
 };
 
 }  // namespace cw::gl

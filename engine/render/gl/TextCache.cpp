@@ -159,6 +159,24 @@ bool TextCache::SplitsAWord(const std::string& text, const std::string& family, 
     return false;
 }
 
+int TextCache::WholeWordsPixelSize(const std::string& text, const std::string& family, FontStyle style, int pixels,
+                                   int smallestPixels, int wrapWidth) {
+    pixels = std::clamp(pixels, 1, kMaxPixelSize);
+    smallestPixels = std::clamp(smallestPixels, 1, pixels);
+    if (wrapWidth <= 0 || text.empty()) return pixels;
+    const WholeWordsKey key{text, family, int(style), pixels, smallestPixels, wrapWidth};
+    if (auto it = wholeWords.find(key); it != wholeWords.end()) return it->second;
+    int chosen = pixels;
+    for (int size = pixels; size >= smallestPixels; --size) {
+        if (!SplitsAWord(text, family, style, size, wrapWidth)) {
+            chosen = size;
+            break;
+        }
+    }
+    wholeWords.emplace(key, chosen);
+    return chosen;
+}
+
 int TextCache::FitPixelSize(const std::string& text, const std::string& family, FontStyle style, int basePixels,
                             int wantedPixels, float boxWidth, float boxHeight, bool wrap, int horizontal) {
     basePixels = std::clamp(basePixels, 1, kMaxPixelSize);
@@ -195,7 +213,10 @@ int TextCache::FitPixelSize(const std::string& text, const std::string& family, 
 
 void TextCache::EndFrame() {
     ++frame;
-    if (frame % (kForgetAfterFrames * 2) == 0) fits.clear();  // the sizes tried are forgotten too
+    if (frame % (kForgetAfterFrames * 2) == 0) {  // the sizes tried are forgotten too
+        fits.clear();
+        wholeWords.clear();
+    }
     if (frame % 60 != 0) return;
     std::erase_if(entries, [&](const auto& kv) { return frame - kv.second.lastUsed > kForgetAfterFrames; });
 }

@@ -39,6 +39,11 @@ public:
     // never below the size its screen was laid out for. Remembered for a while per request.
     int FitPixelSize(const std::string& text, const std::string& font, FontStyle style, int basePixels, int wantedPixels,
                      float boxWidth, float boxHeight, bool wrap, int horizontal);
+    // The largest size from `pixels` down to `smallestPixels` at which wrapping the text at
+    // `wrapWidth` breaks none of its words, or `pixels` when even the smallest does. Remembered
+    // for a while per request.
+    int WholeWordsPixelSize(const std::string& text, const std::string& font, FontStyle style, int pixels,
+                            int smallestPixels, int wrapWidth);
     // Whether wrapping the text at `wrapWidth` pixels would break one of its words (split at
     // spaces, tabs and line breaks) over two lines.
     bool SplitsAWord(const std::string& text, const std::string& font, FontStyle style, int pixelSize, int wrapWidth);
@@ -62,6 +67,8 @@ private:
 
     using FitKey = std::tuple<std::string, std::string, int, int, int, int, int, int>;  // + base, wanted, box, wrap
     std::map<FitKey, int> fits;
+    using WholeWordsKey = std::tuple<std::string, std::string, int, int, int, int>;  // + pixels, smallest, wrap
+    std::map<WholeWordsKey, int> wholeWords;
 
     bool ownsTtf = false;
     bool reportedMissing = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/gl/ShaderSources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,109 +18,12 @@
 namespace cw::gl {
 namespace {
 
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uProjection;
-uniform vec4 uRect;   // x, y, width, height in pixels
-out vec2 vLocal;
-void main() {
-    vLocal = aCorner;
-    gl_Position = uProjection * vec4(uRect.xy + aCorner * uRect.zw, 0.0, 1.0);
-}
-)";
-
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vLocal;
-uniform vec4 uColor;
-uniform vec2 uSize;
-uniform int uShape;
-uniform float uCorner;
-uniform vec2 uDirection;
-uniform sampler2D uTexture;
-uniform int uFillMode;        // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float uFillAmount;
-uniform int uFillOrigin;
-uniform int uFillClockwise;
-out vec4 fragColor;
-
-float cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: signed pixels, negative inside
-
-void main() {
-    if (uFillMode == 1) {
-        float x = uFillOrigin == 1 ? 1.0 - vLocal.x : vLocal.x;
-        if (x > uFillAmount) discard;
-    } else if (uFillMode == 2) {
-        float y = uFillOrigin == 1 ? 1.0 - vLocal.y : vLocal.y;
-        if (y > uFillAmount) discard;
-    } else if (uFillMode == 3) {
-        if (uFillAmount <= 0.0) discard;
-        vec2 d = vLocal - 0.5;
-        float a = atan(d.y, d.x);
-        float origin = uFillOrigin == 0 ? -1.5707963 : uFillOrigin == 1 ? 0.0 : uFillOrigin == 2 ? 1.5707963 : 3.1415927;
-        float t = mod(uFillClockwise != 0 ? origin - a : a - origin, 6.2831853) / 6.2831853;
-        if (uFillAmount < 1.0 && t > uFillAmount) discard;
-    }
-    vec2 p = (vLocal - 0.5) * uSize;          // pixels from the centre
-    vec2 q = (vLocal - 0.5) * 2.0;            // -1..1 across the rectangle
-    float halfSide = 0.5 * min(uSize.x, uSize.y);  // pixels per unit of q on the short side
-    vec3 rgb = vec3(1.0);
-    float alpha = 1.0;
-    if (uShape == 1) {
-        vec2 e = abs(p) - (0.5 * uSize - vec2(uCorner));
-        alpha = cover(length(max(e, 0.0)) + min(max(e.x, e.y), 0.0) - uCorner);
-    } else if (uShape == 2) {
-        alpha = cover((length(q) - 1.0) * halfSide);
-    } else if (uShape == 3) {
-        alpha = cover((abs(length(q) - 0.84) - 0.16) * halfSide);
-    } else if (uShape == 4) {
-        // The round view: see-through inside with a thin cross, black outside and a soft rim.
-        float r = length(p);
-        float outside = clamp(r - halfSide + 0.5, 0.0, 1.0);
-        float rim = smoothstep(0.86 * halfSide, halfSide, r) * 0.7;
-        float thin = max(cover(abs(p.x) - 0.6), cover(abs(p.y) - 0.6));
-        float postWidth = max(1.5, halfSide * 0.012);
-        float posts = max(cover(abs(p.y) - postWidth) * step(0.55 * halfSide, abs(p.x)),
-                          cover(abs(p.x) - postWidth) * step(0.55 * halfSide, -p.y));
-        rgb = vec3(0.0);
-        alpha = max(max(outside, rim), max(thin, posts));
-    } else if (uShape == 5) {
-        float r = length(p);
-        float gap = 0.18 * halfSide;
-        float h = cover(abs(p.y) - 0.75) * step(gap, abs(p.x)) * step(abs(p.x), halfSide);
-        float v = cover(abs(p.x) - 0.75) * step(gap, abs(p.y)) * step(abs(p.y), halfSide);
-        float ring = cover(abs(r - 0.55 * halfSide) - 0.75);
-        float centreDot = cover(r - 1.5);
-        alpha = max(max(h, v), max(ring, centreDot));
-    } else if (uShape == 6) {
-        vec2 dir = normalize(uDirection);
-        float a = dot(q, dir);
-        float b = dot(q, vec2(-dir.y, dir.x));
-        float shaft = max(max(-0.9 - a, a - 0.15), abs(b) - 0.2);
-        float head = max(0.1 - a, abs(b) - (0.9 - a) * 0.85);
-        alpha = cover(min(shaft, head) * halfSide);
-    } else if (uShape == 7) {
-        vec4 t = texture(uTexture, vec2(vLocal.x, 1.0 - vLocal.y));
-        rgb = t.rgb;
-        alpha = t.a;
-    } else if (uShape == 8) {
-        // A lens mask: the colour outside the circle and in a soft rim, clear inside.
-        float r = length(p);
-        float outside = clamp(r - halfSide + 0.5, 0.0, 1.0);
-        float rim = smoothstep(0.82 * halfSide, halfSide, r) * 0.8;
-        alpha = max(outside, rim);
-    } else if (uShape == 9) {
-        // A ring a pixel and a half wide at the rectangle's inscribed circle.
-        alpha = cover(abs(length(p) - halfSide + 1.0) - 0.75);
-    }
-    fragColor = vec4(rgb, alpha) * uColor;
-    if (fragColor.a <= 0.0) discard;
-}
-)";
-
 // The tints a widget's own graphic takes in its states.
 constexpr glm::vec4 kHoverTint{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// How far a wrapped text may shrink so that no word breaks over two lines.
+constexpr float kSmallestWholeWordsScale = 0.85f;
 
 int FillModeOf(FillMethod m) {
     switch (m) {
@@ -132,7 +36,7 @@ int FillModeOf(FillMethod m) {
 
 }  // namespace
 
-UiPass::UiPass() : program("ui", kUiVertex, kUiFragment), quadArray(MakeVertexArray()), quadBuffer(MakeBuffer()) {
+UiPass::UiPass() : program("ui", shaders::kUiVertex, shaders::kUiFragment), quadArray(MakeVertexArray()), quadBuffer(MakeBuffer()) {
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glBindVertexArray(quadArray.Get());
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.Get());
@@ -185,6 +89,20 @@ void UiPass::Begin(int width, int height) {
     scale = {float(width) / std::max(screen.x, 1.0f), float(height) / std::max(screen.y, 1.0f)};
 }
 
+void UiPass::BeginSignature(int width, int height) {
+    const glm::vec2 screen = UiSystem::GetScreenSize();
+    scale = {float(width) / std::max(screen.x, 1.0f), float(height) / std::max(screen.y, 1.0f)};
+    signature.emplace();
+    signature->Add(width);
+    signature->Add(height);
+}
+
+std::uint64_t UiPass::EndSignature() {
+    const std::uint64_t value = signature ? signature->Value() : 0;
+    signature.reset();
+    return value;
+}
+
 void UiPass::End() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -193,6 +111,23 @@ void UiPass::End() {
 
 void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook look, const std::optional<Fill>& fill, float cornerRadius) {
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || colour.a <= 0.0f) return;
+    if (signature) {
+        signature->Add(rect.min);
+        signature->Add(rect.size);
+        signature->Add(colour);
+        signature->Add(look.shape);
+        signature->Add(look.direction);
+        signature->Add(cornerRadius);
+        signature->Add(fill.has_value());
+        if (fill) {
+            signature->Add(fill->method);
+            signature->Add(fill->amount);
+            signature->Add(fill->origin);
+            signature->Add(fill->clockwise);
+        }
+        signature->Add(look.shape == SpriteShape::TextImage ? boundTexture : GLuint(0));
+        return;
+    }
     program.Set("uRect", glm::vec4(rect.min, rect.size));
     program.Set("uSize", rect.size);
     program.Set("uColor", colour);
@@ -211,6 +146,12 @@ void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook loo
 Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
                       TextAnchor alignment, bool wrap, const glm::vec4& colour) {
     const int horizontal = Text::HorizontalOf(alignment), vertical = Text::VerticalOf(alignment);
+    if (signature) {
+        signature->AddText(text);
+        signature->AddText(font);
+        signature->Add(style);
+        signature->Add(pixelSize);
+    }
     const TextImage& image = texts.Get(text, font, style, pixelSize, wrap ? int(std::floor(rect.size.x)) : 0, horizontal);
     const glm::vec2 size = image.texture ? glm::vec2(float(image.width), float(image.height)) : glm::vec2(0.0f, float(image.lineHeight));
     glm::vec2 at;
@@ -219,7 +160,8 @@ Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyl
     // Whole pixels keep glyphs as sharp as SDL2_ttf drew them.
     const Rect placed{glm::round(at), size};
     if (image.texture && colour.a > 0.0f) {
-        glBindTexture(GL_TEXTURE_2D, image.texture);
+        boundTexture = image.texture;
+        if (!signature) glBindTexture(GL_TEXTURE_2D, image.texture);
         DrawShape(placed, colour, {SpriteShape::TextImage});
     }
     return placed;
@@ -290,6 +232,13 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
             pixels = texts.FitPixelSize(text->text, text->font, text->fontStyle, designPixels,
                                         int(std::lround(float(text->fontSize) * unit * larger)), rect.size.x, rect.size.y,
                                         text->wrap, Text::HorizontalOf(text->alignment));
+        // A layout scaled to another aspect (16:10, 4:3) rounds a box a pixel or two narrower
+        // than its word: a little smaller reads better than "10" drawn as "1" over "0". A word far
+        // too wide for its box is the layout's fault and stays as it was.
+        if (text->wrap)
+            pixels = texts.WholeWordsPixelSize(text->text, text->font, text->fontStyle, pixels,
+                                               int(std::ceil(float(pixels) * kSmallestWholeWordsScale)),
+                                               int(std::floor(rect.size.x)));
         const Rect placed = DrawText(text->text, text->font, text->fontStyle, pixels, rect, text->alignment, text->wrap, colour);
         drawnTexts.push_back({text, rect, placed, pixels, designPixels});
         if (caretText == text && caretOn) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/DrawnText.h"
+#include "engine/render/gl/FrameSignature.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,12 @@ public:
 
     // Sets up drawing into the bound target of `width` x `height` pixels.
     void Begin(int width, int height);
+    // Instead of drawing, the primitives that follow (until EndSignature) only add themselves to
+    // a signature: what the frame's 2D part would draw, to tell whether it changed.
+    void BeginSignature(int width, int height);
+    std::uint64_t EndSignature();
+    // Ends a frame that was signed but not drawn (its texts stay cached as if drawn).
+    void EndSkippedFrame() { texts.EndFrame(); }
     // Every visible graphic of the current World. `pointer`, in UI screen points, is where the
     // mouse hovers (for button highlights), when known.
     void DrawCanvases(const std::optional<glm::vec2>& pointer);
@@ -75,6 +82,8 @@ private:
     const void* focused = nullptr;
     const void* caretText = nullptr;  // the Text of the field being edited
     bool caretOn = false;
+    std::optional<FrameSignature> signature;  // set between BeginSignature and EndSignature
+    GLuint boundTexture = 0;                   // the text image the next shape shows
     std::vector<DrawnText> drawnTexts;
 };
 

@@ -27,9 +27,9 @@ std::vector<Json> Lines(const std::string& out) {
 class RunnerProbe : public Component {
 public:
     static void Register(TypeBuilder<RunnerProbe>& t) {
-        t.Field("label", &RunnerProbe::label);
-        t.Field("peer", &RunnerProbe::peer);
-        t.Field("others", &RunnerProbe::others);
+        t.Field("label", &RunnerProbe::label, FieldMode::Designer);
+        t.Field("peer", &RunnerProbe::peer, FieldMode::Designer);
+        t.Field("others", &RunnerProbe::others, FieldMode::Designer);
         t.Field("seen", &RunnerProbe::seen, FieldMode::RunTime);
         t.Field("stamp", &RunnerProbe::stamp, FieldMode::ReadOnly);
         t.Handler("LookAtPeer", &RunnerProbe::LookAtPeer);
@@ -133,6 +133,10 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeDoneStopsTheRunWithAReason) {
         // A typing mistake in a name is an error, not a silent nothing.
         {R"([{"input": {"buttons": ["fire1"]}, "frames": 2}])", "unknown button \"fire1\""},
         {R"([{"input": {"axes": {"Mouse Z": 1}}}])", "unknown axis \"Mouse Z\""},
+        {R"([{"input": {"axis": {"Mouse X": 1}}}])", "input: unknown key \"axis\""},
+        // An index is digits as the runner prints them: a sign or a leading zero is no index.
+        {R"([{"load": "Demo"}, {"click": "Canvas[-0]/Show"}])", "no object at 'Canvas[-0]/Show'"},
+        {R"([{"load": "Demo"}, {"active": ["Canvas[+0]"]}, {"click": "Canvas[00]/Show"}])", "no object at 'Canvas[00]/Show'"},
         // Only "input" takes "frames" beside it.
         {R"([{"frames": 2, "seconds": 1}])", "names one verb"},
         // A step's dt keeps to the range of --dt (1e17 would stop the clock for good), and
@@ -253,7 +257,7 @@ TEST_F(ScenarioRunnerTest, ARefusedDeleteKeepsTheProfile) {
 class RangeProbe : public Component {
 public:
     static void Register(TypeBuilder<RangeProbe>& t) {
-        t.Field("speed", &RangeProbe::speed);
+        t.Field("speed", &RangeProbe::speed, FieldMode::Designer);
         t.Handler("Count", &RangeProbe::Count);
     }
     void Count(int n) { counted = n; }

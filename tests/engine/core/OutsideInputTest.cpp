@@ -61,6 +61,29 @@ TEST(ParseJsonText, ErrorsSayLineAndColumn) {
     EXPECT_EQ(ParseJsonText(R"({"a": [1, 2.5, "x"]})")["a"][1], 2.5);
 }
 
+// A key written twice in one object is refused naming the key and the object's place, wherever it
+// sits; the same key in two different objects is fine.
+TEST(ParseJsonText, AKeyWrittenTwiceInOneObjectIsRefusedNamingIt) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"a": 1, "a": 2})", "the top: the key \"a\" appears twice in one object"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "T", "fields": {"x": 1, "y": 2, "x": 3}}]}]})",
+         "\"objects/1/components/0/fields\": the key \"x\" appears twice in one object"},
+        {R"([[], [{"k": null, "k": null}]])", "\"1/0\": the key \"k\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseJsonText(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const JsonTextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ParseJsonText(R"({"a": {"x": 1}, "b": {"x": 2}, "x": [{"x": 3}, {"x": 4}]})")["x"][1]["x"], 4);
+}
+
 TEST(DumpJsonLine, WritesBadUtf8AsReplacementCharacters) {
     EXPECT_EQ(DumpJsonLine(nlohmann::json{{"name", std::string("Bo\xFF")}}), "{\"name\":\"Bo\xEF\xBF\xBD\"}");
 }

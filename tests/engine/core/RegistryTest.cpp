@@ -42,16 +42,16 @@ int CoreRegistrySample::instances = 0;
 // Designer fields: count (3), speed (1.5), armed (true), label ("none"), mode (Run), offset
 // (1,2,3), steps ([1,2]), target, buddy; class-wide: instances.
 void CoreRegistrySample::Register(TypeBuilder<CoreRegistrySample>& t) {
-    t.Field("count", &CoreRegistrySample::count);
-    t.Field("speed", &CoreRegistrySample::speed);
-    t.Field("armed", &CoreRegistrySample::armed);
-    t.Field("label", &CoreRegistrySample::label);
-    t.Field("mode", &CoreRegistrySample::mode);
-    t.Field("offset", &CoreRegistrySample::offset);
-    t.Field("steps", &CoreRegistrySample::steps);
-    t.Field("target", &CoreRegistrySample::target);
-    t.Field("buddy", &CoreRegistrySample::buddy);
-    t.StaticField("instances", &CoreRegistrySample::instances);
+    t.Field("count", &CoreRegistrySample::count, FieldMode::Designer);
+    t.Field("speed", &CoreRegistrySample::speed, FieldMode::Designer);
+    t.Field("armed", &CoreRegistrySample::armed, FieldMode::Designer);
+    t.Field("label", &CoreRegistrySample::label, FieldMode::Designer);
+    t.Field("mode", &CoreRegistrySample::mode, FieldMode::Designer);
+    t.Field("offset", &CoreRegistrySample::offset, FieldMode::Designer);
+    t.Field("steps", &CoreRegistrySample::steps, FieldMode::Designer);
+    t.Field("target", &CoreRegistrySample::target, FieldMode::Designer);
+    t.Field("buddy", &CoreRegistrySample::buddy, FieldMode::Designer);
+    t.StaticField("instances", &CoreRegistrySample::instances, FieldMode::Designer);
     t.Handler("Fire", &CoreRegistrySample::Fire);
     t.Handler("SetCount", &CoreRegistrySample::SetCount);
     t.Handler("SetSpeed", &CoreRegistrySample::SetSpeed);
@@ -67,7 +67,7 @@ CW_REGISTER_TYPE(CoreRegistrySample)
 class CoreRegistryBase : public Component {
 public:
     static void Register(TypeBuilder<CoreRegistryBase>& t) {
-        t.Field("health", &CoreRegistryBase::health);
+        t.Field("health", &CoreRegistryBase::health, FieldMode::Designer);
         t.Handler("Heal", &CoreRegistryBase::Heal);
     }
     void OnFrame() override { ++updates; }
@@ -82,7 +82,7 @@ class CoreRegistryDerived : public CoreRegistryBase {
 public:
     static void Register(TypeBuilder<CoreRegistryDerived>& t) {
         t.Base<CoreRegistryBase>();
-        t.Field("armor", &CoreRegistryDerived::armor);
+        t.Field("armor", &CoreRegistryDerived::armor, FieldMode::Designer);
     }
     CoreRegistryDerived() { health = 150; }
     int armor = 20;

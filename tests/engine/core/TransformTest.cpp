@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace cw::coretest {
@@ -173,6 +176,54 @@ TEST_F(Transforms, PointsAndDirectionsConvertBothWays) {
     const glm::mat4 m = child->GetLocalToWorldMatrix() * child->GetWorldToLocalMatrix();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(m[c][r], c == r ? 1.0f : 0.0f, kEps);
+}
+
+// The world matrix is kept between reads: every kind of move of the object or of a parent, made
+// after a read, shows in the next one.
+TEST_F(Transforms, AWorldMatrixReadEarlierFollowsEveryLaterMove) {
+    Transform* grand = &world.CreateObject("Grand")->GetTransform();
+    parent->SetParent(grand);
+    child->SetLocalPosition({1, 0, 2});
+    // The pose from the local values alone, multiplied out.
+    auto composed = [](const Transform& t) {
+        glm::mat4 m(1.0f);
+        for (const Transform* at = &t; at; at = at->GetParent())
+            m = glm::translate(glm::mat4(1.0f), at->GetLocalPosition()) * glm::mat4_cast(at->GetLocalRotation()) *
+                glm::scale(glm::mat4(1.0f), at->GetLocalScale()) * m;
+        return m;
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Move moves[] = {
+        {"grandparent moved", [&] { grand->SetLocalPosition({0, 4, 0}); }},
+        {"parent turned", [&] { parent->SetLocalRotation(Pitch(20)); }},
+        {"parent scaled", [&] { parent->SetLocalScale({1, 3, 1}); }},
+        {"parent turned by Euler angles", [&] { parent->SetLocalEulerAngles({0, 45, 10}); }},
+        {"parent placed in the world", [&] { parent->SetPosition({-2, 0, 7}); }},
+        {"parent rotated in the world", [&] { parent->SetRotation(Yaw(-30)); }},
+        {"child rotated", [&] { child->Rotate({0, 15, 0}); }},
+        {"grandparent translated", [&] { grand->Translate({1, 1, 1}); }},
+        {"parent looks at a point", [&] { parent->LookAt({10, 0, 0}); }},
+        {"child given a new parent, local values kept", [&] { child->SetParent(loose, false); }},
+        {"the new parent moved", [&] { loose->SetLocalPosition({3, 0, 0}); }},
+        {"child back under the old one, world pose kept", [&] { child->SetParent(grand, true); }},
+        {"grandparent turned round a point", [&] { grand->RotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
+    };
+    for (const Move& move : moves) {
+        (void)child->GetLocalToWorldMatrix();
+        (void)child->GetRotation();
+        move.apply();
+        const glm::mat4 actual = child->GetLocalToWorldMatrix();
+        const glm::mat4 expected = composed(*child);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], kEps) << move.name;
+        ExpectNear(child->GetPosition(), glm::vec3(expected[3]), move.name);
+        glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        for (const Transform* at = child; at; at = at->GetParent()) rotation = at->GetLocalRotation() * rotation;
+        ExpectSameRotation(child->GetRotation(), rotation, move.name);
+    }
 }
 
 }  // namespace

@@ -142,6 +142,15 @@ TEST_F(ColliderTest, AResizedOrMovedColliderIsSeenAtOnceAndAnOldPlaceIsEmpty) {
     box->GetTransform().SetPosition({5, 0, 10});
     EXPECT_EQ(HitDistance(), -1.0f);
     EXPECT_TRUE(Physics::Raycast({5, 5, 10}, {0, -1, 0}));
+
+    // Moved with its parent, between two queries of one frame.
+    SceneObject* carrier = world.CreateObject("Carrier");
+    auto* carried = Make<SphereCollider>("Carried", {0, 0, 20}, carrier);
+    EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
+    carrier->GetTransform().SetLocalPosition({0, 0, -10});
+    EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
+    carried->GetSceneObject().SetParent(nullptr, false);  // its local (0, 0, 20) now from the origin
+    EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
 }
 
 // ============================================================================================

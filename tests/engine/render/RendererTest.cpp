@@ -232,6 +232,88 @@ TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
     EXPECT_FALSE(yellow(d.At(at))) << "disabled renderer drawn: " << Show(d.At(at));
 }
 
+TEST_F(RendererTest, AnOpaqueScreenOverTheWholeViewKeepsTheCameraFromBeingDrawn) {
+    BuildScene();
+    SceneObject* canvas = world.Find("Canvas");
+    SceneObject* screen = world.CreateObject("Screen", canvas);
+    auto* rect = screen->AddComponent<UiRect>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* background = screen->AddComponent<Image>();
+    background->color = {0.1f, 0.2f, 0.3f, 1.0f};
+    world.Tick(1.0 / 60.0);
+
+    const Drawing covered = Draw(320, 180);
+    EXPECT_TRUE(renderer->WasSceneCovered());
+    EXPECT_EQ(renderer->GetDrawnMeshCount(), 0);
+    EXPECT_LE(Distance(covered.At(160, 90), {26, 51, 77}), 6) << Show(covered.At(160, 90));
+
+    // Anything that lets the view show through draws the camera again: a see-through screen,
+    // one that leaves an edge, a sprite with corners.
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"see-through", [&] { background->color.a = 0.9f; }},
+        {"short of the edge", [&] { rect->sizeDelta = {-20.0f, 0.0f}; }},
+        {"rounded corners", [&] { background->sprite = "rounded"; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        background->color.a = 1.0f;
+        rect->sizeDelta = {0.0f, 0.0f};
+        background->sprite = "";
+        change();
+        Draw(320, 180);
+        EXPECT_FALSE(renderer->WasSceneCovered());
+        EXPECT_GT(renderer->GetDrawnMeshCount(), 0);
+    }
+}
+
+TEST_F(RendererTest, AStillPictureIsNotDrawnAgainAndAnyChangeShowsInTheNextFrame) {
+    BuildScene();
+    world.Tick(1.0 / 60.0);
+    Screen::SetSize(320, 180);
+    UiSystem::SetScreenSize(320.0f, 180.0f);
+    const auto drawIfChanged = [&](int width = 320, int height = 180) {
+        Screen::SetSize(width, height);
+        UiSystem::SetScreenSize(float(width), float(height));
+        return renderer->DrawFrame(width, height, width, height, true);
+    };
+    drawIfChanged();
+    EXPECT_FALSE(drawIfChanged()) << "nothing changed: the last picture stands";
+    EXPECT_TRUE(renderer->DrawFrame(320, 180, 320, 180)) << "asked to draw, it draws";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a letter typed", [&] { text->text += "!"; }},
+        {"a marker blinking off", [&] { radial->GetSceneObject().SetActive(false); }},
+        {"and on again", [&] { radial->GetSceneObject().SetActive(true); }},
+        {"a fill (a slider's bar, a timer) moved", [&] { radial->SetFillAmount(0.5f); }},
+        {"a tint", [&] { text->color = {1.0f, 0.5f, 0.5f, 1.0f}; }},
+        {"a mesh moved", [&] { cube->GetTransform().SetPosition({0.1f, 0.5f, 0.0f}); }},
+        {"a mesh recoloured", [&] { cube->color = {0.1f, 0.1f, 0.9f, 1.0f}; }},
+        {"the camera turned", [&] { camera->GetTransform().LookAt({0.2f, 0.5f, 0.0f}); }},
+        {"the lens zoomed", [&] { camera->fieldOfView = 30.0f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        world.Tick(1.0 / 60.0);
+        EXPECT_TRUE(drawIfChanged());
+        EXPECT_FALSE(drawIfChanged()) << "and only once";
+    }
+    EXPECT_TRUE(drawIfChanged(400, 200)) << "a resize";
+    EXPECT_FALSE(drawIfChanged(400, 200));
+
+    // What is drawn after a change is the change: the label's new tint reads back.
+    text->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(drawIfChanged(400, 200));
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgba = renderer->ReadPixels(width, height);
+    int green = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) green += rgba[i + 1] > 200 && rgba[i] < 60 && rgba[i + 2] < 60;
+    EXPECT_GT(green, 20) << "the label drawn in its new colour";
+}
+
 TEST_F(RendererTest, ARendererTextureChangedAtRunTimeIsDrawn) {
     BuildScene();
     cube->color = glm::vec4(1.0f);
@@ -418,6 +500,30 @@ TEST_F(RendererTest, TheTextScaleGrowsTextsWithRoomAndBringsTheOthersBackToFit) 
         }
     }
     UiSystem::SetTextScale(1.0f);
+}
+
+// A layout scaled to another aspect leaves a box a few pixels narrower than its one word: the
+// word is drawn a little smaller on one line, never broken over two.
+TEST_F(RendererTest, AWordALittleWiderThanItsBoxShrinksRatherThanBreaks) {
+    BuildScene();
+    text->text = "ZOOM";
+    UiRect* box = text->GetSceneObject().GetComponent<UiRect>();
+    const auto drawnNow = [&] {
+        Draw(1280, 720);
+        const auto& drawn = renderer->GetDrawnTexts();
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& d) { return d.text == text; });
+        EXPECT_NE(it, drawn.end());
+        return it == drawn.end() ? DrawnText{} : *it;
+    };
+    box->sizeDelta = {900.0f, 200.0f};
+    const DrawnText roomy = drawnNow();
+    ASSERT_EQ(roomy.pixelSize, 72);
+    box->sizeDelta = {roomy.drawn.size.x - 4.0f, 200.0f};
+    const DrawnText tight = drawnNow();
+    EXPECT_LT(tight.pixelSize, 72);
+    EXPECT_GE(tight.pixelSize, 62);
+    EXPECT_LE(tight.drawn.size.x, tight.box.size.x + 1.0f);
+    EXPECT_LT(tight.drawn.size.y, roomy.drawn.size.y) << "one line, not two";
 }
 
 int DifferingPixels(const Drawing& a, const Drawing& b) {

@@ -1,7 +1,9 @@
 // ctest label: window (opens a display and an OpenGL context)
 // The game in a real window (on a virtual display under Xvfb): it starts and draws, a real SDL
 // click reaches a button, and losing the focus pauses it. Skipped when there is no display.
+#include "engine/core/Coroutine.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -37,6 +40,27 @@ public:
     std::vector<bool> seen;
 };
 CW_REGISTER_TYPE(WindowPauseProbe)
+
+// A countdown on the game clock and routines waiting on either clock, as a level's timer and its
+// timed sequences are.
+class WindowClockProbe : public Component {
+public:
+    static void Register(TypeBuilder<WindowClockProbe>&) {}
+    void OnFirstFrame() override {
+        StartRoutine(Wait(false));
+        StartRoutine(Wait(true));
+    }
+    void OnFrame() override { countdown -= double(Time::DeltaTime()); }
+    Coroutine Wait(bool realTime) {
+        if (realTime) co_await WaitRealSeconds{5.0f};
+        else co_await WaitGameSeconds{5.0f};
+        (realTime ? realWaitDone : gameWaitDone) = true;
+    }
+    double countdown = 60.0;
+    bool gameWaitDone = false;
+    bool realWaitDone = false;
+};
+CW_REGISTER_TYPE(WindowClockProbe)
 
 namespace {
 
@@ -126,6 +150,17 @@ TEST(WindowBinaryTest, RefusesABadCommandLineWithAMessage) {
     }
 }
 
+TEST(WindowBinaryTest, SaysItsVersionAndNothingElse) {
+    const std::string command = "'" + std::string(CROSSWIND_BINARY) + "' --version 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    EXPECT_EQ(out, std::string("crosswind ") + CROSSWIND_VERSION + "\n");
+}
+
 // --- in this process: events pushed into SDL's queue ----------------------------------------------
 
 // A scene whose button sits away from the centre, so a wrongly mapped point misses it.
@@ -196,6 +231,28 @@ protected:
     std::unique_ptr<Window> window;
     std::unique_ptr<GameLoop> loop;
 };
+
+// The machine suspended for 30 seconds between two frames: the game goes on by one ordinary
+// frame, so the countdown and the routines' waits are where one frame takes them.
+TEST_F(WindowLoopTest, AThirtySecondGapBetweenFramesRunsAsOneOrdinaryFrame) {
+    WindowClockProbe* probe = engine->GetWorld().CreateObject("Clocks")->AddComponent<WindowClockProbe>();
+    constexpr double kFrame = 1.0 / 50.0;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(loop->StepMeasured(kFrame, true, false));
+    const double countdown = probe->countdown;
+    const double gameTime = Time::GameTime();
+    const double realTime = Time::RealTime();
+    ASSERT_TRUE(loop->StepMeasured(30.0, true, false));
+    EXPECT_NEAR(countdown - probe->countdown, kFrame, 1e-6);
+    EXPECT_NEAR(Time::GameTime() - gameTime, kFrame, 1e-6);
+    EXPECT_NEAR(Time::RealTime() - realTime, kFrame, 1e-6);
+    EXPECT_FALSE(probe->gameWaitDone);
+    EXPECT_FALSE(probe->realWaitDone);
+    // Ordinary frames after it go on as before: the waits end after their 5 seconds of frames.
+    for (int i = 0; i < 250 && !probe->realWaitDone; ++i) ASSERT_TRUE(loop->StepMeasured(kFrame, true, false));
+    EXPECT_TRUE(probe->gameWaitDone);
+    EXPECT_TRUE(probe->realWaitDone);
+    EXPECT_NEAR(60.0 - probe->countdown, 5.0, 0.1);
+}
 
 TEST_F(WindowLoopTest, ARealClickOnAButtonReachesItsOnClickAtAnyRenderHeight) {
     // Drawn at 360 pixels high in a window of 800x450 points: pointer positions are scaled.

@@ -1,4 +1,5 @@
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -44,10 +46,10 @@ namespace {
 class SceneProbeData : public Asset {
 public:
     static void Register(TypeBuilder<SceneProbeData>& t) {
-        t.Field("numbers", &SceneProbeData::numbers);
-        t.Field("spawn", &SceneProbeData::spawn);
+        t.Field("numbers", &SceneProbeData::numbers, FieldMode::Designer);
+        t.Field("spawn", &SceneProbeData::spawn, FieldMode::Designer);
         t.Field("count", &SceneProbeData::count, FieldMode::RunTime);
-        t.Field("anchor", &SceneProbeData::anchor);
+        t.Field("anchor", &SceneProbeData::anchor, FieldMode::Designer);
     }
     std::vector<int> numbers;
     Prefab spawn;
@@ -59,17 +61,17 @@ CW_REGISTER_TYPE(SceneProbeData)
 class SceneProbe : public Component {
 public:
     static void Register(TypeBuilder<SceneProbe>& t) {
-        t.Field("count", &SceneProbe::count);
-        t.Field("speed", &SceneProbe::speed);
-        t.Field("label", &SceneProbe::label);
-        t.Field("other", &SceneProbe::other);
-        t.Field("peer", &SceneProbe::peer);
-        t.Field("data", &SceneProbe::data);
-        t.Field("onPoke", &SceneProbe::onPoke);
-        t.Field("loose", &SceneProbe::loose);
-        t.Field("others", &SceneProbe::others);
+        t.Field("count", &SceneProbe::count, FieldMode::Designer);
+        t.Field("speed", &SceneProbe::speed, FieldMode::Designer);
+        t.Field("label", &SceneProbe::label, FieldMode::Designer);
+        t.Field("other", &SceneProbe::other, FieldMode::Designer);
+        t.Field("peer", &SceneProbe::peer, FieldMode::Designer);
+        t.Field("data", &SceneProbe::data, FieldMode::Designer);
+        t.Field("onPoke", &SceneProbe::onPoke, FieldMode::Designer);
+        t.Field("loose", &SceneProbe::loose, FieldMode::Designer);
+        t.Field("others", &SceneProbe::others, FieldMode::Designer);
         t.Field("ticks", &SceneProbe::ticks, FieldMode::RunTime);
-        t.Field("shape", &SceneProbe::shape);
+        t.Field("shape", &SceneProbe::shape, FieldMode::Designer);
         t.Handler("Poke", &SceneProbe::Poke);
         t.Handler("PokeWith", &SceneProbe::PokeWith);
     }
@@ -333,6 +335,83 @@ TEST_F(SceneLoadTest, DeepNestingIsRefusedWithAShortMessage) {
         EXPECT_EQ(op->GetError(), error);
         EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
     }
+}
+
+// What a load would make is counted before anything is built, prefab contents included: a fan-out
+// of small prefab files (four of the next in each, 4^14 objects) and a scene of 300,000 objects are
+// refused at once, naming the file, and so is spawning the fan-out; nothing of them is built.
+TEST_F(SceneLoadTest, ALoadPastTheObjectLimitIsRefusedBeforeBuilding) {
+    for (int i = 0; i < 15; ++i) {
+        const std::string next = "prefabs/Fan" + std::to_string(i + 1) + ".json";
+        std::string children;
+        for (int k = 0; i < 14 && k < 4; ++k) children += std::string(k ? ", " : "") + R"({"prefab": ")" + next + R"("})";
+        assets.Write("prefabs/Fan" + std::to_string(i) + ".json",
+                     R"({"name": "Fan", "components": [{"type": "SceneProbe"}], "children": [)" + children + "]}");
+    }
+    std::string thousand;
+    for (int i = 0; i < 999; ++i) thousand += std::string(i ? ", " : "") + R"({"name": "Leaf"})";
+    assets.Write("prefabs/Thousand.json", R"({"name": "Block", "children": [)" + thousand + "]}");
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += std::string(i ? ", " : "") + R"({"prefab": "prefabs/Thousand.json"})";
+    const struct {
+        const char* name;
+        std::string json;
+        const char* count;
+    } cases[] = {
+        {"fan-out", R"({"objects": [{"prefab": "prefabs/Fan0.json"}]})", "would make 357913941 objects"},
+        {"wide", R"({"objects": [)" + wide + "]}", "would make 300000 objects"},
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    Calls().clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        assets.Write("scenes/Big.json", c.json);
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("Big", &error));
+        EXPECT_EQ(error.rfind("scenes/Big.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.count), std::string::npos) << error;
+        EXPECT_NE(error.find("more than the 250000 one file may make"), std::string::npos) << error;
+        const auto op = SceneManager::LoadSceneAsync("Big");
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
+        EXPECT_EQ(op->GetError(), error);
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
+    }
+    Log::TakeLines();
+    EXPECT_EQ(Spawn(Prefab{"prefabs/Fan0.json"}), nullptr);
+    const auto lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("prefabs/Fan0.json: would make 357913941 objects"), std::string::npos) << lines[0];
+    // The last files of the chain are well within the limit and build as they always did.
+    SceneObject* small = Spawn(Prefab{"prefabs/Fan11.json"});
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetTransform().GetChildCount(), 4u);
+}
+
+// Unloading a scene of many siblings, where last calls make and move objects: every object gets its
+// last calls once, what those make lands in the new scene, and a root kept across loads stays.
+TEST_F(SceneLoadTest, UnloadingManySiblingsTearsEachDownOnce) {
+    std::string siblings;
+    for (int i = 0; i < 2000; ++i) siblings += std::string(i ? ", " : "") + R"({"name": "S", "components": [{"type": "SceneProbe"}]})";
+    assets.Write("scenes/Wide.json", R"({"objects": [{"name": "Row", "children": [)" + siblings + R"(]},
+        {"name": "Keep", "components": [{"type": "SceneProbe"}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Wide"));
+    world.Tick(1.0 / 60);
+    world.KeepAcrossLoads(*world.Find("Keep"));
+    int made = 0;
+    OnDestroyHook() = [&] {
+        if (made++ < 3) world.CreateObject("MadeInTeardown")->AddComponent<SceneProbe>();
+    };
+    Calls().clear();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+    OnDestroyHook() = nullptr;
+    const auto destroyed = std::count_if(Calls().begin(), Calls().end(),
+                                         [](const std::string& c) { return c.find("OnDestroyed") != std::string::npos; });
+    EXPECT_EQ(destroyed, 2000) << "each sibling once (what the teardown makes is never woken)";
+    EXPECT_EQ(made, 2000);
+    EXPECT_EQ(world.Find("Row"), nullptr);
+    EXPECT_NE(world.Find("MadeInTeardown"), nullptr) << "what a last call makes lands in the new scene";
+    EXPECT_NE(world.Find("Keep"), nullptr);
 }
 
 // A build list with one bad entry is refused whole, and says which entry and why.

@@ -48,18 +48,31 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsHoldAtAnyScreenSize) {
 }
 
 TEST_F(UiLayoutTest, ScaleFollowsWidthHeightOrBlendAtOtherAspects) {
-    UiSystem::SetScreenSize(1920, 720);  // 1.5x as wide, same height
     struct Case {
+        glm::vec2 screen;
         float match;
         float scale;
-    } const cases[] = {{0.0f, 1.5f}, {1.0f, 1.0f}, {0.5f, std::sqrt(1.5f)}};
+    } const cases[] = {
+        // Narrower than the design (4:3): as wide as 960/1280, as high as the design.
+        {{960, 720}, 0.0f, 0.75f},
+        {{960, 720}, 1.0f, 1.0f},
+        {{960, 720}, 0.5f, std::sqrt(0.75f)},
+        {{480, 1440}, 0.5f, std::sqrt(0.375f * 2.0f)},  // a tall phone in portrait
+        // Wider than the design (21:9, or 1.5x as wide at the same height): the blend would grow
+        // the layout past the screen's height, so the height decides.
+        {{1920, 720}, 0.0f, 1.0f},
+        {{1920, 720}, 0.5f, 1.0f},
+        {{1920, 720}, 1.0f, 1.0f},
+        {{2560, 1080}, 0.5f, 1.5f},
+        {{2560, 360}, 0.5f, 0.5f},  // twice as wide, half as high: the blend's 1 would overflow
+    };
     for (const Case& c : cases) {
+        UiSystem::SetScreenSize(c.screen.x, c.screen.y);
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f) << "match " << c.match;
+        EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        // However wide or narrow the screen, the design's height is all on it.
+        EXPECT_GE(canvas->GetCanvasSize().y, 720.0f - 1e-2f);
     }
-    canvas->matchWidthOrHeight = 0.5f;
-    UiSystem::SetScreenSize(2560, 360);  // twice as wide, half as high: cancels out
-    EXPECT_NEAR(canvas->GetScaleFactor(), 1.0f, 1e-4f);
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas->scaleFactor = 2.0f;
     EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 2.0f);

@@ -1,6 +1,7 @@
 #include "UiTestScene.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/InputField.h"
@@ -429,6 +430,41 @@ TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
                Json::array({{{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", "Add"}, {"arg", 3}}}));
     EXPECT_TRUE(UiSystem::Click(*b));
     EXPECT_EQ(TakeCalls(), Calls{"Add 3"});
+}
+
+// A button whose binding presses itself, and two that press each other: each press runs once,
+// the ring is stopped where it closes with a logged error naming the binding, and nothing crashes.
+TEST_F(UiWidgetTest, ABindingCycleIsStoppedWhereItClosesWithALoggedError) {
+    auto pressOf = [](const char* target) {
+        return Json::array({{{"target", target}, {"type", "Button"}, {"handler", "Press"}},
+                            {{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", "OnClicked"}}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> buttons;  // name, the button it presses
+        std::size_t clicks;
+    } const cases[] = {
+        {"itself", {{"Self", "@Canvas/Self"}}, 1},
+        {"a ring of two", {{"A", "@Canvas/B"}, {"B", "@Canvas/A"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Button*> buttons;
+        for (const auto& [name, presses] : c.buttons) {
+            SceneObject* o = Panel(name, nullptr, {0, 0}, {10, 10});
+            buttons.push_back(o->AddComponent<Button>());
+        }
+        for (std::size_t i = 0; i < buttons.size(); ++i) WriteField(*buttons[i], "onClick", pressOf(c.buttons[i].second));
+        Log::TakeLines();
+        buttons[0]->Press();
+        EXPECT_EQ(TakeCalls().size(), c.clicks) << "each button's probe binding ran once";
+        const auto lines = Log::TakeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("a cycle of bindings: the event that calls '"), std::string::npos) << lines[0];
+        // The ring stays usable: a second press runs the same way again.
+        buttons[0]->Press();
+        EXPECT_EQ(TakeCalls().size(), c.clicks);
+    }
 }
 
 // --- image fill --------------------------------------------------------------------------------

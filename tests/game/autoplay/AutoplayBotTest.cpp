@@ -4,6 +4,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/RunRecording.h"
 
+#include "engine/store/KeyValueStore.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,39 @@ TEST(AutoplayBot, ReplayReproducesTheRecordedOutcomeAndATamperedOneDoesNot) {
     const LevelRunResult idle = Play(1, 5, nullptr, &noShots);
     EXPECT_FALSE(idle.outcome == original.outcome && idle.outcomeFrame == original.outcomeFrame);
     EXPECT_EQ(idle.shots, 0);
+}
+
+// The bot's figures are the game's own: every press it made is a shot of the run's record, and the
+// figures the end screen added to the lifetime totals are the same, played live and replayed, on
+// the walking rig and on the rail scope.
+TEST(AutoplayBot, ShotTallyIsTheRunsOwnRecordLiveAndReplayed) {
+    struct Figures {
+        int shots, hits, headshots;
+        bool operator==(const Figures&) const = default;
+    };
+    const auto lifetime = [](const TempDir& data) {
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(data.path / "profile.db"));
+        return Figures{store.GetInt("LifetimeShots"), store.GetInt("LifetimeHits"), store.GetInt("LifetimeHeadshots")};
+    };
+    for (const int level : {3, 5}) {
+        SCOPED_TRACE("story 1 level " + std::to_string(level));
+        RunRecording recorded;
+        TempDir liveData;
+        const LevelRunResult live = AutoplayBot::PlayLevel(1, level, {liveData.path, 1, 1.0 / 60.0}, &recorded);
+        ASSERT_EQ(live.outcome, "completed");
+        int presses = 0;
+        for (const RecordedFrame& f : recorded.frames) presses += int(std::count(f.buttons.begin(), f.buttons.end(), "Fire1"));
+        EXPECT_GT(presses, 0);
+        EXPECT_EQ(live.shots, presses);
+        const Figures liveFigures{live.shots, live.hits, live.headshots};
+        EXPECT_EQ(lifetime(liveData), liveFigures);
+
+        TempDir replayData;
+        const LevelRunResult replayed = AutoplayBot::PlayLevel(1, level, {replayData.path, 1, 1.0 / 60.0}, nullptr, &recorded);
+        EXPECT_EQ((Figures{replayed.shots, replayed.hits, replayed.headshots}), liveFigures);
+        EXPECT_EQ(lifetime(replayData), liveFigures);
+    }
 }
 
 TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {

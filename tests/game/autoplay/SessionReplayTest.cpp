@@ -14,7 +14,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/LevelRunWatcher.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/Hit_Body.h"
 #include "game/level/GameStateManager.h"

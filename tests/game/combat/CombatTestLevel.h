@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/Prefab.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/Hit_Body.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelProgress.h"

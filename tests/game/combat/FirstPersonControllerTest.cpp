@@ -274,6 +274,42 @@ TEST_F(RigTest, WalksWhereItFacesWithFootstepsAndRunsFasterWithShift) {
     EXPECT_NEAR((rig->GetTransform().GetPosition() - mid).z, rig->m_RunSpeed, 0.6f);
 }
 
+// Each facing and walk key moves the character along its own forward or right direction, never
+// along one world line (the ground probe once met the rig's own capsule and flattened every step
+// onto the z axis).
+TEST_F(RigTest, EachWalkKeyMovesAlongTheWayTheCharacterFaces) {
+    FirstPersonController* rig = MakeRig();
+    rig->GetSceneObject().GetComponent<CharacterController>()->radius = 0.4f;  // the player rig's capsule
+    struct Key {
+        const char* axis;
+        float value;
+        glm::vec3 local;  // the direction in the character's own terms
+    } const keys[] = {
+        {"Vertical", 1.0f, {0, 0, 1}},    // forward
+        {"Vertical", -1.0f, {0, 0, -1}},  // back
+        {"Horizontal", 1.0f, {1, 0, 0}},  // right
+        {"Horizontal", -1.0f, {-1, 0, 0}},  // left
+    };
+    for (const float facing : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::to_string(int(facing)) + " degrees, " + key.axis + " " + std::to_string(int(key.value)));
+            const glm::quat turn = glm::angleAxis(glm::radians(facing), glm::vec3(0, 1, 0));
+            rig->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+            rig->GetTransform().SetRotation(turn);
+            Frames(2);
+            const glm::vec3 start = rig->GetTransform().GetPosition();
+            input->Hold(ScriptedInput{.axes = {{key.axis, key.value}}}, 50);
+            Frames(50);
+            const glm::vec3 walked = rig->GetTransform().GetPosition() - start;
+            const glm::vec3 flat{walked.x, 0.0f, walked.z};
+            ASSERT_GT(glm::length(flat), 1.0f) << "the rig hardly moved";
+            const glm::vec3 want = turn * key.local;
+            EXPECT_GT(glm::dot(glm::normalize(flat), want), 0.99f)
+                << "walked (" << flat.x << ", " << flat.z << ") where (" << want.x << ", " << want.z << ") was wanted";
+        }
+    }
+}
+
 TEST_F(RigTest, AJumpLeavesTheGroundAndTheLandingIsHeard) {
     FirstPersonController* rig = MakeRig();
     EXPECT_EQ(Played("land"), 0) << "standing on the floor from the start is no landing";

@@ -37,7 +37,7 @@ TEST_P(GunDisplay, ShowsTheChosenGunsOverlayAndTheMarkerOfTheLevelsWind) {
     PlayerPrefsManager::SetCurrentlySelectedGun(g.gun);
     GameStateManager* c = LoadStory(g.story, g.level);
     ASSERT_NE(c, nullptr);
-    SelectedGun* gun = c->selectedGun.Get();
+    auto* gun = dynamic_cast<SelectedGun*>(c->selectedGun.Get());
     ASSERT_NE(gun, nullptr);
     c->OkButton();
     Frames(1);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GunDisplay,
 TEST_F(RifleRangeTest, SetWindShowsAMarkerOnlyForExactlyThirtyEitherWay) {
     GameStateManager* c = LoadStory(1, 1);
     ASSERT_NE(c, nullptr);
-    SelectedGun& gun = *c->selectedGun;
+    SelectedGun& gun = dynamic_cast<SelectedGun&>(*c->selectedGun);
     for (float other : {20.0f, 0.0f, 29.9f, -30.5f}) gun.SetWind(other);
     EXPECT_FALSE(gun.wind30->IsActiveFlag());
     EXPECT_FALSE(gun.windMin30->IsActiveFlag());

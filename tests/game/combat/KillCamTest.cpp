@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/ProfileStore.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"

@@ -17,7 +17,7 @@
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelProgress.h"
 #include "game/profile/PlayerPrefsManager.h"

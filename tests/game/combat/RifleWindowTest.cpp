@@ -272,5 +272,63 @@ TEST_F(RifleWindowTest, ARealDragTurnsTheViewByTheSensitivity) {
     EXPECT_GT(changed, 200) << "the picture did not move with the turn";
 }
 
+// Input in the frame it arrives: a look, a zoom or a step reaches the rig in the frame whose
+// events hold it, and that frame's own picture shows it (no frame of delay on the way).
+TEST_F(RifleWindowTest, AMoveAClickOrAKeyShowsInThePictureOfTheFrameItArrivesIn) {
+    ClickOk();
+    if (HasFatalFailure()) return;
+    FirstPersonController* rig = Rig();
+    ASSERT_NE(rig, nullptr);
+    RunFor(0.3);
+    const auto changedPixels = [](const Picture& a, const Picture& b) {
+        int changed = 0;
+        for (int y = 40; y < 680; y += 8)
+            for (int x = 40; x < 1240; x += 8) changed += glm::length(a.At(x, y) - b.At(x, y)) > 20.0f;
+        return changed;
+    };
+
+    // A look: the button goes down and the pointer moves, all before one frame.
+    Picture before = Shot("latency_before_look");
+    const glm::vec3 forward = rig->GetTransform().Forward();
+    glm::ivec2 at = WindowPoint({300.0f, 300.0f});
+    MouseButton(SDL_BUTTON_LEFT, true, at);
+    at.x += 60;
+    MouseMove(at, {60, 0});
+    loop->Step(kStep);
+    Picture after = Shot("latency_after_look");
+    EXPECT_GT(glm::length(rig->GetTransform().Forward() - forward), 1e-3f) << "the look waited for a later frame";
+    EXPECT_GT(changedPixels(before, after), 100) << "the turn is not in this frame's picture";
+    MouseButton(SDL_BUTTON_LEFT, false, at);
+    RunFor(0.3);
+
+    // A key: a step forward.
+    before = Shot("latency_before_step");
+    const glm::vec3 position = rig->GetTransform().GetPosition();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window->GetId();
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.scancode = SDL_SCANCODE_W;
+    key.key.keysym.sym = SDLK_w;
+    Push(key);
+    loop->Step(kStep);
+    EXPECT_GT(glm::length(rig->GetTransform().GetPosition() - position), 1e-4f) << "the step waited for a later frame";
+    key.type = SDL_KEYUP;
+    key.key.state = SDL_RELEASED;
+    Push(key);
+    RunFor(0.5);
+
+    // A button: the zoom begins in the frame of the right click.
+    before = Shot("latency_before_zoom");
+    const float fieldOfView = Camera::Main()->fieldOfView;
+    const glm::ivec2 centre = WindowPoint({640.0f, 360.0f});
+    MouseButton(SDL_BUTTON_RIGHT, true, centre);
+    loop->Step(kStep);
+    after = Shot("latency_after_zoom");
+    EXPECT_LT(Camera::Main()->fieldOfView, fieldOfView) << "the zoom waited for a later frame";
+    EXPECT_GT(changedPixels(before, after), 100) << "the zoom is not in this frame's picture";
+    MouseButton(SDL_BUTTON_RIGHT, false, centre);
+}
+
 }  // namespace
 }  // namespace cw

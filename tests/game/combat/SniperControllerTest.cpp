@@ -208,7 +208,7 @@ TEST_F(RailScopeTest, StoryTwoLevelTwoIsPlayedThroughTheRailScopeWithItsLimitsAn
     EXPECT_FLOAT_EQ(s->distance, 0.0f);
     EXPECT_EQ(s->scope.Get(), c->sniperScope.Get());
     EXPECT_TRUE(s->scopeAnim);
-    EXPECT_TRUE(c->selectedGun->windMin30->IsActiveInScene());
+    EXPECT_TRUE(dynamic_cast<SelectedGun&>(*c->selectedGun).windMin30->IsActiveInScene());
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "engine/anim/PathFollower.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Prefab.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
+#include "game/combat/EnemyShoot.h"
 #include "game/combat/LevelFour.h"
+#include "game/combat/RailScopeSetup.h"
 #include "game/combat/SCLevel01.h"
 #include "game/combat/SniperController.h"
+#include "game/level/Environment.h"
 #include "game/level/GameData.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
@@ -71,6 +74,12 @@ TEST_F(AssetContentTest, TheDataFilesHoldARowForEveryLevelOfBothStories) {
     EXPECT_EQ(data->levelExperience_StoryOne.size(), 30u);
     EXPECT_EQ(data->levelExperience_StoryTwo.size(), 14u);
 
+    // The gun prices come from the gun table, one per gun, and nowhere else.
+    ASSERT_TRUE(data->guns);
+    ASSERT_EQ(data->gunPrice.size(), data->guns->guns.size());
+    for (std::size_t i = 0; i < data->gunPrice.size(); ++i) EXPECT_EQ(data->gunPrice[i], data->guns->guns[i].price) << i;
+    EXPECT_EQ(data->guns->guns.size(), 6u);
+
     const Json& table = *Assets::LoadJson("data/LevelSettings.json");
     ASSERT_TRUE(table.contains("StoryOne") && table.contains("StoryTwo"));
     EXPECT_EQ(table["StoryOne"].size(), 30u);
@@ -115,6 +124,63 @@ TEST_F(AssetContentTest, EveryLevelRootHasWhatItsLevelAndItsBehavioursNeed) {
                 EXPECT_NE(walker->points.size(), 1u) << walker->GetSceneObject().GetPath() << " walks to where it stands";
         }
     }
+}
+
+// A level's specials live in its row of the level table and nowhere else: each story scene's
+// level roots carry exactly the ones their rows name, with the row's values.
+TEST_F(AssetContentTest, EachLevelRootHasTheSpecialsItsRowOfTheLevelTableNames) {
+    const Json& table = *Assets::LoadJson("data/LevelSettings.json");
+    int specials = 0;
+    for (const auto& [story, scene] : {std::pair{"StoryOne", "StoryOne_Levels"}, std::pair{"StoryTwo", "StoryTwo_Levels"}}) {
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadSceneNow(scene, &error)) << error;
+        for (const Json& row : table[story]) {
+            const std::string name = "Level " + std::to_string(row["level"].get<int>());
+            SCOPED_TRACE(std::string(story) + " " + name);
+            SceneObject* root = GetWorld().Find(name);
+            ASSERT_NE(root, nullptr);
+            auto* progress = root->GetComponent<LevelProgress>();
+            ASSERT_NE(progress, nullptr);
+            EXPECT_EQ(progress->hasAction, row.value("hasAction", false));
+            EXPECT_EQ(progress->haveToRun, row.value("haveToRun", false));
+
+            SceneObject* hostage = GetWorld().Find(name + "/Hostage");
+            EXPECT_EQ(hostage != nullptr, row.contains("hostage"));
+            EXPECT_EQ(root->GetComponentsInChildren<LevelFour>(true).size(), row.contains("hostage") ? 1u : 0u);
+
+            int shooters = 0;
+            for (EnemyShoot* gun : root->GetComponentsInChildren<EnemyShoot>(true)) shooters += gun->opponent ? 1 : 0;
+            EXPECT_EQ(shooters, row.value("shootOut", false) ? 1 : 0);
+
+            const auto rails = root->GetComponentsInChildren<RailScopeSetup>(true);
+            ASSERT_EQ(rails.size(), row.contains("railScope") ? 1u : 0u);
+            if (!rails.empty()) {
+                const Json& limits = row["railScope"];
+                EXPECT_FLOAT_EQ(rails[0]->rightLimit, limits["rightLimit"].get<float>());
+                EXPECT_FLOAT_EQ(rails[0]->leftLimit, limits["leftLimit"].get<float>());
+                EXPECT_FLOAT_EQ(rails[0]->seeUp, limits["seeUp"].get<float>());
+                EXPECT_FLOAT_EQ(rails[0]->seeDown, limits["seeDown"].get<float>());
+            }
+            specials += row.contains("hostage") + row.contains("railScope") + row.value("shootOut", false);
+        }
+    }
+    EXPECT_GT(specials, 0) << "the table names no specials at all";
+}
+
+// The environment table names the game's environments in the enumeration's order (a row's
+// levelEnvironment indexes both), and each story scene holds one scenery object per row.
+TEST_F(AssetContentTest, TheEnvironmentTableIsTheGamesEnvironmentsInOrder) {
+    const Json& table = *Assets::LoadJson("data/Environments.json");
+    const auto& names = EnumNames<Environment>::names;
+    ASSERT_EQ(table["environments"].size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(table["environments"][i]["name"], names[i]) << i;
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+    SceneObject* holder = GetWorld().Find("Environments");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(holder->GetTransform().GetChildCount()), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(holder->GetTransform().GetChild(static_cast<int>(i))->GetSceneObject().GetName(), names[i]);
 }
 
 // --- what a briefing says, read back from its texts -------------------------------------------

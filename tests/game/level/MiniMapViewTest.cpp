@@ -1,7 +1,7 @@
 // The minimap: where a person lands for a player's place and heading, and the dots it shows for
 // the living persons of the level being played.
 #include "engine/ui/UiRect.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/MiniMapView.h"
 
 #include "tests/game/level/LevelTestEngine.h"

@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/Hit_Body.h"
 #include "game/profile/AccessibilityPrefs.h"
 #include "tests/game/level/LevelTestEngine.h"

@@ -8,9 +8,10 @@
 #include "engine/anim/PathFollower.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/LevelFour.h"
@@ -72,8 +73,10 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
         ASSERT_FALSE(thugs.empty()) << "a level needs a thug to complete";
         withCitizens += !citizens.empty();
         for (EnemyShoot* gun : root.GetComponentsInChildren<EnemyShoot>(true)) withShootOut += gun->isPolice && gun->opponent;
-        const Environment env = level->levelEnvironment;
-        if (env == Environment::CircularRace || env == Environment::F1RaceTrack || env == Environment::HotWheelRace) {
+        // The environment table says which places have a race track.
+        const Json& places = (*Assets::LoadJson("data/Environments.json"))["environments"];
+        const auto env = static_cast<std::size_t>(level->levelEnvironment);
+        if (env < places.size() && places[env].contains("race")) {
             EXPECT_FALSE(root.GetComponentsInChildren<TyreRotation>().empty()) << "a race track level has its cars";
         }
 

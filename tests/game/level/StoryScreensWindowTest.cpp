@@ -21,9 +21,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 #include "game/outcome/RunRecord.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
@@ -76,10 +76,11 @@ protected:
 
     void RunFor(double seconds) { test::RunDrawingTheLast(*loop, seconds, kStep); }
     void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
-        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, screen);
+        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, loop->GetRenderer().GetDrawnTexts(), screen);
     }
 
-    // The shown controls of the play screen's corners and edges: none overlaps another, and none
+    // The shown controls of the play screen's corners and edges: each wholly inside the picture
+    // (the desktop's safe area: nothing of a window is hidden), none overlaps another, and none
     // reaches into the banner's strip at the top right.
     void ExpectPlayControlsApartAndClearOfTheBanner(const std::string& screen) {
         static const char* const kControls[] = {"TimeBar", "PauseButton", "SoundToggle", "MusicToggle", "MiniMap",
@@ -92,6 +93,10 @@ protected:
             if (o->IsActiveInScene()) shown.emplace_back(name, UiRect::ScreenRectOf(*o));
         }
         const glm::vec2 picture = UiSystem::GetScreenSize();
+        for (const auto& [name, rect] : shown)
+            EXPECT_TRUE(rect.min.x >= -0.5f && rect.min.y >= -0.5f && rect.Max().x <= picture.x + 0.5f &&
+                        rect.Max().y <= picture.y + 0.5f)
+                << screen << ": " << name << " reaches out of the picture";
         const float scale = world.Find("Canvas")->GetComponent<Canvas>()->GetScaleFactor();
         const AdSize banner = AdSize::Banner();
         Rect strip;
@@ -184,7 +189,8 @@ TEST_P(StoryScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoryScreensWindowTest,
                          ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{800, 600},
-                                           WindowSize{600, 900}, WindowSize{600, 800}, WindowSize{500, 900}),
+                                           WindowSize{600, 900}, WindowSize{600, 800}, WindowSize{500, 900},
+                                           WindowSize{1280, 800}, WindowSize{2560, 1080}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

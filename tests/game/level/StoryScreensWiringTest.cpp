@@ -6,6 +6,7 @@
 #include "game/combat/FirstPersonController.h"
 #include "game/menus/CoinCounter.h"
 #include "game/menus/PlayerUIManager.h"
+#include "game/menus/SenstivitySettings.h"
 #include "tests/game/level/LevelTestEngine.h"
 
 namespace cw::test {
@@ -22,7 +23,7 @@ TEST_F(StoryScreensWiringTest, TheLookSpeedOnThePauseScreenReachesTheLiveRig) {
     GameStateManager* c = LoadStory(1, 1);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->sensitivity);
-    Slider* slider = c->sensitivity->slider.Get();
+    Slider* slider = dynamic_cast<SenstivitySettings&>(*c->sensitivity).slider.Get();
     ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.9f);  // the controller's enabling loaded it
 

@@ -7,6 +7,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/Assets.h"
 #include "tests/game/menus/MenuTestEngine.h"
 
 namespace cw::test {
@@ -200,13 +201,18 @@ protected:
 TEST_F(GearScreenTest, AFreshProfileOwnsGunZeroAndPricesTheOthersFromGameData) {
     WriteBootProfile();
     OpenFromMainMenu();
-    const std::vector<std::string> prices = {"0", "600", "1500", "3000", "5000", "8000"};
+    // Each entry shows its gun's name and price from the gun table.
+    const Json& guns = (*Assets::LoadJson("data/Guns.json"))["fields"]["guns"];
+    ASSERT_EQ(guns.size(), 6u);
+    std::vector<std::string> prices;
+    for (const Json& gun : guns) prices.push_back(std::to_string(gun["price"].get<int>()));
     for (int i = 0; i < 6; ++i) {
         const std::string g = kGuns + std::to_string(i) + "/";
         EXPECT_EQ(Shown(g + "SelectButton"), i == 0) << i;
         EXPECT_EQ(Shown(g + "BuyButton"), i != 0) << i;
         EXPECT_EQ(Shown(g + "Price"), i != 0) << i;
         EXPECT_EQ(TextOf(g + "Price"), prices[std::size_t(i)]) << i;
+        EXPECT_EQ(TextOf(g + "Name"), guns[std::size_t(i)]["name"].get<std::string>()) << i;
         EXPECT_GE(Find(g + "Picture").GetTransform().GetChildCount(), 5) << i;
     }
 }

@@ -1,6 +1,6 @@
 // ctest label: window (opens a display and an OpenGL context)
 // The UI text at its largest size step, on every screen of the menu scene and of a story level,
-// in a real (hidden) window at 1280x720 and 800x600: every text the frame drew lies inside its
+// in a real (hidden) window at 1280x720, 800x600, 16:10 and 21:9: every text the frame drew lies inside its
 // rectangle and inside the box drawn behind it, with no word broken over two lines (a text with
 // no room to grow keeps its own size),
 // and texts with room did grow. Read from what the renderer drew, not recomputed. With
@@ -220,7 +220,9 @@ TEST_P(LargestTextWindowTest, EveryScreenKeepsItsTextInsideItsBoxesAndGrowsWhere
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LargestTextWindowTest, ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Sizes, LargestTextWindowTest,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1280, 800},
+                                           WindowSize{2560, 1080}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -1,8 +1,10 @@
 // The level select: the locks of each story and of the third group, the level start by story,
-// PlayLevel before any choice, and the loading overlay's progress.
+// PlayLevel before any choice, the loading overlay's progress, and presses while a load runs.
 #include "game/menus/LevelSelect.h"
 
 #include "engine/ui/Image.h"
+
+#include <functional>
 
 #include "tests/game/menus/MenuTestEngine.h"
 
@@ -137,6 +139,43 @@ TEST_F(LevelSelectTest, TheOverlayShowsTheProgressInWholePercentAndFullAtTheSwit
     EXPECT_FLOAT_EQ(lastFill, 1.0f);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "StoryOne_Levels");
     EXPECT_EQ(P::GetCurrentLevelOfStoryOne(), 1);
+}
+
+// Once story one's level 1 is on its way, later presses (another level of the same story, another
+// story's tab and level, PlayLevel, the difficulty) leave the profile as the first press wrote it,
+// and the scene that opens is the one pressed first.
+TEST_F(LevelSelectTest, PressesWhileALoadRunsChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelSelect&)> press;
+    };
+    const Case cases[] = {
+        {"another level of the same story", [](LevelSelect& s) { s.LoadLevel(2); }},
+        {"a level of the other story", [](LevelSelect& s) { s.SetMap(2); s.LoadLevel(3); }},
+        {"play and the difficulty", [](LevelSelect& s) { s.SetDifficulty(2); s.PlayLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBootProfile();
+        P::SetLevelsOfStory_One(5);
+        P::SetLevelsOfStory_Two(5);
+        P::SetCurrentLevelOfStoryTwo(4);
+        OpenLevelSelect();
+        ASSERT_TRUE(Click("Canvas/LevelSelection/DifficultyScreen/NormalButton"));
+        ASSERT_TRUE(Click(kGrid1 + "1"));
+        Frames(5);
+        ASSERT_EQ(SceneManager::GetActiveSceneName(), "Menus") << "the load is still running";
+        c.press(The<LevelSelect>());
+        EXPECT_EQ(P::GetMap(), 1);
+        EXPECT_EQ(P::GetCurrentLevelOfStoryOne(), 1);
+        EXPECT_EQ(P::GetCurrentLevelOfStoryTwo(), 4);
+        EXPECT_EQ(P::GetGameDifficulty(), 1);
+        EXPECT_EQ(The<LevelSelect>().levelCounter, 1);
+        for (int i = 0; i < 600 && SceneManager::GetActiveSceneName() == "Menus"; ++i) engine.Frame(0.01);
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), "StoryOne_Levels");
+        EXPECT_EQ(P::GetCurrentLevelOfStoryOne(), 1);
+        EXPECT_EQ(P::GetMap(), 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The main menu as a player meets it in the menu scene: where it opens, the top bar, the name
 // dialog and its empty name, the links and what they put into their addresses.
 #include "game/menus/MainMenu.h"
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 
 #include "tests/game/menus/MenuTestEngine.h"
 

@@ -112,7 +112,7 @@ TEST(MenuScenario, WithoutAReadyVideoFreeCashSaysSoAndPaysNothing) {
 
 TEST(MenuScenario, TheMenuSceneFileIsWhatItsGeneratorWrites) {
     const std::string command = "python3 " + std::string(CROSSWIND_SOURCE_ASSETS) + "/../scripts/make_menu_scene.py --check --assets " +
-                                std::string(CROSSWIND_SOURCE_ASSETS);
+                                std::string(CROSSWIND_SOURCE_ASSETS) + " --crosswind " + std::string(CROSSWIND_BINARY);
     EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/make_menu_scene.py after editing it";
 }
 

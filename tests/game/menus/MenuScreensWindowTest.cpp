@@ -176,7 +176,7 @@ protected:
 
     void RunFor(double seconds) { test::RunDrawingTheLast(*loop, seconds, kStep); }
     void ExpectLabelsInsideTheirBoxes(const std::string& screen) {
-        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, screen);
+        test::ExpectLabelsInsideTheirBoxes(engine->GetWorld(), *texts, loop->GetRenderer().GetDrawnTexts(), screen);
     }
 
     void KeepPicture(const std::string& screen) {
@@ -214,7 +214,7 @@ TEST_P(MenuScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreensWindowTest,
                          ::testing::Values(WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{800, 600},
-                                           WindowSize{600, 900}),
+                                           WindowSize{600, 900}, WindowSize{1280, 800}, WindowSize{2560, 1080}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

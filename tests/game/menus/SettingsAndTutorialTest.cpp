@@ -10,6 +10,7 @@
 #include "game/menus/Tutorial.h"
 
 #include "engine/platform/QualitySettings.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/level/GameStateManager.h"
@@ -103,6 +104,8 @@ TEST_F(MenuEngineTest, TheZoomSlidersMinimumFollowsTheGunAndHidingPutsItAtItsMax
     slider->maxValue = 20.0f;
     auto* zoom = holder->AddComponent<SliderSettings>();
     zoom->slider.Reset(slider);
+    zoom->guns = std::dynamic_pointer_cast<GunTable>(Assets::LoadDataAsset("data/Guns.json", nullptr));
+    ASSERT_TRUE(zoom->guns);
     for (const auto& [gun, minimum] : std::vector<std::pair<int, float>>{{2, 8.0f}, {1, 2.0f}, {5, 2.0f}}) {
         P::SetCurrentlySelectedGun(gun);
         holder->SetActive(true);

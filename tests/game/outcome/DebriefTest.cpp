@@ -4,7 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelProgress.h"
-#include "game/outcome/HarmScope.h"
+#include "game/level/HarmScope.h"
 #include "game/outcome/RunRecord.h"
 
 #include "tests/game/level/LevelTestEngine.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/ShotRay.h"
 

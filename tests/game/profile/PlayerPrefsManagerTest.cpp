@@ -3,6 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ProfileStore.h"
+#include "game/profile/AccessibilityPrefs.h"
+#include "game/profile/AimSettings.h"
+#include "game/profile/KillCamSetting.h"
+#include "game/profile/LifetimeStats.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -142,6 +146,42 @@ TEST_F(ProfileGateway, AccumulatingSaturatesAtThe32BitRange) {
         c.op();
         EXPECT_EQ(store.GetInt(c.key), c.expected);
     }
+}
+
+// The newer settings go through the gateway's entries by key and store exactly what profiles on
+// disk hold: the same keys, kinds and values.
+TEST_F(ProfileGateway, NewerSettingsKeepTheirKeysKindsAndValues) {
+    AimSettings::SetScopedSensitivity(1.5f);
+    AimSettings::SetInvertLookX(true);
+    AimSettings::SetInvertLookY(false);
+    AimSettings::SetZoomHold(true);
+    AccessibilityPrefs::SetTextSize(2);
+    AccessibilityPrefs::SetReticleColour(4);
+    AccessibilityPrefs::SetReticleSize(1);
+    AccessibilityPrefs::SetCaptions(true);
+    AccessibilityPrefs::SetReducedMotion(true);
+    KillCamSetting::SetOn(false);
+    LifetimeStats::AddRun({5, 4, 2, 1});
+    LifetimeStats::MarkLevelCompleted(1, 3);
+    struct Row {
+        const char* key;
+        int value;
+    };
+    const Row ints[] = {{"InvertLookX", 3},       {"InvertLookY", 0},         {"ZoomHold", 3},      {"AccessTextSize", 2},
+                        {"AccessReticleColour", 4}, {"AccessReticleSize", 1},   {"AccessCaptions", 3}, {"AccessReducedMotion", 3},
+                        {"KillCam", 0},           {"LifetimeShots", 5},       {"LifetimeHits", 4},  {"LifetimeHeadshots", 2},
+                        {"LifetimeKills", 1},     {"LifetimeLevelsStoryOne", 4}};
+    for (const Row& row : ints) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.Kind(row.key), ValueKind::Int);
+        EXPECT_EQ(store.GetInt(row.key), row.value);
+    }
+    EXPECT_EQ(store.Kind("ScopedSensitivity"), ValueKind::Float);
+    EXPECT_FLOAT_EQ(store.GetFloat("ScopedSensitivity"), 1.5f);
+    EXPECT_EQ(store.Keys().size(), std::size(ints) + 1);
+    EXPECT_FALSE(KillCamSetting::IsOn());
+    EXPECT_TRUE(AccessibilityPrefs::GetReducedMotion());
+    EXPECT_EQ(LifetimeStats::CountLevelsCompleted(1), 1);
 }
 
 TEST_F(ProfileGateway, DeleteAllDataRemovesEveryEntry) {

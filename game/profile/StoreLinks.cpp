@@ -1,4 +1,4 @@
-#include "game/menus/StoreLinks.h"
+#include "game/profile/StoreLinks.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "game/combat/DamageManager.h"
+#include "game/level/DamageManager.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -17,13 +17,13 @@ constexpr float kRemoveAfterDeath = 1.0f;
 // Designer fields: type (Thug), hp (100), deadbody (none), DeadBodyLifeTime (60 s), description
 // (empty); run time: isDead and isHeadShot (false).
 void DamageManager::Register(TypeBuilder<DamageManager>& t) {
-    t.Field("type", &DamageManager::type);
-    t.Field("hp", &DamageManager::hp);
-    t.Field("isDead", &DamageManager::isDead);
-    t.Field("isHeadShot", &DamageManager::isHeadShot);
-    t.Field("deadbody", &DamageManager::deadbody);
-    t.Field("DeadBodyLifeTime", &DamageManager::DeadBodyLifeTime);
-    t.Field("description", &DamageManager::description);
+    t.Field("type", &DamageManager::type, FieldMode::Designer);
+    t.Field("hp", &DamageManager::hp, FieldMode::Designer);
+    t.Field("isDead", &DamageManager::isDead, FieldMode::RunTime);
+    t.Field("isHeadShot", &DamageManager::isHeadShot, FieldMode::RunTime);
+    t.Field("deadbody", &DamageManager::deadbody, FieldMode::Designer);
+    t.Field("DeadBodyLifeTime", &DamageManager::DeadBodyLifeTime, FieldMode::Designer);
+    t.Field("description", &DamageManager::description, FieldMode::Designer);
     t.Handler("ApplyDamage", &DamageManager::ApplyDamage);
     t.Handler("Dead", &DamageManager::Dead);
     t.Handler("SetHeadshot", &DamageManager::SetHeadshot);

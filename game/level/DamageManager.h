@@ -2,10 +2,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Prefab.h"
 
+#include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,13 @@ public:
 
 private:
     Ref<SceneObject> deadBodyShown;
+};
+
+// Files name the role ("Thug", "Citizen"); any other number still reads, as a citizen.
+template <>
+struct EnumNames<DamageManager::Role> {
+    static constexpr std::array<const char*, 2> names = {"Thug", "Citizen"};
+    static constexpr EnumRange range = {INT_MIN, INT_MAX};
 };
 
 }  // namespace cw

@@ -1,0 +1,24 @@
+#include "game/combat/ShotCycle.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/combat/ShotRay.h"
+
+namespace cw {
+
+Coroutine RunShotCycle(ShotGear gear, Camera* camera, glm::vec2 viewportPoint) {
+    gear.canShoot = false;
+    if (Animator* anim = gear.scopeAnim.Get()) anim->SetTrigger("Shoot");
+    // The hit is resolved in the frame of the press, before any wait.
+    if (camera) FireShotRay(camera->RayThroughViewport(glm::vec3(viewportPoint, 0.0f)));
+    if (gear.shootClip) AudioSource::PlayClipAtPoint(gear.shootClip, gear.owner.GetPosition());
+    co_await WaitGameSeconds{kShotReloadWait};
+    if (AudioSource* reload = gear.source.Get()) {
+        reload->clip = gear.reloadClip;
+        reload->Play();
+        while (gear.source && gear.source->IsPlaying()) co_await NextFrame{};
+    }
+    gear.canShoot = true;
+}
+
+}  // namespace cw
