@@ -13,7 +13,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/FrameStepFilter.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRect.h"
@@ -133,7 +132,7 @@ struct WindowedGame {
         auto last = Clock::now();
         while (Seconds(start) < timeout) {
             const auto now = Clock::now();
-            loop->Step(std::clamp(Seconds(last, now), 1e-6, FrameStepFilter::MaxOrdinarySeconds), true);
+            loop->StepMeasured(std::max(Seconds(last, now), 1e-6), true);
             last = now;
             if (ready()) {
                 glFinish();

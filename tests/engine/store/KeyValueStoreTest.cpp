@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -173,6 +174,41 @@ TEST_F(KeyValueStoreTest, DeleteRemovesOneOrAllAndLastsAcrossReopen) {
     ASSERT_TRUE(store.Open(file));
     EXPECT_EQ(store.Keys(), std::vector<std::string>{"a"});
     EXPECT_EQ(store.GetInt("a"), 9);
+}
+
+// Reads are answered from memory once made: every kind of write, after a read of the same key
+// (or of a missing one), shows in the next read.
+TEST_F(KeyValueStoreTest, AReadAfterAnyWriteSeesTheWrite) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    struct Step {
+        const char* write;
+        std::function<bool(KeyValueStore&)> apply;
+        ValueKind kind;
+        std::int32_t asInt;
+        const char* asText;
+    };
+    const Step steps[] = {
+        {"int set on a missing key", [](KeyValueStore& s) { return s.SetInt("k", 4); }, ValueKind::Int, 4, ""},
+        {"int changed", [](KeyValueStore& s) { return s.SetInt("k", 5); }, ValueKind::Int, 5, ""},
+        {"text in place of the int", [](KeyValueStore& s) { return s.SetString("k", "five"); }, ValueKind::Text, 0, "five"},
+        {"deleted", [](KeyValueStore& s) { return s.Delete("k"); }, ValueKind::Missing, 0, ""},
+        {"float set", [](KeyValueStore& s) { return s.SetFloat("k", 1.5f); }, ValueKind::Float, 0, ""},
+        {"everything deleted", [](KeyValueStore& s) { return s.DeleteAll(); }, ValueKind::Missing, 0, ""},
+        {"int set after a reopen", [&](KeyValueStore& s) {
+             s.Close();
+             return s.Open(file) && s.SetInt("k", 7);
+         }, ValueKind::Int, 7, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.write);
+        (void)store.GetInt("k");
+        (void)store.Kind("k");
+        ASSERT_TRUE(step.apply(store));
+        EXPECT_EQ(store.Kind("k"), step.kind);
+        EXPECT_EQ(store.GetInt("k"), step.asInt);
+        EXPECT_EQ(store.GetString("k"), step.asText);
+    }
 }
 
 TEST_F(KeyValueStoreTest, StoreThatCannotOpenRefusesWritesAndReadsDefaults) {
