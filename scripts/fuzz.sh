@@ -19,7 +19,8 @@ fi
 jobs=${FUZZ_JOBS:-$(nproc)}
 [ "$jobs" -gt 4 ] && jobs=4
 build=build-fuzz
-targets=(fuzz_scene fuzz_data_asset fuzz_sounds fuzz_ads_settings fuzz_script)
+targets=(fuzz_scene fuzz_data_asset fuzz_sounds fuzz_ads_settings fuzz_script fuzz_level_run fuzz_session fuzz_profile_values
+  fuzz_key_bindings)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is needed (apt-get install clang)" >&2
@@ -39,6 +40,10 @@ seeds_of() {
     fuzz_sounds) echo assets/sounds ;;
     fuzz_ads_settings) echo fuzz/seeds/ads ;;
     fuzz_script) echo assets/scripts fuzz/seeds/script ;;
+    fuzz_level_run) echo fuzz/seeds/level_run ;;
+    fuzz_session) echo fuzz/seeds/session ;;
+    fuzz_profile_values) echo fuzz/seeds/profile_values ;;
+    fuzz_key_bindings) echo fuzz/seeds/key_bindings ;;
   esac
 }
 

@@ -144,6 +144,8 @@ class Schema:
 
     def check_document(self, document, where):
         """A scene ({"objects": [...]}), a prefab (one root object) or a data asset ({"type", "fields"})."""
+        if not isinstance(document, dict):
+            raise SchemaError("%s: not a scene, prefab or data asset (a JSON object)" % where)
         if "objects" in document:
             self.check_objects(document["objects"], where)
         elif "type" in document and "name" not in document:

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -202,6 +203,25 @@ int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream&
     return allCompleted ? 0 : 1;
 }
 
+namespace {
+// The first line of a file, read no further than `limit` bytes: a file of any size, with or
+// without a line break, costs at most that much to tell apart.
+std::string FirstLineOf(const std::string& file, std::size_t limit) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    char chunk[1 << 16];
+    while (in && line.size() < limit) {
+        in.read(chunk, std::streamsize(std::min(sizeof chunk, limit - line.size())));
+        const std::string_view got(chunk, std::size_t(in.gcount()));
+        if (const std::size_t end = got.find('\n'); end != std::string_view::npos) return line.append(got.substr(0, end));
+        line.append(got);
+    }
+    return line;
+}
+// The longest first line of a session recording (its whole profile).
+constexpr std::size_t kMaxFirstLine = std::size_t(16) << 20;
+}  // namespace
+
 int RunReplay(const std::string& file, const std::string& dataDir, bool json, std::ostream& out, std::ostream& err) {
     // A person's window session (JSON lines) or a bot's level run (one object): the first line says.
     std::error_code ec;
@@ -209,8 +229,7 @@ int RunReplay(const std::string& file, const std::string& dataDir, bool json, st
         err << "crosswind: cannot replay " << file << ": not a regular file\n";
         return 2;
     }
-    std::string firstLine;
-    if (std::ifstream in(file); in) std::getline(in, firstLine);
+    const std::string firstLine = FirstLineOf(file, kMaxFirstLine);
     if (RecordedSession::IsSessionText(firstLine)) return RunSessionReplay(file, dataDir, json, out, err);
 
     RunRecording recording;

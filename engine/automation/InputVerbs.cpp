@@ -2,6 +2,7 @@
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/ScriptedInputSource.h"
 
 #include <cmath>
@@ -22,6 +23,8 @@ std::shared_ptr<ScriptedInputSource> Source() {
     return source;
 }
 
+const InputActions& Declared() { return InputActions::Declared(); }
+
 const bool kInputVerbs = [] {
     ScenarioRunner::AddVerb("input", [](ScenarioRunner& r, const Json& step) -> Json {
         const Json& in = step["input"];
@@ -31,11 +34,11 @@ const bool kInputVerbs = [] {
                 throw RunnerError("input: unknown key \"" + it.key() + "\" (it takes \"axes\", \"buttons\" and \"keys\")");
         ScriptedInput held;
         if (in.contains("axes")) {
-            if (!in["axes"].is_object()) throw RunnerError("input.axes takes {\"Mouse X\": 0.5}");
+            if (!in["axes"].is_object()) throw RunnerError("input.axes takes {\"<axis>\": 0.5} (axes: " + Declared().AxisNames() + ")");
             for (auto it = in["axes"].begin(); it != in["axes"].end(); ++it) {
                 if (!Input::IsAxisName(it.key()))
                     throw RunnerError("input.axes: unknown axis \"" + it.key() +
-                                      "\" (known: Mouse X, Mouse Y, Mouse ScrollWheel, Horizontal, Vertical)");
+                                      "\" (known: " + Declared().AxisNames() + ")");
                 if (!it.value().is_number() || !(std::abs(it.value().get<double>()) <= 1e6))
                     throw RunnerError("input.axes." + it.key() + " must be a number from -1000000 to 1000000");
                 held.axes[it.key()] = float(it.value().get<double>());
@@ -46,7 +49,7 @@ const bool kInputVerbs = [] {
             for (const auto& b : in["buttons"]) {
                 if (!b.is_string()) throw RunnerError("input.buttons takes button names, got " + Excerpt(b));
                 if (!Input::IsButtonName(b.get<std::string>()))
-                    throw RunnerError("input.buttons: unknown button " + Excerpt(b) + " (known: Fire1, Zoom, Jump)");
+                    throw RunnerError("input.buttons: unknown button " + Excerpt(b) + " (known: " + Declared().ButtonNames() + ")");
                 held.buttons.push_back(b.get<std::string>());
             }
         }

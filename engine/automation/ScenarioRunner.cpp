@@ -1,5 +1,7 @@
 #include "engine/automation/ScenarioRunner.h"
 
+#include "engine/input/Input.h"
+
 #include "engine/automation/ObjectMembers.h"
 #include "engine/core/Event.h"
 #include "engine/core/HandlerCall.h"
@@ -282,7 +284,8 @@ const bool kCoreVerbs = [] {
                 {"time_scale", t.timeScale},
                 {"game_time", t.gameTime},
                 {"real_time", t.realTime},
-                {"frame", t.frameCount}};
+                {"frame", t.frameCount},
+                {"pointer", Input::IsPointerHeld() ? "held" : "free"}};
     });
     // The window reports focus loss and return this way; headless runs have no window to lose.
     ScenarioRunner::AddVerb("app", [](ScenarioRunner&, const Json& step) -> Json {

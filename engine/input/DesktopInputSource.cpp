@@ -1,9 +1,9 @@
 #include "engine/input/DesktopInputSource.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/platform/Platform.h"
-#include "engine/services/AdsOverlay.h"
-#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -15,16 +15,7 @@
 namespace cw {
 namespace {
 
-// A key, mouse button, finger or pad button going down (not a key's auto-repeat).
-bool IsPress(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN: return e.key.repeat == 0;
-        case SDL_MOUSEBUTTONDOWN: return e.button.which != SDL_TOUCH_MOUSEID;
-        case SDL_FINGERDOWN:
-        case SDL_CONTROLLERBUTTONDOWN: return true;
-        default: return false;
-    }
-}
+InputChain& Chain() { return Input::GetChain(); }
 
 // Keys by their place on the keyboard (scancodes), so W A S D sit where they always do whatever
 // the layout; the names are those of a US keyboard, as game code writes them.
@@ -81,6 +72,16 @@ constexpr struct {
 } kPadTriggers[] = {{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadButton::RightTrigger},
                     {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadButton::LeftTrigger}};
 
+std::optional<glm::vec2> DPadDirection(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return glm::vec2(0, 1);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return glm::vec2(0, -1);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return glm::vec2(-1, 0);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return glm::vec2(1, 0);
+        default: return std::nullopt;
+    }
+}
+
 bool IsEscapeOnPad(int button) {
     return button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK || button == SDL_CONTROLLER_BUTTON_B;
 }
@@ -121,7 +122,6 @@ void DesktopInputSource::SetFrameSeconds(double seconds) { frameSeconds = std::m
 // --- events ------------------------------------------------------------------------------------
 
 bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
-    if (IsPress(e) && !AdsOverlay::IsVisible()) anyPressed = true;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -130,19 +130,40 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             hover = at;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down) PointerDown(std::nullopt, at, e.button.timestamp);
-                else PointerUp(std::nullopt, at, e.button.timestamp);
+                if (down && !press && Input::IsPointerHeld()) {
+                    // The held pointer points at nothing but the view: its press fires at once, and
+                    // its release does nothing.
+                    anyPressed = true;
+                    PressButton(InputActions::Declared().pointer.click);
+                } else if (down) {
+                    PointerDown(std::nullopt, at, e.button.timestamp);
+                } else {
+                    PointerUp(std::nullopt, at, e.button.timestamp);
+                }
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                // The advert covers the game: it zooms nothing behind it.
-                mouseZoomHeld = down && !AdsOverlay::IsVisible();
-                if (mouseZoomHeld) PressButton("Zoom");
+                mouseSecondaryHeld = false;
+                if (down) {
+                    const auto taker = Chain().Offer(InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(at.x, at.y),
+                                                                         InputSignal::PointerButton::Secondary));
+                    if (taker != InputStage::Cover) anyPressed = true;
+                    mouseSecondaryHeld = !taker;
+                    if (mouseSecondaryHeld) PressButton(InputActions::Declared().pointer.rightButton);
+                }
             } else {
+                // Another button stands for no action, but it is a press all the same.
+                if (down && !Chain().IsCovered()) anyPressed = true;
                 return false;
             }
             return true;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (!press && Input::IsPointerHeld()) {
+                // Moving right turns right, moving away looks up; never a drag, so it never fires.
+                hover.reset();
+                look += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel)) * HeldLookPerPoint;
+                return true;
+            }
             hover = glm::vec2(float(e.motion.x), float(e.motion.y));
             PointerMove(std::nullopt, {float(e.motion.x), float(e.motion.y)}, {float(e.motion.xrel), float(e.motion.yrel)});
             return true;
@@ -150,7 +171,9 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
             float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            scroll += notches * ScrollPerNotch;
+            InputSignal wheel;
+            wheel.kind = InputSignal::Kind::Wheel;
+            if (!Chain().Offer(wheel)) scroll += notches * ScrollPerNotch;
             return true;
         }
         case SDL_FINGERDOWN:
@@ -165,16 +188,18 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYDOWN:
-            swallowSpaceText = false;
             KeyDown(e.key.keysym.scancode, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             return true;
         case SDL_KEYUP:
             KeyUp(e.key.keysym.scancode);
             return true;
-        case SDL_TEXTINPUT:
-            if (std::exchange(swallowSpaceText, false) && std::string_view(e.text.text) == " ") return true;
-            UiSystem::TextInput(e.text.text);
+        case SDL_TEXTINPUT: {
+            InputSignal typed;
+            typed.kind = InputSignal::Kind::Text;
+            typed.text = e.text.text;
+            Chain().Offer(typed);
             return true;
+        }
         case SDL_CONTROLLERDEVICEADDED: {
             std::unique_ptr<_SDL_GameController, ControllerCloser> pad(SDL_GameControllerOpen(e.cdevice.which));
             if (!pad) {
@@ -205,9 +230,10 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
 }
 
 void DesktopInputSource::ReleaseAll() {
-    if (press && press->owner == PointerOwner::Ui) UiSystem::PointerUp({-1.0f, -1.0f});  // released off every widget
+    // Released off every widget (and off every layer).
+    if (press && press->owner) Chain().OfferTo(*press->owner, InputSignal::Pointer(InputSignal::Kind::PointerUp, {-1.0f, -1.0f}));
     press.reset();
-    mouseZoomHeld = false;
+    mouseSecondaryHeld = false;
     keysHeld.clear();
     for (auto& [id, pad] : pads) pad = Pad{};
 }
@@ -221,96 +247,53 @@ std::optional<glm::vec2> DesktopInputSource::GetHoverPoint() const {
 
 void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms) {
     if (press) return;  // one pointer at a time: a second finger or the mouse during a touch is ignored
-    const glm::vec2 drawing = ToDrawing(window.x, window.y);
-    PointerOwner owner = PointerOwner::Look;
-    // An advert on screen covers everything: it takes the press before the UI or the view.
-    if (AdsOverlay::HandlePointerDown(drawing)) {
-        owner = PointerOwner::Advert;
-    } else if (UiSystem::HitTest(drawing)) {
-        owner = PointerOwner::Ui;
-        UiSystem::PointerDown(drawing);
-    } else {
-        // Aiming at the view lets go of the UI's focus, so the arrows walk again.
-        UiSystem::ClearFocus();
-    }
+    // The layers over the screen first (an advert covers everything), then the UI; a press
+    // neither takes is the game's look (or its click).
+    const auto owner = Chain().Offer(InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(window.x, window.y)));
+    if (owner != InputStage::Cover) anyPressed = true;
     press = Press{owner, finger, window, ms};
 }
 
 void DesktopInputSource::PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta) {
     if (!press || press->finger != finger) return;
-    switch (press->owner) {
-        case PointerOwner::Ui: UiSystem::PointerMove(ToDrawing(window.x, window.y)); break;
-        case PointerOwner::Look:
-            // Dragging right turns right, dragging up looks up (window y grows downwards).
-            look += glm::vec2(delta.x, -delta.y) * DragLookPerPoint;
-            if (glm::length(window - press->start) > ClickDistance) press->dragged = true;
-            break;
-        case PointerOwner::Advert: break;
+    if (press->owner) {
+        Chain().OfferTo(*press->owner, InputSignal::Pointer(InputSignal::Kind::PointerMove, ToDrawing(window.x, window.y)));
+        return;
     }
+    // Dragging right turns right, dragging up looks up (window y grows downwards).
+    look += glm::vec2(delta.x, -delta.y) * DragLookPerPoint;
+    if (glm::length(window - press->start) > ClickDistance) press->dragged = true;
 }
 
 void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms) {
     if (!press || press->finger != finger) return;
     const Press ended = *press;
     press.reset();
-    if (ended.owner == PointerOwner::Ui) {
-        UiSystem::PointerUp(ToDrawing(window.x, window.y));
-    } else if (ended.owner == PointerOwner::Look) {
-        const bool still = !ended.dragged && glm::length(window - ended.start) <= ClickDistance;
-        if (still && ms - ended.startMs <= ClickMilliseconds) PressButton("Fire1");
+    if (ended.owner) {
+        Chain().OfferTo(*ended.owner, InputSignal::Pointer(InputSignal::Kind::PointerUp, ToDrawing(window.x, window.y)));
+        return;
     }
+    const bool still = !ended.dragged && glm::length(window - ended.start) <= ClickDistance;
+    if (still && ms - ended.startMs <= ClickMilliseconds) PressButton(InputActions::Declared().pointer.click);
 }
 
 // --- keyboard ------------------------------------------------------------------------------------
 
 void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
-    // An advert on screen covers the game: no key reaches it (Escape would resume play behind it).
-    if (AdsOverlay::IsVisible()) return;
-    // The field being edited takes deletions (repeated while held) and the Enter key.
-    if (scancode == SDL_SCANCODE_BACKSPACE) UiSystem::Backspace();
-    if (KeyToUi(scancode, repeat, shift || keysHeld.count(KeyCode::LeftShift) || keysHeld.count(KeyCode::RightShift))) return;
-    if (repeat) return;
-    if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) UiSystem::Submit();
     const auto key = KeyOf(scancode);
-    if (!key) return;
+    shift = shift || keysHeld.count(KeyCode::LeftShift) || keysHeld.count(KeyCode::RightShift);
+    // An advert on screen covers the game: no key reaches it (Escape would resume play behind it).
+    const auto taker = Chain().Offer(InputSignal::Key(InputSignal::Kind::KeyDown, key, repeat, shift));
+    if (!repeat && taker != InputStage::Cover) anyPressed = true;
+    if (taker || repeat || !key) return;
     keysHeld.insert(*key);
     keysPressed.insert(*key);
 }
 
-bool DesktopInputSource::KeyToUi(int scancode, bool repeat, bool shift) {
-    if (AdsOverlay::IsVisible()) return false;  // the advert covers the UI
-    switch (scancode) {
-        case SDL_SCANCODE_TAB:
-            UiSystem::FocusNext(shift);
-            return false;  // still the Tab key for whoever reads it
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE:
-            // In play Space jumps, whatever holds the focus.
-            if (scancode == SDL_SCANCODE_SPACE && UiSystem::IsPlayInProgress()) return false;
-            // While a field is edited Enter ends the edit and Space is typed (as text input).
-            if (UiSystem::IsEditingText() || !UiSystem::GetFocused()) return false;
-            if (!repeat && UiSystem::ActivateFocused()) swallowSpaceText = scancode == SDL_SCANCODE_SPACE;
-            return true;
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_RIGHT: {
-            if (UiSystem::IsPlayInProgress() || !UiSystem::GetFocused()) return false;  // the arrows walk
-            const glm::vec2 direction = scancode == SDL_SCANCODE_UP     ? glm::vec2(0, 1)
-                                        : scancode == SDL_SCANCODE_DOWN ? glm::vec2(0, -1)
-                                        : scancode == SDL_SCANCODE_LEFT ? glm::vec2(-1, 0)
-                                                                        : glm::vec2(1, 0);
-            UiSystem::MoveFocus(direction);
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 void DesktopInputSource::KeyUp(int scancode) {
-    if (const auto key = KeyOf(scancode)) keysHeld.erase(*key);
+    const auto key = KeyOf(scancode);
+    if (key) keysHeld.erase(*key);
+    Chain().Offer(InputSignal::Key(InputSignal::Kind::KeyUp, key));
 }
 
 // --- gamepad -------------------------------------------------------------------------------------
@@ -319,7 +302,7 @@ void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
     if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
     Pad& pad = pads[id];
     for (const auto& t : kPadTriggers)
-        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !AdsOverlay::IsVisible())
+        if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !Chain().Offer(InputSignal::Pad(t.button)))
             padPressed.insert(t.button);
     pad.axes[axis] = value;
 }
@@ -331,31 +314,28 @@ void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
         pad.toUi.erase(button);
         return;
     }
-    if (AdsOverlay::IsVisible()) return;  // covered by the advert, as the keys are
-    if (!pad.buttons.insert(button).second) return;
-    if (PadButtonToUi(button)) {
+    InputSignal event;
+    if (const auto direction = DPadDirection(button)) {
+        event.kind = InputSignal::Kind::PadMove;
+        event.direction = *direction;
+    } else {
+        event.kind = InputSignal::Kind::PadButtonDown;
+        event.padButton = PadButtonOf(button);
+    }
+    if (pad.buttons.count(button)) {
+        anyPressed = anyPressed || !Chain().IsCovered();
+        return;
+    }
+    const auto taker = Chain().Offer(event);
+    if (taker == InputStage::Cover) return;  // covered by the advert, as the keys are
+    anyPressed = true;
+    pad.buttons.insert(button);
+    if (taker) {
         pad.toUi.insert(button);
         return;
     }
     if (const auto named = PadButtonOf(button)) padPressed.insert(*named);
     if (IsEscapeOnPad(button)) keysPressed.insert(KeyCode::Escape);
-}
-
-bool DesktopInputSource::PadButtonToUi(int button) {
-    if (AdsOverlay::IsVisible()) return false;
-    switch (button) {
-        // The D-pad only ever moves the focus; with nothing focused it focuses the first widget.
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: UiSystem::MoveFocus({0, 1}); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: UiSystem::MoveFocus({0, -1}); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: UiSystem::MoveFocus({-1, 0}); return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: UiSystem::MoveFocus({1, 0}); return true;
-        case SDL_CONTROLLER_BUTTON_A:
-            if (UiSystem::IsPlayInProgress() || !UiSystem::GetFocused()) return false;  // it jumps
-            UiSystem::ActivateFocused();
-            return true;
-        default:
-            return false;
-    }
 }
 
 void DesktopInputSource::PlayRumble() {
@@ -366,7 +346,7 @@ void DesktopInputSource::PlayRumble() {
 
 void DesktopInputSource::Sample(InputSample& out) {
     if (rumblesWanted->exchange(0) > 0) PlayRumble();
-    if (AdsOverlay::IsVisible()) {
+    if (Chain().IsCovered()) {
         // Nothing behind the advert moves: what piled up is dropped, not handed over afterwards.
         look = glm::vec2(0.0f);
         scroll = 0.0f;
@@ -377,13 +357,13 @@ void DesktopInputSource::Sample(InputSample& out) {
         return;
     }
 
-    glm::vec2 lookNow = look;
+    glm::vec2 stickLook{0.0f};
     glm::vec2 walk{0.0f};
     std::set<std::string, std::less<>> held;
     for (const auto& [id, pad] : pads) {
         const float dt = float(frameSeconds);
-        lookNow.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX]) * StickLookPerSecond * dt;
-        lookNow.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]) * StickLookPerSecond * dt;  // stick up looks up
+        stickLook.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX]) * StickLookPerSecond * dt;
+        stickLook.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]) * StickLookPerSecond * dt;  // stick up looks up
         walk.x += DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTX]);
         walk.y -= DeadZoned(pad.axes[SDL_CONTROLLER_AXIS_LEFTY]);
         for (const auto& t : kPadTriggers)
@@ -393,16 +373,22 @@ void DesktopInputSource::Sample(InputSample& out) {
         // Held menu, view or B buttons keep Escape held, so it comes up when they are released.
         if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
     }
-    if (mouseZoomHeld) held.insert("Zoom");
+    const InputActions& declared = InputActions::Declared();
+    if (mouseSecondaryHeld && !declared.pointer.rightButton.empty()) held.insert(declared.pointer.rightButton);
 
-    const auto put = [&](const char* axis, float amount) {
-        if (amount != 0.0f) out.axes[axis] = amount;
+    // The drag's look and the right stick's go to the axes the game named for them (added up
+    // where they name the same one).
+    const auto put = [&](const std::string& axis, float amount) {
+        if (!axis.empty() && amount != 0.0f) out.axes[axis] += amount;
     };
-    put("Mouse X", lookNow.x);
-    put("Mouse Y", lookNow.y);
-    put("Mouse ScrollWheel", scroll);
-    put("Horizontal", std::clamp(walk.x, -1.0f, 1.0f));
-    put("Vertical", std::clamp(walk.y, -1.0f, 1.0f));
+    put(declared.pointer.lookX, look.x);
+    put(declared.pointer.lookY, look.y);
+    put(declared.pad.rightX, stickLook.x);
+    put(declared.pad.rightY, stickLook.y);
+    put(declared.pointer.wheel, scroll);
+    put(declared.pad.leftX, std::clamp(walk.x, -1.0f, 1.0f));
+    put(declared.pad.leftY, std::clamp(walk.y, -1.0f, 1.0f));
+    for (auto it = out.axes.begin(); it != out.axes.end();) it = it->second == 0.0f ? out.axes.erase(it) : std::next(it);
     out.buttonsHeld = std::move(held);
     out.buttonsPressed = std::move(buttonsPressed);
     out.keysHeld.insert(keysHeld.begin(), keysHeld.end());

@@ -1,17 +1,17 @@
-// Input from a desktop: mouse, keyboard, touch and gamepad, turned into the named axes, buttons
-// and keys the game reads, with presses on the UI (and on an advert) sent there instead.
+// Input from a desktop: mouse, keyboard, touch and gamepad. Every event goes down the current
+// world's input chain first (the layers over the screen, the UI: see InputChain and
+// UiInputConsumer); what no consumer takes becomes the game's sample: keys and pad buttons as
+// they are (Input's bindings turn them into the declared buttons and axes) and the pointer's
+// gestures as the declaration names them (InputActions: pointer, pad).
 //
-// Looking works as a touch-drag control: dragging with the left button or a finger gives
-// "Mouse X"/"Mouse Y" per frame; a short press that hardly moves is a click, which fires.
-// Without a pointer the UI is worked by its focus: Tab and Shift+Tab step through the widgets,
-// the arrows move between them while one has the focus (they walk otherwise), Enter or Space
-// presses it; on a gamepad the D-pad moves the focus, A presses it (otherwise it is the pad's A,
-// which jumps by default) and B goes back as Escape does. Keys and pad buttons are reported as
-// they are; Input's bindings turn them into "Fire1", "Jump" and the rest. While the game is being played (UiSystem's play in
-// progress) Space, the arrows and A are always the game's.
+// Looking works as a touch-drag control: dragging with the left button or a finger gives the
+// declared look axes per frame; a short press that hardly moves is a click, which presses the
+// declared click button. While the game holds the pointer (Input::IsPointerHeld) the mouse's
+// motion looks and its left button presses the click button as it goes down; a finger always drags. The pad's B, Back and Start also act as Escape (going back, pausing).
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
 
+#include "engine/input/InputChain.h"
 #include "engine/input/InputSource.h"
 
 #include <atomic>
@@ -31,13 +31,15 @@ namespace cw {
 
 class DesktopInputSource : public InputSource {
 public:
-    // Look amount per window point dragged (a finger's or the mouse's).
+    // Look amount per window point dragged (a finger's or the mouse's), and per point the held
+    // pointer moves (Input::IsPointerHeld).
     static constexpr float DragLookPerPoint = 0.1f;
+    static constexpr float HeldLookPerPoint = 0.1f;
     // A press that moves less than this many window points and lasts less than ClickMilliseconds
     // is a click (it fires); anything longer or farther is a look drag.
     static constexpr float ClickDistance = 8.0f;
     static constexpr std::uint32_t ClickMilliseconds = 350;
-    // "Mouse ScrollWheel" per notch of the wheel.
+    // The wheel's axis per notch.
     static constexpr float ScrollPerNotch = 0.1f;
     // Look amount per second at full deflection of the right stick.
     static constexpr float StickLookPerSecond = 120.0f;
@@ -69,9 +71,8 @@ public:
     void Sample(InputSample& out) override;
 
 private:
-    enum class PointerOwner { Advert, Ui, Look };
     struct Press {
-        PointerOwner owner;
+        std::optional<InputStage> owner;     // none: the game's (a look drag or a click)
         std::optional<std::int64_t> finger;  // none: the mouse
         glm::vec2 start;                     // window points
         std::uint32_t startMs;
@@ -90,13 +91,12 @@ private:
     void PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta);
     void PointerUp(std::optional<std::int64_t> finger, glm::vec2 window, std::uint32_t ms);
     void KeyDown(int scancode, bool repeat, bool shift);
-    // The focus keys: true when the UI took the key, which then goes no further.
-    bool KeyToUi(int scancode, bool repeat, bool shift);
-    bool PadButtonToUi(int button);
     void KeyUp(int scancode);
     void PadAxis(std::int32_t pad, int axis, float value);
     void PadButton(std::int32_t pad, int button, bool down);
-    void PressButton(const std::string& name) { buttonsPressed.insert(name); }
+    void PressButton(const std::string& name) {
+        if (!name.empty()) buttonsPressed.insert(name);
+    }
     void PlayRumble();
 
     glm::vec2 windowSize{1280.0f, 720.0f};
@@ -104,13 +104,10 @@ private:
     double frameSeconds = 1.0 / 60.0;
 
     std::optional<Press> press;
-    // Space that pressed a widget: the text event SDL sends after it is no typing (an InputField
-    // it opened would otherwise start with a space).
-    bool swallowSpaceText = false;
     std::optional<glm::vec2> hover;  // window points
     glm::vec2 look{0.0f};
     float scroll = 0.0f;
-    bool mouseZoomHeld = false;
+    bool mouseSecondaryHeld = false;  // the right button, held by the game
     std::set<KeyCode> keysHeld;
     std::set<KeyCode> keysPressed;
     std::set<cw::PadButton> padPressed;

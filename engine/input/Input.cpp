@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldSubsystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputChain.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -14,37 +16,10 @@
 namespace cw {
 namespace {
 
-// The named axes and buttons the game uses. The keys and pad buttons that drive them come from the
-// world's InputBindings: an axis from the actions at its two ends, a button from the action of its
-// own name. The mouse buttons (as scripts name them) stay with firing and zooming.
-struct AxisDef {
-    const char* name;
-    const char* negative;  // the bound actions, or null for an axis only sources report
-    const char* positive;
-    bool clamped;
-};
-struct ButtonDef {
-    const char* name;
-    std::vector<KeyCode> pointerKeys;
-};
-
-const std::vector<AxisDef>& Axes() {
-    static const std::vector<AxisDef> axes = {
-        {"Mouse X", nullptr, nullptr, false},
-        {"Mouse Y", nullptr, nullptr, false},
-        {"Mouse ScrollWheel", nullptr, nullptr, false},
-        {"Horizontal", "Horizontal-", "Horizontal+", true},
-        {"Vertical", "Vertical-", "Vertical+", true},
-    };
-    return axes;
-}
-
-const std::vector<ButtonDef>& Buttons() {
-    static const std::vector<ButtonDef> buttons = {
-        {"Fire1", {KeyCode::Mouse0}}, {"Zoom", {KeyCode::Mouse1}}, {"Jump", {}}, {"Run", {}}, {"Pause", {}},
-    };
-    return buttons;
-}
+// The axes and buttons are the game's declared ones (InputActions). The keys and pad buttons that
+// drive them come from the world's InputBindings: an axis from the actions at its ends, a button
+// from the action of its own name; a button's declared mouse buttons drive it too.
+const InputActions& Declared() { return InputActions::Declared(); }
 
 struct Edge {
     bool held = false;  // held or pressed during this frame
@@ -76,6 +51,9 @@ struct InputState : WorldSubsystem {
     std::set<KeyCode> takenByUi;
     std::set<PadButton> padsTakenByUi;
     InputBindings bindings = InputBindings::Defaults();
+    InputChain chain;
+    bool pointerWanted = false;
+    bool lookByDragging = false;
     bool anyDown = false;
     std::set<std::string, std::less<>> warned;
 };
@@ -85,17 +63,8 @@ InputState& State() { return World::Current().GetSubsystem<InputState>(); }
 // Takes the frame's sample of `s` from its sources.
 void Sample(InputState& s);
 
-const AxisDef* FindAxis(std::string_view name) {
-    for (const auto& a : Axes())
-        if (name == a.name) return &a;
-    return nullptr;
-}
-
-const ButtonDef* FindButton(std::string_view name) {
-    for (const auto& b : Buttons())
-        if (name == b.name) return &b;
-    return nullptr;
-}
+const DeclaredAxis* FindAxis(std::string_view name) { return Declared().FindAxis(name); }
+const DeclaredButton* FindButton(std::string_view name) { return Declared().FindButton(name); }
 
 void WarnOnce(InputState& s, const std::string& key, const std::string& message) {
     if (s.warned.insert(key).second) Log::Warning(message);
@@ -113,7 +82,7 @@ const Edge* ButtonEdge(std::string_view button) {
     if (!FindButton(button)) {
         WarnOnce("button:" + std::string(button),
                  "Input: there is no button named '" + std::string(button) +
-                     "' (known: Fire1, Zoom, Jump, Run, Pause); it reads as not pressed");
+                     "' (known: " + Declared().ButtonNames() + "); it reads as not pressed");
         return nullptr;
     }
     static const Edge none;
@@ -132,7 +101,7 @@ bool Input::IsButtonName(std::string_view button) { return FindButton(button) !=
 float Input::GetAxis(std::string_view axis) {
     if (!FindAxis(axis)) {
         WarnOnce("axis:" + std::string(axis), "Input: there is no axis named '" + std::string(axis) +
-                                                  "' (known: Mouse X, Mouse Y, Mouse ScrollWheel, Horizontal, Vertical); it reads 0");
+                                                  "' (known: " + Declared().AxisNames() + "); it reads 0");
         return 0.0f;
     }
     const auto& axes = State().axes;
@@ -187,6 +156,19 @@ std::vector<PadButton> Input::GetPadButtonsDown() {
 
 const InputBindings& Input::GetBindings() { return State().bindings; }
 void Input::SetBindings(const InputBindings& bindings) { State().bindings = bindings; }
+
+InputChain& Input::GetChain() { return State().chain; }
+
+// --- the pointer held for looking ----------------------------------------------------------------
+
+void Input::WantPointerHeld(bool wanted) { State().pointerWanted = wanted; }
+void Input::SetLookByDragging(bool dragging) { State().lookByDragging = dragging; }
+bool Input::GetLookByDragging() { return State().lookByDragging; }
+
+bool Input::IsPointerHeld() {
+    const InputState& s = State();
+    return s.pointerWanted && !s.lookByDragging && !s.chain.IsCovered();
+}
 
 // --- sources and sampling ----------------------------------------------------------------------
 
@@ -292,8 +274,8 @@ void Sample(InputState& s) {
         }
         return d;
     };
-    const auto actionDrive = [&](const char* action) {
-        const InputAction* a = action ? s.bindings.Find(action) : nullptr;
+    const auto actionDrive = [&](const std::string& action) {
+        const InputAction* a = s.bindings.Find(action);
         return a ? driveOf(a->keys, a->padButtons) : Drive{};
     };
 
@@ -302,9 +284,9 @@ void Sample(InputState& s) {
     const auto previousButtons = s.buttons;
     const auto sampleActions = [&] {
         std::map<std::string, Edge, std::less<>> buttons;
-        for (const auto& def : Buttons()) {
+        for (const auto& def : Declared().buttons) {
             const Drive bound = actionDrive(def.name);
-            const Drive pointer = driveOf(def.pointerKeys, {});
+            const Drive pointer = driveOf(def.mouse, {});
             const bool sourceHeld = merged.buttonsHeld.count(def.name) > 0;
             const bool sourcePressed = merged.buttonsPressed.count(def.name) > 0;
             auto previous = previousButtons.find(def.name);
@@ -318,11 +300,11 @@ void Sample(InputState& s) {
 
         // Axes: the sources' amounts plus the keys and pad buttons bound to their ends.
         std::map<std::string, float, std::less<>> axes;
-        for (const auto& def : Axes()) {
+        for (const auto& def : Declared().axes) {
             float amount = 0.0f;
             if (auto it = merged.axes.find(def.name); it != merged.axes.end()) amount = it->second;
-            if (actionDrive(def.positive).held) amount += 1.0f;
-            if (actionDrive(def.negative).held) amount -= 1.0f;
+            for (const DeclaredAxisEnd& end : def.ends)
+                if (actionDrive(end.name).held) amount += float(end.direction);
             if (def.clamped) amount = std::clamp(amount, -1.0f, 1.0f);
             if (amount != 0.0f) axes[def.name] = amount;
         }

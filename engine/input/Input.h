@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputChain.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadButton.h"
@@ -18,14 +19,12 @@ class World;
 class Input {
 public:
     // --- queries (this frame) ----------------------------------------------------------------
-    // "Mouse X", "Mouse Y", "Mouse ScrollWheel": this frame's motion as the sources report it.
-    // "Horizontal", "Vertical": the sources' amount plus the keys and pad buttons bound to their
-    // ends (by default A/D and the left/right arrows; S/W and the down/up arrows), within -1..1.
-    // An unknown name warns once and reads 0.
+    // The axes and buttons are those the game declares (InputActions).
+    // An axis: this frame's amount as the sources report it, plus the keys and pad buttons bound
+    // to its ends (within -1..1 for a clamped axis). An unknown name warns once and reads 0.
     static float GetAxis(std::string_view axis);
-    // "Fire1" (also Mouse0), "Zoom" (also Mouse1), "Jump", "Run", "Pause", each also driven by
-    // the keys and pad buttons bound to it (see InputBindings for the defaults).
-    // Down: went down this frame; held: down now; up: released this frame.
+    // A button: the sources' own, and the keys, pad buttons (bindings) and mouse buttons
+    // (declaration) that drive it. Down: went down this frame; held: down now; up: released this frame.
     // An unknown name warns once and reads false.
     static bool GetButtonDown(std::string_view button);
     static bool GetButton(std::string_view button);
@@ -52,6 +51,21 @@ public:
     static const InputBindings& GetBindings();
     // Used from the next sample on.
     static void SetBindings(const InputBindings& bindings);
+
+    // The chain a person's input goes down (the layers over the screen, the UI, the game), of
+    // the current world; a fresh world has the engine's own consumers in it.
+    static InputChain& GetChain();
+
+    // --- the pointer held for looking ---------------------------------------------------------
+    // The game wants the mouse pointer held (captured, its motion looking, a press firing): it
+    // says so whenever that changes (while a level is being played). False in a fresh world.
+    static void WantPointerHeld(bool wanted);
+    // Looking by dragging instead (for trackpads): the pointer is then never held.
+    static void SetLookByDragging(bool dragging);
+    static bool GetLookByDragging();
+    // The pointer is held now: wanted, not looking by dragging, and no layer covers the screen.
+    // The window captures the mouse while this holds and it has the focus.
+    static bool IsPointerHeld();
 
     // --- sources and sampling ----------------------------------------------------------------
     // The input belongs to the current World: its sources, its sample, the names it warned about;

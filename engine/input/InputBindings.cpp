@@ -1,6 +1,10 @@
 #include "engine/input/InputBindings.h"
 
+#include "engine/input/InputActions.h"
+
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 namespace cw {
 namespace {
@@ -39,23 +43,28 @@ std::string JoinNames(const std::vector<T>& list, NameOf nameOf) {
 
 }  // namespace
 
-InputBindings::InputBindings(DefaultsTag)
-    : actions{
-          {"Fire1", {KeyCode::LeftControl, KeyCode::F}, {PadButton::RightTrigger}},
-          {"Zoom", {KeyCode::Z}, {PadButton::LeftTrigger}},
-          {"Jump", {KeyCode::Space}, {PadButton::A}},
-          {"Run", {KeyCode::LeftShift}, {}},
-          // The pad's menu button also acts as Escape where a screen has a way back.
-          {"Pause", {KeyCode::Escape}, {PadButton::Start}},
-          {"Vertical+", {KeyCode::W, KeyCode::UpArrow}, {}},
-          {"Vertical-", {KeyCode::S, KeyCode::DownArrow}, {}},
-          {"Horizontal-", {KeyCode::A, KeyCode::LeftArrow}, {}},
-          {"Horizontal+", {KeyCode::D, KeyCode::RightArrow}, {}},
-      } {}
+InputBindings::InputBindings(DefaultsTag, const InputActions& declared) {
+    for (const DeclaredButton& b : declared.buttons) actions.push_back({b.name, b.keys, b.pad});
+    for (const DeclaredAxis& a : declared.axes)
+        for (const DeclaredAxisEnd& e : a.ends) actions.push_back({e.name, e.keys, e.pad});
+}
 
+// Built again whenever the declaration changes; every one built is kept, so a reference to the
+// defaults stays valid.
 const InputBindings& InputBindings::Defaults() {
-    static const InputBindings defaults{DefaultsTag{}};
-    return defaults;
+    struct Cache {
+        std::mutex mutex;
+        const InputActions* declaration = nullptr;
+        std::vector<std::unique_ptr<const InputBindings>> built;
+    };
+    static Cache cache;
+    const InputActions& declared = InputActions::Declared();
+    std::lock_guard lock(cache.mutex);
+    if (cache.declaration != &declared) {
+        cache.built.push_back(std::unique_ptr<const InputBindings>(new InputBindings(DefaultsTag{}, declared)));
+        cache.declaration = &declared;
+    }
+    return *cache.built.back();
 }
 
 const InputAction* InputBindings::Find(std::string_view action) const {
@@ -168,7 +177,7 @@ InputBindings InputBindings::FromText(std::string_view text, std::vector<std::st
         if (!keys.empty())
             for (const std::string_view keyName : Split(keys, ',')) {
                 const auto key = KeyCodeFromName(keyName);
-                // A reserved key stays only where it always was (Escape pausing).
+                // A reserved key stays only where it always was (as the declaration gives it).
                 if (!key || (IsReservedKey(*key) && !Contains(Defaults().Find(name)->keys, *key))) {
                     problem("'" + std::string(keyName) + "' cannot drive " + name);
                 } else if (taken(&InputAction::keys, *key) || Contains(action.keys, *key)) {

@@ -1,10 +1,9 @@
-// Which keyboard keys and gamepad buttons drive each action of the input layer: the buttons
-// ("Fire1", "Zoom", "Jump", "Run", "Pause") and the two ends of each walk axis ("Vertical+" walks
-// forward, "Vertical-" back, "Horizontal-" left, "Horizontal+" right). A person may rebind them;
+// Which keyboard keys and gamepad buttons drive each action of the input layer: the declared
+// buttons and the two ends of each declared axis that has them (InputActions). A person may rebind them;
 // Input reads the bindings of its world each frame, so a change takes effect at the next sample.
 // A key or pad button drives at most one action. The keys and pad buttons that work the menus
-// (Escape, Tab, Return, F11; the pad's B, Back and Start) cannot be bound anew; Escape and Start
-// pause by default, and the Defaults give them back.
+// (Escape, Tab, Return, F11; the pad's B, Back and Start) cannot be bound anew, except where the
+// declaration itself binds one, and the Defaults give it back.
 #pragma once
 
 #include "engine/input/KeyCode.h"
@@ -17,6 +16,8 @@
 
 namespace cw {
 
+struct InputActions;
+
 struct InputAction {
     std::string name;
     std::vector<KeyCode> keys;
@@ -26,11 +27,11 @@ struct InputAction {
 
 class InputBindings {
 public:
-    // The bindings a fresh world starts with: the keys and pad buttons the game always had.
+    // The bindings a fresh world starts with: the keys and pad buttons the declaration gives.
     static const InputBindings& Defaults();
     InputBindings() : InputBindings(Defaults()) {}
 
-    // Every action, in a fixed order (the buttons, then forward, back, left, right).
+    // Every action, in the declaration's order (the buttons, then the axes' ends).
     const std::vector<InputAction>& Actions() const { return actions; }
     const InputAction* Find(std::string_view action) const;
     static bool IsActionName(std::string_view action);
@@ -47,7 +48,7 @@ public:
     static bool IsReservedPadButton(PadButton button);
 
     // --- saving ------------------------------------------------------------------------------
-    // The actions that differ from the defaults, as "Fire1=G,LeftControl|RightTrigger;Run=|X"
+    // The actions that differ from the defaults, as "Shoot=G,LeftControl|RightTrigger;Dash=|X"
     // (keys, then pad buttons, by name); empty text for the defaults.
     std::string ToText() const;
     // Reads what ToText wrote onto the defaults. What cannot be read (an unknown action, key or
@@ -59,7 +60,7 @@ public:
 
 private:
     struct DefaultsTag {};
-    explicit InputBindings(DefaultsTag);
+    InputBindings(DefaultsTag, const InputActions& declared);
     InputAction* FindMutable(std::string_view action);
 
     std::vector<InputAction> actions;

@@ -16,9 +16,9 @@ namespace cw {
 // samples: add motion to `axes`, insert into `*Held` on press and erase on release, and insert into
 // `*Pressed` on press so a click that is released again before the sample still counts.
 struct InputSample {
-    // Named axes ("Mouse X", "Horizontal", ...): the amount of this frame.
+    // The declared axes (InputActions): the amount of this frame.
     std::map<std::string, float, std::less<>> axes;
-    // Named buttons ("Fire1", "Zoom", "Jump", ...) held at the time of the sample.
+    // The declared buttons held at the time of the sample.
     std::set<std::string, std::less<>> buttonsHeld;
     // Named buttons that went down since the previous sample (held or already released).
     std::set<std::string, std::less<>> buttonsPressed;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/InputSource.h"
 #include "engine/core/Log.h"
 
@@ -51,7 +52,7 @@ const std::shared_ptr<OnScreenButtonSource>& OnScreenButtonSource::Shared() {
     return World::Current().GetSubsystem<OnScreenButtons>().source;
 }
 
-// Designer fields: interactable (true), button ("Fire1").
+// Designer fields: interactable (true), button ("": it must name a declared button).
 void OnScreenButton::Register(TypeBuilder<OnScreenButton>& t) {
     t.Field<bool>("interactable", &OnScreenButton::interactable, FieldMode::Designer);
     t.Field("button", &OnScreenButton::button, FieldMode::Designer);
@@ -60,8 +61,7 @@ CW_REGISTER_TYPE(OnScreenButton)
 
 void OnScreenButton::OnEnabled() {
     if (!Input::IsButtonName(button))
-        Warn("there is no input button named '" + button +
-                     "' (known: Fire1, Zoom, Jump)");
+        Warn("there is no input button named '" + button + "' (known: " + InputActions::Declared().ButtonNames() + ")");
     OnScreenButtonSource::Get().Add(*this);
 }
 

@@ -1,4 +1,4 @@
-// An on-screen control that stands for a named input button ("Fire1", "Zoom", "Jump") while a
+// An on-screen control that stands for one of the declared input buttons (InputActions) while a
 // finger or the mouse holds it down, so a touch player can fire and zoom without a keyboard.
 // Clicking it from the keyboard focus or the scenario runner presses the button for one frame.
 #pragma once
@@ -15,7 +15,7 @@ public:
     static void Register(TypeBuilder<OnScreenButton>& t);
 
     // The input button it stands for.
-    std::string button = "Fire1";
+    std::string button;
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -6,7 +6,7 @@
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/UiPass.h"
-#include "engine/services/AdsOverlay.h"
+#include "engine/ui/UiLayer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
@@ -29,8 +29,7 @@ struct Renderer::Impl {
     std::uint64_t lastSignature = 0;  // of the last frame drawn
     bool reportedGlError = false;
 
-    void DrawAdvert(int width, int height);
-    void DrawBanners(int width, int height);
+    void DrawLayers(int width, int height);
 };
 
 namespace {
@@ -79,9 +78,10 @@ bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     signature.Add(windowHeight);
     if (world && !d.sceneCovered) signature.Add(d.scene.Prepare(*world, width, height));
     d.ui.BeginSignature(width, height);
-    if (world) d.ui.DrawCanvases(d.pointer);
-    d.DrawBanners(width, height);
-    d.DrawAdvert(width, height);
+    if (world) {
+        d.ui.DrawCanvases(d.pointer);
+        d.DrawLayers(width, height);
+    }
     signature.Add(d.ui.EndSignature());
     if (onlyIfChanged && d.drawn && signature.Value() == d.lastSignature) {
         d.ui.EndSkippedFrame();
@@ -98,11 +98,13 @@ bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
         d.scene.SortItems();
         d.scene.SubmitItems();
     }
-    // The UI over it: the canvases, the advert stand-in's banners and full-screen advert.
+    // The UI over it: the canvases, then the UI's layers (the advert stand-in's banners and
+    // full-screen advert).
     d.ui.Begin(width, height);
-    if (world) d.ui.DrawCanvases(d.pointer);
-    d.DrawBanners(width, height);
-    d.DrawAdvert(width, height);
+    if (world) {
+        d.ui.DrawCanvases(d.pointer);
+        d.DrawLayers(width, height);
+    }
     d.ui.End();
     d.drawn = true;
     if (windowWidth > 0 && windowHeight > 0) d.target.BlitToWindow(windowWidth, windowHeight);
@@ -114,46 +116,21 @@ bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     return true;
 }
 
-// The stand-in's banners: a light strip with a small "Ad" badge, plainly a test advert.
-void Renderer::Impl::DrawBanners(int width, int height) {
-    for (const AdsOverlay::BannerStrip& banner : AdsOverlay::GetBanners({float(width), float(height)})) {
-        const Rect& r = banner.rect;
-        const float border = std::max(1.0f, std::round(r.size.y * 0.04f));
-        ui.DrawShape(r, {0.55f, 0.58f, 0.62f, 1.0f}, {});
-        ui.DrawShape({r.min + glm::vec2(border), r.size - glm::vec2(2.0f * border)}, {0.96f, 0.96f, 0.93f, 1.0f}, {});
-        const float badgeSide = std::round(r.size.y * 0.36f);
-        const Rect badge{{r.min.x + border * 2.0f, r.Max().y - border * 2.0f - badgeSide}, {badgeSide * 1.4f, badgeSide}};
-        ui.DrawShape(badge, {0.95f, 0.7f, 0.1f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, badgeSide * 0.2f);
-        ui.DrawText("Ad", "DejaVuSans-Bold", FontStyle::Bold, std::max(6, int(badgeSide * 0.7f)), badge, TextAnchor::MiddleCenter,
-                    false, {0.1f, 0.1f, 0.1f, 1});
-        const Rect text{{badge.Max().x + border, r.min.y}, {r.Max().x - badge.Max().x - 2.0f * border, r.size.y}};
-        ui.DrawText("Test banner advert", "DejaVuSans", FontStyle::Normal, std::max(6, int(r.size.y * 0.34f)), text,
-                    TextAnchor::MiddleCenter, false, {0.15f, 0.17f, 0.2f, 1});
-    }
-}
-
-void Renderer::Impl::DrawAdvert(int width, int height) {
-    const auto view = AdsOverlay::GetView({float(width), float(height)});
-    if (!view) return;
-    const float h = float(height);
-    const auto pixels = [h](float fraction) { return std::max(8, int(std::lround(fraction * h))); };
-    ui.DrawShape(view->panel, {0.03f, 0.04f, 0.06f, 0.96f}, {});
-    const glm::vec2 centre = view->panel.Center();
-    const glm::vec2 cardSize{std::min(view->panel.size.x * 0.6f, h * 1.1f), h * 0.42f};
-    const Rect card{centre - cardSize * 0.5f, cardSize};
-    ui.DrawShape(card, {0.14f, 0.18f, 0.26f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, h * 0.03f);
-    const Rect upper{{card.min.x, card.min.y + card.size.y * 0.5f}, {card.size.x, card.size.y * 0.5f}};
-    const Rect lower{card.min, {card.size.x, card.size.y * 0.5f}};
-    ui.DrawText(view->title, "DejaVuSans-Bold", FontStyle::Bold, pixels(0.075f), upper, TextAnchor::MiddleCenter, false,
-                {1, 1, 1, 1});
-    const std::string countdown = "Ends in " + std::to_string(view->secondsLeft) + " s";
-    ui.DrawText(countdown, "DejaVuSans", FontStyle::Normal, pixels(0.05f), lower, TextAnchor::MiddleCenter, false,
-                {0.85f, 0.88f, 0.95f, 1});
-    ui.DrawText("Advertisement", "DejaVuSans", FontStyle::Normal, pixels(0.03f),
-                {{card.min.x, card.Max().y}, {card.size.x, h * 0.06f}}, TextAnchor::LowerCenter, false, {0.6f, 0.65f, 0.75f, 1});
-    ui.DrawShape(view->closeBox, {0.92f, 0.92f, 0.94f, 1.0f}, {gl::SpriteShape::Rounded}, std::nullopt, view->closeBox.size.x * 0.2f);
-    ui.DrawText("X", "DejaVuSans-Bold", FontStyle::Bold, std::max(8, int(view->closeBox.size.y * 0.6f)), view->closeBox,
-                TextAnchor::MiddleCenter, false, {0.1f, 0.1f, 0.12f, 1});
+// The UI's layers (an advert, banners) drawn by the UI pass over every canvas.
+void Renderer::Impl::DrawLayers(int width, int height) {
+    struct Painter : UiLayerPainter {
+        gl::UiPass& ui;
+        explicit Painter(gl::UiPass& pass) : ui(pass) {}
+        void Fill(const Rect& rect, const glm::vec4& colour, float cornerRadius) override {
+            if (cornerRadius > 0.0f) ui.DrawShape(rect, colour, {gl::SpriteShape::Rounded}, std::nullopt, cornerRadius);
+            else ui.DrawShape(rect, colour, {});
+        }
+        void Label(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
+                   TextAnchor alignment, const glm::vec4& colour) override {
+            ui.DrawText(text, font, style, pixelSize, rect, alignment, false, colour);
+        }
+    } painter(ui);
+    UiLayers::Draw(painter, {float(width), float(height)});
 }
 
 std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) {

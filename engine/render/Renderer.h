@@ -1,5 +1,5 @@
 // Draws the current World with OpenGL 3.3 core: the 3D scene through the main camera, every
-// canvas, then the ads stand-in's advert panel, into an offscreen drawing of a chosen size that
+// canvas, then the UI's layers over them (UiLayers: an advert, banners), into an offscreen drawing of a chosen size that
 // is then scaled onto the window. Screenshots read that drawing back.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the current World: 3D through Camera::Viewing(), every Canvas, then the advert overlay,
+    // Draws the current World: 3D through Camera::Viewing(), every Canvas, then the UI's layers,
     // into a drawing of renderWidth x renderHeight (an offscreen framebuffer), scaled onto the
     // window's drawable of windowWidth x windowHeight (stretched: keep their aspects equal; 0 or
     // less skips the copy, for offscreen use). The UI is laid out by UiSystem at its screen size

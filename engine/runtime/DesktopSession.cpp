@@ -11,6 +11,8 @@
 #include "engine/runtime/SessionRecorder.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
+
 namespace cw {
 
 DesktopSession::DesktopSession(Engine& engine) : engine(engine), input(std::make_shared<DesktopInputSource>()) {
@@ -65,6 +67,7 @@ void DesktopSession::HandleEvent(const SDL_Event& event) {
                 default: break;
             }
             SetPausedState();
+            ApplyPointerHold();
             return;
         default: break;
     }
@@ -88,7 +91,21 @@ bool DesktopSession::RunFrame(double realSeconds, bool evenWhenPaused) {
     input->SetFrameSeconds(realSeconds);
     engine.Frame(realSeconds);
     ApplySizes();
+    ApplyPointerHold();
     return true;
+}
+
+// The window captures the mouse while the game holds the pointer and the window has the focus
+// (SDL then reports its motion relative and hides it); a run without a window has none to capture.
+void DesktopSession::ApplyPointerHold() {
+    const bool capture = Input::IsPointerHeld() && focused && !minimised;
+    if (capture == captured || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
+        if (!warnedCapture) Log::Warning(std::string("Window: the mouse cannot be captured: ") + SDL_GetError());
+        warnedCapture = true;
+        return;
+    }
+    captured = capture;
 }
 
 }  // namespace cw

@@ -48,6 +48,7 @@ public:
 private:
     void ApplySizes();
     void SetPausedState();
+    void ApplyPointerHold();
 
     Engine& engine;
     std::shared_ptr<DesktopInputSource> input;
@@ -56,6 +57,8 @@ private:
     bool focused = true;
     bool minimised = false;
     bool paused = false;
+    bool captured = false;  // the window holds the mouse (relative motion)
+    bool warnedCapture = false;
 };
 
 }  // namespace cw

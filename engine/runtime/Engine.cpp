@@ -10,10 +10,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdsConfig.h"
 #include "engine/services/AdsFrameHook.h"
+#include "engine/services/AdsOverlayLayer.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/input/InputActions.h"
+#include "engine/ui/UiLayer.h"
 
 #include <iostream>
 #include <string>
@@ -47,6 +50,8 @@ void Engine::AttachSubsystems() {
     // step also runs what the worker posted for the main thread.
     AdsService::Instance().Reset(AdsConfig::LoadFromFolder(dataDir));
     AdsFrameHook::Attach(w);
+    // Its adverts draw over every canvas and take input before the UI, as a layer of the UI.
+    UiLayers::Add(w, std::make_shared<AdsOverlayLayer>());
     // The silent mixer's clock, windowed runs too: an open audio device takes over from it.
     AudioSystem::Attach(w);
     // After the ads step of the same frame, so the sound follows what that step put on screen.
@@ -134,6 +139,11 @@ Engine::Scope::~Scope() { tEngine = before; }
 
 bool Engine::Boot(std::string* error) {
     const Scope scope(*this);
+    if (const std::string problem = InputActions::DeclarationError(); !problem.empty()) {
+        if (error) *error = "the game's input actions are refused: " + problem;
+        Log::Error("Boot: the game's input actions are refused: " + problem);
+        return false;
+    }
     const auto& list = SceneManager::GetBuildList();
     if (!SceneManager::GetBuildListError().empty()) {
         if (error) *error = "the build list is refused: " + SceneManager::GetBuildListError();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -133,7 +134,14 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
 }
 
 bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool draw) {
-    return Step(stepFilter.Next(measuredSeconds), evenWhenPaused, draw);
+    const double step = stepFilter.Next(measuredSeconds);
+    if (measuredSeconds > FrameStepFilter::MaxOrdinarySeconds) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", measuredSeconds);
+        Log::Info(std::string("Window: ") + seconds + " s passed since the last frame (a suspend, a long load, a breakpoint, "
+                  "a dragged window); the game goes on by one ordinary frame");
+    }
+    return Step(step, evenWhenPaused, draw);
 }
 
 int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {

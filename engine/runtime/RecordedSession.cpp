@@ -7,8 +7,11 @@
 #include "engine/runtime/SessionRecorder.h"
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace cw {
@@ -16,6 +19,10 @@ namespace {
 
 // A long session with a busy mouse runs to tens of megabytes; this is far beyond any real one.
 constexpr std::size_t kMaxRecordingBytes = std::size_t(1) << 30;
+// One line is parsed at a time, and a parsed line takes about twenty times its text: a frame's
+// events fill a few kilobytes, the first line holds the whole profile.
+constexpr std::size_t kMaxHeaderLineBytes = std::size_t(16) << 20;
+constexpr std::size_t kMaxLineBytes = std::size_t(1) << 20;
 constexpr const char* kAdsFile = "ads.json";
 
 [[noreturn]] void Refuse(const std::string& name, int line, const std::string& why) {
@@ -51,15 +58,28 @@ void ReadHeader(RecordedSession& s, const Json& j, const std::string& name, int 
     s.seed = seed->get<std::uint64_t>();
     const auto profile = j.find("profile");
     if (profile == j.end() || !profile->is_array()) Refuse(name, line, "\"profile\" must be a list of entries");
-    for (const Json& entry : *profile) {
-        const bool ok = entry.is_object() && entry.contains("key") && entry["key"].is_string() && entry.contains("kind") &&
-                        entry.contains("value") &&
-                        ((entry["kind"] == "int" && entry["value"].is_number_integer() &&
-                          entry["value"].get<long long>() >= std::numeric_limits<std::int32_t>::min() &&
-                          entry["value"].get<long long>() <= std::numeric_limits<std::int32_t>::max()) ||
-                         (entry["kind"] == "float" && entry["value"].is_number()) ||
-                         (entry["kind"] == "text" && entry["value"].is_string()));
-        if (!ok) Refuse(name, line, "a profile entry must be {\"key\", \"kind\": \"int\"/\"float\"/\"text\", \"value\"} of that kind: " + entry.dump());
+    std::set<std::string> keys;
+    for (std::size_t i = 0; i < profile->size(); ++i) {
+        const Json& entry = (*profile)[i];
+        const std::string field = "\"profile\" entry " + std::to_string(i + 1);
+        const bool shaped = entry.is_object() && entry.size() == 3 && entry.contains("key") && entry["key"].is_string() &&
+                            entry.contains("kind") && entry.contains("value");
+        if (!shaped) Refuse(name, line, field + " must be {\"key\", \"kind\", \"value\"} and nothing else: " + entry.dump());
+        const Json& value = entry["value"];
+        // A value the store could not hold: past 32 bits, a float beyond a float's range (it
+        // would turn infinite), a boolean taken for a number.
+        const bool fits = (entry["kind"] == "int" && value.is_number_integer() &&
+                           (value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max())
+                                                       : value.get<long long>() >= std::numeric_limits<std::int32_t>::min() &&
+                                                             value.get<long long>() <= std::numeric_limits<std::int32_t>::max())) ||
+                          (entry["kind"] == "float" && value.is_number() &&
+                           std::fabs(value.get<double>()) <= double(std::numeric_limits<float>::max())) ||
+                          (entry["kind"] == "text" && value.is_string());
+        if (!fits)
+            Refuse(name, line, field + " (\"" + entry["key"].get<std::string>() + "\"): the kind must be \"int\", \"float\" or \"text\" and "
+                   "the value one a profile entry of that kind can hold: " + entry.dump());
+        if (!keys.insert(entry["key"].get<std::string>()).second)
+            Refuse(name, line, field + ": the key \"" + entry["key"].get<std::string>() + "\" is recorded twice");
     }
     s.profile = *profile;
     const auto ads = j.find("ads");
@@ -84,12 +104,19 @@ bool RecordedSession::IsSessionText(const std::string& text) {
 
 RecordedSession RecordedSession::Parse(const std::string& text, const std::string& name) {
     RecordedSession s;
-    std::istringstream in(text);
-    std::string lineText;
     int line = 0;
     bool haveHeader = false;
-    while (std::getline(in, lineText)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = text.find('\n', at);
+        const bool last = newline == std::string::npos;
+        const std::size_t length = (last ? text.size() : newline) - at;
         ++line;
+        const std::size_t limit = haveHeader ? kMaxLineBytes : kMaxHeaderLineBytes;
+        if (length > limit)
+            Refuse(name, line, "the line holds " + std::to_string(length) + " bytes; a line of a recording holds at most " +
+                                   std::to_string(limit));
+        const std::string lineText = text.substr(at, length);
+        at = last ? text.size() : newline + 1;
         if (lineText.find_first_not_of(" \t\r") == std::string::npos) continue;
         if (s.closed) Refuse(name, line, "nothing may follow the closing line");
         Json j;
@@ -97,7 +124,7 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
             j = ParseJsonText(lineText);
         } catch (const JsonTextError& e) {
             // The game stopped in the middle of writing its last line: what came before stands.
-            const bool cutShort = haveHeader && in.eof() && !text.empty() && text.back() != '\n';
+            const bool cutShort = haveHeader && last && !text.empty() && text.back() != '\n';
             if (cutShort) break;
             Refuse(name, line, std::string("not valid JSON (") + e.what() + ")");
         }
@@ -107,7 +134,13 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
             continue;
         }
         if (!j.is_object()) Refuse(name, line, "each line is a JSON object");
+        const auto onlyKeys = [&](std::initializer_list<const char*> known) {
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+                    Refuse(name, line, "\"" + it.key() + "\": unknown key");
+        };
         if (j.contains("frame")) {
+            onlyKeys({"frame", "dt", "events"});
             const Json& number = j["frame"];
             const long long expected = static_cast<long long>(s.frames.size()) + 1;
             if (!number.is_number_integer() || number.get<long long>() != expected)
@@ -122,9 +155,11 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
             step.events = EventsOf(j, name, line);
             s.frames.push_back(std::move(step));
         } else if (j.contains("note")) {
+            onlyKeys({"note"});
             if (s.frames.empty()) s.notesBeforeFrames.push_back(j["note"]);
             else s.frames.back().notes.push_back(j["note"]);
         } else if (j.contains("end")) {
+            onlyKeys({"end", "frames", "events"});
             const auto frames = j.find("frames");
             if (frames == j.end() || !frames->is_number_integer() || frames->get<long long>() != static_cast<long long>(s.frames.size()))
                 Refuse(name, line, "the closing line counts " + (frames == j.end() ? std::string("no") : frames->dump()) +

@@ -1,7 +1,7 @@
 // The desktop stand-in's adverts on screen: while the ads service shows a full-screen advert, a
 // dark panel over everything with the advert's kind, the seconds it has left and a close box;
 // and every visible banner as a strip at the place and size the game asked for.
-// The renderer draws it from GetView; the window hands it presses before the UI sees them.
+// AdsOverlayLayer draws it and takes its presses as a UI layer over every canvas.
 //
 // Points and rectangles are drawing-size pixels with the origin at the bottom-left and y up,
 // the same points the window hands to UiSystem::PointerDown. Main thread only.

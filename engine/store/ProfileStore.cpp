@@ -7,14 +7,20 @@
 
 namespace cw {
 namespace {
-// The store a world's game code reads and writes (its engine's, or one a test gives it).
+// The store a world's game code reads and writes (its engine's, or one a test gives it), and the
+// reason for not saving that the world's player was last told.
 struct ProfileSlot : WorldSubsystem {
     KeyValueStore* store = nullptr;
+    std::string toldWhyNotSaving;
 };
 
+ProfileSlot* Slot() {
+    World* world = World::TryCurrent();
+    return world ? world->FindSubsystem<ProfileSlot>() : nullptr;
+}
+
 KeyValueStore* Current() {
-    const World* world = World::TryCurrent();
-    const ProfileSlot* slot = world ? world->FindSubsystem<ProfileSlot>() : nullptr;
+    const ProfileSlot* slot = Slot();
     return slot ? slot->store : nullptr;
 }
 
@@ -27,7 +33,11 @@ KeyValueStore* Writable(const std::string& key) {
 
 void ProfileStore::Use(KeyValueStore* store) {
     assert(World::TryCurrent() && "ProfileStore::Use gives the current world a store: make the World (or Engine) first");
-    if (World* world = World::TryCurrent()) world->GetSubsystem<ProfileSlot>().store = store;
+    if (World* world = World::TryCurrent()) {
+        ProfileSlot& slot = world->GetSubsystem<ProfileSlot>();
+        slot.store = store;
+        slot.toldWhyNotSaving.clear();
+    }
 }
 KeyValueStore* ProfileStore::GetStore() { return Current(); }
 
@@ -46,6 +56,38 @@ std::string ProfileStore::GetString(const std::string& key) {
 bool ProfileStore::HasKey(const std::string& key) {
     KeyValueStore* store = Current();
     return store && store->Has(key);
+}
+StoredValue ProfileStore::Read(const std::string& key) {
+    KeyValueStore* store = Current();
+    return store ? store->Read(key) : StoredValue{};
+}
+std::uint64_t ProfileStore::Changes() {
+    KeyValueStore* store = Current();
+    return store ? store->Changes() : 0;
+}
+
+bool ProfileStore::IsSaving() {
+    KeyValueStore* store = Current();
+    return store && store->IsSaving();
+}
+std::string ProfileStore::WhyNotSaving() {
+    KeyValueStore* store = Current();
+    if (!store) return "no profile store is open";
+    return store->WhyNotSaving();
+}
+bool ProfileStore::ReadSavedEntries() {
+    KeyValueStore* store = Current();
+    return store && (store->IsSaving() || store->ReadSavedEntries());
+}
+
+std::string ProfileStore::TakeNotSavingNotice() {
+    if (IsSaving()) return {};
+    const std::string why = WhyNotSaving();
+    ProfileSlot* slot = Slot();
+    if (!slot) return why;  // no world, no store: nothing to remember it in
+    if (why == slot->toldWhyNotSaving) return {};
+    slot->toldWhyNotSaving = why;
+    return why;
 }
 
 void ProfileStore::SetInt(const std::string& key, std::int32_t value) {

@@ -24,6 +24,20 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // The entry exactly as stored, for readers that check what they read.
+    static StoredValue Read(const std::string& key);
+    // See KeyValueStore::Changes: a reader that keeps what it read asks this each frame.
+    static std::uint64_t Changes();
+
+    // Whether this run's progress reaches the disk, and if not why, in a player's words.
+    static bool IsSaving();
+    static std::string WhyNotSaving();
+    // Whether the profile on disk could be read (when not saving, the run may start from nothing).
+    static bool ReadSavedEntries();
+    // The reason progress is not saved, once: the first call after saving stopped returns it, later
+    // calls return empty text until the reason changes (so the player is told once, not on every
+    // screen).
+    static std::string TakeNotSavingNotice();
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 };

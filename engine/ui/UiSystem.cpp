@@ -33,7 +33,6 @@ struct PointerState : WorldSubsystem {
     Ref<Selectable> selected;
     Ref<Selectable> focused;
     std::vector<Ref<Selectable>> focusRequests;  // oldest first
-    bool playInProgress = false;
     float textScale = 1.0f;
 };
 
@@ -405,10 +404,6 @@ void UiSystem::ClearFocus() {
     State().focused.Reset();
     State().focusRequests.clear();
 }
-
-void UiSystem::SetPlayInProgress(bool playing) { State().playInProgress = playing; }
-
-bool UiSystem::IsPlayInProgress() { return State().playInProgress; }
 
 bool UiSystem::MoveFocus(glm::vec2 direction) {
     if (!(glm::length(direction) > 0.0f)) return false;

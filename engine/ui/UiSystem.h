@@ -103,13 +103,6 @@ public:
     // several). Returns whether one was pressed; with none, the key is the game's.
     static bool Back();
 
-    // --- play --------------------------------------------------------------------------------
-    // While the game is being played its own keys (Space, the arrows, a gamepad's A) belong to
-    // it: they never press or move between widgets, whatever holds the focus. The game says so
-    // every frame of play; Reset clears it.
-    static void SetPlayInProgress(bool playing);
-    static bool IsPlayInProgress();
-
     // --- the scenario runner's verbs -----------------------------------------------------------
     // Clicks `element` as a person would, found by path rather than by position: only an
     // element active in the hierarchy whose widget is interactable (UiGroups included) and

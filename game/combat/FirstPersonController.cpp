@@ -138,6 +138,9 @@ void FirstPersonController::OnFrame() {
 }
 
 void FirstPersonController::RotateView() {
+    // The pointer lock is kept while the level is played (the level controller frees it elsewhere).
+    const GameStateManager* level = GameStateManager::instance.Get();
+    Input::WantPointerHeld(m_MouseLook.lockCursor && level && level->IsPlaying());
     if (!camera) return;
     m_MouseLook.LookRotation(GetTransform(), camera->GetTransform(), AimLookScale());
 }

@@ -101,6 +101,9 @@ void SniperController::OnFirstFrame() {
 }
 
 void SniperController::OnFrame() {
+    // The rail scope holds the pointer while the level is played, as the walking rig does.
+    const GameStateManager* level = GameStateManager::instance.Get();
+    Input::WantPointerHeld(level && level->IsPlaying());
     const float dt = Time::DeltaTime();
     straffe = Input::GetAxis("Mouse X") * speed * dt;
     _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);

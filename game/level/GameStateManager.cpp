@@ -13,6 +13,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/level/AnalyticsScript.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PlayKeys.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -175,7 +177,16 @@ CW_REGISTER_TYPE(GameStateManager)
 
 void GameStateManager::OnCreated() { instance = this; }
 
-void GameStateManager::OnEnabled() { InitializeSettings(); }
+void GameStateManager::OnEnabled() {
+    InitializeSettings();
+    // Asked at each key, so a key pressed between two frames already goes where the state wants it.
+    if (!playKeys)
+        playKeys = std::make_shared<PlayKeys>([self = Ref<GameStateManager>(this)] {
+            const GameStateManager* manager = self.Get();
+            return manager && manager->IsPlaying();
+        });
+    PlayKeys::Join(playKeys);
+}
 
 void GameStateManager::OnFirstFrame() {
     timeCheck = false;
@@ -188,20 +199,33 @@ void GameStateManager::OnFirstFrame() {
 void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
-    PublishPlayState();
+    HoldPointerWhilePlaying();
 }
 
-void GameStateManager::OnDisabled() { UiSystem::SetPlayInProgress(false); }
+void GameStateManager::OnDisabled() {
+    PlayKeys::Leave(playKeys.get());
+    Input::WantPointerHeld(false);
+}
 
 void GameStateManager::OnAppPaused(bool paused) {
     if (paused && IsPlaying()) PauseGame();
 }
 
+// The mouse pointer is held for looking only while the level is played: the rig holds it (as its
+// look settings ask), and every other screen (the briefing, pause, end screens and what covers
+// them) frees it here at once. Said every frame and at each change of state, so a press between
+// two frames already goes where the new state wants it.
+void GameStateManager::HoldPointerWhilePlaying() {
+    // The setting counts from the next time play starts or resumes (it is set on the menus' page).
+    if (IsPlaying() != wasPlaying) {
+        wasPlaying = IsPlaying();
+        if (wasPlaying) Input::SetLookByDragging(AimSettings::GetLookByDragging());
+    }
+    if (!IsPlaying()) Input::WantPointerHeld(false);
+}
+
 bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
 
-// Said every frame and at each change of state, so a key pressed between two frames already
-// goes where the new state wants it.
-void GameStateManager::PublishPlayState() { UiSystem::SetPlayInProgress(IsPlaying()); }
 
 // On the desktop, the pause key (Escape, or a gamepad's menu button, unless rebound) pauses play
 // and, on the pause screen, resumes it. Only in the playing and paused states: the briefing and
@@ -265,7 +289,7 @@ void GameStateManager::OkButton() {
     SetShown(gameplayScreen, true);
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
     if (LevelManager* level = currentActiveLevel.Get()) SetShown(level->playerInsPos, false);
-    PublishPlayState();
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::SpawnPlayer() {
@@ -371,7 +395,6 @@ void GameStateManager::TimeDown() {
 void GameStateManager::TimeFailed() {
     if (IsReported(runOutcome)) return;
     runOutcome = RunOutcome::TimedOut;
-    PublishPlayState();
     Time::SetTimeScale(1.0f);
     timeCheck = false;
     if (AdsManager* ads = Ads()) ads->DestroyBannerAd();
@@ -381,6 +404,7 @@ void GameStateManager::TimeFailed() {
         timesUpText->text = "Time Over.";
     }
     if (timeText) timeText->text = "00:00";
+    HoldPointerWhilePlaying();
 }
 
 // =============================================================================================
@@ -389,13 +413,13 @@ void GameStateManager::TimeFailed() {
 
 void GameStateManager::PauseGame() {
     isGameRunning = false;
-    PublishPlayState();
     SetShown(gamePauseScreen, true);
     Time::SetTimeScale(0.0f);
     if (AdsManager* ads = Ads()) {
         ads->DestroyBannerAd();
         DisplayAds();
     }
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::ResumeGame() {
@@ -403,8 +427,8 @@ void GameStateManager::ResumeGame() {
     timeCheck = true;
     SetShown(gamePauseScreen, false);
     isGameRunning = true;
-    PublishPlayState();
     if (AdsManager* ads = Ads()) ads->RequestBannerAd();
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::DisplayAds() {
@@ -504,7 +528,7 @@ void GameStateManager::SaveScore(int s) { PlayerPrefsManager::SetCash(s); }
 void GameStateManager::StopRun() {
     timeCheck = false;
     isGameRunning = false;
-    PublishPlayState();
+    HoldPointerWhilePlaying();
 }
 
 void GameStateManager::LevelFailed(float time) {

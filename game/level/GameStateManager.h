@@ -25,6 +25,8 @@ namespace cw {
 class AdsManager;
 class LevelManager;
 
+class PlayKeys;
+
 class GameStateManager : public Component {
 public:
     static void Register(TypeBuilder<GameStateManager>& t);
@@ -196,7 +198,10 @@ private:
     void ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic);
     void ShowLoadingAndResumeTime();
 
-    void PublishPlayState();
+    void HoldPointerWhilePlaying();
+    bool wasPlaying = false;  // as HoldPointerWhilePlaying last saw it
+    // The play keys' claim in the input chain, while the manager is enabled.
+    std::shared_ptr<PlayKeys> playKeys;
     // A video the player asked for that cannot be shown (none loaded yet, one used up) says so
     // in the dialog; the ad manager itself never speaks to the player.
     void ReportFailedVideos(AdsManager& ads);

@@ -62,6 +62,7 @@ void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
     t.Field("invertXToggle", &AimSettingsPanel::invertXToggle, FieldMode::Designer);
     t.Field("invertYToggle", &AimSettingsPanel::invertYToggle, FieldMode::Designer);
     t.Field("zoomHoldToggle", &AimSettingsPanel::zoomHoldToggle, FieldMode::Designer);
+    t.Field("lookByDraggingToggle", &AimSettingsPanel::lookByDraggingToggle, FieldMode::Designer);
     t.Field("keyButtons", &AimSettingsPanel::keyButtons, FieldMode::Designer);
     t.Field("padButtons", &AimSettingsPanel::padButtons, FieldMode::Designer);
     t.Field("capturePanel", &AimSettingsPanel::capturePanel, FieldMode::Designer);
@@ -75,6 +76,7 @@ void AimSettingsPanel::Register(TypeBuilder<AimSettingsPanel>& t) {
     t.Handler("OnInvertXChanged", &AimSettingsPanel::OnInvertXChanged);
     t.Handler("OnInvertYChanged", &AimSettingsPanel::OnInvertYChanged);
     t.Handler("OnZoomModeChanged", &AimSettingsPanel::OnZoomModeChanged);
+    t.Handler("OnLookByDraggingChanged", &AimSettingsPanel::OnLookByDraggingChanged);
     t.Handler("CaptureKey", &AimSettingsPanel::CaptureKey);
     t.Handler("CapturePadButton", &AimSettingsPanel::CapturePadButton);
     t.Handler("CancelCapture", &AimSettingsPanel::CancelCapture);
@@ -134,6 +136,7 @@ void AimSettingsPanel::ShowSettings() {
     showToggle(invertXToggle.Get(), AimSettings::GetInvertLookX(), "ON", "OFF");
     showToggle(invertYToggle.Get(), AimSettings::GetInvertLookY(), "ON", "OFF");
     showToggle(zoomHoldToggle.Get(), AimSettings::GetZoomHold(), "Hold", "Toggle");
+    showToggle(lookByDraggingToggle.Get(), AimSettings::GetLookByDragging(), "ON", "OFF");
 }
 
 void AimSettingsPanel::ShowBindings() {
@@ -176,6 +179,12 @@ void AimSettingsPanel::OnInvertYChanged() {
 void AimSettingsPanel::OnZoomModeChanged() {
     Click();
     if (Toggle* t = zoomHoldToggle.Get()) AimSettings::SetZoomHold(t->isOn);
+    ShowSettings();
+}
+
+void AimSettingsPanel::OnLookByDraggingChanged() {
+    Click();
+    if (Toggle* t = lookByDraggingToggle.Get()) AimSettings::SetLookByDragging(t->isOn);
     ShowSettings();
 }
 

@@ -31,6 +31,7 @@ public:
     Ref<Toggle> invertXToggle;        // each toggle's own child Text says "ON"/"OFF"
     Ref<Toggle> invertYToggle;
     Ref<Toggle> zoomHoldToggle;       // its Text says "Hold" or "Toggle"
+    Ref<Toggle> lookByDraggingToggle;  // "ON"/"OFF"
     // One button per action, in the input layer's order (fire, zoom, jump, run, pause, forward,
     // back, left, right); each shows the bound keys (or pad buttons) in its child Text.
     std::vector<Ref<Button>> keyButtons;
@@ -47,6 +48,7 @@ public:
     void OnInvertXChanged();
     void OnInvertYChanged();
     void OnZoomModeChanged();
+    void OnLookByDraggingChanged();
     // Waits for the next key (or pad button) for the action in that row.
     void CaptureKey(int row);
     void CapturePadButton(int row);

@@ -1,5 +1,6 @@
 #include "game/menus/MainMenu.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/InfoDialoge.h"
@@ -66,6 +67,18 @@ void MainMenu::OnEnabled() {
     InitializeName();
     SetShown(exitButton, true);
     if (Settings* s = settings.Get()) s->Initialization();
+    TellWhenNotSaving();
+}
+
+// Said where the player looks first, once a run: a full disk or a read-only folder must not
+// cost him a session's progress without his knowing.
+void MainMenu::TellWhenNotSaving() {
+    InfoDialoge* info = infoDialoge.Get();
+    if (!info) return;
+    if (const std::string notice = PlayerPrefsManager::TakeNotSavingNotice(); !notice.empty()) {
+        Log::Warning("MainMenu: " + notice);
+        info->ShowInformation(notice);
+    }
 }
 
 void MainMenu::OnFirstFrame() { mainMenuScreen.Reset(&GetSceneObject()); }

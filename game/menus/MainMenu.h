@@ -72,6 +72,7 @@ public:
     std::string MoreGamesAddress() const;
 
 private:
+    void TellWhenNotSaving();
     void Click();
 };
 

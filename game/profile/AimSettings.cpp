@@ -11,14 +11,17 @@
 namespace cw {
 namespace {
 
-// The stored text last read and what it reads as, so a frame's check costs one lookup.
+// The stored text last read and what it reads as, and the profile's change stamp then: a frame's
+// check costs no lookup while nothing in the profile changed.
 struct LastRead : WorldSubsystem {
     std::string text;
     InputBindings bindings = InputBindings::Defaults();
+    std::uint64_t changes = 0;
 
-    void Remember(std::string read, InputBindings readAs) {
+    void Remember(std::string read, InputBindings readAs, std::uint64_t stamp) {
         text = std::move(read);
         bindings = std::move(readAs);
+        changes = stamp;
     }
 };
 LastRead& Last() { return World::Current().GetSubsystem<LastRead>(); }
@@ -38,13 +41,22 @@ bool AimSettings::GetInvertLookY() { return PlayerPrefsManager::GetFlagEntry(Inv
 void AimSettings::SetInvertLookY(bool value) { PlayerPrefsManager::SetFlagEntry(InvertLookYPref, value); }
 bool AimSettings::GetZoomHold() { return PlayerPrefsManager::GetFlagEntry(ZoomHoldPref); }
 void AimSettings::SetZoomHold(bool value) { PlayerPrefsManager::SetFlagEntry(ZoomHoldPref, value); }
+bool AimSettings::GetLookByDragging() { return PlayerPrefsManager::GetFlagEntry(LookByDraggingPref); }
+void AimSettings::SetLookByDragging(bool value) {
+    PlayerPrefsManager::SetFlagEntry(LookByDraggingPref, value);
+    Input::SetLookByDragging(value);
+}
 
-InputBindings AimSettings::GetBindings() {
+namespace {
+InputBindings Parse(const std::string& text) {
     std::vector<std::string> problems;
-    InputBindings bindings = InputBindings::FromText(PlayerPrefsManager::GetTextEntry(InputBindingsPref), &problems);
+    InputBindings bindings = InputBindings::FromText(text, &problems);
     for (const std::string& p : problems) Log::Warning("AimSettings: the stored key bindings: " + p);
     return bindings;
 }
+}  // namespace
+
+InputBindings AimSettings::GetBindings() { return Parse(PlayerPrefsManager::GetTextEntry(InputBindingsPref)); }
 
 void AimSettings::SetBindings(const InputBindings& bindings) {
     const std::string text = bindings.ToText();
@@ -52,20 +64,28 @@ void AimSettings::SetBindings(const InputBindings& bindings) {
     if (text.empty()) PlayerPrefsManager::DeleteEntry(InputBindingsPref);
     else PlayerPrefsManager::SetTextEntry(InputBindingsPref, text);
     Input::SetBindings(bindings);
-    Last().Remember(text, bindings);
+    Last().Remember(text, bindings, PlayerPrefsManager::ChangeStamp());
 }
 
 void AimSettings::ApplyBindings() {
-    const std::string text = PlayerPrefsManager::GetTextEntry(InputBindingsPref);
     LastRead& last = Last();
-    if (last.text != text) last.Remember(text, GetBindings());
+    const std::uint64_t changes = PlayerPrefsManager::ChangeStamp();
+    if (changes == 0 || changes != last.changes) {
+        std::string text = PlayerPrefsManager::GetTextEntry(InputBindingsPref);
+        if (last.text != text) {
+            last.bindings = Parse(text);
+            last.text = std::move(text);
+        }
+        last.changes = changes;
+    }
     // A fresh world (a test's, or after a restart) starts at the defaults.
     if (!(Input::GetBindings() == last.bindings)) Input::SetBindings(last.bindings);
 }
 
 void AimSettings::RestoreDefaults() {
-    for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref})
+    for (const std::string* key : {&ScopedSensitivityPref, &InvertLookXPref, &InvertLookYPref, &ZoomHoldPref, &LookByDraggingPref})
         PlayerPrefsManager::DeleteEntry(*key);
+    Input::SetLookByDragging(false);
     SetBindings(InputBindings::Defaults());
 }
 
@@ -79,6 +99,8 @@ void AimSettings::Register(TypeBuilder<AimSettings>& t) {
     t.Handler("SetInvertLookY", &AimSettings::SetInvertLookY);
     t.Handler("GetZoomHold", &AimSettings::GetZoomHold);
     t.Handler("SetZoomHold", &AimSettings::SetZoomHold);
+    t.Handler("GetLookByDragging", &AimSettings::GetLookByDragging);
+    t.Handler("SetLookByDragging", &AimSettings::SetLookByDragging);
     t.Handler("ApplyBindings", &AimSettings::ApplyBindings);
     t.Handler("RestoreDefaults", &AimSettings::RestoreDefaults);
 }

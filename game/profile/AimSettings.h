@@ -1,7 +1,7 @@
 // The desktop aim settings in the profile: a look factor while zoomed, inverting either look
-// axis (on top of difficulty 2's inversion), zoom held instead of toggled, and the player's key
-// and pad bindings. Missing entries read as the game always played: factor 1, nothing inverted,
-// zoom toggled, the default bindings.
+// axis (on top of difficulty 2's inversion), zoom held instead of toggled, looking by dragging,
+// and the player's key and pad bindings. Missing entries read as: factor 1, nothing inverted,
+// zoom toggled, the pointer held for looking, the default bindings.
 #pragma once
 
 #include "engine/input/InputBindings.h"
@@ -23,6 +23,7 @@ public:
     static inline const std::string InvertLookXPref = "InvertLookX";
     static inline const std::string InvertLookYPref = "InvertLookY";
     static inline const std::string ZoomHoldPref = "ZoomHold";
+    static inline const std::string LookByDraggingPref = "LookByDragging";
     static inline const std::string InputBindingsPref = "InputBindings";
 
     static constexpr float kDefaultScopedSensitivity = 1.0f;
@@ -42,6 +43,10 @@ public:
     // Zoomed only while "Zoom" is held; otherwise each press flips the zoom.
     static bool GetZoomHold();
     static void SetZoomHold(bool value);
+    // Looking by dragging (for trackpads) instead of with the pointer held in play; off unless
+    // set. Setting it puts it to use at once.
+    static bool GetLookByDragging();
+    static void SetLookByDragging(bool value);
 
     // --- bindings ---
     // The stored bindings; what cannot be read of them is logged and left at its default.

@@ -1,7 +1,7 @@
 #include "game/profile/LifetimeStats.h"
 
+#include "engine/core/Log.h"
 #include "game/profile/PlayerPrefsManager.h"
-
 
 #include <algorithm>
 #include <bit>
@@ -36,6 +36,15 @@ RunFigures LifetimeStats::GetTotals() {
     totals.hits = PlayerPrefsManager::GetIntEntry(HitsPref);
     totals.headshots = PlayerPrefsManager::GetIntEntry(HeadshotsPref);
     totals.kills = PlayerPrefsManager::GetIntEntry(KillsPref);
+    // Every hit is a shot and every headshot a hit: figures edited apart read as the most the
+    // others allow, so the accuracy never passes 100 %.
+    if (totals.hits > totals.shots || totals.headshots > std::min(totals.hits, totals.shots)) {
+        Log::Warning("LifetimeStats: the stored figures do not fit together (shots " + std::to_string(totals.shots) +
+                     ", hits " + std::to_string(totals.hits) + ", headshots " + std::to_string(totals.headshots) +
+                     "); hits are held at the shots and headshots at the hits");
+        totals.hits = std::min(totals.hits, totals.shots);
+        totals.headshots = std::min(totals.headshots, totals.hits);
+    }
     return totals;
 }
 

@@ -1,10 +1,17 @@
 #include "game/profile/PlayerPrefsManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/store/ProfileStore.h"
+#include "game/profile/LifetimeStats.h"
 #include "game/profile/ResolutionStep.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace cw {
 
@@ -18,62 +25,208 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
     return std::int32_t(sum);
 }
 
+// --- what each entry may hold ------------------------------------------------------------------
+
+constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
+
+// An integer entry's range and what a wrong value reads as. `holdAtEdge`: a number past the range
+// stays at its nearer end (cash, counts, unlocked levels) instead of reading as `fallback`.
+struct IntRule {
+    std::int64_t fallback;
+    std::int64_t min;
+    std::int64_t max;
+    bool holdAtEdge;
+};
+
+using Gateway = PlayerPrefsManager;
+// Flags and markers take any 32-bit value (3 is yes, anything else no): only a number past 32
+// bits is wrong, since cut to 32 bits it could turn into a yes.
+constexpr IntRule kFlagNo{0, kMin32, kMax32, false};
+constexpr IntRule kFlagYes{Gateway::kYes, kMin32, kMax32, false};
+constexpr IntRule kCount{0, 0, kMax32, true};
+// Indexes of guns, characters and skins: the screens check them against their own lists; the
+// bound only keeps the arithmetic on them (the next one, the previous one) sound.
+constexpr IntRule kIndex{0, 0, 1023, false};
+
+// The screens check most values against their own lists (a stored level past the story, a
+// quality past "High") and say so; the rules here keep only what no reader can check: the kind,
+// the 32 bits, counts below zero, a story whose unlocked levels would lock its first one, and
+// indexes whose next one would overflow.
+const std::unordered_map<std::string, IntRule>& IntRules() {
+    static const std::unordered_map<std::string, IntRule> rules = {
+        {Gateway::FirstRunPref, {Gateway::kYes, kMin32, kMax32, true}},  // any non-zero value counts
+        {Gateway::IsGDPRSetPref, kFlagNo},
+        {Gateway::GDPRValuePref, {0, kMin32, kMax32, false}},
+        {Gateway::AmbientSoundPref, kFlagYes},
+        {Gateway::AmbientMusicPref, kFlagYes},
+        {Gateway::QualityPref, {0, kMin32, kMax32, false}},
+        {Gateway::ResolutionPref, {2, kMin32, kMax32, false}},
+        {Gateway::IsPlayerNameSetPref, kFlagYes},
+        {Gateway::CashPref, {Gateway::kDefaultStartingCash, kMin32, kMax32, true}},
+        {Gateway::TotalEnemyKilledPref, kCount},
+        {Gateway::MapPref, {1, kMin32, kMax32, false}},
+        {Gateway::GameDifficultyPref, {1, kMin32, kMax32, false}},
+        {Gateway::CurrentLevelOfStoryOnePref, {0, kMin32, kMax32, false}},
+        {Gateway::CurrentLevelOfStoryTwoPref, {0, kMin32, kMax32, false}},
+        {Gateway::LevelsOfStory_OnePref, {1, 1, kMax32, true}},
+        {Gateway::LevelsOfStory_TwoPref, {1, 1, kMax32, true}},
+        {Gateway::LevelsOfStory_ThreePref, kCount},
+        {Gateway::CurrentlySelectedGunPref, kIndex},
+        {Gateway::CurrentlySelectedCharacterPref, kIndex},
+        {Gateway::CurrentlySelectedSkinPref, kIndex},
+        {Gateway::RateGamePref, kFlagNo},
+        {Gateway::TutorialPref, kFlagNo},
+        {Gateway::NextPref, kFlagNo},
+        {LifetimeStats::ShotsPref, kCount},
+        {LifetimeStats::HitsPref, kCount},
+        {LifetimeStats::HeadshotsPref, kCount},
+        {LifetimeStats::KillsPref, kCount},
+        {LifetimeStats::LevelsStoryOnePref, {0, kMin32, kMax32, false}},  // one bit per level
+        {LifetimeStats::LevelsStoryTwoPref, {0, kMin32, kMax32, false}},
+    };
+    return rules;
+}
+
+// The index after `prefix` in decimal, as the per-index keys write it (no sign, no leading zero).
+std::optional<long> IndexAfter(const std::string& key, const std::string& prefix) {
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string digits = key.substr(prefix.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0') ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::strtol(digits.c_str(), nullptr, 10);
+}
+
+std::optional<IntRule> RuleFor(const std::string& key) {
+    if (const auto found = IntRules().find(key); found != IntRules().end()) return found->second;
+    // Gun 0 and characters 0 and 4 are owned from the first run on.
+    if (const auto gun = IndexAfter(key, Gateway::UnlockGunsPref)) return *gun == 0 ? kFlagYes : kFlagNo;
+    if (const auto character = IndexAfter(key, Gateway::UnlockCharacterPref))
+        return (*character == 0 || *character == 4) ? kFlagYes : kFlagNo;
+    return std::nullopt;
+}
+
+constexpr float kFirstRunSensitivity = 0.4f;
+// Wider than the settings' slider (a designer may widen it); a look of 0, of the wrong sign or
+// beyond this cannot be played.
+constexpr double kMinSensitivity = 0.01;
+constexpr double kMaxSensitivity = 10.0;
+const std::string kFirstRunPlayerName = "Agent";
+
+void LogMended(const std::string& key, const StoredValue& stored, const std::string& why, const std::string& now) {
+    Log::Warning("Profile entry \"" + key + "\" held " + stored.Describe() + (why.empty() ? "" : " (" + why + ")") +
+                 "; mended to " + now + ", nothing else changed");
+}
+
 }  // namespace
 
-int PlayerPrefsManager::GetFirstRun() { return ProfileStore::GetInt(FirstRunPref); }
+std::string PlayerPrefsManager::TakeNotSavingNotice() {
+    const std::string why = ProfileStore::TakeNotSavingNotice();
+    if (why.empty()) return {};
+    std::string notice = "Progress will not be saved this run: " + why + ".";
+    if (!ProfileStore::ReadSavedEntries()) notice += " The saved progress could not be read either, so the game starts afresh.";
+    return notice;
+}
+
+int PlayerPrefsManager::ReadCheckedInt(const std::string& key) {
+    const std::optional<IntRule> rule = RuleFor(key);
+    if (!rule) return ProfileStore::GetInt(key);
+    const StoredValue stored = ProfileStore::Read(key);
+    if (!stored.present) return 0;
+    std::int64_t value = 0;
+    std::string why;
+    if (stored.kind != ValueKind::Int) {
+        value = rule->fallback;
+        why = "not an integer";
+    } else if (stored.integer < rule->min || stored.integer > rule->max) {
+        value = rule->holdAtEdge ? std::clamp(stored.integer, rule->min, rule->max) : rule->fallback;
+        why = "out of its range " + std::to_string(rule->min) + " to " + std::to_string(rule->max);
+    } else {
+        return int(stored.integer);
+    }
+    LogMended(key, stored, why, std::to_string(value));
+    ProfileStore::SetInt(key, std::int32_t(value));
+    return int(value);
+}
+
+float PlayerPrefsManager::ReadCheckedFloat(const std::string& key) {
+    if (key != SensitivityPref) return ProfileStore::GetFloat(key);
+    const StoredValue stored = ProfileStore::Read(key);
+    if (!stored.present) return 0.0f;
+    if (stored.kind == ValueKind::Float && std::isfinite(stored.real) && stored.real >= kMinSensitivity &&
+        stored.real <= kMaxSensitivity)
+        return float(stored.real);
+    LogMended(key, stored, stored.kind == ValueKind::Float ? "not a sensitivity from 0.01 to 10" : "not a float",
+              "0.4");
+    ProfileStore::SetFloat(key, kFirstRunSensitivity);
+    return kFirstRunSensitivity;
+}
+
+std::string PlayerPrefsManager::ReadCheckedText(const std::string& key) {
+    if (key != PlayerNamePref) return ProfileStore::GetString(key);
+    const StoredValue stored = ProfileStore::Read(key);
+    if (!stored.present) return {};
+    if (stored.kind == ValueKind::Text) return stored.text;
+    LogMended(key, stored, "not a text", "\"" + kFirstRunPlayerName + "\"");
+    ProfileStore::SetString(key, kFirstRunPlayerName);
+    return kFirstRunPlayerName;
+}
+
+int PlayerPrefsManager::GetFirstRun() { return ReadCheckedInt(FirstRunPref); }
 void PlayerPrefsManager::SetFirstRun(int value) { ProfileStore::SetInt(FirstRunPref, value); }
-int PlayerPrefsManager::GetIsGDPRSet() { return ProfileStore::GetInt(IsGDPRSetPref); }
+int PlayerPrefsManager::GetIsGDPRSet() { return ReadCheckedInt(IsGDPRSetPref); }
 void PlayerPrefsManager::SetIsGDPRSet(int value) { ProfileStore::SetInt(IsGDPRSetPref, value); }
 void PlayerPrefsManager::SetGDPRValue(int value) { ProfileStore::SetInt(GDPRValuePref, value); }
-int PlayerPrefsManager::GetGDPRValue() { return ProfileStore::GetInt(GDPRValuePref); }
-int PlayerPrefsManager::GetAmbientSound() { return ProfileStore::GetInt(AmbientSoundPref); }
+int PlayerPrefsManager::GetGDPRValue() { return ReadCheckedInt(GDPRValuePref); }
+int PlayerPrefsManager::GetAmbientSound() { return ReadCheckedInt(AmbientSoundPref); }
 void PlayerPrefsManager::SetAmbientSound(int value) { ProfileStore::SetInt(AmbientSoundPref, value); }
-int PlayerPrefsManager::GetAmbientMusic() { return ProfileStore::GetInt(AmbientMusicPref); }
+int PlayerPrefsManager::GetAmbientMusic() { return ReadCheckedInt(AmbientMusicPref); }
 void PlayerPrefsManager::SetAmbientMusic(int value) { ProfileStore::SetInt(AmbientMusicPref, value); }
-int PlayerPrefsManager::GetQuality() { return ProfileStore::GetInt(QualityPref); }
+int PlayerPrefsManager::GetQuality() { return ReadCheckedInt(QualityPref); }
 void PlayerPrefsManager::SetQuality(int value) { ProfileStore::SetInt(QualityPref, value); }
-int PlayerPrefsManager::GetResolution() { return ProfileStore::GetInt(ResolutionPref); }
+int PlayerPrefsManager::GetResolution() { return ReadCheckedInt(ResolutionPref); }
 void PlayerPrefsManager::SetResolution(int value) {
     ProfileStore::SetInt(ResolutionPref, value);
     ResolutionStep::Apply(value);  // a desktop player expects the setting to change the drawing size
 }
-int PlayerPrefsManager::GetIsPlayerNameSet() { return ProfileStore::GetInt(IsPlayerNameSetPref); }
+int PlayerPrefsManager::GetIsPlayerNameSet() { return ReadCheckedInt(IsPlayerNameSetPref); }
 void PlayerPrefsManager::SetIsPlayerNameSet(int value) { ProfileStore::SetInt(IsPlayerNameSetPref, value); }
-std::string PlayerPrefsManager::GetPlayerName() { return ProfileStore::GetString(PlayerNamePref); }
+std::string PlayerPrefsManager::GetPlayerName() { return ReadCheckedText(PlayerNamePref); }
 void PlayerPrefsManager::SetPlayerName(const std::string& value) { ProfileStore::SetString(PlayerNamePref, value); }
-int PlayerPrefsManager::GetCash() { return ProfileStore::GetInt(CashPref); }
-int PlayerPrefsManager::GetTotalEnemyKilled() { return ProfileStore::GetInt(TotalEnemyKilledPref); }
-int PlayerPrefsManager::GetMap() { return ProfileStore::GetInt(MapPref); }
+int PlayerPrefsManager::GetCash() { return ReadCheckedInt(CashPref); }
+int PlayerPrefsManager::GetTotalEnemyKilled() { return ReadCheckedInt(TotalEnemyKilledPref); }
+int PlayerPrefsManager::GetMap() { return ReadCheckedInt(MapPref); }
 void PlayerPrefsManager::SetSMap(int value) { ProfileStore::SetInt(MapPref, value); }
-int PlayerPrefsManager::GetGameDifficulty() { return ProfileStore::GetInt(GameDifficultyPref); }
+int PlayerPrefsManager::GetGameDifficulty() { return ReadCheckedInt(GameDifficultyPref); }
 void PlayerPrefsManager::SetGameDifficulty(int value) { ProfileStore::SetInt(GameDifficultyPref, value); }
-int PlayerPrefsManager::GetCurrentLevelOfStoryOne() { return ProfileStore::GetInt(CurrentLevelOfStoryOnePref); }
+int PlayerPrefsManager::GetCurrentLevelOfStoryOne() { return ReadCheckedInt(CurrentLevelOfStoryOnePref); }
 void PlayerPrefsManager::SetCurrentLevelOfStoryOne(int value) { ProfileStore::SetInt(CurrentLevelOfStoryOnePref, value); }
-int PlayerPrefsManager::GetCurrentLevelOfStoryTwo() { return ProfileStore::GetInt(CurrentLevelOfStoryTwoPref); }
+int PlayerPrefsManager::GetCurrentLevelOfStoryTwo() { return ReadCheckedInt(CurrentLevelOfStoryTwoPref); }
 void PlayerPrefsManager::SetCurrentLevelOfStoryTwo(int value) { ProfileStore::SetInt(CurrentLevelOfStoryTwoPref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_One() { return ProfileStore::GetInt(LevelsOfStory_OnePref); }
+int PlayerPrefsManager::GetLevelsOfStory_One() { return ReadCheckedInt(LevelsOfStory_OnePref); }
 void PlayerPrefsManager::SetLevelsOfStory_One(int value) { ProfileStore::SetInt(LevelsOfStory_OnePref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_Two() { return ProfileStore::GetInt(LevelsOfStory_TwoPref); }
+int PlayerPrefsManager::GetLevelsOfStory_Two() { return ReadCheckedInt(LevelsOfStory_TwoPref); }
 void PlayerPrefsManager::SetLevelsOfStory_Two(int value) { ProfileStore::SetInt(LevelsOfStory_TwoPref, value); }
-int PlayerPrefsManager::GetLevelsOfStory_Three() { return ProfileStore::GetInt(LevelsOfStory_ThreePref); }
-int PlayerPrefsManager::GetCurrentlySelectedGun() { return ProfileStore::GetInt(CurrentlySelectedGunPref); }
+int PlayerPrefsManager::GetLevelsOfStory_Three() { return ReadCheckedInt(LevelsOfStory_ThreePref); }
+int PlayerPrefsManager::GetCurrentlySelectedGun() { return ReadCheckedInt(CurrentlySelectedGunPref); }
 void PlayerPrefsManager::SetCurrentlySelectedGun(int value) { ProfileStore::SetInt(CurrentlySelectedGunPref, value); }
-int PlayerPrefsManager::GetCurrentlySelectedCharacter() { return ProfileStore::GetInt(CurrentlySelectedCharacterPref); }
+int PlayerPrefsManager::GetCurrentlySelectedCharacter() { return ReadCheckedInt(CurrentlySelectedCharacterPref); }
 void PlayerPrefsManager::SetCurrentlySelectedCharacter(int value) { ProfileStore::SetInt(CurrentlySelectedCharacterPref, value); }
-int PlayerPrefsManager::GetCurrentlySelectedSkinPref() { return ProfileStore::GetInt(CurrentlySelectedSkinPref); }
+int PlayerPrefsManager::GetCurrentlySelectedSkinPref() { return ReadCheckedInt(CurrentlySelectedSkinPref); }
 void PlayerPrefsManager::SetCurrentlySelectedSkinPref(int value) { ProfileStore::SetInt(CurrentlySelectedSkinPref, value); }
-int PlayerPrefsManager::GetRateGame() { return ProfileStore::GetInt(RateGamePref); }
+int PlayerPrefsManager::GetRateGame() { return ReadCheckedInt(RateGamePref); }
 void PlayerPrefsManager::SetRateGame(int value) { ProfileStore::SetInt(RateGamePref, value); }
-float PlayerPrefsManager::GetSensitivity() { return ProfileStore::GetFloat(SensitivityPref); }
+float PlayerPrefsManager::GetSensitivity() { return ReadCheckedFloat(SensitivityPref); }
 void PlayerPrefsManager::SetSensitivity(float value) { ProfileStore::SetFloat(SensitivityPref, value); }
-int PlayerPrefsManager::GetTutorials() { return ProfileStore::GetInt(TutorialPref); }
+int PlayerPrefsManager::GetTutorials() { return ReadCheckedInt(TutorialPref); }
 void PlayerPrefsManager::SetTutorials(int value) { ProfileStore::SetInt(TutorialPref, value); }
-int PlayerPrefsManager::GetNext() { return ProfileStore::GetInt(NextPref); }
+int PlayerPrefsManager::GetNext() { return ReadCheckedInt(NextPref); }
 void PlayerPrefsManager::SetNext(int value) { ProfileStore::SetInt(NextPref, value); }
 
-int PlayerPrefsManager::GetUnlockGun(int index) { return ProfileStore::GetInt(UnlockGunsPref + std::to_string(index)); }
+int PlayerPrefsManager::GetUnlockGun(int index) { return ReadCheckedInt(UnlockGunsPref + std::to_string(index)); }
 void PlayerPrefsManager::SetUnlockGun(int index, int value) { ProfileStore::SetInt(UnlockGunsPref + std::to_string(index), value); }
-int PlayerPrefsManager::GetUnlockCharacter(int index) { return ProfileStore::GetInt(UnlockCharacterPref + std::to_string(index)); }
+int PlayerPrefsManager::GetUnlockCharacter(int index) { return ReadCheckedInt(UnlockCharacterPref + std::to_string(index)); }
 void PlayerPrefsManager::SetUnlockCharacter(int index, int value) {
     ProfileStore::SetInt(UnlockCharacterPref + std::to_string(index), value);
 }
@@ -150,15 +303,16 @@ CW_REGISTER_TYPE(PlayerPrefsManager)
 // Entries by key
 // =============================================================================================
 
-int PlayerPrefsManager::GetIntEntry(const std::string& key) { return ProfileStore::GetInt(key); }
+int PlayerPrefsManager::GetIntEntry(const std::string& key) { return ReadCheckedInt(key); }
 void PlayerPrefsManager::SetIntEntry(const std::string& key, int value) { ProfileStore::SetInt(key, value); }
 float PlayerPrefsManager::GetFloatEntry(const std::string& key) { return ProfileStore::GetFloat(key); }
 void PlayerPrefsManager::SetFloatEntry(const std::string& key, float value) { ProfileStore::SetFloat(key, value); }
 std::string PlayerPrefsManager::GetTextEntry(const std::string& key) { return ProfileStore::GetString(key); }
 void PlayerPrefsManager::SetTextEntry(const std::string& key, const std::string& value) { ProfileStore::SetString(key, value); }
-bool PlayerPrefsManager::GetFlagEntry(const std::string& key) { return ProfileStore::GetInt(key) == kYes; }
+bool PlayerPrefsManager::GetFlagEntry(const std::string& key) { return ReadCheckedInt(key) == kYes; }
 void PlayerPrefsManager::SetFlagEntry(const std::string& key, bool on) { ProfileStore::SetInt(key, on ? kYes : 0); }
 bool PlayerPrefsManager::HasEntry(const std::string& key) { return ProfileStore::HasKey(key); }
 void PlayerPrefsManager::DeleteEntry(const std::string& key) { ProfileStore::DeleteKey(key); }
+std::uint64_t PlayerPrefsManager::ChangeStamp() { return ProfileStore::Changes(); }
 
 }  // namespace cw

@@ -111,6 +111,23 @@ public:
     // Removes every entry of the store.
     static void DeleteAllData();
 
+    // --- saving ---
+    // When this run's progress cannot be saved, the words that tell the player so, and why; given
+    // once (empty text afterwards, and while saving works), so he is told once, not on every screen.
+    static std::string TakeNotSavingNotice();
+
+    // --- checked reads ---
+    // Every getter above reads through these. An entry the profile knows that holds a value of the
+    // wrong kind (text where a number belongs, NULL, a blob), or a number past its range, reads as
+    // its first-run value (cash and counts are held at the edge of their range instead); the entry
+    // is mended in the store, nothing else is touched, and the log names it. A missing entry still
+    // reads as 0, 0.0 or empty text. Keys the profile does not know read as stored.
+    static int ReadCheckedInt(const std::string& key);
+    static float ReadCheckedFloat(const std::string& key);
+    static std::string ReadCheckedText(const std::string& key);
+    // The cash a wrong entry reads as: the boot scene's starting cash unless a scene sets another.
+    static constexpr int kDefaultStartingCash = 100;
+
     // --- entries by key: the newer settings' classes (aim, accessibility, kill cam, lifetime
     // figures) name their own keys and reach the store only through these ---------------------
     // A missing entry reads as 0, 0.0 or empty text, like the entries above.
@@ -125,6 +142,9 @@ public:
     static void SetFlagEntry(const std::string& key, bool on);
     static bool HasEntry(const std::string& key);
     static void DeleteEntry(const std::string& key);
+    // Counts every change of the profile (a write, a delete, the store opened anew): a reader
+    // that keeps what it read asks this each frame and reads again only when it moved.
+    static std::uint64_t ChangeStamp();
 };
 
 }  // namespace cw

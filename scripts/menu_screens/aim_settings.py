@@ -87,7 +87,9 @@ def aim_settings_panel():
                 label("InvertXCaption", at(-280, 185, 160, 40), "Invert X", 22, WHITE, MIDDLE_LEFT),
                 aim_switch("InvertXToggle", -120, 185, 110, "OnInvertXChanged", "OFF"),
                 label("InvertYCaption", at(120, 185, 130, 40), "Invert Y", 22, WHITE, MIDDLE_LEFT),
-                aim_switch("InvertYToggle", 270, 185, 110, "OnInvertYChanged", "OFF")]
+                aim_switch("InvertYToggle", 270, 185, 110, "OnInvertYChanged", "OFF"),
+                label("LookByDraggingCaption", at(-95, -212, 230, 40), "Look by dragging", 22, WHITE, MIDDLE_LEFT),
+                aim_switch("LookByDraggingToggle", 95, -212, 110, "OnLookByDraggingChanged", "OFF")]
     rows, keys, pads = aim_rows()
     children += rows
     children += [
@@ -97,7 +99,8 @@ def aim_settings_panel():
     ]
     fields = dict(scopedSensitivitySlider=p + "ScopedSlider#Slider", scopedSensitivityText=p + "ScopedText#Text",
                   invertXToggle=p + "InvertXToggle#Toggle", invertYToggle=p + "InvertYToggle#Toggle",
-                  zoomHoldToggle=p + "ZoomHoldToggle#Toggle", keyButtons=keys, padButtons=pads,
+                  zoomHoldToggle=p + "ZoomHoldToggle#Toggle", lookByDraggingToggle=p + "LookByDraggingToggle#Toggle",
+                  keyButtons=keys, padButtons=pads,
                   capturePanel=AIM + "/Capture", captureText=AIM + "/Capture/Box/Prompt#Text",
                   messageText=p + "Message#Text", source=CLICK)
     page = dialog("AimSettingsPanel", (740, 660), children, components=[comp("AimSettingsPanel", **fields)])

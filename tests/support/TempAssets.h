@@ -1,6 +1,7 @@
 // A throwaway assets folder for tests: write scene, prefab and data files, point the engine at it.
 #pragma once
 
+#include "engine/input/InputActions.h"
 #include "engine/scene/Assets.h"
 
 #include <filesystem>
@@ -17,6 +18,10 @@ public:
         root = std::filesystem::temp_directory_path() / ("crosswind-assets-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "scenes");
         previous = Assets::Root();
+        // Every assets folder of the game declares its input; a test may write its own over it.
+        std::error_code ec;
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::copy_file(previous / InputActions::kFile, root / InputActions::kFile, ec);
         Assets::SetRoot(root);
     }
     ~TempAssets() {

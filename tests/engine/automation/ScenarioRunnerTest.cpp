@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sstream>
@@ -107,6 +108,7 @@ TEST_F(ScenarioRunnerTest, DrivesTheDemoSceneThroughClicksFieldsAndState) {
     EXPECT_NEAR(state["real_time"].get<double>(), 2.5, 1e-9);
     EXPECT_NEAR(state["game_time"].get<double>(), 3 * (1.0 / 3.0) + 1.0, 1e-6);  // steps cap at 1/3 s
     EXPECT_EQ(state["frame"], 63);
+    EXPECT_EQ(state["pointer"], "free") << "no game holds the pointer here";
     EXPECT_EQ(lines[16]["value"]["Cash"]["kind"], "missing");
 }
 
@@ -368,6 +370,18 @@ TEST(HeadlessGame, RefusesBadOptionsAndFilesThatAreNotScripts) {
     std::ofstream(script) << R"([{"state": true}])";
     const Outcome ok = RunGame("--script " + script.string() + " --seed 18446744073709551615" + dir);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
+}
+
+// A recording far larger than any run (sparse: no disk is used) is refused by its size at once,
+// whether or not it holds a line break, instead of being read into memory.
+TEST(HeadlessGame, ReplayRefusesAHugeFileBeforeReadingIt) {
+    test::TempDir data;
+    const auto huge = data.path / "huge.json";
+    std::ofstream{huge}.put('{');
+    std::filesystem::resize_file(huge, std::uintmax_t(20) << 30);
+    const Outcome o = RunGame("--headless --replay " + huge.string() + " --data-dir " + (data.path / "d").string());
+    EXPECT_EQ(o.exitCode, 2) << o.output;
+    EXPECT_NE(o.output.find("holds 21474836480 bytes"), std::string::npos) << o.output;
 }
 
 // Without a script the headless game plays its demonstration script and says so.

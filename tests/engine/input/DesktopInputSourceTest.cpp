@@ -6,18 +6,22 @@
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputActions.h"
+#include "engine/services/AdsOverlayLayer.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiLayer.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -230,6 +234,51 @@ TEST_F(DesktopInputSourceTest, AShortStillPressFiresButALongOrMovedOneDoesNot) {
     }
 }
 
+// In each look mode a press that stays put fires once and a drag never does; with the pointer
+// held the press fires as it goes down and the mouse's motion looks without a button.
+TEST_F(DesktopInputSourceTest, ADragNeverFiresAndAPressDoesInEachLookMode) {
+    struct Row {
+        const char* what;
+        bool wanted, byDragging;
+        std::vector<SDL_Event> press;  // down (and moves): what fires on the way down
+        bool firesOnDown;
+        std::vector<SDL_Event> release;
+        bool firesOnRelease;
+        float lookX;  // over both frames
+    };
+    const auto down = MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300, 1000);
+    const auto upStill = MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, 1100);
+    const auto upMoved = MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 460, 300, 1100);
+    const auto moved = MouseMotion(460, 300, 60, 0);
+    const Row rows[] = {
+        {"held: a press", true, false, {down}, true, {upStill}, false, 0.0f},
+        {"held: a drag", true, false, {down, moved}, true, {upMoved}, false, 6.0f},
+        {"held: moving without a button", true, false, {moved}, false, {}, false, 6.0f},
+        {"by dragging: a press", true, true, {down}, false, {upStill}, true, 0.0f},
+        {"by dragging: a drag", true, true, {down, moved}, false, {upMoved}, false, 6.0f},
+        {"not in play: a drag", false, false, {down, moved}, false, {upMoved}, false, 6.0f},
+        {"held, by touch: a moved press", true, false,
+         {Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, 0, 1000), Finger(SDL_FINGERMOTION, 0.55f, 0.5f, 0.05f, 0.0f)}, false,
+         {Finger(SDL_FINGERUP, 0.55f, 0.5f, 0, 0, 1100)}, false, 6.4f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Input::WantPointerHeld(row.wanted);
+        Input::SetLookByDragging(row.byDragging);
+        EXPECT_EQ(Input::IsPointerHeld(), row.wanted && !row.byDragging);
+        Feed(row.press);
+        Frame();
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnDown);
+        float look = Input::GetAxis("Mouse X");
+        Feed(row.release);
+        Frame();
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnRelease);
+        look += Input::GetAxis("Mouse X");
+        EXPECT_FLOAT_EQ(look, row.lookX);
+        Frame();
+    }
+}
+
 TEST_F(DesktopInputSourceTest, RightButtonZoomsWhileHeldAndTheWheelScrolls) {
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), Wheel(2.0f)});
     Frame();
@@ -397,6 +446,7 @@ TEST_F(DesktopInputUiTest, AnOnScreenControlHoldsItsButtonWhilePressed) {
 // A full-screen advert covers the game: keys, buttons and the pad do not reach it, so Escape
 // cannot resume play behind the advert.
 TEST_F(DesktopInputSourceTest, NothingReachesTheGameWhileAnAdvertIsOnScreen) {
+    UiLayers::Add(std::make_shared<AdsOverlayLayer>());
     AdsConfig config;
     config.loadDelay = 0.1;
     AdsService::Instance().Reset(config);
@@ -539,10 +589,24 @@ TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackW
 namespace cw {
 namespace {
 
+// The game's claim on its play keys, as the level controller makes it while a level is played.
+struct PlayClaim : InputConsumer {
+    bool playing = false;
+    bool Take(const InputSignal&, bool) override { return false; }
+    bool Owns(const InputSignal& e) const override {
+        const auto& d = InputActions::Declared();
+        const bool key = e.key && std::find(d.playKeys.begin(), d.playKeys.end(), *e.key) != d.playKeys.end();
+        const bool pad = e.padButton && std::find(d.playPad.begin(), d.playPad.end(), *e.padButton) != d.playPad.end();
+        return playing && (key || pad);
+    }
+};
+
 // In play the game's keys are the game's, whatever holds the focus (Tab may still have put it
 // on a play-screen button); Return is no game key and still presses it.
 TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTheFocus) {
-    UiSystem::SetPlayInProgress(true);
+    auto claim = std::make_shared<PlayClaim>();
+    Input::GetChain().Add(InputStage::Game, claim);
+    claim->playing = true;
     ASSERT_TRUE(UiSystem::Focus(quit->GetComponent<Button>()));
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT)});
     Frame();
@@ -560,7 +624,7 @@ TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTh
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});
     EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
 
-    UiSystem::SetPlayInProgress(false);
+    claim->playing = false;
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Quit"})) << "out of play Space presses the focused button again";
 }

@@ -16,6 +16,8 @@
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/services/AdsOverlay.h"
+#include "engine/services/AdsOverlayLayer.h"
+#include "engine/ui/UiLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -73,6 +75,7 @@ protected:
     }
     void SetUp() override {
         if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        UiLayers::Add(world, std::make_shared<AdsOverlayLayer>());  // as the engine puts it over the UI
     }
     void TearDown() override {
     }

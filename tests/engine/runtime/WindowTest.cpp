@@ -2,6 +2,7 @@
 // The game in a real window (on a virtual display under Xvfb): it starts and draws, a real SDL
 // click reaches a button, and losing the focus pauses it. Skipped when there is no display.
 #include "engine/core/Coroutine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -241,7 +242,11 @@ TEST_F(WindowLoopTest, AThirtySecondGapBetweenFramesRunsAsOneOrdinaryFrame) {
     const double countdown = probe->countdown;
     const double gameTime = Time::GameTime();
     const double realTime = Time::RealTime();
+    Log::TakeLines();
     ASSERT_TRUE(loop->StepMeasured(30.0, true, false));
+    const std::vector<std::string> said = Log::TakeLines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const std::string& line) { return line.find("30.00 s passed since the last frame") != std::string::npos; }));
     EXPECT_NEAR(countdown - probe->countdown, kFrame, 1e-6);
     EXPECT_NEAR(Time::GameTime() - gameTime, kFrame, 1e-6);
     EXPECT_NEAR(Time::RealTime() - realTime, kFrame, 1e-6);
@@ -252,6 +257,16 @@ TEST_F(WindowLoopTest, AThirtySecondGapBetweenFramesRunsAsOneOrdinaryFrame) {
     EXPECT_TRUE(probe->gameWaitDone);
     EXPECT_TRUE(probe->realWaitDone);
     EXPECT_NEAR(60.0 - probe->countdown, 5.0, 0.1);
+}
+
+// A fixed step (--dt) is the run's own choice, however long: no frame of it counts as a gap.
+TEST_F(WindowLoopTest, AFixedStepLongerThanAQuarterSecondIsGivenAsItIs) {
+    const double realTime = Time::RealTime();
+    GameLoopOptions options;
+    options.frames = 3;
+    options.fixedStep = 0.5;
+    ASSERT_EQ(loop->Run(options), 0);
+    EXPECT_NEAR(Time::RealTime() - realTime, 1.5, 1e-9);
 }
 
 TEST_F(WindowLoopTest, ARealClickOnAButtonReachesItsOnClickAtAnyRenderHeight) {

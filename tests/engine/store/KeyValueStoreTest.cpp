@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/FaultyDisk.h"
 
 namespace cw {
 namespace {
@@ -211,20 +213,168 @@ TEST_F(KeyValueStoreTest, AReadAfterAnyWriteSeesTheWrite) {
     }
 }
 
-TEST_F(KeyValueStoreTest, StoreThatCannotOpenRefusesWritesAndReadsDefaults) {
+
+// A store whose file cannot be made runs this session in memory: every write says it was not
+// saved, yet reads back, so the game stays playable; nothing is left on disk.
+TEST_F(KeyValueStoreTest, StoreThatCannotOpenRunsInMemoryAndSaysWhy) {
     // The folder would have to be made under a plain file.
     fs::create_directories(folder);
     std::ofstream(folder / "blocker") << "x";
     KeyValueStore store;
     EXPECT_FALSE(store.Open(folder / "blocker" / "store.db"));
-    EXPECT_FALSE(store.IsOpen());
-    EXPECT_FALSE(store.SetInt("a", 1));
-    EXPECT_FALSE(store.SetString("a", "x"));
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.IsSaving());
+    EXPECT_FALSE(store.ReadSavedEntries());
+    EXPECT_NE(store.WhyNotSaving().find("is a file"), std::string::npos) << store.WhyNotSaving();
+    EXPECT_FALSE(store.SetInt("a", 1)) << "a write kept in memory is not reported as saved";
+    EXPECT_FALSE(store.SetString("b", "x"));
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(store.GetString("b"), "x");
     EXPECT_FALSE(store.Delete("a"));
-    EXPECT_FALSE(store.DeleteAll());
-    EXPECT_EQ(store.GetInt("a"), 0);
     EXPECT_EQ(store.Kind("a"), ValueKind::Missing);
+    EXPECT_FALSE(store.DeleteAll());
     EXPECT_TRUE(store.Keys().empty());
+    EXPECT_TRUE(fs::is_regular_file(folder / "blocker"));
+}
+
+// ---- A disk that cannot take the profile ---------------------------------------------------------
+
+// A full disk or a read-only folder must not cost the player his profile: it is read into memory,
+// the session plays on it, and the file is left exactly as it was.
+TEST_F(KeyValueStoreTest, AnIntactFileThatCannotBeWrittenIsReadAndLeftAsItWas) {
+    using Fault = test::FaultyDisk::Fault;
+    const std::vector<std::pair<Fault, std::string>> faults = {{Fault::Full, "the disk is full"},
+                                                               {Fault::ReadOnly, "the data folder is read-only"}};
+    for (const auto& [fault, words] : faults) {
+        SCOPED_TRACE(words);
+        fs::remove_all(folder);
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(file));
+            ASSERT_TRUE(store.SetInt("Cash", 3200));
+            ASSERT_TRUE(store.SetString("PlayerName", "Vera"));
+        }
+        {
+            test::FaultyDisk disk(fault);
+            KeyValueStore store;
+            EXPECT_FALSE(store.Open(file));
+            EXPECT_TRUE(store.IsOpen());
+            EXPECT_FALSE(store.IsSaving());
+            EXPECT_TRUE(store.ReadSavedEntries());
+            EXPECT_EQ(store.WhyNotSaving(), words);
+            EXPECT_EQ(store.GetInt("Cash"), 3200);
+            EXPECT_EQ(store.GetString("PlayerName"), "Vera");
+            EXPECT_FALSE(store.SetInt("Cash", 3300));
+            EXPECT_EQ(store.GetInt("Cash"), 3300) << "the session's change is kept in memory";
+        }
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.GetInt("Cash"), 3200);
+        EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty()) << "an intact file is never taken for damage";
+    }
+}
+
+TEST_F(KeyValueStoreTest, ADiskThatFillsDuringTheSessionKeepsEveryEntryInMemory) {
+    test::FaultyDisk disk(test::FaultyDisk::Fault::None);
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetInt("Cash", 3200));
+    const std::uint64_t before = store.Changes();
+    disk.Set(test::FaultyDisk::Fault::Full);
+    EXPECT_FALSE(store.SetInt("LevelsOfStory_One", 8));
+    EXPECT_FALSE(store.IsSaving());
+    EXPECT_EQ(store.WhyNotSaving(), "the disk is full");
+    EXPECT_EQ(store.GetInt("Cash"), 3200);
+    EXPECT_EQ(store.GetInt("LevelsOfStory_One"), 8) << "the write that found the disk full is not lost";
+    EXPECT_GT(store.Changes(), before);
+    disk.Set(test::FaultyDisk::Fault::None);
+    store.Close();
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetInt("Cash"), 3200);
+    EXPECT_FALSE(store.Has("LevelsOfStory_One"));
+}
+
+// Where the file should be lies something no store can use: the session runs on nothing, in
+// memory, and the thing is left alone (a pipe is never read: it would wait for ever).
+TEST_F(KeyValueStoreTest, APathThatIsNoFileRunsOnNothingAndIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "store.db in the data folder is a folder"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "store.db in the data folder is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        KeyValueStore store;
+        EXPECT_FALSE(store.Open(file));
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_FALSE(store.ReadSavedEntries());
+        EXPECT_EQ(store.WhyNotSaving(), c.words);
+        store.SetInt("Cash", 100);
+        EXPECT_EQ(store.GetInt("Cash"), 100);
+        EXPECT_FALSE(fs::is_regular_file(file));
+    }
+}
+
+// ---- Reading rows another program wrote --------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, ReadTellsExactlyWhatARowHolds) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetInt("seed", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    struct Row {
+        const char* key;
+        const char* kindAndValue;  // SQL for the kind and value columns
+        ValueKind kind;
+        std::int64_t integer;
+        double real;
+        const char* text;
+        const char* described;
+        std::int32_t asInt;  // what GetInt gives
+    };
+    const std::vector<Row> rows = {
+        {"big", "1, 2147483648", ValueKind::Int, 2147483648LL, 0, "", "the integer 2147483648", 2147483647},
+        {"low", "1, -9000000000", ValueKind::Int, -9000000000LL, 0, "", "the integer -9000000000", -2147483647 - 1},
+        {"text", "1, 'abc'", ValueKind::Missing, 0, 0, "", "the text \"abc\" in an entry of integer kind", 0},
+        {"real", "1, 2.5", ValueKind::Missing, 0, 0, "", "the float 2.5 in an entry of integer kind", 2},
+        {"null", "1, NULL", ValueKind::Missing, 0, 0, "", "NULL in an entry of integer kind", 0},
+        {"blob", "1, x'0102'", ValueKind::Missing, 0, 0, "", "a blob of 2 bytes in an entry of integer kind", 0},
+        {"odd", "9, 5", ValueKind::Missing, 0, 0, "", "the integer 5 in an entry of unknown kind", 0},
+        {"hand", "2, 0.75", ValueKind::Float, 0, 0.75, "", "the float 0.75", 0},
+        {"bits", "2, 99999999999", ValueKind::Missing, 0, 0, "", "the integer 99999999999 in an entry of float kind", 0},
+        {"name", "3, 'Vera'", ValueKind::Text, 0, 0, "Vera", "the text \"Vera\"", 0},
+    };
+    for (const Row& row : rows) {
+        const std::string sql = std::string("INSERT OR REPLACE INTO entries VALUES (CAST('") + row.key +
+                                "' AS BLOB), " + row.kindAndValue + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const StoredValue v = store.Read(row.key);
+        EXPECT_TRUE(v.present);
+        EXPECT_EQ(v.kind, row.kind);
+        EXPECT_EQ(v.integer, row.integer);
+        EXPECT_EQ(v.real, row.real);
+        EXPECT_EQ(v.text, row.text);
+        EXPECT_EQ(v.Describe(), row.described);
+        EXPECT_EQ(store.GetInt(row.key), row.asInt) << "never wrapped to the other sign";
+    }
+    EXPECT_FALSE(store.Read("absent").present);
 }
 
 // ---- Checkpoints ------------------------------------------------------------------------------
@@ -421,7 +571,7 @@ TEST_F(KeyValueStoreTest, ALockedFileIsLeftAloneAndNotTakenForDamage) {
     {
         KeyValueStore store;
         EXPECT_FALSE(store.Open(file));
-        EXPECT_FALSE(store.IsOpen());
+        EXPECT_FALSE(store.IsSaving());
         EXPECT_FALSE(store.SetInt("Cash", 100)) << "a store that could not open must not pretend to save";
     }
     const std::vector<std::string> lines = Log::TakeLines();

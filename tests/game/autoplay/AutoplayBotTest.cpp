@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace cw::test {
 namespace {
@@ -111,17 +113,38 @@ TEST(AutoplayBot, ShotTallyIsTheRunsOwnRecordLiveAndReplayed) {
 TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {
     TempDir dir;
     struct Case {
-        const char* text;
-        const char* says;
+        std::string text;
+        std::string says;
     };
-    const Case cases[] = {
+    // A sound run, spoilt one field at a time.
+    const auto run = [](const std::string& field, const std::string& value) {
+        Json j = Json::parse(R"({"seed": 1, "story": 1, "level": 3, "step": 0.016, "outcome": "completed",
+                                 "outcome_frame": 2, "frames": [{}, {"buttons": ["Fire1"]}, {}]})");
+        if (value.empty()) j.erase(field);
+        else j[field] = Json::parse(value);
+        return j.dump();
+    };
+    const std::vector<Case> cases = {
         {"{not json", "not valid JSON"},
         {"[]", "JSON object"},
-        {R"({"seed": 1, "story": 1, "level": 1, "step": 0.016, "outcome": "completed", "outcome_frame": 3})", "\"frames\""},
-        {R"({"seed": 1, "story": 3, "level": 1, "step": 0.016, "outcome": "x", "outcome_frame": 3, "frames": []})", "story"},
-        {R"({"seed": 1, "story": 1, "level": 1, "step": 0, "outcome": "x", "outcome_frame": 3, "frames": []})", "step"},
-        {R"({"seed": 1, "story": 1, "level": 1, "step": 0.016, "outcome": "x", "outcome_frame": 3, "frames": [{"axes": {"Mouse X": "left"}}]})",
-         "wrong kind"},
+        {run("frames", ""), "\"frames\": missing"},
+        {run("story", "3"), "\"story\": 3 is outside 1 to 2"},
+        {run("story", "4294967297"), "\"story\": 4294967297 is outside"},
+        {run("story", "true"), "\"story\": must be a whole number, not true"},
+        {run("level", "4294967299"), "\"level\": 4294967299 is outside 1 to 30"},
+        {run("level", "0"), "\"level\": 0 is outside"},
+        {run("level", "31"), "\"level\": 31 is outside"},
+        {run("level", "9999"), "\"level\": 9999 is outside"},
+        {run("level", "1e30"), "\"level\": must be a whole number"},
+        {run("seed", "1e30"), "\"seed\": must be a whole number from 0 up"},
+        {run("outcome_frame", "1e30"), "\"outcome_frame\": must be a whole number"},
+        {run("outcome_frame", "4294967298"), "\"outcome_frame\": 4294967298 is outside -1 to 3"},
+        {run("step", "0"), "\"step\""},
+        {run("step", "5e-7"), "\"step\": must be a frame's seconds from 0.001 to 1"},
+        {run("outcome", "\"won\""), "\"outcome\": must be"},
+        {run("speed", "2"), "\"speed\": unknown key"},
+        {run("frames", R"([{"axes": {"Mouse X": "left"}}])"), "\"frames[0].axes.Mouse X\": must be a number"},
+        {run("frames", R"([{"jump": 1}])"), "\"frames[0].jump\": unknown key"},
     };
     for (const Case& c : cases) {
         const auto file = (dir.path / "bad.json").string();
@@ -134,6 +157,17 @@ TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {
         }
     }
     EXPECT_THROW(RunRecording::Load((dir.path / "missing.json").string()), std::runtime_error);
+
+    // A file far past any real run is refused by its size, before anything is read.
+    const auto huge = (dir.path / "huge.json").string();
+    std::ofstream{huge}.put('{');
+    std::filesystem::resize_file(huge, std::uintmax_t(20) << 30);  // sparse: no disk is used
+    try {
+        RunRecording::Load(huge);
+        ADD_FAILURE() << "accepted a 20 GB file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("holds 21474836480 bytes"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

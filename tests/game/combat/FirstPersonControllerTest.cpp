@@ -494,5 +494,24 @@ TEST_F(RigTest, ARebindingKeptInTheProfileIsUsedAfterTheProfileIsReadAgain) {
     EXPECT_EQ(zone->hits.size(), 1u) << "the rebound key does not fire";
 }
 
+// The entry is read again only when the profile changed, but every change counts, whoever made
+// it: here one written straight into the store between two frames (taken up by that frame, so
+// it drives the input from the frame after).
+TEST_F(RigTest, ABindingWrittenStraightIntoTheProfileIsTakenUpAtOnce) {
+    FirstPersonController* rig = MakeRig();
+    RecordingZone* zone = Target({0.0f, 1.6f, 10.0f});
+    Frames(2);
+    ProfileStore::SetString(AimSettings::InputBindingsPref, "Fire1=G|RightTrigger");
+    Frames(1);
+    ASSERT_EQ(Input::GetBindings().Find("Fire1")->keys, std::vector<KeyCode>{KeyCode::G}) << Input::GetBindings().ToText();
+    input->Hold(ScriptedInput{.keys = {KeyCode::F}}, 1);
+    Frames(1);
+    EXPECT_TRUE(zone->hits.empty()) << "the old key still fires";
+    EXPECT_TRUE(rig->canShoot);
+    input->Hold(ScriptedInput{.keys = {KeyCode::G}}, 1);
+    Frames(1);
+    EXPECT_EQ(zone->hits.size(), 1u) << "the key written into the profile does not fire";
+}
+
 }  // namespace
 }  // namespace cw::test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace cw {
 namespace {
@@ -53,6 +55,32 @@ TEST_F(RifleScenario, AnAimIsKeptByTheLookAndFire1FiresOnce) {
     EXPECT_NEAR(Value(7).get<double>(), 0.0, 0.05) << "the look turned the rig back after the aim";
     EXPECT_EQ(Value(9)["FirstPersonController.canShoot"], false);
     EXPECT_EQ(Value(12)["FirstPersonController.canShoot"], true);
+}
+
+// The runner's state says whether the game holds the mouse pointer: only in play, never on the
+// briefing, the pause screen (Escape frees it as it pauses) or the menus.
+TEST_F(RifleScenario, ThePointerIsHeldInPlayAndFreeOnEveryOtherScreen) {
+    ASSERT_EQ(Run(R"([
+        {"set_prefs": {"Map": 1, "CurrentLevelOfStoryOne": 16}},
+        {"load": "StoryOne_Levels"},
+        {"frames": 2},
+        {"state": true},
+        {"click": "Canvas/ObjectiveScreen/Panel/OkButton"},
+        {"frames": 2},
+        {"state": true},
+        {"input": {"keys": ["Escape"]}, "frames": 1},
+        {"state": true},
+        {"click": "Canvas/PauseScreen/Panel/ResumeButton"},
+        {"frames": 1},
+        {"state": true},
+        {"call": "GameStateManager.MainMenuButton"},
+        {"seconds": 3},
+        {"state": true}
+    ])"), 0) << LastError();
+    std::vector<std::string> pointer;
+    for (const std::size_t step : {3, 6, 8, 11, 14}) pointer.push_back(Value(step).at("pointer").get<std::string>());
+    EXPECT_EQ(pointer, (std::vector<std::string>{"free", "held", "free", "held", "free"}));
+    EXPECT_EQ(Value(14).at("scene"), "Menus");
 }
 
 TEST_F(RifleScenario, TheRailScopesLimitsAreCalledWithTwoNumbers) {

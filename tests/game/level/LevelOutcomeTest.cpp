@@ -1,10 +1,14 @@
 // The end of a level run in a story scene: the completion, failure and survival endings with their
 // cash, unlocks, events and rating prompt; the double-reward and skip-level videos; the level's
 // navigation; and that the first outcome reported in a run is the one that stands.
+#include "engine/services/AdsService.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/InterstitialAd.h"
 #include "engine/ui/UiRect.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/InfoDialoge.h"
+#include "game/profile/AimSettings.h"
 
 #include "tests/game/level/LevelTestEngine.h"
 
@@ -443,27 +447,68 @@ TEST_F(LevelOutcomeTest, EachScreenOpensWithTheFocusOnItsMainButton) {
     EXPECT_EQ(focused(), "Canvas/LevelCompletedScreen/Panel/NextButton");
 }
 
-TEST_F(LevelOutcomeTest, TheGameKeysAreTheGamesOnlyInPlay) {
+// The game's keys, and the mouse pointer held for looking, are the game's only while it is played:
+// the briefing, the pause screen, an advert, the end screens and the menus free them.
+TEST_F(LevelOutcomeTest, TheGameKeysAndThePointerAreTheGamesOnlyInPlay) {
     GameStateManager* c = LoadStory(1, 4);
     ASSERT_NE(c, nullptr);
-    std::vector<bool> inPlay;
-    inPlay.push_back(UiSystem::IsPlayInProgress());  // briefing
+    const auto gameOwnsSpace = [] { return Input::GetChain().IsOwned(InputSignal::Key(InputSignal::Kind::KeyDown, KeyCode::Space)); };
+    std::vector<bool> inPlay, held;
+    const auto look = [&] {
+        inPlay.push_back(gameOwnsSpace());
+        held.push_back(Input::IsPointerHeld());
+    };
+    look();  // briefing
     c->OkButton();
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    Frames(1);  // the rig takes the pointer in its frame
+    look();
     c->PauseGame();
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    look();
     c->ResumeGame();
     Frames(1);
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    look();
     c->LevelCompleted(4.0f);
-    inPlay.push_back(UiSystem::IsPlayInProgress());  // the completion delay
+    look();  // the completion delay
     Frames(1);
-    inPlay.push_back(UiSystem::IsPlayInProgress());
+    look();
     EXPECT_EQ(inPlay, (std::vector<bool>{false, true, false, true, false, false}));
+    EXPECT_EQ(held, inPlay);
 
     c->MainMenuButton();
     Frames(2);
-    EXPECT_FALSE(UiSystem::IsPlayInProgress()) << "the menus get their keys back";
+    EXPECT_FALSE(gameOwnsSpace()) << "the menus get their keys back";
+    EXPECT_FALSE(Input::IsPointerHeld());
+}
+
+// An advert over play frees the pointer while it shows; the look-by-dragging setting never holds it.
+TEST_F(LevelOutcomeTest, AnAdvertOrLookingByDraggingFreesThePointerInPlay) {
+    GameStateManager* c = LoadStory(1, 4);
+    ASSERT_NE(c, nullptr);
+    c->OkButton();
+    Frames(1);
+    ASSERT_TRUE(Input::IsPointerHeld());
+    AdsConfig config;
+    config.loadDelay = 0.1;
+    AdsService::Instance().Reset(config);
+    auto advert = std::make_shared<InterstitialAd>("pointer-test");
+    advert->LoadAd(AdRequest{});
+    AdsService::Instance().AdvanceTime(0.2);
+    advert->Show();
+    AdsService::Instance().Flush();
+    ASSERT_EQ(AdsService::Instance().OnScreen(), "interstitial");
+    EXPECT_FALSE(Input::IsPointerHeld());
+    AdsService::Instance().EndAdvert(false);
+    AdsService::Instance().Flush();
+    EXPECT_TRUE(Input::IsPointerHeld());
+
+    AimSettings::SetLookByDragging(true);
+    EXPECT_FALSE(Input::IsPointerHeld());
+    c->PauseGame();
+    c->ResumeGame();
+    Frames(1);
+    EXPECT_FALSE(Input::IsPointerHeld()) << "the setting is lost on resuming";
+    AimSettings::SetLookByDragging(false);
+    EXPECT_TRUE(Input::IsPointerHeld());
 }
 
 TEST_F(LevelOutcomeTest, LosingTheWindowDuringPlayOpensThePauseScreen) {

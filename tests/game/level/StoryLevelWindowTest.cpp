@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
@@ -24,6 +25,7 @@
 #include "engine/services/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/GameStateManager.h"
+#include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "tests/support/TempAssets.h"
 
@@ -339,9 +341,56 @@ TEST_F(StoryLevelWindowTest, AfterTheBriefingTheScreenShowsTheSceneAndThePlayCon
     }
 }
 
+// In play the window holds the mouse: its motion turns the view without a button, a press fires
+// as it goes down (over a play control too: the held pointer points at nothing), and losing the
+// window's focus lets go of it; the pause screen then keeps it free.
+TEST_F(StoryLevelWindowTest, InPlayTheWindowHoldsTheMouseUntilItLosesTheFocus) {
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "held on the briefing";
+    PlayerPrefsManager::SetSensitivity(0.5f);  // as the menus leave it (this profile never saw them)
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    ASSERT_TRUE(Input::IsPointerHeld());
+
+    const Camera* view = Camera::Viewing();
+    ASSERT_NE(view, nullptr);
+    const glm::vec3 facing = view->GetSceneObject().GetTransform().Forward();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = window->GetId();
+    move.motion.xrel = 100;
+    Push(move);
+    loop->Step(kStep);
+    EXPECT_LT(glm::dot(view->GetSceneObject().GetTransform().Forward(), facing), 0.999f) << "moving the held mouse did not look";
+
+    const auto click = test::LeftClickEvents(*window, RectOf(kPauseButton).Center());
+    Push(click[0]);
+    loop->Step(kStep);
+    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "the press did not fire";
+    Push(click[1]);
+    loop->Step(kStep);
+    EXPECT_FALSE(Shown(kPauseScreen)) << "the held pointer pressed the pause button";
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = window->GetId();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    loop->Step(kStep);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "still held without the focus";
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    RunFor(0.2);
+    EXPECT_TRUE(Shown(kPauseScreen));
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "held again behind the pause screen";
+}
+
 // Held down by a finger or the mouse, the fire control is the fire button, pressed once; the zoom
 // control likewise.
 TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
+    // A held pointer points at nothing on screen: the play screen's controls take the mouse
+    // while the player looks by dragging (a trackpad), as they take a finger.
+    AimSettings::SetLookByDragging(true);
     ConfirmBriefing();
     if (HasFatalFailure()) return;
     const struct {
@@ -365,6 +414,7 @@ TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
 }
 
 TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
+    AimSettings::SetLookByDragging(true);  // the pause button is clicked, as in the test above
     // Each label against the same frame drawn without it: its glyphs must stand out from what is
     // behind, cover a fair part of where the text sits, and have the height of the font.
     struct Label {
@@ -426,6 +476,9 @@ TEST_F(StoryLevelWindowTest, EveryScreensLabelsAreLegible) {
 // =============================================================================================
 
 TEST_F(StoryLevelWindowTest, ClicksOnPauseAndResumeStopAndRestartTheGame) {
+    // A held pointer points at nothing on screen: the play screen's controls take the mouse
+    // while the player looks by dragging (a trackpad), as they take a finger.
+    AimSettings::SetLookByDragging(true);
     ConfirmBriefing();
     if (HasFatalFailure()) return;
     ASSERT_EQ(Time::GetTimeScale(), 1.0f);

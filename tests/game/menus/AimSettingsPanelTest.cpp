@@ -52,6 +52,7 @@ TEST_F(AimPageTest, OpensFromTheSettingsShowingTheDefaultsAndEscapeGoesBackToThe
     EXPECT_EQ(Label("RunPad"), "none");
     EXPECT_EQ(Label("ZoomHoldToggle"), "Toggle");
     EXPECT_EQ(Label("InvertXToggle"), "OFF");
+    EXPECT_EQ(Label("LookByDraggingToggle"), "OFF") << "the desktop holds the pointer by default";
     EXPECT_EQ(TextOf(kRows + "ScopedText"), "x1.0");
 
     PressKey(KeyCode::Escape);
@@ -66,6 +67,7 @@ TEST_F(AimPageTest, OpensFromTheSettingsShowingTheDefaultsAndEscapeGoesBackToThe
 TEST_F(AimPageTest, TheSwitchesAndTheSliderAreStoredTheMomentTheyChange) {
     ASSERT_TRUE(Click(kRows + "InvertXToggle"));
     ASSERT_TRUE(Click(kRows + "ZoomHoldToggle"));
+    ASSERT_TRUE(Click(kRows + "LookByDraggingToggle"));
     Find(kRows + "ScopedSlider").GetComponent<Slider>()->SetValueFromInput(0.5f);
     EXPECT_TRUE(AimSettings::GetInvertLookX());
     EXPECT_FALSE(AimSettings::GetInvertLookY());
@@ -73,6 +75,9 @@ TEST_F(AimPageTest, TheSwitchesAndTheSliderAreStoredTheMomentTheyChange) {
     EXPECT_FLOAT_EQ(AimSettings::GetScopedSensitivity(), 0.5f);
     EXPECT_EQ(Label("InvertXToggle"), "ON");
     EXPECT_EQ(Label("ZoomHoldToggle"), "Hold");
+    EXPECT_TRUE(AimSettings::GetLookByDragging());
+    EXPECT_TRUE(Input::GetLookByDragging()) << "not in use at once";
+    EXPECT_EQ(Label("LookByDraggingToggle"), "ON");
     EXPECT_EQ(TextOf(kRows + "ScopedText"), "x0.5");
 }
 
