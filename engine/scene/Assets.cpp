@@ -26,7 +26,11 @@ struct ParsedFiles : ShelfItem {
     std::map<std::filesystem::path, std::shared_ptr<const Json>> json;
 };
 
-ParsedFiles& Parsed() { return World::Current().GetShelf().Get<ParsedFiles>(); }
+// Null outside any world: a file read there is parsed each time, kept nowhere.
+ParsedFiles* Parsed() {
+    World* world = World::TryCurrent();
+    return world ? &world->GetShelf().Get<ParsedFiles>() : nullptr;
+}
 
 // The root a thread's worlds read from when it has been set (tests' temporary folders).
 thread_local std::filesystem::path tRoot;
@@ -77,10 +81,10 @@ bool Assets::Exists(const std::string& relative) {
 
 std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
     const auto root = Root();
-    ParsedFiles& s = Parsed();
-    {
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.json.find(root / relative); it != s.json.end()) return it->second;
+    ParsedFiles* s = Parsed();
+    if (s) {
+        std::lock_guard lock(s->mutex);
+        if (auto it = s->json.find(root / relative); it != s->json.end()) return it->second;
     }
     if (relative.empty() || relative.find("..") != std::string::npos || relative[0] == '/')
         throw SceneError(relative + ": asset paths are relative to the assets folder and stay inside it");
@@ -99,8 +103,10 @@ std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
         // Said of this file, never of the scene that happens to use it.
         throw SceneError(relative + ": bad JSON at " + e.what());
     }
-    std::lock_guard lock(s.mutex);
-    s.json[root / relative] = parsed;
+    if (s) {
+        std::lock_guard lock(s->mutex);
+        s->json[root / relative] = parsed;
+    }
     return parsed;
 }
 
@@ -152,9 +158,9 @@ void Assets::ClearCache() {
     // The caches belong to worlds: without one there is nothing to forget.
     if (!World::TryCurrent()) return;
     State().dataAssets.clear();
-    ParsedFiles& parsed = Parsed();
-    std::lock_guard lock(parsed.mutex);
-    parsed.json.clear();
+    ParsedFiles* parsed = Parsed();
+    std::lock_guard lock(parsed->mutex);
+    parsed->json.clear();
 }
 
 }  // namespace cw
