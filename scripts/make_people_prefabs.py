@@ -36,9 +36,10 @@ LOOKS = {
                "skin": DARK_SKIN, "gun": True},
 }
 
-# Head 0 (a head shot kills at once), body 1, arms 2 and 3, legs 4 and 5: five body hits kill.
-HEAD_DAMAGE = 100
-BODY_DAMAGE = 20
+# Head 0, body 1, arms 2 and 3, legs 4 and 5. As a rifle should: a head or torso hit kills at
+# once, an arm or a leg wounds (two such hits kill).
+KILLING_DAMAGE = 100
+LIMB_DAMAGE = 50
 
 
 def tf(position, scale=None, rotation=None):
@@ -59,7 +60,7 @@ def mesh(name, shape, position, scale, color, rotation=None, extra=None, childre
 
 
 def zone(suffix, collider):
-    damage = HEAD_DAMAGE if suffix == 0 else BODY_DAMAGE
+    damage = KILLING_DAMAGE if suffix in (0, 1) else LIMB_DAMAGE
     return [collider, comp("Hit_Body", Suffix=suffix, damageToCharacter=damage,
                            ParticleHit="prefab:prefabs/BloodHit.json", ParticleFlow="prefab:prefabs/BloodFlow.json",
                            ParticleLifeTime=1.0, ParticleParticleFlowLifeTime=1.5,
@@ -228,25 +229,40 @@ def person(role):
 
 
 # =============================================================================================
-# Dead bodies: the same figure lying on its back, feet at the spot where it stood
+# Dead bodies: the same figure lying on the ground, feet at the spot where it stood. DeadBodyDress
+# gives the body the shirt, headwear and face the person wore and tips it over from standing.
 # =============================================================================================
 
-def dead_head_cover(role, look, position):
-    """What covers the head of a body on the ground: a thug keeps his flat-topped beanie (its axis
-    along the body), everyone else shows round hair."""
-    if role == "Thug":
-        return mesh("Beanie", "Cylinder", position, [0.25, 0.12, 0.26], look["cap"], [90, 0, 0])
-    return mesh("Hair", "Sphere", position, [0.23, 0.2, 0.16], look["hair"])
+def dead_head(role, look, position, rotation):
+    """The person's own head on the ground: the same headwear and face variants as the standing
+    figure (all but the first hidden until the body is dressed), turned to lie as the head does."""
+    def first_only(variants):
+        return [dict(v, active=False) if i else v for i, v in enumerate(variants)]
+    return obj("Neck", children=[
+        mesh("Head", "Sphere", [0, 0.13, 0], [0.22, 0.26, 0.24], look["skin"]),
+        obj("Hairs", children=first_only(hairs(look, role))),
+        obj("Faces", children=first_only(faces(look, role))),
+    ], transform=tf(position, rotation=rotation))
+
+
+def dressed(name, role, parts, fall_from):
+    look = LOOKS[role]
+    shirt = ["@%s" % p["name"] for p in parts if p["name"] in ("Torso", "LeftArm", "RightArm")]
+    return obj(name, [comp("DeadBodyDress", shirt=shirt, shirtOf="Body/Torso",
+                           hairs=["@Neck/Hairs/%s" % h["name"] for h in hairs(look, role)],
+                           faces=["@Neck/Faces/%s" % f["name"] for f in faces(look, role)],
+                           fallFrom=fall_from, fallTime=0.55, showWhenDown=["@Pool"])], parts)
 
 
 def dead_body(role):
+    """On his back: he fell backwards, head away from where he faced."""
     look = LOOKS[role]
     parts = [
         mesh("Pool", "Cylinder", [0.2, 0.006, -1.35], [1.5, 0.004, 1.2], BLOOD),
         mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 0, 0]),
         mesh("Torso", "Cube", [0, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 0, 0], texture=look["pattern"]),
-        mesh("Head", "Sphere", [0.05, 0.13, -1.55], [0.22, 0.24, 0.26], look["skin"]),
-        dead_head_cover(role, look, [0.05, 0.15, -1.62]),
+        # Face up: the head's up axis along the body (-z), its face to the sky.
+        dead_head(role, look, [0.05, 0.13, -1.42], [-90, 0, 0]),
         mesh("LeftArm", "Capsule", [-0.42, 0.07, -1.05], [0.12, 0.3, 0.12], look["shirt"], [90, 35, 0], texture=look["pattern"]),
         mesh("LeftHand", "Sphere", [-0.6, 0.06, -0.8], [0.09, 0.09, 0.1], look["skin"]),
         mesh("RightArm", "Capsule", [0.47, 0.07, -1.2], [0.12, 0.3, 0.12], look["shirt"], [90, -65, 0], texture=look["pattern"]),
@@ -258,18 +274,29 @@ def dead_body(role):
     ]
     if look["gun"]:
         parts.append(mesh("DroppedGun", "Cube", [0.95, 0.03, -1.0], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, 30, 0]))
-    return obj("Dead" + role, children=parts)
+    # Standing upright is a quarter turn about x from lying with the head at -z.
+    return dressed("Dead" + role, role, parts, 90.0)
+
+
+def turned_about(part):
+    """The part as seen after the whole body turns half round about the vertical through the feet."""
+    t = dict(part.get("transform", {}))
+    x, y, z = t["position"]
+    t["position"] = [-x, y, -z]
+    rx, ry, rz = t.get("rotation", [0, 0, 0])
+    t["rotation"] = [rx, (ry + 180) % 360, rz]
+    return dict(part, transform=t)
 
 
 def dead_body_face_down(role):
-    """The other way to fall: face down, arms flung out past the head, one knee drawn up."""
+    """The other way to fall: forwards, face down, arms flung out past the head, one knee drawn up."""
     look = LOOKS[role]
     parts = [
         mesh("Pool", "Cylinder", [-0.15, 0.006, -1.5], [1.3, 0.004, 1.0], BLOOD),
         mesh("Hips", "Cube", [0, 0.12, -0.72], [0.38, 0.23, 0.2], look["trousers"], [90, 6, 0]),
         mesh("Torso", "Cube", [-0.04, 0.14, -1.1], [0.46, 0.56, 0.25], look["shirt"], [90, 4, 0], texture=look["pattern"]),
-        mesh("Head", "Sphere", [-0.08, 0.12, -1.55], [0.22, 0.24, 0.26], look["hair"]),
-        mesh("Neck", "Sphere", [-0.07, 0.1, -1.44], [0.1, 0.08, 0.1], look["skin"]),
+        # Face down: the head's up axis along the body (-z), its face to the ground.
+        dead_head(role, look, [-0.08, 0.12, -1.42], [90, 180, 0]),
         mesh("LeftArm", "Capsule", [-0.45, 0.07, -1.62], [0.12, 0.3, 0.12], look["shirt"], [90, -150, 0], texture=look["pattern"]),
         mesh("LeftHand", "Sphere", [-0.62, 0.06, -1.9], [0.09, 0.09, 0.1], look["skin"]),
         mesh("RightArm", "Capsule", [0.33, 0.07, -1.66], [0.12, 0.3, 0.12], look["shirt"], [90, 160, 0], texture=look["pattern"]),
@@ -279,11 +306,11 @@ def dead_body_face_down(role):
         mesh("LeftShoe", "Cube", [-0.16, 0.07, 0.18], [0.13, 0.09, 0.27], look["shoes"]),
         mesh("RightShoe", "Cube", [0.66, 0.07, -0.1], [0.13, 0.09, 0.27], look["shoes"], [0, 45, 0]),
     ]
-    if role == "Thug":
-        parts.append(dead_head_cover(role, look, [-0.08, 0.12, -1.64]))
     if look["gun"]:
         parts.append(mesh("DroppedGun", "Cube", [0.7, 0.03, -2.1], [0.05, 0.05, 0.24], [0.03, 0.03, 0.03, 1], [0, -40, 0]))
-    return obj("Dead" + role, children=parts)
+    # Laid out head to -z, then turned so the head lies where he faced: he fell forwards, and
+    # standing him up is a quarter turn the other way about x.
+    return dressed("Dead" + role, role, [turned_about(p) for p in parts], -90.0)
 
 
 # =============================================================================================

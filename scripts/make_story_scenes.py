@@ -17,6 +17,7 @@ against the game's schema first (scripts/schema.py); nothing is written when one
 
 import argparse
 import json
+import math
 import pathlib
 
 import content
@@ -101,6 +102,9 @@ def environment(name, vantage_points):
 # Levels
 # =============================================================================================
 
+CHEST_HEIGHT = 1.3  # where a distance to a person is measured to
+
+
 def level_root(story, level):
     n = level["level"]
     name = "Level %d" % n
@@ -111,7 +115,7 @@ def level_root(story, level):
                    levelEnvironment=TABLE.name_of(env, "data/LevelSettings.json: %s level %d" % (story, n)),
                    environments=["@Environments/" + e for e in ENVIRONMENTS],
                    playerInsPos="@%s/SpawnPoint" % name,
-                   windSpeed=level["windSpeed"], distance=level["distance"])
+                   windSpeed=level["windSpeed"], distance=0.0)  # announced ones: announce_distance
     spawn = obj("SpawnPoint", active=False,
                 transform={"position": level["spawn"], "rotation": [0, level["spawnYaw"], 0]})
     return obj(name, [manager], [spawn], active=False)
@@ -555,7 +559,10 @@ def rail_scope(level_name):
     return obj("RailScope", [
         comp("Camera", fieldOfView=20, nearClipPlane=0.1, farClipPlane=1500), comp("AudioListener"),
         comp("AudioSource", volume=0.8),
-        comp("SniperController", smoothing=2, shootClip="clip:shot", reloadClip="clip:reload",
+        # slideGain 60: a unit of look movement slides `speed` metres, so a 500-pixel drag (50
+        # units, 20 degrees of the rig's turn at the fresh sensitivity of 0.4) slides 20 m, about
+        # what a 20-degree turn sweeps across at the rail levels' 50 to 60 m.
+        comp("SniperController", smoothing=2, slideGain=60, shootClip="clip:shot", reloadClip="clip:reload",
              source=path + "#AudioSource"),
     ], active=False, tag="MainCamera")
 
@@ -822,6 +829,32 @@ def add_level_people(story, levels, objects, ui, vantage):
         root["children"] = root.get("children", []) + children
         root["components"] = root.get("components", []) + components
         on_click += bindings
+        announce_distance(story, level, root)
+
+
+def announce_distance(story, level, root):
+    """A level that announces its distance ("distance": "targets" in its row) announces the true
+    one: the mean distance from the eye at the spawn to its thugs as they stand at the start,
+    rounded to 5 m."""
+    wanted = level["distance"]
+    if wanted in (0, None):
+        return
+    if wanted != "targets":
+        raise SystemExit('data/LevelSettings.json: %s level %d: distance is 0 (none) or "targets" (the distance '
+                         "from the spawn to the thugs, worked out from where they stand), got %r"
+                         % (story, level["level"], wanted))
+    x, y, z = level["spawn"]
+    eye = [x, y + story_people.EYE_HEIGHT, z]
+
+    def thugs(o):
+        if o.get("prefab") == "prefabs/Thug.json":
+            yield o["transform"]["position"]
+        for c in o.get("children", []):
+            yield from thugs(c)
+    spots = list(thugs(root))
+    mean = sum(math.dist(eye, [p[0], p[1] + CHEST_HEIGHT, p[2]]) for p in spots) / len(spots)
+    manager = next(c for c in root["components"] if c["type"] == "LevelManager")
+    manager["fields"]["distance"] = float(5 * round(mean / 5.0))
 
 
 def find(o, path):

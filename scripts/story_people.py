@@ -160,6 +160,10 @@ class Plan:
         self.near, self.far = 30.0 + 40.0 * t, 42.0 + 68.0 * t
         self.spread = 22.0 + 10.0 * t  # degrees either side of the spawn's heading
         first = n == 1 and story == "StoryOne"
+        if first:
+            # The very first thug stands where the player already looks after OK: close to the
+            # heading and far enough off that the look down from the high spawn stays small.
+            self.near, self.far, self.spread = 48.0, 56.0, 6.0
         # Thugs standing behind something that hides all but the head.
         self.covered = 0 if first else max(1, int(round(thugs * (0.2 + 0.35 * t))))
         # Thugs off to the side: only a turned view finds them (the rail scope cannot turn).
@@ -193,7 +197,7 @@ class Placer:
         self.rng = rng
         self.plan = plan
         self.taken = []   # every point someone stands on or walks through
-        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level announced at 1000 m stands farther off
+        self.range_factor = 1.0 if not level["distance"] else 1.2  # a level that announces its distance stands farther off
         self.props = []   # the cover pieces: (name, centre, size, yaw)
 
     def point(self, distance, angle):
@@ -500,6 +504,14 @@ def level_specials(story, level):
         value = specials[name]
         if value is not None and (not isinstance(value, dict) or set(value) != parts):
             raise SystemExit("%s: %s takes {%s}, got %s" % (where, name, ", ".join(sorted(parts)), value))
+    hostage = specials["hostage"]
+    if hostage is not None:
+        limit = level.get("minutes", 0) * 60 + level.get("seconds", 0)
+        # The level's countdown is the hostage's: it runs out as he is thrown.
+        if not level.get("useTime") or abs(limit - hostage["throwAfter"]) > 1e-6:
+            raise SystemExit("%s: a hostage level counts down to the throw: useTime with minutes and seconds of %g s "
+                             "(its throwAfter), got %s" % (where, hostage["throwAfter"],
+                                                           "%g s" % limit if level.get("useTime") else "no time limit"))
     if any(side not in ("left", "right") for side in specials["sideHints"]):
         raise SystemExit("%s: sideHints are \"left\" or \"right\", got %s" % (where, specials["sideHints"]))
     return specials

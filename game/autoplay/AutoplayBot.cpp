@@ -396,12 +396,12 @@ private:
     // distance offsets, so the offset ray is what has to meet the target.
     void SteerRail(const Rig& rig, const Ray& ray, const glm::vec3& target, RecordedFrame& frame) const {
         SniperController& scope = *rig.rail;
-        if (std::abs(scope.speed) < 1e-4f) return;
+        if (std::abs(scope.SlidePerUnit()) < 1e-6f) return;
         const auto slide = RailSlide(scope, ray, target);
         if (!slide) return;
         const glm::vec3 to = target - (ray.origin + scope.GetTransform().Right() * *slide);
         const float sideways = std::clamp(*slide * kEase, -kMaxSlidePerFrame, kMaxSlidePerFrame);
-        if (std::abs(sideways) > 1e-5f) frame.axes["Mouse X"] = sideways / (scope.speed * step);
+        if (std::abs(sideways) > 1e-5f) frame.axes["Mouse X"] = sideways / scope.SlidePerUnit();
         // The tilt follows a smoothed step: aim the next step at the whole remaining error.
         const float error = std::clamp(PitchOf(to) - PitchOf(ray.direction), -kMaxTurnPerFrame, kMaxTurnPerFrame);
         const float s = scope.smoothing >= 1.0f ? scope.smoothing : 1.0f;

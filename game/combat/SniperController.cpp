@@ -19,11 +19,13 @@ namespace cw {
 namespace {
 constexpr float kWindOffset = 0.04f;   // of the screen width, for a wind of 30 km/h
 constexpr float kDistanceOffset = 0.07f;  // of the screen height, for a target 1000 m away
+// The slide was once scaled by the frame time; it keeps the length it had at 60 frames a second.
+constexpr float kSlideFrameTime = 1.0f / 60.0f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
 
-// Designer fields: smoothing (2), source, shootClip, reloadClip, windSpeed and distance (0).
+// Designer fields: smoothing (2), slideGain (1), source, shootClip, reloadClip, windSpeed and distance (0).
 // Run time: scope and scopeAnim (from the level controller), speed (the profile's sensitivity),
 // straffe, mouseLook, smoothV, canShoot, minX/maxX and upY/downY (0 until the owner sets them).
 void SniperController::Register(TypeBuilder<SniperController>& t) {
@@ -31,6 +33,7 @@ void SniperController::Register(TypeBuilder<SniperController>& t) {
     t.Field("scopeAnim", &SniperController::scopeAnim, FieldMode::RunTime);
     t.Field("speed", &SniperController::speed, FieldMode::RunTime);
     t.Field("straffe", &SniperController::straffe, FieldMode::RunTime);
+    t.Field("slideGain", &SniperController::slideGain, FieldMode::Designer);
     t.Field("mouseLook", &SniperController::mouseLook, FieldMode::RunTime);
     t.Field("smoothV", &SniperController::smoothV, FieldMode::RunTime);
     t.Field("smoothing", &SniperController::smoothing, FieldMode::Designer);
@@ -100,12 +103,13 @@ void SniperController::OnFirstFrame() {
     scopeAnim = scope ? scope->GetComponent<Animator>() : nullptr;
 }
 
+float SniperController::SlidePerUnit() const { return speed * slideGain * kSlideFrameTime; }
+
 void SniperController::OnFrame() {
     // The rail scope holds the pointer while the level is played, as the walking rig does.
     const GameStateManager* level = GameStateManager::instance.Get();
     Input::WantPointerHeld(level && level->IsPlaying());
-    const float dt = Time::DeltaTime();
-    straffe = Input::GetAxis("Mouse X") * speed * dt;
+    straffe = Input::GetAxis("Mouse X") * SlidePerUnit();
     _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);
     glm::vec3 p = _transform->GetPosition();
     p.x = std::clamp(p.x, std::min(minX, maxX), std::max(minX, maxX));

@@ -28,6 +28,12 @@ public:
     glm::vec2 mouseLook{0.0f};  // x: tilt in degrees, positive looks up
     glm::vec2 smoothV{0.0f};    // x: smoothed tilt step of the last frame
     float smoothing = 2.0f;
+    // The slide's gain over `speed` (designer-set, 1: the slide of the rule as it stood at 60
+    // frames a second). A mouse's movement is already a distance, so the slide is per unit of
+    // movement, never per second: the same drag slides as far at any frame rate.
+    float slideGain = 1.0f;
+    // Metres the camera slides per unit of "Mouse X".
+    float SlidePerUnit() const;
     bool canShoot = false;
     Ref<AudioSource> source;  // plays the reload clip
     ClipRef shootClip;

@@ -62,6 +62,7 @@ void DamageManager::Dead(int) {
         const Transform& t = self.GetTransform();
         if (SceneObject* body = Spawn(chosen, t.GetPosition(), t.GetRotation())) {
             deadBodyShown = body;
+            TellBodyWhoFell(*body);
             Destroy(body, DeadBodyLifeTime);
         }
     }
@@ -70,6 +71,16 @@ void DamageManager::Dead(int) {
     self.SetActive(false);
     if (auto* path = self.GetComponent<PathFollower>()) path->StopFollowing();
     isDead = true;
+}
+
+// The body's own components may take the person's looks and pose (combat's dresser, which this
+// folder cannot name): each handler "TakeLooksOf" on the body is called with the person.
+void DamageManager::TellBodyWhoFell(SceneObject& body) {
+    HandlerArg person;
+    person.kind = ArgKind::Object;
+    person.object = &GetSceneObject();
+    for (const std::shared_ptr<Component>& c : body.GetAllComponents())
+        if (const HandlerInfo* h = c->GetType().FindHandler("TakeLooksOf", ArgKind::Object)) h->call(*c, person);
 }
 
 void DamageManager::SetHeadshot(bool value) { isHeadShot = value; }

@@ -48,6 +48,8 @@ public:
     void OnFirstFrame() override;
 
 private:
+    void TellBodyWhoFell(SceneObject& body);
+
     Ref<SceneObject> deadBodyShown;
 };
 

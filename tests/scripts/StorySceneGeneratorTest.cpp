@@ -179,6 +179,11 @@ TEST(StorySceneGenerator, ALevelRowWithAKeyOrASpecialItDoesNotKnowStopsIt) {
          "data/LevelSettings.json: StoryTwo level 2: railScope takes {leftLimit, rightLimit, seeDown, seeUp}"},
         {[](Json& t) { t["StoryOne"][6]["sideHints"] = Json::array({"behind"}); },
          "data/LevelSettings.json: StoryOne level 7: sideHints are \"left\" or \"right\""},
+        // The countdown and the throw are one moment; a distance is worked out, never typed in.
+        {[](Json& t) { t["StoryOne"][3]["seconds"] = 25.0; },
+         "data/LevelSettings.json: StoryOne level 4: a hostage level counts down to the throw"},
+        {[](Json& t) { t["StoryOne"][5]["distance"] = 1000; },
+         "data/LevelSettings.json: StoryOne level 6: distance is 0 (none) or \"targets\""},
     };
     for (const auto& [change, message] : cases) {
         SCOPED_TRACE(message);

@@ -41,7 +41,8 @@ TEST_P(ZoneKillTest, ThePersonDiesOnTheHitThatTakesItsLastHealth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneKillTest,
-                         ::testing::Values(KillCase{"Head", 1}, KillCase{"Torso", 5}, KillCase{"UpperArm", 5}, KillCase{"Leg", 5}),
+                         // A head or torso hit kills; an arm or a leg wounds, and the second such hit kills.
+                         ::testing::Values(KillCase{"Head", 1}, KillCase{"Torso", 1}, KillCase{"UpperArm", 2}, KillCase{"Leg", 2}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.zone); });
 
 TEST_F(CombatLevelTest, TheDeadBodyTakesThePlaceOfThePersonForAMinute) {
@@ -81,8 +82,8 @@ TEST_F(CombatLevelTest, ACitizenHitButAliveFailsNothingAndKilledFailsTheLevel) {
     Person("Thug", glm::vec3(5, 0, 0));
     DamageManager* citizen = Person("Citizen");
     Frames(1);
-    Shoot(Zone(citizen, "Torso"));
-    EXPECT_EQ(citizen->hp, 80);
+    Shoot(Zone(citizen, "UpperArm"));  // a wound
+    EXPECT_EQ(citizen->hp, 50);
     EXPECT_TRUE(controller->endings.empty());
     Shoot(Zone(citizen, "Head"));
     EXPECT_EQ(controller->endings, (std::vector<Ending>{{"failed", 3.2f}}));

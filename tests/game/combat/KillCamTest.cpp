@@ -163,6 +163,7 @@ TEST_F(KillCamTest, TheBulletFliesAlongTheShotsRayToTheHitPointWithTheCameraBehi
     ASSERT_NE(bullet, nullptr);
 
     float last = -1.0f;
+    float perFrame = 0.0f;  // the bullet's last step
     int inFlight = 0;
     for (; bullet->IsActiveInScene() && inFlight < 300; ++inFlight) {
         const glm::vec3 at = bullet->GetTransform().GetPosition();
@@ -172,11 +173,12 @@ TEST_F(KillCamTest, TheBulletFliesAlongTheShotsRayToTheHitPointWithTheCameraBehi
         EXPECT_LT(along, hitAt + 0.5f);
         EXPECT_LT(glm::dot(Camera::Viewing()->GetTransform().GetPosition() - ray.origin, ray.direction), along)
             << "the camera behind it";
+        if (last >= 0.0f) perFrame = along - last;
         last = along;
         Frame();
     }
     EXPECT_GT(inFlight, 40) << "slow motion: the flight lasts well beyond a real bullet's";
-    EXPECT_NEAR(last, hitAt, 0.6f) << "the flight ends at the hit point";
+    EXPECT_NEAR(last, hitAt, std::max(0.6f, perFrame + 0.2f)) << "the flight ends at the hit point, within a frame's step";
 
     const SceneObject* figure = World::Current().Find("KillCamFigure");
     ASSERT_NE(figure, nullptr);

@@ -2,8 +2,12 @@
 // is flat-topped (a beanie, a cap, a balaclava) and his shirt is banded; a citizen's or the
 // officer's headwear is round and a citizen's shirt dotted. The dead bodies wear the same
 // patterns, and the headwear carries no collider, so the hit zones are the same as before.
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Random.h"
+#include "game/combat/DeadBodyDress.h"
 #include "game/combat/RandomBody.h"
 #include "tests/game/combat/CombatTestLevel.h"
 
@@ -78,24 +82,51 @@ TEST_F(PeopleLooksTest, EachRoleHasItsOwnHeadwearOutlineAndShirtPattern) {
     }
 }
 
-TEST_F(PeopleLooksTest, TheDeadBodiesWearTheirRolesPattern) {
-    struct Dead {
-        const char* prefab;
-        const char* pattern;
-        const char* head;  // what covers the head
-        MeshShape headShape;
-    };
-    for (const Dead& d : {Dead{"DeadThug", "hoops", "Beanie", MeshShape::Cylinder},
-                          Dead{"DeadThugFaceDown", "hoops", "Beanie", MeshShape::Cylinder},
-                          Dead{"DeadCitizen", "dots", "Hair", MeshShape::Sphere},
-                          Dead{"DeadCitizenFaceDown", "dots", "Head", MeshShape::Sphere}}) {
-        SCOPED_TRACE(d.prefab);
-        SceneObject* body = Spawn(Prefab{std::string("prefabs/") + d.prefab + ".json"}, glm::vec3(0.0f),
-                                  glm::quat(1, 0, 0, 0), level);
-        ASSERT_NE(body, nullptr);
-        EXPECT_EQ(RendererAt(*body, "Torso").texture, d.pattern);
-        EXPECT_EQ(RendererAt(*body, "LeftArm").texture, d.pattern);
-        EXPECT_EQ(RendererAt(*body, d.head).mesh, d.headShape);
+// The body that takes a killed person's place wears what he wore, a scene's own shirt colour
+// included, shows the same headwear and face, and falls from upright where he stood.
+TEST_F(PeopleLooksTest, TheDeadBodyWearsThePersonsClothesAndFallsWhereHeStood) {
+    const glm::quat facing = glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0));
+    for (const char* role : {"Thug", "Citizen"}) {
+        for (int seed = 0; seed < 6; ++seed) {
+            SCOPED_TRACE(std::string(role) + " seed " + std::to_string(seed));
+            Random::Seed(std::uint64_t(seed));
+            DamageManager* person = Person(role, glm::vec3(2, 0, 5));
+            person->GetTransform().SetRotation(facing);
+            Frames(1);
+            SceneObject& root = person->GetSceneObject();
+            MeshRenderer& shirt = const_cast<MeshRenderer&>(RendererAt(root, "Body/Torso"));
+            shirt.SetColor(glm::vec4(0.1f, 0.7f, 0.2f, 1.0f));  // a scene's green shirt
+            const RandomBody* looks = root.GetComponent<RandomBody>();
+            const std::string hair = looks->hairs[std::size_t(looks->hairsIndex)]->GetName();
+            const std::string face = looks->faces[std::size_t(looks->faceIndex)]->GetName();
+            Shoot(Zone(person, "Torso"));
+            SceneObject* body = person->GetDeadBody();
+            ASSERT_NE(body, nullptr);
+            for (const char* part : {"Torso", "LeftArm", "RightArm"}) {
+                EXPECT_EQ(RendererAt(*body, part).GetColor(), shirt.GetColor()) << part;
+                EXPECT_EQ(RendererAt(*body, part).GetTexture(), shirt.GetTexture()) << part;
+            }
+            for (const char* group : {"Neck/Hairs", "Neck/Faces"}) {
+                const std::string& worn = std::string(group) == "Neck/Hairs" ? hair : face;
+                int shown = 0;
+                for (const auto& v : body->GetTransform().Find(group)->GetSceneObject().GetChildren()) {
+                    shown += v->IsActiveFlag();
+                    EXPECT_EQ(v->IsActiveFlag(), v->GetName() == worn) << group << "/" << v->GetName();
+                }
+                EXPECT_EQ(shown, 1) << group;
+            }
+            // Upright at first (the head high above the feet), on the ground once fallen, and
+            // always at the person's place and facing.
+            const DeadBodyDress* dress = body->GetComponent<DeadBodyDress>();
+            ASSERT_NE(dress, nullptr);
+            EXPECT_GT(body->GetTransform().Find("Neck")->GetPosition().y, 1.2f);
+            Play(1.0, 0.05);
+            EXPECT_TRUE(dress->IsDown());
+            EXPECT_LT(body->GetTransform().Find("Neck")->GetPosition().y, 0.3f);
+            EXPECT_NEAR(glm::distance(body->GetTransform().GetPosition(), glm::vec3(2, 0, 5)), 0.0f, 1e-4f);
+            EXPECT_NEAR(std::abs(glm::dot(body->GetTransform().GetRotation(), facing)), 1.0f, 1e-4f);
+            body->SetActive(false);
+        }
     }
 }
 

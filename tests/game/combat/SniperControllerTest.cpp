@@ -102,7 +102,7 @@ TEST_F(RailScopeTest, TheLimitsAreTakenFromWhereTheCameraIsAndHoldTheSlideAndThe
     EXPECT_FLOAT_EQ(s->downY, 10.0f);
 
     s->speed = 1.0f;
-    Axes({{"Mouse X", 100.0f}}, 10);  // 1 m a frame to the right
+    Axes({{"Mouse X", 60.0f}}, 10);  // 1 m a frame to the right
     EXPECT_FLOAT_EQ(s->GetTransform().GetPosition().x, 15.0f);
     EXPECT_NEAR(s->straffe, 1.0f, 1e-5f);
     Axes({{"Mouse X", -100.0f}}, 20);
@@ -114,6 +114,26 @@ TEST_F(RailScopeTest, TheLimitsAreTakenFromWhereTheCameraIsAndHoldTheSlideAndThe
     Axes({{"Mouse Y", -10.0f}}, 30);
     EXPECT_FLOAT_EQ(s->mouseLook.x, -5.0f);
     EXPECT_NEAR(Tilt(*s), -5.0f, 1e-3f);
+}
+
+// A mouse's movement is a distance: the same drag slides as far at 30 as at 120 frames a
+// second, and as far as the old per-frame-time rule did at 60.
+TEST_F(RailScopeTest, TheSlideOfADragIsTheSameAtEveryFrameRate) {
+    std::vector<float> slides;
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        SniperController* s = MakeScope();
+        s->SetHorizontalLimmits(100.0f, 100.0f);
+        s->speed = 0.4f;
+        const int frames = fps / 2;  // half a second of dragging, 50 units in all
+        input->Hold(ScriptedInput{.axes = {{"Mouse X", 50.0f / float(frames)}}}, frames);
+        Frames(frames, 1.0 / fps);
+        slides.push_back(s->GetTransform().GetPosition().x);
+        s->GetSceneObject().SetActive(false);
+    }
+    EXPECT_NEAR(slides[0], 50.0f * 0.4f / 60.0f, 1e-4f) << "as the rule slid at 60 frames a second";
+    EXPECT_NEAR(slides[0], slides[1], 1e-4f);
+    EXPECT_NEAR(slides[0], slides[2], 1e-4f);
 }
 
 TEST_F(RailScopeTest, WithSmoothingTwoTheTiltStepHalvesItsDistanceToSpeedTimesTwoEachFrame) {

@@ -6,6 +6,7 @@
 // reactions, the scripted moments and the people's random looks are all in use.
 #include "engine/anim/Animator.h"
 #include "engine/anim/PathFollower.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Assets.h"
@@ -22,6 +23,9 @@
 #include "game/level/LevelProgress.h"
 
 #include "tests/game/level/LevelTestEngine.h"
+
+#include <cmath>
+#include <regex>
 
 namespace cw::test {
 namespace {
@@ -139,6 +143,46 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
     EXPECT_GT(behindCover, 0);
 }
 
+// The distance a level announces ("Target is ... meter away." and the briefing's "... m away")
+// is the mean distance from the player's eye to its thugs as they stand when play begins, to 5 m.
+TEST_P(StoryPeopleTest, EveryAnnouncedDistanceIsTheDistanceToTheThugs) {
+    const Story& s = GetParam();
+    const Json& objectives =
+        (*Assets::LoadJson("data/GameData.json"))["fields"][s.story == 1 ? "levelObjectives_StoryOne" : "levelObjectives_StoryTwo"];
+    int announced = 0;
+    for (int n = 1; n <= s.levels; ++n) {
+        SCOPED_TRACE(std::string(s.name) + " level " + std::to_string(n));
+        GameStateManager* controller = LoadStory(s.story, n);
+        ASSERT_NE(controller, nullptr);
+        LevelManager* level = controller->currentActiveLevel.Get();
+        ASSERT_NE(level, nullptr);
+        const std::string objective = objectives[std::size_t(n - 1)].get<std::string>();
+        std::smatch said;
+        const bool saysDistance = std::regex_search(objective, said, std::regex(R"((\d+) m away)"));
+        if (level->distance == 0.0f) {
+            EXPECT_FALSE(saysDistance) << "the briefing names a distance the level does not announce: " << objective;
+            continue;
+        }
+        ++announced;
+        PressOk();
+        const glm::vec3 eye = Camera::Main()->GetTransform().GetPosition();
+        float sum = 0.0f;
+        int thugs = 0;
+        for (DamageManager* d : level->GetSceneObject().GetComponentsInChildren<DamageManager>(true))
+            if (d->type == DamageManager::Role::Thug) {
+                sum += glm::distance(eye, d->GetTransform().GetPosition() + glm::vec3(0.0f, 1.3f, 0.0f));
+                ++thugs;
+            }
+        ASSERT_GT(thugs, 0);
+        EXPECT_NEAR(level->distance, sum / float(thugs), 5.0f);
+        EXPECT_EQ(std::fmod(level->distance, 5.0f), 0.0f) << "rounded to 5 m";
+        if (saysDistance) {
+            EXPECT_EQ(std::stof(said[1].str()), level->distance) << objective;
+        }
+    }
+    EXPECT_GT(announced, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stories, StoryPeopleTest,
                          ::testing::Values(Story{"StoryOne_Levels", 1, 30}, Story{"StoryTwo_Levels", 2, 14}),
                          [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.name); });
@@ -179,6 +223,44 @@ TEST_F(StoryMomentsTest, TheHostageIsThrownWhenThePlayerIsTooSlowButNotOnceTheFi
         EXPECT_EQ(hostage->isDead, !rescue);
         EXPECT_EQ(LevelProgress::instance->canComplete, rescue);
     }
+}
+
+// A hostage level's countdown runs out as the hostage is thrown, not ten seconds after.
+TEST_F(StoryMomentsTest, AHostageLevelCountsDownToTheThrow) {
+    for (const auto& [story, n] : {std::pair{1, 4}, std::pair{2, 12}}) {
+        SCOPED_TRACE("story " + std::to_string(story) + " level " + std::to_string(n));
+        GameStateManager* controller = LoadStory(story, n);
+        ASSERT_NE(controller, nullptr);
+        const LevelManager* level = controller->currentActiveLevel.Get();
+        ASSERT_NE(level, nullptr);
+        SceneObject* thrower = GetWorld().Find("Level " + std::to_string(n) + "/Thug1/HostageThrow");
+        ASSERT_NE(thrower, nullptr);
+        const Animator* countdown = thrower->GetComponent<Animator>();
+        ASSERT_NE(countdown, nullptr);
+        float throwAt = -1.0f;
+        for (const auto& state : countdown->states)
+            for (const auto& event : state.events)
+                if (event.handler == "Push") throwAt = event.time;
+        ASSERT_GT(throwAt, 0.0f) << "no throw on the countdown";
+        EXPECT_TRUE(level->useTime);
+        EXPECT_FLOAT_EQ(level->minutes * 60.0f + level->seconds, throwAt);
+    }
+}
+
+// After OK the first level's only thug is in front of the player, not behind him.
+TEST_F(StoryMomentsTest, TheFirstLevelsThugStandsWhereThePlayerFaces) {
+    ASSERT_NE(LoadStory(1, 1), nullptr);
+    PressOk();
+    Frames(2);
+    Camera* eye = Camera::Main();
+    ASSERT_NE(eye, nullptr);
+    DamageManager* thug = PersonAt("Level 1/Thug1");
+    ASSERT_NE(thug, nullptr);
+    // The whole angle, the look down from the high spawn included, to his chest.
+    const glm::vec3 facing = eye->GetTransform().Forward();
+    const glm::vec3 chest = thug->GetTransform().GetPosition() + glm::vec3(0.0f, 1.3f, 0.0f);
+    const glm::vec3 to = glm::normalize(chest - eye->GetTransform().GetPosition());
+    EXPECT_LT(glm::degrees(std::acos(std::clamp(glm::dot(facing, to), -1.0f, 1.0f))), 30.0f);
 }
 
 TEST_F(StoryMomentsTest, TheShootOutStartsWithPlayAndTheOfficerFallsWhenHisBarRunsOut) {

@@ -169,7 +169,7 @@ TEST_F(DebriefTest, BothEndScreensShowTheRunsShotsHitsHeadshotsAndAccuracy) {
     GameStateManager* c = Playing(1, *level);
     ASSERT_NE(c, nullptr);
     Miss();
-    ShootAt(Person("Thug1"), false);  // a hit, not a kill
+    ShootAtLeg(Person("Thug1"));      // a hit, not a kill
     KillEveryThug();                  // a headshot on each
     const RunFigures run = RunRecord::instance->GetFigures();
     const int thugs = run.kills;

@@ -28,6 +28,19 @@ inline void ShootAt(DamageManager* person, bool head) {
     FireShotRay(Ray{at + from * 1.5f, -from});
 }
 
+// A wounding shot, not a killing one: on a leg, from in front.
+inline void ShootAtLeg(DamageManager* person) {
+    if (!person) return;
+    for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>())
+        if (z->GetSceneObject().GetName() == "Leg") {
+            const glm::vec3 at = z->GetTransform().GetPosition();
+            const glm::vec3 from = person->GetTransform().Forward();
+            FireShotRay(Ray{at + from * 1.5f, -from});
+            return;
+        }
+    ADD_FAILURE() << "no leg zone on " << person->GetSceneObject().GetName();
+}
+
 inline void Miss() { FireShotRay(Ray{glm::vec3(0, 400, 0), glm::vec3(0, 1, 0)}); }
 
 inline void KillEveryThug(World& world) {
