@@ -36,6 +36,13 @@ bool ParseFramesPerSecond(const std::string& text, int& value) {
     return error == std::errc() && at == end && value >= 1 && value <= 1000;
 }
 
+// --jobs: a whole number of threads from 1 to kMaxAutoplayJobs.
+bool ParseJobs(const std::string& text, int& value) {
+    const auto end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && value >= 1 && value <= cw::kMaxAutoplayJobs;
+}
+
 int RunScript(const std::string& file, const cw::EngineOptions& options, double step) {
     std::string text;
     try {
@@ -220,6 +227,15 @@ int main(int argc, char** argv) {
     app.add_option("--story", story, "With --autoplay: only this story (1 or 2)")->check(CLI::Range(1, 2));
     app.add_option("--levels", levels, "With --autoplay and --story: the levels A-B (or one level N)");
     app.add_flag("--json", json, "With --autoplay or --replay: one JSON object per level instead of the table");
+    std::string jobsText;
+    auto* jobsOption =
+        app.add_option("--jobs", jobsText, "With --autoplay: play N levels at once, each on a thread with its own engine (1 to 64; default 1)")
+            ->check([](const std::string& text) {
+                int value = 0;
+                return ParseJobs(text, value) ? std::string()
+                                              : "takes a number of threads, a whole number from 1 to " + std::to_string(cw::kMaxAutoplayJobs);
+            });
+    jobsOption->needs(autoplayOption);
     auto* recordOption = app.add_option("--record", recordFile,
                                         "In the window: write the session from boot (seed, profile, window sizes, every frame's "
                                         "step and input, the level runs' outcomes) to FILE; with --autoplay: the one level's "
@@ -275,6 +291,7 @@ int main(int argc, char** argv) {
         request.step = step;
         request.json = json;
         request.recordFile = recordFile;
+        if (!jobsText.empty()) ParseJobs(jobsText, request.jobs);
         return cw::RunAutoplay(request, std::cout, std::cerr);
     }
     if (headless) {

@@ -25,8 +25,8 @@ cw::Coroutine WaitOnce(int& finished) {
 constexpr int kRoutines = 1000;
 
 void BM_Coroutines1000(benchmark::State& state) {
-    cw::Log::SetEcho(false);
     cw::World world;
+    cw::Log::SetEcho(false);  // the world's log
     auto* owner = world.CreateObject("Owner")->AddComponent<BenchRoutineOwner>();
     world.Tick(1.0 / 60.0);
     std::int64_t frames = 0;

@@ -25,8 +25,8 @@ constexpr int kObjects = kRoots * (1 + kChildren * (1 + kGrandchildren));
 constexpr int kUpdaters = 200;
 
 void BM_Frame5000Objects200Updaters(benchmark::State& state) {
-    cw::Log::SetEcho(false);
     cw::World world;
+    cw::Log::SetEcho(false);  // the world's log
     std::vector<cw::SceneObject*> all;
     all.reserve(kObjects);
     for (int r = 0; r < kRoots; ++r) {

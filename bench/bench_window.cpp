@@ -118,7 +118,6 @@ struct WindowedGame {
         loop.reset();
         window.reset();
         engine.reset();
-        GameStateManager::isGameRunning = false;
     }
     bool Ready() const { return loop != nullptr; }
 

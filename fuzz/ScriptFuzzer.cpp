@@ -4,9 +4,7 @@
 // another.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/services/AnalyticsService.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <sstream>
@@ -50,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cw::ScenarioRunner runner(engine, out);
         runner.Run(steps);
     }
-    cw::AnalyticsService::ClearEvents();
-    cw::Log::TakeLines();
     folder.Reset();
     return 0;
 }

@@ -28,10 +28,10 @@ export LIBGL_ALWAYS_SOFTWARE=1 CROSSWIND_NO_LAUNCH=1
 echo "== tests =="
 (cd build && "${display[@]}" ctest --output-on-failure -j"$jobs")
 
-# Every level of both stories played by the autoplay bot through the game's input; it exits
-# non-zero when one is not completed.
+# Every level of both stories played by the autoplay bot through the game's input, a level per
+# thread at a time (the rows are those of one thread); it exits non-zero when one is not completed.
 echo "== autoplay: all 44 levels =="
-build/crosswind --headless --autoplay
+build/crosswind --headless --autoplay --jobs "$(( jobs < 64 ? jobs : 64 ))"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 # The window tests run without the leak checker: its tracer can crash while stopping the software

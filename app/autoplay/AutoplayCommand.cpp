@@ -1,20 +1,25 @@
 #include "app/autoplay/AutoplayCommand.h"
 
 #include "app/autoplay/SessionReplayCommand.h"
+#include "engine/core/ContentShelf.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/runtime/RecordedSession.h"
 #include "game/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace cw {
@@ -116,34 +121,83 @@ int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream&
         return 2;
     }
 
+    if (request.jobs < 1 || request.jobs > kMaxAutoplayJobs) {
+        err << "crosswind: --jobs takes a number of threads from 1 to " << kMaxAutoplayJobs << ", got " << request.jobs << "\n";
+        return 2;
+    }
+
+    // Each level is played by whichever thread takes it next, in an engine of its own; the rows
+    // are printed in the plan's order as soon as every row before them is in.
+    struct Played {
+        LevelRunResult result;
+        std::string error;
+        bool done = false;
+    };
+    std::vector<Played> played(plan.size());
+    RunRecording recording;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        // The files read and the sounds made once per thread, not once per level.
+        const auto shelf = std::make_shared<ContentShelf>();
+        for (std::size_t i = next++; i < plan.size(); i = next++) {
+            const Planned p = plan[i];
+            Played slot;
+            std::filesystem::path folder;
+            try {
+                folder = FreshFolder(request.dataDir, p.story, p.level);
+                AutoplayOptions options{folder, request.seed, request.step, shelf};
+                slot.result = AutoplayBot::PlayLevel(p.story, p.level, options, request.recordFile.empty() ? nullptr : &recording);
+            } catch (...) {
+                // Whatever goes wrong in one level is that level's row, never the end of a thread.
+                std::string why = "an unknown error";
+                try {
+                    throw;
+                } catch (const std::exception& e) {
+                    why = e.what();
+                } catch (...) {
+                }
+                slot.error = "story " + std::to_string(p.story) + " level " + std::to_string(p.level) + ": " + why;
+                slot.result = LevelRunResult{};
+                slot.result.story = p.story;
+                slot.result.level = p.level;
+                slot.result.outcome = "failed";
+            }
+            RemoveIfTemporary(request.dataDir, folder);
+            slot.done = true;
+            std::lock_guard lock(mutex);
+            played[i] = std::move(slot);
+            finished.notify_all();
+        }
+    };
+    // Even one job plays on a thread of its own, so the rows come while the levels play.
+    const std::size_t threads = std::clamp<std::size_t>(std::size_t(request.jobs), 1, plan.size());
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+
     if (!request.json) PrintHeader(out);
     bool allCompleted = true;
-    for (const auto& p : plan) {
-        LevelRunResult result;
-        RunRecording recording;
-        std::filesystem::path folder;
-        try {
-            folder = FreshFolder(request.dataDir, p.story, p.level);
-            AutoplayOptions options{folder, request.seed, request.step};
-            result = AutoplayBot::PlayLevel(p.story, p.level, options, request.recordFile.empty() ? nullptr : &recording);
-        } catch (const std::exception& e) {
-            err << "crosswind: story " << p.story << " level " << p.level << ": " << e.what() << "\n";
-            result.story = p.story;
-            result.level = p.level;
-            result.outcome = "failed";
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        Played row;
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&] { return played[i].done; });
+            row = played[i];
         }
-        RemoveIfTemporary(request.dataDir, folder);
-        if (request.json) out << ResultJson(result).dump() << "\n";
-        else PrintRow(out, result);
+        if (!row.error.empty()) err << "crosswind: " << row.error << "\n";
+        if (request.json) out << ResultJson(row.result).dump() << "\n";
+        else PrintRow(out, row.result);
         out.flush();
-        if (result.outcome != "completed") allCompleted = false;
-        if (!request.recordFile.empty()) {
-            try {
-                recording.Save(request.recordFile);
-            } catch (const std::exception& e) {
-                err << "crosswind: " << e.what() << "\n";
-                return 2;
-            }
+        if (row.result.outcome != "completed") allCompleted = false;
+    }
+    for (auto& worker : workers) worker.join();
+    if (!request.recordFile.empty()) {
+        try {
+            recording.Save(request.recordFile);
+        } catch (const std::exception& e) {
+            err << "crosswind: " << e.what() << "\n";
+            return 2;
         }
     }
     return allCompleted ? 0 : 1;
@@ -184,7 +238,7 @@ int RunReplay(const std::string& file, const std::string& dataDir, bool json, st
     try {
         recording = RunRecording::Load(file);
         folder = FreshFolder(dataDir, recording.story, recording.level);
-        AutoplayOptions options{folder, recording.seed, recording.step};
+        AutoplayOptions options{folder, recording.seed, recording.step, nullptr};
         result = AutoplayBot::PlayLevel(recording.story, recording.level, options, nullptr, &recording);
     } catch (const std::exception& e) {
         err << "crosswind: cannot replay " << file << ": " << e.what() << "\n";

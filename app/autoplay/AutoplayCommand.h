@@ -16,9 +16,13 @@ struct AutoplayRequest {
     double step = 1.0 / 60.0;
     bool json = false;
     std::string recordFile;    // one level only
+    int jobs = 1;              // levels played at once, each on a thread with its own engine (1 to 64)
 };
 
-// Plays the levels; 0 when every one was completed, 1 when one was not, 2 for a bad request.
+constexpr int kMaxAutoplayJobs = 64;
+
+// Plays the levels (on `jobs` threads; the rows come in level order whatever the count); 0 when
+// every one was completed, 1 when one was not, 2 for a bad request.
 int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream& err);
 // Plays a recording back: a bot's level run, or a person's window session (RunSessionReplay);
 // 0 when its outcomes and their frames match, 1 when not, 2 when it cannot be read or played.

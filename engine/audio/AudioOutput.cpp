@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 namespace cw {
@@ -28,7 +29,23 @@ struct Device {
     // The mixer of the world that opened the device; its audio closes the device before it goes.
     std::atomic<Mixer*> mixer = nullptr;
     bool paused = false;
+    // Engines on several threads may open, pause and close it; only the one whose world opened
+    // it changes it, so another engine's sound (and the clock it keeps) is never touched.
+    std::mutex mutex;
 };
+
+bool PullsCurrentWorld(const Device& d) { return d.mixer.load(std::memory_order_acquire) == &AudioSystem::GetMixer(); }
+
+// With the device's lock held.
+void CloseDevice(Device& d) {
+    if (d.id == 0) return;
+    // Waits for a buffer being mixed and stops the thread: no mix call comes after this.
+    SDL_CloseAudioDevice(d.id);
+    d.id = 0;
+    d.rate.store(0, std::memory_order_release);
+    d.mixer.store(nullptr, std::memory_order_release);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 Device& GetDevice() {
     static Device device;
@@ -56,7 +73,12 @@ void SoundOff(const std::string& why) {
 
 bool AudioOutput::Open() {
     Device& d = GetDevice();
-    if (d.id != 0) return true;
+    std::lock_guard lock(d.mutex);
+    if (d.id != 0) {
+        if (PullsCurrentWorld(d)) return true;
+        Log::Info("Audio: the sound device plays another engine's game; this one plays silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SoundOff(SDL_GetError());
         return false;
@@ -95,30 +117,44 @@ bool AudioOutput::Open() {
 
 void AudioOutput::Close() {
     Device& d = GetDevice();
-    if (d.id == 0) return;
-    // Waits for a buffer being mixed and stops the thread: no mix call comes after this.
-    SDL_CloseAudioDevice(d.id);
-    d.id = 0;
-    d.rate.store(0, std::memory_order_release);
-    d.mixer.store(nullptr, std::memory_order_release);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.id == 0 || !PullsCurrentWorld(d)) return;
+        CloseDevice(d);
+    }
     if (World::TryCurrent()) AudioSystem::SetDeviceDriven(false);
 }
 
 void AudioOutput::CloseIfPulling(const Mixer& mixer) {
-    if (GetDevice().mixer.load(std::memory_order_acquire) == &mixer) Close();
+    Device& d = GetDevice();
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.id == 0 || d.mixer.load(std::memory_order_acquire) != &mixer) return;
+        CloseDevice(d);
+    }
+    if (World::TryCurrent()) AudioSystem::SetDeviceDriven(false);
 }
 
-bool AudioOutput::IsOpen() { return GetDevice().id != 0; }
+bool AudioOutput::IsOpen() {
+    Device& d = GetDevice();
+    std::lock_guard lock(d.mutex);
+    return d.id != 0;
+}
 
 void AudioOutput::SetPaused(bool paused) {
     Device& d = GetDevice();
+    std::lock_guard lock(d.mutex);
+    if (d.id != 0 && !PullsCurrentWorld(d)) return;  // another engine's sound
     d.paused = paused;
     // Takes the device's lock, so a buffer being mixed finishes first and no other starts.
     if (d.id != 0) SDL_PauseAudioDevice(d.id, paused ? 1 : 0);
 }
 
-bool AudioOutput::IsPaused() { return GetDevice().paused; }
+bool AudioOutput::IsPaused() {
+    Device& d = GetDevice();
+    std::lock_guard lock(d.mutex);
+    return d.paused;
+}
 
 void AudioOutput::SetMasterVolume(float volume) { AudioSystem::GetMixer().SetMasterVolume(volume); }
 

@@ -35,19 +35,16 @@ struct AudioState : WorldSubsystem {
 
 AudioState& State() { return World::Current().GetSubsystem<AudioState>(); }
 
-// Clips built from the definition files of `root`, shared by every world: the same file always
-// makes the same clip, and synthesizing them is the dearest part of starting a world's audio. A
-// new assets root starts the cache afresh.
-struct ClipCache {
+// Clips built from the definition files of `root`, on the world's shelf so that the engines made
+// in turn on a thread share them: the same file always makes the same clip, and synthesizing
+// them is the dearest part of starting a world's audio. A new assets root starts it afresh.
+struct ClipCache : ShelfItem {
     std::filesystem::path root;
     ClipLibrary library;
     std::map<std::string, std::string, std::less<>> refused;
 };
 
-ClipCache& Clips() {
-    static ClipCache cache;
-    return cache;
-}
+ClipCache& Clips() { return World::Current().GetShelf().Get<ClipCache>(); }
 
 std::filesystem::path SoundsFolder() { return Assets::Root() / "sounds"; }
 

@@ -1,5 +1,6 @@
 // The audio of the current World: one Mixer every source plays through, the clips of
-// assets/sounds (each synthesized the first time any world asks for it, then shared), and the
+// assets/sounds (each synthesized the first time a world asks for it, then kept on the world's
+// ContentShelf for the worlds that share it), and the
 // active listener. A fresh world starts silent, with nothing played and no clip added by code.
 // Main thread only, except GetMixer().Mix, which the audio device's thread may call.
 #pragma once
@@ -46,7 +47,7 @@ public:
     static std::optional<std::string> GetDefinitionError(std::string_view name);
     // Adds a clip built by code (tests, generated sounds); it wins over a file of the same name.
     static void AddClip(AudioClip clip);
-    // The clips built so far (by any world).
+    // The clips built so far (by this world and those sharing its shelf).
     static const ClipLibrary& GetLibrary();
     // Forgets every built clip, so rewritten definitions are read again.
     static void ReloadClips();

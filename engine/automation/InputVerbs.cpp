@@ -1,5 +1,6 @@
 // The runner's input verb: holds axes, buttons and keys on a scripted source for some frames.
 #include "engine/automation/ScenarioRunner.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -10,10 +11,13 @@
 namespace cw {
 namespace {
 
+// The runner's scripted source of one world, added to its input once.
+struct RunnerInput : WorldSubsystem {
+    std::shared_ptr<ScriptedInputSource> source = std::make_shared<ScriptedInputSource>();
+};
+
 std::shared_ptr<ScriptedInputSource> Source() {
-    // One scripted source for the process, added to Input once (Input::Reset clears sources).
-    static std::shared_ptr<ScriptedInputSource> source;
-    if (!source) source = std::make_shared<ScriptedInputSource>();
+    const auto& source = World::Current().GetSubsystem<RunnerInput>().source;
     Input::RemoveSource(source.get());
     Input::AddSource(source);
     return source;

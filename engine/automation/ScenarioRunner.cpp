@@ -382,6 +382,7 @@ SceneObject* ScenarioRunner::ResolvePath(const std::string& path, bool allowMiss
 }
 
 Json ScenarioRunner::RunStep(const Json& step, std::string& verbName) {
+    const Engine::Scope scope(engine);
     if (!step.is_object()) throw RunnerError("a step is a JSON object with one verb");
     const auto& verbs = Verbs();
     std::vector<std::string> named;

@@ -1,15 +1,19 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/World.h"
+
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <utility>
 
 namespace cw {
-namespace {
 
-struct LogState {
+class LogBook {
+public:
     std::mutex mutex;
     std::ofstream file;
     bool echo = true;
@@ -17,9 +21,25 @@ struct LogState {
     std::deque<std::string> unread;
 };
 
-LogState& State() {
-    static LogState state;
-    return state;
+namespace {
+
+// A world's log; shared, so a worker thread bound to it may outlive the world's hold on it.
+struct WorldLog : WorldSubsystem {
+    std::shared_ptr<LogBook> book = std::make_shared<LogBook>();
+};
+
+thread_local std::shared_ptr<LogBook> tBound;
+
+std::shared_ptr<LogBook>& LooseBook() {
+    // Lines written on a thread with no world and no bound log (before an engine starts).
+    thread_local std::shared_ptr<LogBook> loose = std::make_shared<LogBook>();
+    return loose;
+}
+
+LogBook& State() {
+    if (tBound) return *tBound;
+    if (World* world = World::TryCurrent()) return *world->GetSubsystem<WorldLog>().book;
+    return *LooseBook();
 }
 
 const char* LevelName(LogLevel level) {
@@ -37,14 +57,16 @@ constexpr std::size_t kMaxUnread = 10000;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     if (level < s.minimum) return;
     if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
     if (s.file.is_open()) {
         const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
+        std::tm local{};
+        localtime_r(&now, &local);  // std::localtime shares one buffer among threads
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
         s.file << stamp << " [" << LevelName(level) << "] " << message << '\n';
         s.file.flush();
     }
@@ -53,7 +75,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetFile(const std::filesystem::path& file) {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     s.file.close();
     if (file.empty()) return;
@@ -63,25 +85,36 @@ void Log::SetFile(const std::filesystem::path& file) {
 }
 
 void Log::SetEcho(bool toStderr) {
-    std::lock_guard lock(State().mutex);
-    State().echo = toStderr;
+    LogBook& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = toStderr;
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().minimum = level;
+    LogBook& s = State();
+    std::lock_guard lock(s.mutex);
+    s.minimum = level;
 }
 
 std::vector<std::string> Log::TakeLines() {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> lines(s.unread.begin(), s.unread.end());
     s.unread.clear();
     return lines;
 }
 
+std::shared_ptr<LogBook> Log::CurrentBook() {
+    if (tBound) return tBound;
+    if (World* world = World::TryCurrent()) return world->GetSubsystem<WorldLog>().book;
+    return LooseBook();
+}
+
+ThreadLogScope::ThreadLogScope(std::shared_ptr<LogBook> book) : before(std::exchange(tBound, std::move(book))) {}
+ThreadLogScope::~ThreadLogScope() { tBound = std::move(before); }
+
 std::vector<std::string> Log::PeekLines() {
-    LogState& s = State();
+    LogBook& s = State();
     std::lock_guard lock(s.mutex);
     return {s.unread.begin(), s.unread.end()};
 }

@@ -1,8 +1,12 @@
-// The one debug log of the engine and the game: to stderr and a file in the data folder.
-// Tests and the scenario runner read back the lines written since their last read.
+// The debug log of the engine and the game: to stderr and a file in the data folder. Each World
+// keeps its own (its engine's file, its unread lines); a line goes to the log of the world
+// current on the writing thread, or to the one a ThreadLogScope binds there (a service's worker
+// thread writes to its own engine's). Tests and the scenario runner read back the lines written
+// since their last read.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +14,9 @@
 namespace cw {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+
+// One log's lines, file and settings; shared by whoever writes to it (thread-safe).
+class LogBook;
 
 class Log {
 public:
@@ -31,6 +38,22 @@ public:
     static std::vector<std::string> TakeLines();
     // Every message still held (up to the last few thousand), without consuming them.
     static std::vector<std::string> PeekLines();
+
+    // The log this thread writes to now: the bound one, else its world's, else the thread's own
+    // for lines written outside any world.
+    static std::shared_ptr<LogBook> CurrentBook();
+};
+
+// Binds a log to this thread for the scope's life (a worker thread writing to its engine's log).
+class ThreadLogScope {
+public:
+    explicit ThreadLogScope(std::shared_ptr<LogBook> book);
+    ~ThreadLogScope();
+    ThreadLogScope(const ThreadLogScope&) = delete;
+    ThreadLogScope& operator=(const ThreadLogScope&) = delete;
+
+private:
+    std::shared_ptr<LogBook> before;
 };
 
 }  // namespace cw

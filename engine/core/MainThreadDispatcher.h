@@ -12,8 +12,9 @@ namespace cw {
 
 class MainThreadDispatcher {
 public:
-    // The current world's, which the engine's main loop drains each frame. Any thread; a
-    // programmer mistake (assertion) when no world exists.
+    // The current world's, which the engine's main loop drains each frame. Only on a thread with
+    // a current world (a programmer mistake, an assertion, otherwise): a worker posts to the
+    // dispatcher it was given when its work was asked for, never to whichever world is current.
     static MainThreadDispatcher& Instance();
 
     MainThreadDispatcher() = default;

@@ -1,13 +1,18 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/World.h"
+
 #include <random>
 
 namespace cw {
 namespace {
-std::mt19937_64& Engine() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return engine;
-}
+// Each world draws from its own generator, so a seeded run gives the same numbers whatever
+// runs beside it.
+struct RandomState : WorldSubsystem {
+    std::mt19937_64 generator{std::random_device{}()};
+};
+
+std::mt19937_64& Engine() { return World::Current().GetSubsystem<RandomState>().generator; }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }

@@ -1,4 +1,5 @@
-// The game's one source of randomness, seeded once (the runner's --seed makes runs repeatable).
+// The game's source of randomness, one per world, seeded once (the runner's --seed makes runs
+// repeatable).
 #pragma once
 
 #include <cstdint>

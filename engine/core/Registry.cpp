@@ -50,6 +50,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 }
 
 const FieldInfo& TypeInfo::Inherited(const FieldInfo& baseField) const {
+    std::lock_guard lock(inheritedLock.mutex);
     auto it = inheritedFields.find(baseField.name);
     if (it == inheritedFields.end()) {
         FieldInfo copy = baseField;

@@ -18,11 +18,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/WorldSlot.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +128,14 @@ struct TypeInfo {
 private:
     // Base fields as this type sees them (a derived type may start with other values).
     const FieldInfo& Inherited(const FieldInfo& baseField) const;
+    // Worlds on several threads read fields at once. A moved TypeInfo gets a lock of its own.
+    struct InheritedLock {
+        std::mutex mutex;
+        InheritedLock() = default;
+        InheritedLock(const InheritedLock&) {}
+        InheritedLock& operator=(const InheritedLock&) { return *this; }
+    };
+    mutable InheritedLock inheritedLock;
     mutable std::map<std::string, FieldInfo, std::less<>> inheritedFields;
 };
 
@@ -145,9 +156,14 @@ private:
 
 template <class T>
 const TypeInfo* TypeInfoOf() {
-    static const TypeInfo* cached = nullptr;
-    if (!cached) cached = Registry::Get().Find(std::type_index(typeid(T)));
-    return cached;
+    // Atomic: worlds on several threads look types up at once.
+    static std::atomic<const TypeInfo*> cached{nullptr};
+    const TypeInfo* found = cached.load(std::memory_order_acquire);
+    if (!found) {
+        found = Registry::Get().Find(std::type_index(typeid(T)));
+        cached.store(found, std::memory_order_release);
+    }
+    return found;
 }
 
 namespace detail {
@@ -282,6 +298,18 @@ public:
         f.enumNames = detail::EnumNamesOf<V>();
         f.get = [variable] { return FieldCodec<V>::Write(*variable); };
         f.set = [variable](const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, *variable, ctx); };
+        info.staticFields.push_back(std::move(f));
+        return *this;
+    }
+    // The same for a value each world keeps for itself (WorldSlot): the current world's.
+    template <class V>
+    TypeBuilder& StaticField(std::string name, WorldSlot<V>* slot, FieldMode mode = FieldMode::Designer) {
+        StaticFieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<V>::kind;
+        f.mode = mode;
+        f.get = [slot] { return FieldCodec<V>::Write(slot->Value()); };
+        f.set = [slot](const Json& j, LoadContext& ctx) { FieldCodec<V>::Read(j, slot->Value(), ctx); };
         info.staticFields.push_back(std::move(f));
         return *this;
     }

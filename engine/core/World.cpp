@@ -13,8 +13,9 @@
 namespace cw {
 
 namespace {
-// Atomic: the ads worker reaches the current world's dispatcher (MainThreadDispatcher::Instance).
-std::atomic<World*> gCurrent{nullptr};
+// The world that runs on this thread. Each thread has its own, so engines on several threads
+// never see each other's; a worker thread that has no world of its own sees none.
+thread_local World* tCurrent = nullptr;
 
 // Whether a clock at `now` has reached `due`, which was `length` seconds ahead when the wait
 // began. The game clock adds up float frame steps, so after a whole number of frames it may
@@ -69,15 +70,18 @@ struct World::DestroyEntry {
 // --- construction ----------------------------------------------------------------------------
 
 World::World() {
-    previous = gCurrent;
-    gCurrent = this;
+    previous = tCurrent;
+    tCurrent = this;
     scenes.push_back(std::make_unique<Scene>("KeepAcrossLoads", -1));
     persistentScene = scenes.back().get();
 }
 
 World::~World() {
     // Tear down every scene so components see OnDisabled/OnDestroyed while the world still exists.
-    // What their last calls make is never woken (see Attach), so the teardown ends.
+    // What their last calls make is never woken (see Attach), so the teardown ends. Their calls
+    // reach this world's services even when another world has become current since.
+    World* const before = tCurrent;
+    tCurrent = this;
     closing = true;
     for (bool any = true; any;) {
         any = false;
@@ -92,17 +96,25 @@ World::~World() {
     // Newest first: a later subsystem may lean on an earlier one.
     while (!subsystems.empty()) {
         auto gone = std::move(subsystems.back().object);
+        byIndex[subsystems.back().index] = nullptr;
         subsystems.pop_back();
     }
-    if (gCurrent == this) gCurrent = previous;
+    tCurrent = before == this ? previous : before;
 }
 
 World& World::Current() {
-    assert(gCurrent && "no World exists: create a cw::World (tests) or run the game's Engine first");
-    return *gCurrent.load();
+    assert(tCurrent && "no World runs on this thread: create a cw::World (tests) or run the game's Engine first");
+    return *tCurrent;
 }
 
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() { return tCurrent; }
+
+World* World::MakeCurrent(World* world) { return std::exchange(tCurrent, world); }
+
+std::size_t World::NextSubsystemIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 // --- scenes ----------------------------------------------------------------------------------
 

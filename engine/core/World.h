@@ -1,10 +1,13 @@
 // The running game: its scenes and objects, the clocks, and the frame (see FrameOrder.h).
-// One World is current at a time; game code reaches it through World::Current() and the
-// static helpers (Time, Spawn, Destroy, FindFirst). The services a frame needs (input, UI,
-// physics, audio, screen, the main-thread queue) belong to the world (see WorldSubsystem.h).
+// One World is current on each thread (the newest made there, or the one a CurrentWorldScope
+// names); game code reaches it through World::Current() and the static helpers (Time, Spawn,
+// Destroy, FindFirst). Every service the game uses (input, UI, physics, audio, screen, scenes,
+// assets, profile, ads, analytics, log, the main-thread queue) belongs to the world (see
+// WorldSubsystem.h), so worlds on different threads share nothing.
 #pragma once
 
 #include "engine/core/ComponentIndex.h"
+#include "engine/core/ContentShelf.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/FrameOrder.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -34,9 +37,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The current world; a programmer mistake (assertion) when there is none.
+    // This thread's current world; a programmer mistake (assertion) when there is none.
     static World& Current();
     static World* TryCurrent();
+    // Makes `world` (may be null) this thread's current world; returns the one it replaces.
+    // CurrentWorldScope below is the usual way.
+    static World* MakeCurrent(World* world);
 
     TimeState& GetTime() { return time; }
     const TimeState& GetTime() const { return time; }
@@ -62,13 +68,12 @@ public:
         if (T* found = FindSubsystem<T>()) return *found;
         return AttachSubsystem<T>();
     }
-    // The world's T when it has one; nullptr otherwise.
+    // The world's T when it has one; nullptr otherwise. One look at a table: static calls on
+    // the frame path come here.
     template <class T>
     T* FindSubsystem() const {
-        const void* key = SubsystemKey<T>();
-        for (const auto& slot : subsystems)
-            if (slot.key == key) return static_cast<T*>(slot.object.get());
-        return nullptr;
+        const std::size_t index = SubsystemIndex<T>();
+        return index < byIndex.size() ? static_cast<T*>(byIndex[index]) : nullptr;
     }
     // Gives the world a new T (replacing the one it had) and returns it.
     template <class T, class... Args>
@@ -76,26 +81,34 @@ public:
         static_assert(std::is_base_of_v<WorldSubsystem, T>, "a world's subsystem derives from WorldSubsystem");
         auto object = std::make_unique<T>(std::forward<Args>(args)...);
         T& made = *object;
-        const void* key = SubsystemKey<T>();
-        for (auto& slot : subsystems)
-            if (slot.key == key) {
-                slot.object = std::move(object);
-                return made;
-            }
-        subsystems.push_back({key, std::move(object)});
+        const std::size_t index = SubsystemIndex<T>();
+        if (index >= byIndex.size()) byIndex.resize(index + 1, nullptr);
+        std::unique_ptr<WorldSubsystem> replaced;
+        if (byIndex[index]) {
+            for (auto& slot : subsystems)
+                if (slot.index == index) replaced = std::exchange(slot.object, std::move(object));
+        } else {
+            subsystems.push_back({index, std::move(object)});
+        }
+        byIndex[index] = &made;
         return made;
     }
     // Drops the world's T, if any.
     template <class T>
     void DetachSubsystem() {
-        const void* key = SubsystemKey<T>();
+        const std::size_t index = SubsystemIndex<T>();
+        if (index >= byIndex.size() || !byIndex[index]) return;
         for (auto it = subsystems.begin(); it != subsystems.end(); ++it)
-            if (it->key == key) {
+            if (it->index == index) {
                 auto gone = std::move(it->object);
                 subsystems.erase(it);
+                byIndex[index] = nullptr;
                 return;
             }
     }
+    // The caches of read content this world uses (its own unless it was given one to share).
+    ContentShelf& GetShelf() { return *shelf; }
+    void ShareShelf(std::shared_ptr<ContentShelf> given) { if (given) shelf = std::move(given); }
     // What other threads post for this world's main thread; run once per frame by the ads frame
     // hook (services/AdsFrameHook.h), or by whoever drives a bare world.
     MainThreadDispatcher& GetDispatcher() { return dispatcher; }
@@ -265,19 +278,34 @@ private:
     mutable ComponentIndex componentIndex;
 
     struct SubsystemSlot {
-        const void* key;
+        std::size_t index;
         std::unique_ptr<WorldSubsystem> object;
     };
-    // One address per type, the same in every translation unit.
+    // One number per subsystem type, the same in every translation unit, handed out on first use.
+    static std::size_t NextSubsystemIndex();
     template <class T>
-    static const void* SubsystemKey() {
-        static const char key = 0;
-        return &key;
+    static std::size_t SubsystemIndex() {
+        static const std::size_t index = NextSubsystemIndex();
+        return index;
     }
-    std::vector<SubsystemSlot> subsystems;
+    std::vector<SubsystemSlot> subsystems;  // in the order they came
+    std::vector<WorldSubsystem*> byIndex;   // by SubsystemIndex; null where the world has none
     MainThreadDispatcher dispatcher;
+    std::shared_ptr<ContentShelf> shelf = std::make_shared<ContentShelf>();
 
     World* previous = nullptr;
+};
+
+// Makes a world current on this thread for the scope's life, then gives back the one before.
+class CurrentWorldScope {
+public:
+    explicit CurrentWorldScope(World& world) : before(World::MakeCurrent(&world)) {}
+    ~CurrentWorldScope() { World::MakeCurrent(before); }
+    CurrentWorldScope(const CurrentWorldScope&) = delete;
+    CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
+
+private:
+    World* before;
 };
 
 // Game-facing helpers, as game code calls them.

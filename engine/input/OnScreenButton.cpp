@@ -1,6 +1,7 @@
 #include "engine/input/OnScreenButton.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSource.h"
@@ -13,8 +14,8 @@
 
 namespace cw {
 
-// One input source for every on-screen button that is shown: each frame it reports the buttons
-// held and those pressed since the last sample.
+// One input source for every on-screen button that is shown in a world: each frame it reports
+// the buttons held and those pressed since the last sample.
 class OnScreenButtonSource : public InputSource {
 public:
     static OnScreenButtonSource& Get() { return *Shared(); }
@@ -36,13 +37,20 @@ public:
     }
 
 private:
-    static const std::shared_ptr<OnScreenButtonSource>& Shared() {
-        static const std::shared_ptr<OnScreenButtonSource> source = std::make_shared<OnScreenButtonSource>();
-        return source;
-    }
+    static const std::shared_ptr<OnScreenButtonSource>& Shared();
 
     std::vector<OnScreenButton*> buttons;  // shown ones only; each removes itself when hidden
 };
+
+namespace {
+struct OnScreenButtons : WorldSubsystem {
+    std::shared_ptr<OnScreenButtonSource> source = std::make_shared<OnScreenButtonSource>();
+};
+}  // namespace
+
+const std::shared_ptr<OnScreenButtonSource>& OnScreenButtonSource::Shared() {
+    return World::Current().GetSubsystem<OnScreenButtons>().source;
+}
 
 // Designer fields: interactable (true), button ("": it must name a declared button).
 void OnScreenButton::Register(TypeBuilder<OnScreenButton>& t) {

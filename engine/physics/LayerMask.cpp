@@ -1,5 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/World.h"
+
 #include <array>
 
 namespace cw {
@@ -12,24 +14,36 @@ constexpr bool IsBuiltInLayer(int layer) {
            layer == LayerMask::kUILayer;
 }
 
-std::array<std::string, LayerMask::kLayerCount>& LayerNames() {
-    static std::array<std::string, LayerMask::kLayerCount> names = [] {
-        std::array<std::string, LayerMask::kLayerCount> n;
-        n[LayerMask::kDefaultLayer] = "Default";
-        n[LayerMask::kTransparentFXLayer] = "TransparentFX";
-        n[LayerMask::kIgnoreRaycastLayer] = "Ignore Raycast";
-        n[LayerMask::kWaterLayer] = "Water";
-        n[LayerMask::kUILayer] = "UI";
-        return n;
-    }();
-    return names;
+using LayerNameTable = std::array<std::string, LayerMask::kLayerCount>;
+
+LayerNameTable BuiltInNames() {
+    LayerNameTable n;
+    n[LayerMask::kDefaultLayer] = "Default";
+    n[LayerMask::kTransparentFXLayer] = "TransparentFX";
+    n[LayerMask::kIgnoreRaycastLayer] = "Ignore Raycast";
+    n[LayerMask::kWaterLayer] = "Water";
+    n[LayerMask::kUILayer] = "UI";
+    return n;
+}
+
+// Each world names its own layers beyond the built-in ones.
+struct LayerNameState : WorldSubsystem {
+    LayerNameTable names = BuiltInNames();
+};
+
+LayerNameTable& LayerNames() { return World::Current().GetSubsystem<LayerNameState>().names; }
+
+// Outside any world only the built-in names are known.
+const LayerNameTable& ReadNames() {
+    static const LayerNameTable builtIn = BuiltInNames();
+    return World::TryCurrent() ? LayerNames() : builtIn;
 }
 
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
-    const auto& names = LayerNames();
+    const auto& names = ReadNames();
     for (int i = 0; i < kLayerCount; ++i) {
         if (names[i] == name) return i;
     }
@@ -38,7 +52,7 @@ int LayerMask::NameToLayer(std::string_view name) {
 
 std::string LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer >= kLayerCount) return {};
-    return LayerNames()[layer];
+    return ReadNames()[layer];
 }
 
 bool LayerMask::SetLayerName(int layer, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneBuilder.h"
@@ -96,7 +97,9 @@ private:
 
 // The last result, for the build list document it was found with: a boot after the first (the
 // autoplay bot boots once per level) does not read everything again while nothing was re-read.
-struct LastResult {
+// Kept on the world's shelf, beside the parsed files it was found from, so the engines that share
+// those share it too.
+struct LastResult : ShelfItem {
     std::mutex mutex;
     std::weak_ptr<const Json> buildList;
     std::filesystem::path root;
@@ -104,10 +107,7 @@ struct LastResult {
     std::string fault;
 };
 
-LastResult& Last() {
-    static LastResult last;
-    return last;
-}
+LastResult& Last() { return World::Current().GetShelf().Get<LastResult>(); }
 
 }  // namespace
 

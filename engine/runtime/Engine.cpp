@@ -24,7 +24,8 @@
 
 namespace cw {
 namespace {
-Engine* gEngine = nullptr;
+// The engine that runs on this thread (each thread that makes one has its own).
+thread_local Engine* tEngine = nullptr;
 
 // A full-screen advert takes the game's sound, as on a phone, and gives it back when it closes.
 // The ad inspector is a tool over the game, not an advert: the game keeps its sound.
@@ -84,6 +85,10 @@ Engine::Engine(const EngineOptions& options)
     : dataDir(DataFolder::Resolve(options.dataDir)),
       stateDir(DataFolder::ResolveState(options.dataDir)),
       headless(options.headless) {
+    // The world first: the log, the store, the analytics sink and every other service are its.
+    world = std::make_unique<World>();
+    world->ShareShelf(options.shelf);
+    previous = std::exchange(tEngine, this);
     Log::SetEcho(options.echoLog);
     std::vector<std::string> problems;
     MakeFolder(dataDir, "data",
@@ -111,22 +116,29 @@ Engine::Engine(const EngineOptions& options)
     store.Open(dataDir / "profile.db");
     ProfileStore::Use(&store);
     AnalyticsService::Open(stateDir / kAnalyticsFile);
-    world = std::make_unique<World>();
     AttachSubsystems();
-    gEngine = this;
 }
 
 Engine::~Engine() {
-    SceneManager::Detach();
+    {
+        // Its own world's services, whichever world is current on this thread now.
+        const CurrentWorldScope scope(*world);
+        SceneManager::Detach();
+        ProfileStore::Use(nullptr);
+        AnalyticsService::Close();
+    }
     world.reset();
-    ProfileStore::Use(nullptr);
-    AnalyticsService::Close();
-    if (gEngine == this) gEngine = nullptr;
+    if (tEngine == this) tEngine = previous;
 }
 
-Engine* Engine::Current() { return gEngine; }
+Engine* Engine::Current() { return tEngine; }
+
+Engine::Scope::Scope(Engine& engine)
+    : world(*engine.world), before(std::exchange(tEngine, &engine)) {}
+Engine::Scope::~Scope() { tEngine = before; }
 
 bool Engine::Boot(std::string* error) {
+    const Scope scope(*this);
     if (const std::string problem = InputActions::DeclarationError(); !problem.empty()) {
         if (error) *error = "the game's input actions are refused: " + problem;
         Log::Error("Boot: the game's input actions are refused: " + problem);
@@ -153,7 +165,10 @@ bool Engine::Boot(std::string* error) {
     return SceneManager::LoadSceneNow(list.front(), error);
 }
 
-void Engine::Frame(double realSeconds) { world->Tick(realSeconds); }
+void Engine::Frame(double realSeconds) {
+    const Scope scope(*this);
+    world->Tick(realSeconds);
+}
 
 bool Engine::IsQuitRequested() const { return Platform::IsQuitRequested(); }
 

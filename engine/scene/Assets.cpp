@@ -3,6 +3,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/World.h"
 
 #include <cstdlib>
 #include <map>
@@ -12,17 +13,27 @@
 namespace cw {
 namespace {
 
-struct AssetState {
-    std::mutex mutex;  // asynchronous loads read files on a worker thread
-    std::filesystem::path root;
-    std::map<std::string, std::shared_ptr<const Json>> json;
+// Each world's data assets: objects its scenes share.
+struct AssetState : WorldSubsystem {
     std::map<std::string, std::shared_ptr<Object>> dataAssets;
 };
 
-AssetState& State() {
-    static AssetState s;
-    return s;
+AssetState& State() { return World::Current().GetSubsystem<AssetState>(); }
+
+// Parsed files by their full path, on the world's shelf (engines in turn on a thread share it).
+struct ParsedFiles : ShelfItem {
+    std::mutex mutex;  // a shelf may pass from one thread's engine to another's
+    std::map<std::filesystem::path, std::shared_ptr<const Json>> json;
+};
+
+// Null outside any world: a file read there is parsed each time, kept nowhere.
+ParsedFiles* Parsed() {
+    World* world = World::TryCurrent();
+    return world ? &world->GetShelf().Get<ParsedFiles>() : nullptr;
 }
+
+// The root a thread's worlds read from when it has been set (tests' temporary folders).
+thread_local std::filesystem::path tRoot;
 
 // A data asset outlives the scenes that share it, so it holds no references into them.
 class DataAssetContext : public LoadContext {
@@ -55,19 +66,13 @@ std::filesystem::path FindRoot() {
 }  // namespace
 
 const std::filesystem::path& Assets::Root() {
-    AssetState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.root.empty()) s.root = FindRoot();
-    return s.root;
+    if (!tRoot.empty()) return tRoot;
+    // Found once from the environment and the binary's place; the same for every thread.
+    static const std::filesystem::path found = FindRoot();
+    return found;
 }
 
-void Assets::SetRoot(std::filesystem::path root) {
-    AssetState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.root = std::move(root);
-    s.json.clear();
-    s.dataAssets.clear();
-}
+void Assets::SetRoot(std::filesystem::path root) { tRoot = std::move(root); }
 
 bool Assets::Exists(const std::string& relative) {
     std::error_code ec;
@@ -76,10 +81,10 @@ bool Assets::Exists(const std::string& relative) {
 
 std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
     const auto root = Root();
-    AssetState& s = State();
-    {
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.json.find(relative); it != s.json.end()) return it->second;
+    ParsedFiles* s = Parsed();
+    if (s) {
+        std::lock_guard lock(s->mutex);
+        if (auto it = s->json.find(root / relative); it != s->json.end()) return it->second;
     }
     if (relative.empty() || relative.find("..") != std::string::npos || relative[0] == '/')
         throw SceneError(relative + ": asset paths are relative to the assets folder and stay inside it");
@@ -98,17 +103,17 @@ std::shared_ptr<const Json> Assets::LoadJson(const std::string& relative) {
         // Said of this file, never of the scene that happens to use it.
         throw SceneError(relative + ": bad JSON at " + e.what());
     }
-    std::lock_guard lock(s.mutex);
-    s.json[relative] = parsed;
+    if (s) {
+        std::lock_guard lock(s->mutex);
+        s->json[root / relative] = parsed;
+    }
     return parsed;
 }
 
 std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const TypeInfo* expectedType) {
     AssetState& s = State();
-    {
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.dataAssets.find(relative); it != s.dataAssets.end()) return it->second;
-    }
+    const std::string key = (Root() / relative).string();
+    if (auto it = s.dataAssets.find(key); it != s.dataAssets.end()) return it->second;
     const auto doc = LoadJson(relative);
     if (!doc->is_object() || !(*doc).contains("type") || !(*doc)["type"].is_string())
         throw SceneError(relative + ": a data asset holds {\"type\": ..., \"fields\": {...}}");
@@ -145,16 +150,17 @@ std::shared_ptr<Object> Assets::LoadDataAsset(const std::string& relative, const
             throw SceneError(relative + ": " + typeName + ": " + e.what());
         }
     }
-    std::lock_guard lock(s.mutex);
-    s.dataAssets[relative] = asset;
+    s.dataAssets[key] = asset;
     return asset;
 }
 
 void Assets::ClearCache() {
-    AssetState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.json.clear();
-    s.dataAssets.clear();
+    // The caches belong to worlds: without one there is nothing to forget.
+    if (!World::TryCurrent()) return;
+    State().dataAssets.clear();
+    ParsedFiles* parsed = Parsed();
+    std::lock_guard lock(parsed->mutex);
+    parsed->json.clear();
 }
 
 }  // namespace cw

@@ -25,7 +25,8 @@ struct SceneLoad::Work {
 
 namespace {
 
-struct ManagerState {
+// Each world's build list and loads in progress.
+struct ManagerState : WorldSubsystem {
     World* world = nullptr;
     int hookId = 0;
     std::vector<std::string> buildList;
@@ -34,10 +35,7 @@ struct ManagerState {
     bool syncPending = false;
 };
 
-ManagerState& State() {
-    static ManagerState s;
-    return s;
-}
+ManagerState& State() { return World::Current().GetSubsystem<ManagerState>(); }
 
 std::string FileOf(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
 
@@ -171,6 +169,7 @@ std::string NameOfIndex(int index) {
 }  // namespace
 
 void SceneManager::Attach(World& world) {
+    const CurrentWorldScope scope(world);
     ManagerState& s = State();
     Detach();
     s.world = &world;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Log.h"
 #include "engine/services/Advert.h"
 #include "engine/services/Banner.h"
 
@@ -18,7 +19,11 @@ AdError MakeError(int code, std::string message) { return AdError{code, kErrorDo
 AdsNetwork::AdsNetwork(AdsConfig config) : config(std::move(config)) {
     // Held while starting so the worker cannot look at anything before it is all set.
     std::lock_guard lock(mutex);
-    worker = std::thread([this] { Run(); });
+    // The worker writes to the log of the engine that made the network, never to another's.
+    worker = std::thread([this, book = Log::CurrentBook()] {
+        const ThreadLogScope logScope(book);
+        Run();
+    });
     workerId = worker.get_id();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/services/AdsOverlay.h"
 
+#include "engine/core/World.h"
 #include "engine/services/AdsService.h"
 #include "engine/ui/UiSystem.h"
 
@@ -10,14 +11,11 @@ namespace cw {
 namespace {
 
 // The drawing size the overlay last laid itself out for (pointer presses arrive in it).
-struct Tracking {
+struct Tracking : WorldSubsystem {
     std::optional<glm::vec2> drawingSize;
 };
 
-Tracking& State() {
-    static Tracking state;
-    return state;
-}
+Tracking& State() { return World::Current().GetSubsystem<Tracking>(); }
 
 Rect CloseBoxAt(glm::vec2 size) {
     const float side = std::round(std::max(28.0f, 0.075f * size.y));

@@ -1,5 +1,6 @@
 #include "engine/services/AdsService.h"
 
+#include "engine/core/World.h"
 #include "engine/services/AdsNetwork.h"
 
 namespace cw {
@@ -10,10 +11,14 @@ AdsService::~AdsService() {
     if (network) network->Shutdown();
 }
 
-AdsService& AdsService::Instance() {
-    static AdsService service;
-    return service;
-}
+namespace {
+// Each world's ads stand-in, with its own worker thread.
+struct WorldAds : WorldSubsystem {
+    AdsService service;
+};
+}  // namespace
+
+AdsService& AdsService::Instance() { return World::Current().GetSubsystem<WorldAds>().service; }
 
 std::shared_ptr<AdsNetwork> AdsService::Current() const {
     std::lock_guard lock(mutex);

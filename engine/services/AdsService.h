@@ -31,7 +31,8 @@ public:
     AdsService(const AdsService&) = delete;
     AdsService& operator=(const AdsService&) = delete;
 
-    // The one process-wide service; the advert classes use it unless given another.
+    // The current world's service (each world has its own); the advert classes use it unless
+    // given another. Main thread.
     static AdsService& Instance();
 
     // Starts afresh with this configuration: adverts made before go quiet, pending work is dropped,

@@ -11,15 +11,13 @@
 
 namespace cw {
 namespace {
-struct SinkState {
+// Each world's sink: its engine's events file and the events sent so far.
+struct SinkState : WorldSubsystem {
     std::mutex mutex;
     std::ofstream file;
     std::vector<AnalyticsEvent> events;
 };
-SinkState& State() {
-    static SinkState s;
-    return s;
-}
+SinkState& State() { return World::Current().GetSubsystem<SinkState>(); }
 }  // namespace
 
 void AnalyticsService::Open(const std::filesystem::path& file) {
@@ -35,8 +33,9 @@ void AnalyticsService::Open(const std::filesystem::path& file) {
 }
 
 void AnalyticsService::Close() {
-    std::lock_guard lock(State().mutex);
-    State().file.close();
+    SinkState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
 }
 
 void AnalyticsService::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {

@@ -1,6 +1,6 @@
 // The analytics sink standing in for the phone platform's analytics service: each custom event
 // (a name and text parameters) is appended as one JSON line to a file in the data folder, and
-// kept in memory so the scenario runner can show the events of a run.
+// kept in memory so the scenario runner can show the events of a run. Each world has its own sink.
 #pragma once
 
 #include <filesystem>

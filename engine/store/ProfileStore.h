@@ -1,5 +1,6 @@
-// Game code's view of the persistent store: static reads and writes of the one store the running
-// game (or a test) has opened. Reads of a missing key give 0, 0.0 or empty text.
+// Game code's view of the persistent store: static reads and writes of the store the current
+// world uses (its engine's, or one a test gave it). Reads of a missing key give 0, 0.0 or empty
+// text.
 #pragma once
 
 #include "engine/store/KeyValueStore.h"
@@ -11,7 +12,8 @@ namespace cw {
 
 class ProfileStore {
 public:
-    // The store that later calls use; nullptr detaches (calls then read defaults, write nothing).
+    // The store that later calls in the current world use; nullptr detaches (calls then read
+    // defaults, write nothing). A world must be current.
     static void Use(KeyValueStore* store);
     static KeyValueStore* GetStore();
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -19,12 +20,20 @@ void Canvas::Register(TypeBuilder<Canvas>& t) {
 }
 CW_REGISTER_TYPE(Canvas)
 
-Canvas::~Canvas() { Forget(this); }
+namespace {
+// The canvases shown in one world, in the order they were shown.
+struct ShownCanvases : WorldSubsystem {
+    std::vector<Canvas*> list;
+};
+}  // namespace
 
-std::vector<Canvas*>& Canvas::EnabledList() {
-    static std::vector<Canvas*> list;
-    return list;
+Canvas::~Canvas() {
+    // Normally gone already (OnDisabled); never makes a list while its world is going.
+    if (World* world = World::TryCurrent())
+        if (ShownCanvases* shown = world->FindSubsystem<ShownCanvases>()) std::erase(shown->list, this);
 }
+
+std::vector<Canvas*>& Canvas::EnabledList() { return World::Current().GetSubsystem<ShownCanvases>().list; }
 
 void Canvas::OnEnabled() {
     Forget(this);

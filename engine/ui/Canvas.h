@@ -45,7 +45,7 @@ public:
     // A canvas with no Canvas above it; nested canvases lay out like any element.
     bool IsRootCanvas() const;
 
-    // Every active and enabled canvas of any World, in the order they were enabled (scene order
+    // Every active and enabled canvas of the current World, in the order they were enabled (scene order
     // for a freshly loaded scene). Kept here so the pointer need not search the whole scene.
     static const std::vector<Canvas*>& GetEnabledCanvases() { return EnabledList(); }
 

@@ -25,15 +25,17 @@ namespace {
 
 constexpr float kReloadDelaySeconds = 2.0f;
 
-// Runs `step` on the main thread during the next frame, if the manager is still there then.
-void PostTo(const Ref<AdsManager>& manager, std::function<void(AdsManager&)> step) {
-    MainThreadDispatcher::Instance().Post([manager, step = std::move(step)] {
+// Runs `step` on the manager's main thread during the next frame, if the manager is still there
+// then. The worker calls this: the queue is the one the manager's world drains, taken when the
+// manager was made, never whichever world happens to be current.
+void PostTo(const std::shared_ptr<AdsManager::WorkerLink>& link, std::function<void(AdsManager&)> step) {
+    link->dispatcher->Post([manager = link->self, step = std::move(step)] {
         if (AdsManager* m = manager.Get()) step(*m);
     });
 }
 
-void PostLog(std::string line) {
-    MainThreadDispatcher::Instance().Post([line = std::move(line)] { Log::Info(line); });
+void PostLog(const std::shared_ptr<AdsManager::WorkerLink>& link, std::string line) {
+    link->dispatcher->Post([line = std::move(line)] { Log::Info(line); });
 }
 
 // A double as the log writes it: the shortest text that reads back the same ("10", "2.5").
@@ -44,8 +46,6 @@ std::string NumberText(double value) {
 }
 
 }  // namespace
-
-Ref<AdsManager> AdsManager::instance;
 
 // Designer fields: adMode (TestMode), androidBannerId, androidInterstitialId,
 // androidRewardInterstitialId, androidRewardVideoId, iosBannerId, iosInterstitialId,
@@ -112,8 +112,8 @@ void AdsManager::AtOnce(const std::shared_ptr<WorkerLink>& link, F&& step) {
 
 template <class... Args>
 void AdsManager::Forward(AdEvent<Args...>& source, Event AdsManager::*target) {
-    source += [manager = link->self, target](Args...) {
-        PostTo(manager, [target](AdsManager& m) { (m.*target).Raise(); });
+    source += [link = link, target](Args...) {
+        PostTo(link, [target](AdsManager& m) { (m.*target).Raise(); });
     };
 }
 
@@ -143,6 +143,7 @@ const auto kRewardedForwards = std::tuple_cat(
 void AdsManager::OnCreated() {
     World& world = World::Current();
     link->self = Ref<AdsManager>(this);
+    link->dispatcher = &world.GetDispatcher();
     AdsManager* registered = instance.Get();
     if (registered && registered != this && !RewardedSuccessList::IsGone(registered)) world.Destroy(&GetSceneObject());
     else instance = Ref<AdsManager>(this);
@@ -178,7 +179,7 @@ void AdsManager::HandleInitCompleteAction(const InitializationStatus& status) {
             isAdapterReady = true;
         }
     }
-    PostTo(link->self, [](AdsManager& m) {
+    PostTo(link, [](AdsManager& m) {
         Log::Info("Initialization complete");
         m.RequestAndLoadInterstitialAd();
         m.RequestAndLoadRewardedAd();
@@ -276,21 +277,21 @@ void AdsManager::RequestAndLoadRewardedInterstitialAd() {
         androidRewardInterstitialId, CreateAdRequest(),
         [link = link](std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
             if (error) {
-                PostLog("RewardedInterstitialAd load failed, error: " + error->ToString());
+                PostLog(link, "RewardedInterstitialAd load failed, error: " + error->ToString());
                 return;
             }
             // Attached before the advert is stored, so a show cannot miss its first report.
-            ad->OnAdPresented() += [] { PostLog("Rewarded Interstitial presented."); };
+            ad->OnAdPresented() += [link] { PostLog(link, "Rewarded Interstitial presented."); };
             ad->OnAdDismissed() += [link] {
-                PostLog("Rewarded Interstitial dismissed.");
+                PostLog(link, "Rewarded Interstitial dismissed.");
                 AtOnce(link, [](AdsManager& m) { m.rewardedInterstitialAd.Reset(); });
             };
             ad->OnAdFailedToPresent() += [link](const AdError&) {
-                PostLog("Rewarded Interstitial failed to present.");
+                PostLog(link, "Rewarded Interstitial failed to present.");
                 AtOnce(link, [](AdsManager& m) { m.rewardedInterstitialAd.Reset(); });
             };
             AtOnce(link, [&ad](AdsManager& m) { m.rewardedInterstitialAd.Set(ad); });
-            PostLog("RewardedInterstitialAd loaded.");
+            PostLog(link, "RewardedInterstitialAd loaded.");
         });
 }
 
@@ -300,7 +301,7 @@ void AdsManager::ShowRewardedInterstitialAd() {
         Log::Info("Rewarded ad is not ready yet.");
         return;
     }
-    ad->Show([](const Reward& reward) { PostLog("User Rewarded: " + NumberText(reward.amount)); });
+    ad->Show([link = link](const Reward& reward) { PostLog(link, "User Rewarded: " + NumberText(reward.amount)); });
 }
 
 // ==== app-open advert =======================================================================
@@ -310,10 +311,10 @@ void AdsManager::RequestAndLoadAppOpenAd() {
     AppOpenAd::Load(kAppOpenAdUnitId, ScreenOrientation::Portrait, CreateAdRequest(),
                     [link = link](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
                         if (error) {
-                            PostLog("AppOpenAd load failed, error: " + error->ToString());
+                            PostLog(link, "AppOpenAd load failed, error: " + error->ToString());
                             return;
                         }
-                        PostLog("AppOpenAd loaded. Please background the app and return.");
+                        PostLog(link, "AppOpenAd loaded. Please background the app and return.");
                         AtOnce(link, [&ad](AdsManager& m) { m.appOpenAd.Set(ad); });
                     });
 }
@@ -325,29 +326,28 @@ void AdsManager::ShowAppOpenAd() {
     const auto dropHeld = [](AdsManager& m) {
         if (auto held = m.appOpenAd.Take()) held->Destroy();
     };
-    const Ref<AdsManager> manager = link->self;
-    ad->OnAdDismissed() += [link = link, manager, dropHeld] {
+    ad->OnAdDismissed() += [link = link, dropHeld] {
         AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = false; });
-        PostTo(manager, [dropHeld](AdsManager& m) {
+        PostTo(link, [dropHeld](AdsManager& m) {
             Log::Info("AppOpenAd dismissed.");
             dropHeld(m);
         });
     };
-    ad->OnAdFailedToPresent() += [link = link, manager, dropHeld](const AdError& error) {
+    ad->OnAdFailedToPresent() += [link = link, dropHeld](const AdError& error) {
         AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = false; });
-        PostTo(manager, [dropHeld, message = error.GetMessage()](AdsManager& m) {
+        PostTo(link, [dropHeld, message = error.GetMessage()](AdsManager& m) {
             Log::Info("AppOpenAd present failed, error:" + message);
             dropHeld(m);
         });
     };
     ad->OnAdPresented() += [link = link] {
         AtOnce(link, [](AdsManager& m) { m.isShowingAppOpenAd = true; });
-        PostLog("AppOpenAd presented.");
+        PostLog(link, "AppOpenAd presented.");
     };
-    ad->OnAdImpressionRecorded() += [] { PostLog("AppOpenAd recorded an impression."); };
-    ad->OnAdPaid() += [](const PaidValue& value) {
+    ad->OnAdImpressionRecorded() += [link = link] { PostLog(link, "AppOpenAd recorded an impression."); };
+    ad->OnAdPaid() += [link = link](const PaidValue& value) {
         // The format's closing parenthesis is missing, and so it stays.
-        PostLog(std::string("AppOpenAd received a paid event.") + " (currency: " + value.currencyCode +
+        PostLog(link, std::string("AppOpenAd received a paid event.") + " (currency: " + value.currencyCode +
                 ", value: " + std::to_string(value.value));
     };
     ad->Show();
@@ -357,9 +357,9 @@ void AdsManager::ShowAppOpenAd() {
 
 void AdsManager::OpenAdInspector() {
     Log::Info("Open Ad Inspector.");
-    AdsService::Instance().OpenAdInspector([](const std::optional<AdError>& error) {
-        if (error) PostLog("Ad Inspector failed to open, error: " + error->GetMessage());
-        else PostLog("Ad Inspector closed.");
+    AdsService::Instance().OpenAdInspector([link = link](const std::optional<AdError>& error) {
+        if (error) PostLog(link, "Ad Inspector failed to open, error: " + error->GetMessage());
+        else PostLog(link, "Ad Inspector closed.");
     });
 }
 

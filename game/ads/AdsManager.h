@@ -26,6 +26,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/RegistryFwd.h"
+#include "engine/core/WorldSlot.h"
 #include "engine/services/AdEvent.h"
 #include "engine/services/AdsTypes.h"
 #include "game/ads/AdHandle.h"
@@ -34,6 +35,8 @@
 #include "game/ads/RewardedVideoType.h"
 
 namespace cw {
+
+class MainThreadDispatcher;
 
 class AppOpenAd;
 class Banner;
@@ -44,6 +47,15 @@ struct InitializationStatus;
 
 class AdsManager : public Component {
 public:
+    // What the ads worker's reports reach the manager by. Set on the main thread when the
+    // manager awakes, before it asks the service for anything.
+    struct WorkerLink {
+        std::mutex mutex;
+        AdsManager* manager = nullptr;
+        Ref<AdsManager> self;                        // what the posted steps reach it by
+        MainThreadDispatcher* dispatcher = nullptr;  // its world's main-thread queue
+    };
+
     enum class AdMode { TestMode = 0, LiveMode = 1 };
 
     // Constants of the manager. The identifiers are the desktop stand-in's; a phone build puts the
@@ -61,7 +73,7 @@ public:
     // ---- state the screens use -----------------------------------------------------------
 
     // The registered manager; empty before the boot scene has made one.
-    static Ref<AdsManager> instance;
+    static inline WorldSlot<Ref<AdsManager>> instance;
     // What to run when the player earns a rewarded video's reward.
     RewardedSuccessList rewardedSuccess;
 
@@ -156,12 +168,6 @@ public:
 private:
     // What the service's worker thread may reach of the manager. Cleared when the manager goes,
     // so a report arriving late finds nothing instead of a destroyed component.
-    struct WorkerLink {
-        std::mutex mutex;
-        AdsManager* manager = nullptr;
-        // Made on the main thread when the manager awakes; what the posted steps reach it by.
-        Ref<AdsManager> self;
-    };
 
     // On the worker thread, at once: the adapter walk; the rest is posted to the main thread.
     void HandleInitCompleteAction(const InitializationStatus& status);

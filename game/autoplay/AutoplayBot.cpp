@@ -435,6 +435,7 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
     engineOptions.headless = true;
     engineOptions.seed = options.seed;
     engineOptions.echoLog = false;
+    engineOptions.shelf = options.shelf;
     Engine engine(engineOptions);
     std::ostringstream quiet;
     ScenarioRunner runner(engine, quiet, options.step);

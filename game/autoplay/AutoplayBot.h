@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace cw {
+
+class ContentShelf;
 
 struct LevelRunResult {
     int story = 1;
@@ -29,6 +32,9 @@ struct AutoplayOptions {
     std::filesystem::path dataDir;  // the level's own data folder (its profile starts there)
     std::uint64_t seed = 1;
     double step = 1.0 / 60.0;
+    // Read content shared with the levels played before and after on this thread; null: the
+    // level's engine reads its own.
+    std::shared_ptr<ContentShelf> shelf = nullptr;
 };
 
 class AutoplayBot {

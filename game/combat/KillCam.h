@@ -6,6 +6,7 @@
 // clock and the time scale are never touched: the completion comes exactly when it would without.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
 #include "engine/core/Registry.h"
@@ -28,7 +29,7 @@ public:
     static void Register(TypeBuilder<KillCam>& t);
 
     // The kill cam of the loaded story scene; the one created last wins.
-    static inline Ref<KillCam> instance;
+    static inline WorldSlot<Ref<KillCam>> instance;
 
     // --- designer fields -------------------------------------------------------------------
     Ref<Camera> view;                         // follows the bullet; its object is shown only while playing

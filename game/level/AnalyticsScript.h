@@ -2,6 +2,7 @@
 // starts, failures, completions) to the platform's analytics service.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/RegistryFwd.h"
@@ -16,7 +17,7 @@ public:
     static void Register(TypeBuilder<AnalyticsScript>& t);
 
     // The forwarder created last; empty until one exists. Senders skip their event when empty.
-    static inline Ref<AnalyticsScript> instance;
+    static inline WorldSlot<Ref<AnalyticsScript>> instance;
 
     // At OnCreated the forwarder claims `instance` (the last created wins); at OnFirstFrame it moves its
     // object out of the scene so that scene loads keep it.

@@ -2,6 +2,7 @@
 // (countdown, pause, sound switches) to its outcome. Other components reach it through `instance`.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
@@ -32,11 +33,11 @@ public:
 
     // --- class-wide state --------------------------------------------------------------------
     // The controller of the loaded story scene; the one created last wins.
-    static inline Ref<GameStateManager> instance;
+    static inline WorldSlot<Ref<GameStateManager>> instance;
     // Level completions in this application run; the rating prompt is offered while it is even.
-    static inline std::int32_t rateScreenCounter = 1;
+    static inline WorldSlot<std::int32_t> rateScreenCounter{1};
     // Set by OkButton and ResumeGame, cleared by PauseGame and the endings (not the time-out).
-    static inline bool isGameRunning = false;
+    static inline WorldSlot<bool> isGameRunning{false};
 
     // --- fields, in the designer's order (run-time ones are marked) ---------------------------
     Ref<AudioSource> buttonAudioSource;

@@ -3,6 +3,8 @@
 // innermost one when a citizen dies, to tell the player how the run was lost.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
+
 namespace cw {
 
 struct Harm {
@@ -22,8 +24,8 @@ public:
     static Harm Current() { return current; }
 
 private:
-    // Game code runs on the main thread only.
-    static inline Harm current{};
+    // Game code runs on its world's thread only; each world has its own innermost harm.
+    static inline WorldSlot<Harm> current{};
     Harm previous;
 };
 

@@ -15,7 +15,7 @@ constexpr float kCountdownSeconds = 5.0f;
 
 // --- the class-wide notification ----------------------------------------------------------------
 
-LeveFailWaitRadial::RadialEvent LeveFailWaitRadial::Radial;
+WorldSlot<LeveFailWaitRadial::RadialEvent> LeveFailWaitRadial::Radial;
 
 int LeveFailWaitRadial::RadialEvent::Subscribe(WaitRadial subscriber) {
     const int token = nextToken++;
@@ -55,7 +55,7 @@ void LeveFailWaitRadial::OnFrame() {
     if (stop || !ring || ring->GetFillAmount() == 0.0f) return;
     // The image clamps at 0, so the last step lands on exactly 0.
     ring->SetFillAmount(ring->GetFillAmount() - Time::DeltaTime() / kCountdownSeconds);
-    if (ring->GetFillAmount() == 0.0f) Radial.Raise();
+    if (ring->GetFillAmount() == 0.0f) Radial->Raise();
 }
 
 void LeveFailWaitRadial::Stop() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/RegistryFwd.h"
+#include "engine/core/WorldSlot.h"
 
 #include <functional>
 #include <vector>
@@ -40,8 +41,8 @@ public:
         int nextToken = 1;
     };
 
-    // Raised once when a countdown has emptied.
-    static RadialEvent Radial;
+    // Raised once when a countdown has emptied (each world has its own subscribers).
+    static WorldSlot<RadialEvent> Radial;
 
     Ref<Image> radial;
 

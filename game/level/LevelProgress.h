@@ -2,6 +2,7 @@
 // completion when the last thug dies and its failure when a citizen dies, the others' reactions.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -17,7 +18,7 @@ public:
     static void Register(TypeBuilder<LevelProgress>& t);
 
     // The tracker of the level being played: the one created last.
-    static inline Ref<LevelProgress> instance;
+    static inline WorldSlot<Ref<LevelProgress>> instance;
 
     std::vector<Ref<SceneObject>> currentEnemies;    // run time: the thugs still alive
     std::vector<Ref<SceneObject>> currentCivilians;  // run time: only grows

@@ -3,6 +3,7 @@
 // or leaderboards, so it holds nothing more.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -12,7 +13,7 @@ class PlayServices : public Component {
 public:
     static void Register(TypeBuilder<PlayServices>& t);
 
-    static inline Ref<PlayServices> instance;
+    static inline WorldSlot<Ref<PlayServices>> instance;
 
     void OnCreated() override;
 };

@@ -2,6 +2,7 @@
 // the zoom slider), reached through `instance`; the last one created wins.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,7 @@ class PlayerUIManager : public Component {
 public:
     static void Register(TypeBuilder<PlayerUIManager>& t);
 
-    static inline Ref<PlayerUIManager> instance;
+    static inline WorldSlot<Ref<PlayerUIManager>> instance;
 
     Ref<SceneObject> scope;
     Ref<SceneObject> noise;

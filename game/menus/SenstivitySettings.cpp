@@ -25,13 +25,13 @@ void SenstivitySettings::Init() {
 }
 
 void SenstivitySettings::LoadSetting() {
-    const TypeInfo* rig = Registry::Get().Find(rigType);
+    const TypeInfo* rig = Registry::Get().Find(rigType.Value());
     if (!rig) return;  // a build without the rig: nothing to pass it to
     const std::vector<Component*> rigs = World::Current().FindComponentsOfType(*rig);
     if (rigs.empty()) return;  // the menu scene
     const HandlerInfo* setter = rig->FindHandler(kRigSetter, ArgKind::Float);
     if (!setter) {
-        Log::Warning("SenstivitySettings: " + rigType + " has no " + kRigSetter + "(float)");
+        Log::Warning("SenstivitySettings: " + rigType.Value() + " has no " + kRigSetter + "(float)");
         return;
     }
     HandlerArg value;

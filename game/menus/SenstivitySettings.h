@@ -2,6 +2,7 @@
 // changes and hands it to the player rig when a level has one.
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
@@ -18,7 +19,7 @@ public:
 
     // The rig's registered type and its setter, reached by name: the rig belongs to the combat
     // code, which the menus do not build on. Tests put a stand-in type here.
-    static inline std::string rigType = "FirstPersonController";
+    static inline WorldSlot<std::string> rigType{"FirstPersonController"};
     static constexpr const char* kRigSetter = "SetSensitivity";
 
     Ref<Slider> slider;

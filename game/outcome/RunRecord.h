@@ -3,6 +3,7 @@
 // go into the lifetime totals once, when the run ends (an outcome screen, or leaving the level).
 #pragma once
 
+#include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -17,7 +18,7 @@ public:
     static void Register(TypeBuilder<RunRecord>& t);
 
     // The record of the story scene that is loaded: the one created last.
-    static inline Ref<RunRecord> instance;
+    static inline WorldSlot<Ref<RunRecord>> instance;
 
     // Run time: this run's figures.
     int shots = 0;

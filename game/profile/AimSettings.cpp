@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/profile/PlayerPrefsManager.h"
 
@@ -12,15 +13,18 @@ namespace {
 
 // The stored text last read and what it reads as, and the profile's change stamp then: a frame's
 // check costs no lookup while nothing in the profile changed.
-struct LastRead {
+struct LastRead : WorldSubsystem {
     std::string text;
     InputBindings bindings = InputBindings::Defaults();
     std::uint64_t changes = 0;
+
+    void Remember(std::string read, InputBindings readAs, std::uint64_t stamp) {
+        text = std::move(read);
+        bindings = std::move(readAs);
+        changes = stamp;
+    }
 };
-LastRead& Last() {
-    static LastRead last;
-    return last;
-}
+LastRead& Last() { return World::Current().GetSubsystem<LastRead>(); }
 
 }  // namespace
 
@@ -60,7 +64,7 @@ void AimSettings::SetBindings(const InputBindings& bindings) {
     if (text.empty()) PlayerPrefsManager::DeleteEntry(InputBindingsPref);
     else PlayerPrefsManager::SetTextEntry(InputBindingsPref, text);
     Input::SetBindings(bindings);
-    Last() = {text, bindings, PlayerPrefsManager::ChangeStamp()};
+    Last().Remember(text, bindings, PlayerPrefsManager::ChangeStamp());
 }
 
 void AimSettings::ApplyBindings() {

@@ -471,7 +471,6 @@ TEST_F(DesktopInputSourceTest, NothingReachesTheGameWhileAnAdvertIsOnScreen) {
     AdsService::Instance().Flush();
     Frame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a press behind the advert was handed over afterwards";
-    AdsService::Instance().Reset(AdsConfig{});
 }
 
 // --- without a pointer: the focus -----------------------------------------------------------------

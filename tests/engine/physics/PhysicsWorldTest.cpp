@@ -1,3 +1,4 @@
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,7 @@ TEST(PhysicsWorldOverlap, SphereOverlapGivesDepthAndWayOut) {
 // ---- layer names -----------------------------------------------------------------------------
 
 TEST(LayerMaskNames, BuiltInNamesMasksAndCustomLayers) {
+    auto world = std::make_unique<World>();  // the layers a world names beyond the built-in ones are its own
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("TransparentFX"), 1);
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
@@ -327,8 +329,15 @@ TEST(LayerMaskNames, BuiltInNamesMasksAndCustomLayers) {
     EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), 31);
     EXPECT_EQ(LayerMask::GetMask("TestOnlyLayer"), 0x80000000u);
     EXPECT_FALSE(LayerMask::SetLayerName(30, "TestOnlyLayer"));  // one name, one layer
+    {
+        World other;
+        EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), -1) << "another world does not see the name";
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), 31);
     EXPECT_TRUE(LayerMask::SetLayerName(31, ""));
     EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), -1);
+    world.reset();
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4) << "outside any world the built-in names still read";
 }
 
 TEST(LayerMaskNames, TopLayerBitWorksAsAFilter) {

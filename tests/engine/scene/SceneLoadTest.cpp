@@ -126,10 +126,7 @@ protected:
             "children": [{"name": "Part", "components": [{"type": "SceneProbe", "fields": {"peer": "@#SceneProbe"}}]}]})");
         assets.Write("data/Probe.json", R"({"type": "SceneProbeData", "fields": {"numbers": [1, 2, 3], "spawn": "prefab:prefabs/Thing.json"}})");
     }
-    void TearDown() override {
-        OnDestroyHook() = nullptr;
-        SceneManager::Detach();
-    }
+    void TearDown() override { OnDestroyHook() = nullptr; }
 
     World world;
     test::TempAssets assets;

@@ -19,9 +19,8 @@ protected:
     void SetUp() override {
         config.loadDelay = 0.1;
         config.videoLength = 5.0;
-        AdsService::Instance().Reset(config);
+        AdsService::Instance().Reset(config);  // the world's own stand-in
     }
-    void TearDown() override { AdsService::Instance().Reset(AdsConfig{}); }
 
     std::shared_ptr<RewardedAd> ShowRewarded() {
         auto ad = std::make_shared<RewardedAd>("overlay-test");

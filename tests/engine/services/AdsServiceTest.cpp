@@ -15,6 +15,7 @@
 #include "engine/services/Banner.h"
 #include "engine/services/InterstitialAd.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/World.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedInterstitialAd.h"
 
@@ -501,7 +502,8 @@ TEST_F(AdsServiceTest, ShutdownWithPendingWorkReportsNothingAndLetsGoOfEverythin
     EXPECT_FALSE(onScreen->IsLoaded());
 }
 
-TEST(AdsServiceInstance, ResetStartsAfreshAndSilencesOlderAdverts) {
+TEST(AdsServiceInstance, EachWorldHasItsOwnAndResetStartsItAfresh) {
+    World world;
     AdsService& service = AdsService::Instance();
     AdsConfig config;
     config.loadDelay = 1.0;
@@ -519,7 +521,16 @@ TEST(AdsServiceInstance, ResetStartsAfreshAndSilencesOlderAdverts) {
     EXPECT_FALSE(old->IsLoaded());
     old->LoadAd(Request());
     EXPECT_TRUE(service.Requests().empty());
-    service.Reset({});
+
+    auto current = std::make_shared<InterstitialAd>("current");
+    current->LoadAd(Request());
+    {
+        World other;
+        EXPECT_NE(&AdsService::Instance(), &service);
+        EXPECT_TRUE(AdsService::Instance().Requests().empty()) << "another world's loads are not seen";
+    }
+    EXPECT_EQ(&AdsService::Instance(), &service);
+    EXPECT_EQ(service.Requests().size(), 1u);
 }
 
 }  // namespace

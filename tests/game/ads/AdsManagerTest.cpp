@@ -456,8 +456,7 @@ TEST_F(AdsManagerTest, EveryRequestCarriesTheKeywordAndTheConsentAnswer) {
     test::TempDir folder;
     KeyValueStore store;
     ASSERT_TRUE(store.Open(folder.path / "profile.db"));
-    ProfileStore::Use(&store);
-    struct Detach {
+    struct Detach {  // the world outlives the store
         ~Detach() { ProfileStore::Use(nullptr); }
     } detach;
     struct Case {
@@ -469,6 +468,7 @@ TEST_F(AdsManagerTest, EveryRequestCarriesTheKeywordAndTheConsentAnswer) {
         store.DeleteAll();
         if (c.gdprValue >= 0) store.SetInt("GDPRValue", c.gdprValue);
         Restart({});
+        ProfileStore::Use(&store);  // the fresh world's profile
         AdsManager* ads = RunningManager();
         ads->RequestBannerAd();
         ads->RequestAndLoadRewardedInterstitialAd();

@@ -1,6 +1,5 @@
-// A bare World driven by the ads stand-in's frame hook, for the ad manager's tests: each test
-// starts the stand-in afresh, with nothing left over in the log; each world has its own
-// main-thread queue.
+// A bare World driven by the ads stand-in's frame hook, for the ad manager's tests: each world
+// has its own stand-in, log and main-thread queue, so each test starts afresh.
 #pragma once
 
 #include <algorithm>
@@ -21,12 +20,6 @@
 
 namespace cw::test {
 
-// The stand-in is process-wide, as the SDK it stands for; what it posted went with the old world.
-inline void RestartAdsService(AdsConfig config) {
-    AdsService::Instance().Reset(std::move(config));
-    Log::TakeLines();
-}
-
 // Whether `expected` appear in `lines` in this order (other lines may come between).
 inline bool LinesInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
     auto at = lines.begin();
@@ -41,15 +34,12 @@ inline bool LinesInOrder(const std::vector<std::string>& lines, const std::vecto
 class AdsTestWorld : public ::testing::Test {
 protected:
     void SetUp() override { Restart({}); }
-    void TearDown() override {
-        world.reset();
-        RestartAdsService({});
-    }
 
+    // A fresh world whose stand-in starts with `config`.
     void Restart(AdsConfig config) {
         world.reset();
-        RestartAdsService(std::move(config));
         world = std::make_unique<World>();
+        AdsService::Instance().Reset(std::move(config));
         AdsFrameHook::Attach(*world);
     }
 

@@ -21,11 +21,9 @@ namespace {
 class AdsVerbsTest : public ::testing::Test {
 protected:
     AdsVerbsTest() {
-        test::RestartAdsService({});
         options.dataDir = data.path.string();
         options.echoLog = false;
     }
-    ~AdsVerbsTest() override { test::RestartAdsService({}); }
 
     Json Step(const std::string& step) {
         std::string verb;

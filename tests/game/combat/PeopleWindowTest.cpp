@@ -54,7 +54,6 @@ protected:
 
     void SetUp() override {
         if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run";
-        GameStateManager::isGameRunning = false;
         EngineOptions options;
         options.dataDir = data.path.string();
         options.headless = false;
@@ -79,7 +78,6 @@ protected:
         loop.reset();
         window.reset();
         engine.reset();
-        GameStateManager::isGameRunning = false;
     }
 
     void RunFor(double seconds) {

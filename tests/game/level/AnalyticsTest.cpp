@@ -13,7 +13,6 @@ namespace cw {
 namespace {
 
 TEST(AnalyticsScript, LastCreatedForwarderIsTheInstanceAndAnEmptyOneReadsEmpty) {
-    AnalyticsScript::instance.Reset();
     World world;
     EXPECT_FALSE(AnalyticsScript::instance);
     auto* first = world.CreateObject("First")->AddComponent<AnalyticsScript>();

@@ -95,7 +95,6 @@ float Difference(const View& a, const View& b) {
 
 // The level's first view of play, drawn in a fresh engine and window like a new session.
 std::vector<unsigned char> DrawLevel(int level, std::string& error) {
-    GameStateManager::isGameRunning = false;
     test::TempDir data;
     EngineOptions options;
     options.dataDir = data.path.string();
@@ -132,7 +131,6 @@ std::vector<unsigned char> DrawLevel(int level, std::string& error) {
         error = "drew " + std::to_string(width) + "x" + std::to_string(height);
         return {};
     }
-    GameStateManager::isGameRunning = false;
     return rgba;
 }
 

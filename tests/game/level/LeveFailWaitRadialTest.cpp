@@ -13,8 +13,7 @@ namespace {
 class LeveFailWaitRadialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LeveFailWaitRadial::Radial.Clear();
-        token = LeveFailWaitRadial::Radial.Subscribe([this] {
+        token = LeveFailWaitRadial::Radial->Subscribe([this] {
             ++raised;
             raisedAt = Time::GameTime();
         });
@@ -25,7 +24,6 @@ protected:
         countdown->radial = ring;
         screen->SetActive(true);
     }
-    void TearDown() override { LeveFailWaitRadial::Radial.Clear(); }
     void RunFor(double seconds) {
         const int frames = int(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) world.Tick(1.0 / 60.0);
@@ -80,19 +78,19 @@ TEST_F(LeveFailWaitRadialTest, RunsOnGameTime) {
 
 TEST_F(LeveFailWaitRadialTest, SubscribersAreCalledInOrderAndCanLeave) {
     std::vector<int> calls;
-    const int a = LeveFailWaitRadial::Radial.Subscribe([&] { calls.push_back(1); });
-    LeveFailWaitRadial::Radial.Subscribe([&] { calls.push_back(2); });
-    LeveFailWaitRadial::Radial.Unsubscribe(token);
-    LeveFailWaitRadial::Radial.Raise();
+    const int a = LeveFailWaitRadial::Radial->Subscribe([&] { calls.push_back(1); });
+    LeveFailWaitRadial::Radial->Subscribe([&] { calls.push_back(2); });
+    LeveFailWaitRadial::Radial->Unsubscribe(token);
+    LeveFailWaitRadial::Radial->Raise();
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_EQ(raised, 0);
 
-    LeveFailWaitRadial::Radial.Unsubscribe(a);
+    LeveFailWaitRadial::Radial->Unsubscribe(a);
     RunFor(5.1);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
 
     // With nobody listening the countdown simply ends.
-    LeveFailWaitRadial::Radial.Clear();
+    LeveFailWaitRadial::Radial->Clear();
     screen->SetActive(false);
     screen->SetActive(true);
     RunFor(5.1);

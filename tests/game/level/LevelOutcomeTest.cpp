@@ -23,14 +23,8 @@ class LevelOutcomeTest : public LevelEngineTest {
 protected:
     void SetUp() override {
         LevelEngineTest::SetUp();
-        GameStateManager::rateScreenCounter = 1;
         // The forwarder lives in the kept objects, as the boot scene leaves it.
         GetWorld().CreateObject("Analytics", nullptr, &GetWorld().GetPersistentScene())->AddComponent<AnalyticsScript>();
-    }
-    void TearDown() override {
-        AdsManager::instance.Reset();
-        AnalyticsScript::instance.Reset();
-        Time::SetTimeScale(1.0f);
     }
 
     // Story `story`, level `level` with `unlocked` levels open, confirmed and playing, paying

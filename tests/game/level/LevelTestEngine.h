@@ -27,11 +27,7 @@ class LevelEngineTest : public ::testing::Test {
 protected:
     LevelEngineTest() : engine(Options(dir)) {}
 
-    void SetUp() override {
-        AnalyticsService::ClearEvents();
-        Log::TakeLines();
-        GameStateManager::isGameRunning = false;
-    }
+    void SetUp() override { Log::TakeLines(); }  // what the engine's start wrote
 
     World& GetWorld() { return engine.GetWorld(); }
 

@@ -165,7 +165,6 @@ protected:
 
     void SetUp() override {
         if (!HasDisplay()) GTEST_SKIP() << "no display: run the window tests under xvfb-run";
-        GameStateManager::isGameRunning = false;
         EngineOptions options;
         options.dataDir = data.path.string();
         options.headless = false;
@@ -195,7 +194,6 @@ protected:
         loop.reset();
         window.reset();
         engine.reset();
-        GameStateManager::isGameRunning = false;
     }
 
     // --- time and pictures -----------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // to its completion, and a first session from the consent to the level select after one level.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/runtime/Engine.h"
-#include "game/level/GameStateManager.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@ std::vector<Json> RunAssetScript(const std::string& name) {
     std::ifstream file(std::string(CROSSWIND_SOURCE_ASSETS) + "/scripts/" + name);
     EXPECT_TRUE(file) << "assets/scripts/" << name << " is missing";
     if (!file) return {};
-    // As in a fresh run of the game: no completions yet, so no rating prompt over the outcome.
-    GameStateManager::rateScreenCounter = 1;
     test::TempDir dir;
     EngineOptions options;
     options.dataDir = dir.path.string();

@@ -66,7 +66,6 @@ protected:
         loop = std::make_unique<GameLoop>(*engine, *window);
         texts = std::make_unique<gl::TextCache>();
         PlayerPrefsManager::SetResolution(2);
-        GameStateManager::rateScreenCounter = 1;  // no rating prompt over the completion screen
     }
     void TearDown() override {
         texts.reset();

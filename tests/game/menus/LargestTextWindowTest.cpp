@@ -138,7 +138,6 @@ protected:
         P::SetAmbientSound(P::kYes);
         P::SetSMap(1);
         P::SetCurrentLevelOfStoryOne(4);  // timed: the countdown shows
-        GameStateManager::rateScreenCounter = 1;  // no rating prompt over the completion screen
         AccessibilityPrefs::SetCaptions(true);
         AccessibilityPrefs::SetTextSize(AccessibilityPrefs::kSteps - 1);
         ASSERT_FLOAT_EQ(UiSystem::GetTextScale(), 1.5f);

@@ -85,13 +85,11 @@ TEST_F(MenuEngineTest, SensitivityIsStoredAndReachesALiveRigAtOnce) {
     setting.Test();  // the menu scene has no rig: only stored
     EXPECT_FLOAT_EQ(P::GetSensitivity(), 1.2f);
 
-    const std::string saved = SenstivitySettings::rigType;
-    SenstivitySettings::rigType = "SensitivityProbeRig";
+    SenstivitySettings::rigType = "SensitivityProbeRig";  // this engine's only
     auto* rig = GetWorld().CreateObject("Rig")->AddComponent<SensitivityProbeRig>();
     setting.slider->SetValue(0.7f);
     setting.Test();
     setting.Init();
-    SenstivitySettings::rigType = saved;
     EXPECT_EQ(rig->received, (std::vector<float>{0.7f, 0.7f}));
     EXPECT_FLOAT_EQ(setting.GetLoadedSensitivity(), 0.7f);
 }

@@ -2,7 +2,6 @@
 // each count their shot, and the completion screen and the profile show the run's figures.
 #include "engine/automation/ScenarioRunner.h"
 #include "engine/runtime/Engine.h"
-#include "game/level/GameStateManager.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@ namespace cw {
 namespace {
 
 std::vector<Json> RunScript(const char* script) {
-    GameStateManager::rateScreenCounter = 1;
     test::TempDir dir;
     EngineOptions options;
     options.dataDir = dir.path.string();

@@ -24,11 +24,10 @@ protected:
         store.Open(dir.path / "profile.db");
         ProfileStore::Use(&store);
     }
-    void TearDown() override { ProfileStore::Use(nullptr); }
 
-    World world;  // the screen and quality settings the entries apply to
     test::TempDir dir;
     KeyValueStore store;
+    World world;  // the screen and quality settings the entries apply to; goes before the store
 };
 
 TEST_F(ProfileGateway, EmptyStoreReadsMissingValues) {

@@ -14,9 +14,9 @@ namespace {
 // The stored step sets the drawing height: 1 "480p", 2 "720p", 3 "1080p"; anything else draws at
 // the window's own height.
 TEST(ResolutionStep, StoringAStepSetsTheDrawingHeight) {
-    World world;
     test::TempDir dir;
     KeyValueStore store;
+    World world;  // goes first: it uses the store to the end
     ASSERT_TRUE(store.Open(dir.path / "profile.db"));
     ProfileStore::Use(&store);
     const std::pair<int, int> cases[] = {{1, 480}, {2, 720}, {3, 1080}, {0, 0}, {7, 0}};
@@ -25,8 +25,6 @@ TEST(ResolutionStep, StoringAStepSetsTheDrawingHeight) {
         EXPECT_EQ(PlayerPrefsManager::GetResolution(), step);
         EXPECT_EQ(Screen::GetRenderHeight(), height) << "step " << step;
     }
-    ProfileStore::Use(nullptr);
-    Screen::SetRenderHeight(0);
 }
 
 }  // namespace
