@@ -65,7 +65,7 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
         const Ray& ray = scene.rays[i++ % kRayCount];
-        const auto hit = scene.world.Raycast(ray.origin, ray.direction, ray.length, cw::LayerMask::kEverything);
+        const auto hit = scene.world.CastRay(ray.origin, ray.direction, ray.length, cw::Layers::kEverything);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
@@ -115,7 +115,7 @@ void BM_PhysicsWorldRaycastAfterMoves(benchmark::State& state) {
             scene.world.SetPose(scene.ids[k], glm::vec3(x + 0.01f * float(frame % 10), 0.8f, z));
         }
         const Ray& ray = scene.rays[i++ % kRayCount];
-        benchmark::DoNotOptimize(scene.world.Raycast(ray.origin, ray.direction, ray.length, cw::LayerMask::kEverything));
+        benchmark::DoNotOptimize(scene.world.CastRay(ray.origin, ray.direction, ray.length, cw::Layers::kEverything));
     }
 }
 BENCHMARK(BM_PhysicsWorldRaycastAfterMoves)->Arg(16);

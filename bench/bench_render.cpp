@@ -117,17 +117,17 @@ void BuildSyntheticLevel(World& world) {
     for (int i = 0; i < 20; ++i) {
         SceneObject* b = world.CreateObject("Button" + std::to_string(i), canvas);
         auto* rt = b->AddComponent<UiRect>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = {20.0f + float(i % 5) * 250.0f, 20.0f + float(i / 5) * 90.0f};
-        rt->sizeDelta = {220, 70};
+        rt->anchorFrom = rt->anchorTo = rt->origin = {0, 0};
+        rt->offset = {20.0f + float(i % 5) * 250.0f, 20.0f + float(i / 5) * 90.0f};
+        rt->sizeOverAnchors = {220, 70};
         b->AddComponent<Image>()->sprite = "rounded";
         b->AddComponent<Button>();
         SceneObject* label = world.CreateObject("Text", b);
-        label->AddComponent<UiRect>()->sizeDelta = {220, 70};
+        label->AddComponent<UiRect>()->sizeOverAnchors = {220, 70};
         auto* t = label->AddComponent<Text>();
         t->text = "Button " + std::to_string(i);
         t->fontSize = 24;
-        t->alignment = TextAnchor::MiddleCenter;
+        t->alignment = TextAlign::Centre;
     }
 }
 
@@ -188,7 +188,7 @@ HeaviestLevel FindHeaviestLevel() {
 int ActiveMeshCount(World& world) {
     int n = 0;
     for (const MeshRenderer* r : world.FindAll<MeshRenderer>())
-        if (r->IsActiveAndEnabled()) ++n;
+        if (r->IsLive()) ++n;
     return n;
 }
 
@@ -210,18 +210,18 @@ bool StartPlaying(Engine& engine) {
     }
     if (!ok || !UiSystem::Click(*ok)) return false;
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
-    return Camera::Main() != nullptr;
+    return Camera::Primary() != nullptr;
 }
 
 // What the level's rig would show when the story scene holds no camera of its own yet.
 void EnsureCamera(World& world) {
-    if (Camera::Main()) return;
+    if (Camera::Primary()) return;
     SceneObject* eye = world.CreateObject("BenchCamera");
-    eye->SetTag("MainCamera");
+    eye->SetTag("PlayerView");
     eye->GetTransform().SetPosition({0.0f, 1.6f, -70.0f});
     eye->GetTransform().LookAt({0.0f, 4.0f, 0.0f});
     auto* c = eye->AddComponent<Camera>();
-    c->farClipPlane = 1500.0f;
+    c->farDistance = 1500.0f;
 }
 
 enum class Content { Story, Synthetic, Boxes2000, Boxes8000, HeaviestLevel };

@@ -22,9 +22,9 @@ constexpr int kElements = 1000;
 SceneObject* AddElement(World& world, const std::string& name, SceneObject* parent, glm::vec2 bottomLeft, glm::vec2 size) {
     SceneObject* o = world.CreateObject(name, parent);
     auto* rt = o->AddComponent<UiRect>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 0.0f};
-    rt->anchoredPosition = bottomLeft;
-    rt->sizeDelta = size;
+    rt->anchorFrom = rt->anchorTo = rt->origin = {0.0f, 0.0f};
+    rt->offset = bottomLeft;
+    rt->sizeOverAnchors = size;
     return o;
 }
 
@@ -39,13 +39,13 @@ struct UiScreen {
         for (int p = 0; p < 100; ++p) {
             const glm::vec2 at{float(p % 10) * 128.0f, float(p / 10) * 72.0f};
             SceneObject* panel = AddElement(world, "Panel" + std::to_string(p), root, at, {128, 72});
-            panel->AddComponent<Image>()->raycastTarget = false;
+            panel->AddComponent<Image>()->catchesPointer = false;
             ++count;
             for (int b = 0; b < 9; ++b) {
                 SceneObject* button = AddElement(world, "Button" + std::to_string(b), panel,
                                                 {float(b % 3) * 42.0f + 2.0f, float(b / 3) * 24.0f + 2.0f}, {40, 20});
                 button->AddComponent<Image>();
-                button->AddComponent<Button>()->onClick.AddListener([this](const HandlerArg&) { ++clicks; });
+                button->AddComponent<Button>()->onPress.AddListener([this](const HandlerArg&) { ++clicks; });
                 if (!first) first = button;
                 ++count;
             }

@@ -308,7 +308,7 @@ void BM_RetryHeaviestLevel(benchmark::State& state) {
     }
     const auto briefingReady = [&] { return game.Shows(kOk); };
     const auto playing = [&] {
-        return GameStateManager::isGameRunning && Camera::Main() && game.Shows("Canvas/GameplayScreen");
+        return GameStateManager::isGameRunning && Camera::Primary() && game.Shows("Canvas/GameplayScreen");
     };
     if (game.StepUntil(briefingReady, 30.0) < 0.0) {
         state.SkipWithError("the level's briefing never offered its OK");

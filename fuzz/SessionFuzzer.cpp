@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     for (const std::string& key : store.Keys())
-        if (store.Kind(key) == cw::ValueKind::Float && !std::isfinite(store.GetFloat(key))) {
+        if (store.Kind(key) == cw::ValueKind::Float && !std::isfinite(store.GetReal(key))) {
             std::fprintf(stderr, "the restored profile holds an infinite \"%s\"\n", key.c_str());
             std::abort();
         }

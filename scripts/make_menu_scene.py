@@ -40,7 +40,7 @@ from menu_screens.stage import camera_prefab, stage
 
 
 def canvas():
-    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
+    return obj("Canvas", [comp("Canvas", designSize=[1280, 720], widthToHeightBalance=0.5)], [
         main_menu(),
         level_select(),
         character_screen(),

@@ -216,7 +216,7 @@ def person(role):
     ]
     if gun:
         components += [
-            comp("AudioSource", spatialBlend=1.0, volume=0.8),
+            comp("AudioSource", positionalMix=1.0, volume=0.8),
             comp("EnemyShoot", MuzzlePoint="@Body/RightArm/Gun/Muzzle", ShootFX="prefab:prefabs/MuzzleFlash.json",
                  SoundShoot="clip:pistol", Audio="@#AudioSource"),
         ]
@@ -323,7 +323,7 @@ def effect(name, **fields):
 
 def race_car(color):
     def wheel(name, x, z):
-        # The pivot spins about its own x axis; the tyre inside lies along that axis.
+        # The origin spins about its own x axis; the tyre inside lies along that axis.
         return obj(name, [comp("TyreRotation", speed=12.0, side=[1, 0, 0])], [
             mesh("Tyre", "Cylinder", [0, 0, 0], [0.7, 0.18, 0.7], [0.05, 0.05, 0.05, 1], [0, 0, 90]),
             mesh("Rim", "Cube", [0.19 if x > 0 else -0.19, 0, 0], [0.02, 0.5, 0.12], [0.8, 0.8, 0.82, 1]),

@@ -51,11 +51,11 @@ def call(handler, target=GSM, type_name="GameStateManager", arg=None):
 
 
 def hide(path):
-    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": False}
+    return {"target": path, "type": "SceneObject", "handler": "SetShown", "arg": False}
 
 
 def show(path):
-    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": True}
+    return {"target": path, "type": "SceneObject", "handler": "SetShown", "arg": True}
 
 
 # =============================================================================================
@@ -127,21 +127,21 @@ def level_root(story, level):
 
 def stretch(left=0, bottom=0, right=0, top=0):
     """Fills the parent less the given margins."""
-    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
-                anchoredPosition=[(left - right) / 2.0, (bottom - top) / 2.0],
-                sizeDelta=[-(left + right), -(bottom + top)])
+    return comp("UiRect", anchorFrom=[0, 0], anchorTo=[1, 1], origin=[0.5, 0.5],
+                offset=[(left - right) / 2.0, (bottom - top) / 2.0],
+                sizeOverAnchors=[-(left + right), -(bottom + top)])
 
 
-def pin(anchor, position, size, pivot=None):
-    """A fixed-size element pinned at `anchor` of its parent (pivot at the same point by default)."""
-    return comp("UiRect", anchorMin=anchor, anchorMax=anchor, pivot=pivot or anchor,
-                anchoredPosition=position, sizeDelta=size)
+def pin(anchor, position, size, origin=None):
+    """A fixed-size element pinned at `anchor` of its parent (origin at the same point by default)."""
+    return comp("UiRect", anchorFrom=anchor, anchorTo=anchor, origin=origin or anchor,
+                offset=position, sizeOverAnchors=size)
 
 
 def top_band(from_top, height, side=260):
     """A band across the top of its parent, `from_top` below its edge, `side` in from either side."""
-    return comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -from_top],
-                sizeDelta=[-2 * side, height])
+    return comp("UiRect", anchorFrom=[0, 1], anchorTo=[1, 1], origin=[0.5, 1], offset=[0, -from_top],
+                sizeOverAnchors=[-2 * side, height])
 
 
 def image(color, sprite=None):
@@ -151,13 +151,13 @@ def image(color, sprite=None):
     return comp("Image", **fields)
 
 
-MIDDLE_CENTER = "MiddleCenter"
-MIDDLE_LEFT = "MiddleLeft"
-UPPER_LEFT = "UpperLeft"
+MIDDLE_CENTER = "Centre"
+MIDDLE_LEFT = "Left"
+UPPER_LEFT = "TopLeft"
 
 
 def text(value, size=24, color=None, alignment=MIDDLE_CENTER, bold=False):
-    fields = {"text": value, "fontSize": size, "alignment": alignment, "raycastTarget": False}
+    fields = {"text": value, "fontSize": size, "alignment": alignment, "catchesPointer": False}
     if color:
         fields["color"] = color
     if bold:
@@ -171,7 +171,7 @@ def label(value, size=26):
 
 
 def button(name, rect, caption, on_click, color=(0.16, 0.45, 0.80, 1), active=True, cancel=False):
-    fields = {"onClick": on_click}
+    fields = {"onPress": on_click}
     if cancel:
         fields["cancel"] = True  # Escape presses it
     return obj(name, [rect, image(list(color)), comp("Button", **fields)], [label(caption)], active=active)
@@ -200,7 +200,7 @@ def toggle(name, position, on_name, off_name, handler, caption):
             [obj("Caption", [stretch(4, 4, 4, 4), text(caption + "\noff", 14, WHITE, bold=True)])], active=False),
     ]
     return obj(name, [pin([1, 1], position, [90, 90]), image([0, 0, 0, 0.35], "circle"),
-                      comp("Toggle", isOn=True, onValueChanged=[call(handler)])], pictures)
+                      comp("Toggle", on=True, onChange=[call(handler)])], pictures)
 
 
 WHITE = [1, 1, 1, 1]
@@ -272,17 +272,17 @@ SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"
 def sensitivity_row():
     """The look speed, changed during a level: the slider stores it and hands it to the rig."""
     p = SENSITIVITY_SLIDER
-    slider = comp("Slider", minValue=0.1, maxValue=2.0, wholeNumbers=False, value=0.4,
-                  onValueChanged=[call("Test", p, "SenstivitySettings")],
+    slider = comp("Slider", minValue=0.1, maxValue=2.0, wholeSteps=False, value=0.4,
+                  onChange=[call("Test", p, "SenstivitySettings")],
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     look = comp("SenstivitySettings", slider=p + "#Slider",
                 source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
-    fill = obj("Fill", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+    fill = obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
                         image(GOLD, "rounded")])
-    handle = obj("Handle", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[30, 30]),
+    handle = obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
                             image(WHITE, "circle")])
     for part in (fill, handle):
-        part["components"][1]["fields"]["raycastTarget"] = False
+        part["components"][1]["fields"]["catchesPointer"] = False
     return [
         obj("SensitivityCaption", [pin([0.5, 1], [-160, -400], [220, 40]), text("Look speed", 24, WHITE)]),
         obj("SensitivitySlider", [pin([0.5, 1], [90, -411], [300, 18]), image([0.2, 0.22, 0.26, 1], "rounded"),
@@ -401,7 +401,7 @@ def info_dialog():
 
 
 def canvas():
-    return obj("Canvas", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
+    return obj("Canvas", [comp("Canvas", designSize=[1280, 720], widthToHeightBalance=0.5)], [
         gameplay_screen(),
         objective_screen(),
         pause_screen(),
@@ -481,10 +481,10 @@ def reticle_marks(reticle):
 def gun_overlay(gun):
     """The whole view through one gun's scope: black bars beside the lens, the lens, the reticle."""
     half = LENS / 2
-    bars = [obj("BarLeft", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], pivot=[0, 0.5],
-                                 anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)]),
-            obj("BarRight", [comp("UiRect", anchorMin=[0.5, 0], anchorMax=[1, 1], pivot=[1, 0.5],
-                                  anchoredPosition=[0, 0], sizeDelta=[-half, 200]), image(INK)])]
+    bars = [obj("BarLeft", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], origin=[0, 0.5],
+                                 offset=[0, 0], sizeOverAnchors=[-half, 200]), image(INK)]),
+            obj("BarRight", [comp("UiRect", anchorFrom=[0.5, 0], anchorTo=[1, 1], origin=[1, 0.5],
+                                  offset=[0, 0], sizeOverAnchors=[-half, 200]), image(INK)])]
     lens = obj("Lens", [pin([0.5, 0.5], [0, 0], [LENS, LENS], [0.5, 0.5]), image(INK, "lens")],
                [obj("Reticle", [stretch()], reticle_marks(GUNS[gun]["reticle"]))])
     return obj("Gun%d" % gun, [stretch()], bars + [lens], active=False)
@@ -493,8 +493,8 @@ def gun_overlay(gun):
 def wind_marker(name, value, arrow):
     return obj(name, [pin([0.5, 0.5], [0, -230], [250, 52], [0.5, 0.5]), image([0, 0, 0, 0.6], "rounded")], [
         obj("Arrow", [pin([0, 0.5], [14, 0], [40, 34], [0, 0.5]), image(GOLD, arrow)]),
-        obj("Caption", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
-                             anchoredPosition=[24, 0], sizeDelta=[-60, 0]),
+        obj("Caption", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[1, 1], origin=[0.5, 0.5],
+                             offset=[24, 0], sizeOverAnchors=[-60, 0]),
                         text("WIND %s km/h" % value, 22, GOLD, bold=True)]),
     ], active=False)
 
@@ -507,7 +507,7 @@ def sniper_scope():
     overlays = [gun_overlay(g) for g in range(len(GUNS))]
     markers = [wind_marker("Wind30", "30", "arrow_right"), wind_marker("WindMin30", "-30", "arrow_left")]
     return obj("SniperScope", [
-        stretch(), comp("UiGroup", alpha=0, blocksRaycasts=False, interactable=False),
+        stretch(), comp("UiGroup", alpha=0, catchesPointer=False, interactable=False),
         comp("Animator", states=states, defaultState="Idle"),
         comp("ScopeView", recoilState="Recoil", recoilKick=30, hipMark=HIP_MARK_PATH),
         comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(len(GUNS))],
@@ -524,7 +524,7 @@ def hip_mark():
     for child in mark["children"]:
         for c in child["components"]:
             if c["type"] == "Image":
-                c["fields"]["raycastTarget"] = False
+                c["fields"]["catchesPointer"] = False
     return mark
 
 
@@ -572,14 +572,14 @@ def add_cover_looks(environment_objs):
 def rail_scope(level_name):
     path = "@%s/RailMount/RailScope" % level_name
     return obj("RailScope", [
-        comp("Camera", fieldOfView=20, nearClipPlane=0.1, farClipPlane=1500), comp("AudioListener"),
+        comp("Camera", fieldOfView=20, nearDistance=0.1, farDistance=1500), comp("AudioListener"),
         comp("AudioSource", volume=0.8),
         # slideGain 60: a unit of look movement slides `speed` metres, so a 500-pixel drag (50
         # units, 20 degrees of the rig's turn at the fresh sensitivity of 0.4) slides 20 m, about
         # what a 20-degree turn sweeps across at the rail levels' 50 to 60 m.
         comp("SniperController", smoothing=2, slideGain=60, shootClip="clip:shot", reloadClip="clip:reload",
              source=path + "#AudioSource"),
-    ], active=False, tag="MainCamera")
+    ], active=False, tag="PlayerView")
 
 
 def add_rail_scopes(levels, level_objs):
@@ -606,7 +606,7 @@ def kill_cam():
         comp("KillCam", view=k + "View#Camera", bullet=k + "Bullet", tracer=k + "Tracer", overlay=KILL_CAM_VIEW,
              hiddenWhilePlaying=[SCOPE_PATH + "#UiGroup"]),
     ], [
-        obj("View", [comp("Camera", fieldOfView=40, nearClipPlane=0.05, farClipPlane=1500, viewPriority=1)],
+        obj("View", [comp("Camera", fieldOfView=40, nearDistance=0.05, farDistance=1500, viewPriority=1)],
             active=False),
         # The bullet looks along its +z; the capsule's long axis is turned onto it.
         obj("Bullet", children=[
@@ -621,11 +621,11 @@ def add_kill_cam_view(canvas_obj):
     """Cinema bars and the skip hint, just above the play screen. The see-through backdrop is a
     button that skips: it takes the clicks while it shows, so the click that skips fires nothing."""
     def bar(name, edge, caption, size, color, alignment):
-        rect = comp("UiRect", anchorMin=[0, edge], anchorMax=[1, edge], pivot=[0.5, edge], anchoredPosition=[0, 0],
-                    sizeDelta=[0, 64])
+        rect = comp("UiRect", anchorFrom=[0, edge], anchorTo=[1, edge], origin=[0.5, edge], offset=[0, 0],
+                    sizeOverAnchors=[0, 64])
         return obj(name, [rect, image([0, 0, 0, 0.85])],
                    [obj("Caption", [stretch(40, 0, 40, 0), text(caption, size, color, alignment, bold=True)])])
-    skip = comp("Button", onClick=[call("Skip", "@%s#KillCam" % KILL_CAM, "KillCam")])
+    skip = comp("Button", onPress=[call("Skip", "@%s#KillCam" % KILL_CAM, "KillCam")])
     view = obj("KillCamView", [stretch(), image([0, 0, 0, 0]), skip], [
         bar("TopBar", 1, "KILL CAM", 28, GOLD, MIDDLE_LEFT),
         bar("BottomBar", 0, "Press any key or click to skip", 22, WHITE, MIDDLE_CENTER),
@@ -750,7 +750,7 @@ def add_minimap(canvas_obj):
     ]
     for c in minimap["components"]:
         if c["type"] == "Image":
-            c.setdefault("fields", {})["raycastTarget"] = False
+            c.setdefault("fields", {})["catchesPointer"] = False
 
 
 # =============================================================================================
@@ -833,7 +833,7 @@ def add_level_people(story, levels, objects, ui, vantage):
     """The people, props and progress tracker of each level root (scripts/story_people.py), and
     what the briefing's OK starts on each level."""
     ok = find(ui, "ObjectiveScreen/Panel/OkButton")
-    on_click = next(c for c in ok["components"] if c["type"] == "Button")["fields"]["onClick"]
+    on_click = next(c for c in ok["components"] if c["type"] == "Button")["fields"]["onPress"]
     for level in levels:
         root = next(o for o in objects if o["name"] == "Level %d" % level["level"])
         env = level["levelEnvironment"]  # checked by level_root

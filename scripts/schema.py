@@ -20,7 +20,7 @@ import sys
 REPO = pathlib.Path(__file__).resolve().parent.parent
 
 # Bindings may switch an object on or off without a component: the one handler of the object itself.
-OBJECT_BINDING = ("SceneObject", "SetActive")
+OBJECT_BINDING = ("SceneObject", "SetShown")
 
 
 class SchemaError(SystemExit):

@@ -458,22 +458,22 @@ def police_hud(root_name):
     base = "%s/ShootOut/PoliceHud" % root_name
     bar = {"name": "Bar", "components": [
         # Top left under the minimap (its caption too), clear of the time bar and the lines of information.
-        comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                                      "anchoredPosition": [20, -345], "sizeDelta": [300, 24]}),
+        comp("UiRect", **{"anchorFrom": [0, 1], "anchorTo": [0, 1], "origin": [0, 1],
+                                      "offset": [20, -345], "sizeOverAnchors": [300, 24]}),
         comp("Image", **{"color": [0, 0, 0, 0.6], "sprite": "rounded"}),
         comp("Slider", **{"minValue": 0, "maxValue": 1, "value": 1, "interactable": False,
                                       "fillRect": "@%s/Bar/Fill#UiRect" % base})],
         "children": [
             {"name": "Fill", "components": [
-                comp("UiRect", **{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]}),
+                comp("UiRect", **{"anchorFrom": [0, 0], "anchorTo": [1, 1], "sizeOverAnchors": [-6, -6]}),
                 comp("Image", **{"color": [0.20, 0.45, 0.95, 1], "sprite": "rounded"})]},
             {"name": "Caption", "components": [
-                comp("UiRect", **{"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
-                                              "anchoredPosition": [0, 4], "sizeDelta": [0, 30]}),
-                comp("Text", **{"text": "POLICE OFFICER", "fontSize": 20, "alignment": "MiddleCenter",
-                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "raycastTarget": False})]}]}
+                comp("UiRect", **{"anchorFrom": [0, 1], "anchorTo": [1, 1], "origin": [0.5, 0],
+                                              "offset": [0, 4], "sizeOverAnchors": [0, 30]}),
+                comp("Text", **{"text": "POLICE OFFICER", "fontSize": 20, "alignment": "Centre",
+                                            "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "catchesPointer": False})]}]}
     return {"name": "PoliceHud", "components": [
-        comp("Canvas", **{"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": -1}),
+        comp("Canvas", **{"designSize": [1280, 720], "widthToHeightBalance": 0.5, "drawOrder": -1}),
         comp("HealthBarWatch", **{
             "bar": "@%s/Bar#Slider" % base,
             "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]})],
@@ -597,7 +597,7 @@ def populate(story, level, place, ground_parts, rail=None):
             toward = round(math.degrees(math.atan2(hostage_at[0] - p[0], hostage_at[2] - p[2])), 1)
             children.append(person("Thug", "Thug%d" % (i + 1), p, toward, children=[throw] if i == 0 else None))
         first = 2
-        bindings.append({"target": "@%s/Thug1/HostageThrow" % root_name, "type": "SceneObject", "handler": "SetActive",
+        bindings.append({"target": "@%s/Thug1/HostageThrow" % root_name, "type": "SceneObject", "handler": "SetShown",
                          "arg": True})
         citizens -= 1
 
@@ -617,7 +617,7 @@ def populate(story, level, place, ground_parts, rail=None):
             police_hud(root_name),
         ]}
         children.append(group)
-        bindings.append({"target": "@" + base, "type": "SceneObject", "handler": "SetActive", "arg": True})
+        bindings.append({"target": "@" + base, "type": "SceneObject", "handler": "SetShown", "arg": True})
         first += 1
 
     low, tall = ((c["name"], c["color"], c["texture"]) for c in (place["cover"]["low"], place["cover"]["tall"]))

@@ -19,22 +19,22 @@ void Animator::Register(TypeBuilder<Animator>& t) {
     t.Field("states", &Animator::states, FieldMode::Designer);
     t.Field("defaultState", &Animator::defaultState, FieldMode::Designer);
     t.Field("speed", &Animator::speed, FieldMode::Designer);
-    t.Handler("SetTrigger", &Animator::SetTrigger);
-    t.Handler("ResetTrigger", &Animator::ResetTrigger);
+    t.Handler("Trigger", &Animator::Trigger);
+    t.Handler("ClearTrigger", &Animator::ClearTrigger);
     t.Handler("Play", &Animator::Play);
 }
 CW_REGISTER_TYPE(Animator)
 
 // --- triggers ----------------------------------------------------------------------------------
 
-void Animator::SetTrigger(const std::string& trigger) {
+void Animator::Trigger(const std::string& trigger) {
     triggerHistory.push_back(trigger);
     pendingTriggers.insert(trigger);
     EnsureEntered();
     ConsumePendingTriggers();
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { pendingTriggers.erase(trigger); }
+void Animator::ClearTrigger(const std::string& trigger) { pendingTriggers.erase(trigger); }
 
 bool Animator::IsTriggerSet(const std::string& trigger) const { return pendingTriggers.count(trigger) > 0; }
 

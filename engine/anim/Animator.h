@@ -25,11 +25,11 @@ public:
     // --- triggers ----------------------------------------------------------------------------
     // Sets the trigger; if a transition of the current state uses it, it is consumed and the
     // animator moves at once. Otherwise it stays set until a state that uses it is current, or
-    // until ResetTrigger.
-    void SetTrigger(const std::string& trigger);
-    void ResetTrigger(const std::string& trigger);
+    // until ClearTrigger.
+    void Trigger(const std::string& trigger);
+    void ClearTrigger(const std::string& trigger);
     bool IsTriggerSet(const std::string& trigger) const;
-    // Every SetTrigger call, oldest first (what tests and the runner check).
+    // Every Trigger call, oldest first (what tests and the runner check).
     const std::vector<std::string>& GetTriggerHistory() const { return triggerHistory; }
     void ClearTriggerHistory() { triggerHistory.clear(); }
 

@@ -26,7 +26,7 @@ CW_REGISTER_TYPE(PathFollower)
 
 glm::vec3 PathFollower::GetWorldPoint(int index) const {
     const glm::vec3& p = points.at(std::size_t(index));
-    if (SceneObject* r = reference.Get()) return r->GetTransform().TransformPoint(p);
+    if (SceneObject* r = reference.Get()) return r->GetTransform().ToWorld(p);
     return p;
 }
 

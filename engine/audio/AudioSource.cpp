@@ -18,20 +18,20 @@ constexpr float kHalfVolumeDistance = 10.0f;
 
 }  // namespace
 
-// Designer fields: clip (none), volume (1), pitch (1), spatialBlend (0), loop (false),
-// playOnShow (false), mute (false). Handlers: Play, Stop, Pause, UnPause.
+// Designer fields: clip (none), volume (1), pitch (1), positionalMix (0), loop (false),
+// playOnShow (false), mute (false). Handlers: Play, Stop, Pause, Resume.
 void AudioSource::Register(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip, FieldMode::Designer);
     t.Field("volume", &AudioSource::volume, FieldMode::Designer);
     t.Field("pitch", &AudioSource::pitch, FieldMode::Designer);
-    t.Field("spatialBlend", &AudioSource::spatialBlend, FieldMode::Designer);
+    t.Field("positionalMix", &AudioSource::positionalMix, FieldMode::Designer);
     t.Field("loop", &AudioSource::loop, FieldMode::Designer);
     t.Field("playOnShow", &AudioSource::playOnShow, FieldMode::Designer);
     t.Field("mute", &AudioSource::mute, FieldMode::Designer);
     t.Handler("Play", &AudioSource::Play);
     t.Handler("Stop", &AudioSource::Stop);
     t.Handler("Pause", &AudioSource::Pause);
-    t.Handler("UnPause", &AudioSource::UnPause);
+    t.Handler("Resume", &AudioSource::Resume);
 }
 CW_REGISTER_TYPE(AudioSource)
 
@@ -43,7 +43,7 @@ void AudioSource::Play() {
     Mixer& mixer = AudioSystem::GetMixer();
     mixer.Stop(voice);
     voice = NoVoice;
-    if (!IsActiveAndEnabled()) {
+    if (!IsLive()) {
         Log::Debug("AudioSource on '" + GetSceneObject().GetPath() + "': cannot play while it is disabled or hidden");
         return;
     }
@@ -61,7 +61,7 @@ void AudioSource::Play() {
     options.pan = at.pan;
     options.sourcePath = ObjectPath::Of(GetSceneObject());
     options.sourceVolume = volume;
-    options.positional = spatialBlend > 0.0f;
+    options.positional = positionalMix > 0.0f;
     voice = mixer.Play(*c, options);
 }
 
@@ -72,10 +72,10 @@ void AudioSource::Stop() {
 
 void AudioSource::Pause() { AudioSystem::GetMixer().SetPaused(voice, true); }
 
-void AudioSource::UnPause() { AudioSystem::GetMixer().SetPaused(voice, false); }
+void AudioSource::Resume() { AudioSystem::GetMixer().SetPaused(voice, false); }
 
-void AudioSource::PlayOneShot(const ClipRef& oneShotClip, float volumeScale) {
-    if (!IsActiveAndEnabled()) {
+void AudioSource::PlayOnce(const ClipRef& oneShotClip, float volumeScale) {
+    if (!IsLive()) {
         Log::Debug("AudioSource on '" + GetSceneObject().GetPath() + "': cannot play a one-shot while it is disabled or hidden");
         return;
     }
@@ -92,20 +92,20 @@ void AudioSource::PlayOneShot(const ClipRef& oneShotClip, float volumeScale) {
     options.oneShot = true;
     options.sourcePath = ObjectPath::Of(GetSceneObject());
     options.sourceVolume = volume * volumeScale;
-    options.positional = spatialBlend > 0.0f;
+    options.positional = positionalMix > 0.0f;
     const VoiceHandle shot = AudioSystem::GetMixer().Play(*c, options);
     if (shot != NoVoice) oneShots.push_back({shot, volumeScale});
 }
 
 bool AudioSource::IsPlaying() const {
-    return voice != NoVoice && IsActiveAndEnabled() && AudioSystem::GetMixer().IsPlaying(voice);
+    return voice != NoVoice && IsLive() && AudioSystem::GetMixer().IsPlaying(voice);
 }
 
-void AudioSource::PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position, float volume) {
+void AudioSource::PlayAt(const ClipRef& clip, const glm::vec3& position, float volume) {
     World* world = World::TryCurrent();
     if (!world || !clip) return;
     if (!clip.Get()) {
-        Log::Warning("AudioSource::PlayClipAtPoint: no clip named '" + clip.name + "'");
+        Log::Warning("AudioSource::PlayAt: no clip named '" + clip.name + "'");
         return;
     }
     SceneObject* holder = world->CreateObject("One shot audio");
@@ -113,7 +113,7 @@ void AudioSource::PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position
     AudioSource* source = holder->AddComponent<AudioSource>();
     source->clip = clip;
     source->volume = volume;
-    source->spatialBlend = 1.0f;
+    source->positionalMix = 1.0f;
     source->destroyWhenDone = true;
     source->Play();
 }
@@ -173,7 +173,7 @@ void AudioSource::OnFrameEnd() {
 AudioSource::Placement AudioSource::Place() const {
     Placement out;
     out.gain = mute ? 0.0f : std::max(0.0f, volume);
-    const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    const float blend = std::clamp(positionalMix, 0.0f, 1.0f);
     const AudioListener* listener = AudioSystem::GetListener();
     if (blend <= 0.0f || !listener) return out;
 

@@ -20,24 +20,24 @@ public:
     ClipRef clip;
     float volume = 1.0f;
     float pitch = 1.0f;
-    float spatialBlend = 0.0f;  // 0 = flat 2D, 1 = fully positioned in 3D
+    float positionalMix = 0.0f;  // 0 = flat 2D, 1 = fully positioned in 3D
     bool loop = false;
     bool playOnShow = false;
     bool mute = false;
 
     void Play();
     void Stop();
-    // Holds the clip where it is; Play starts it over, UnPause carries on.
+    // Holds the clip where it is; Play starts it over, Resume carries on.
     void Pause();
-    void UnPause();
+    void Resume();
     // Plays `oneShotClip` once over whatever this source plays; Stop does not end one-shots.
-    void PlayOneShot(const ClipRef& oneShotClip, float volumeScale = 1.0f);
+    void PlayOnce(const ClipRef& oneShotClip, float volumeScale = 1.0f);
     // False once the clip has played to its end (on the real clock, times pitch), was stopped,
     // or the object was hidden.
     bool IsPlaying() const;
 
     // A one-shot at a world point, from a temporary source that goes when it ends.
-    static void PlayClipAtPoint(const ClipRef& clip, const glm::vec3& position, float volume = 1.0f);
+    static void PlayAt(const ClipRef& clip, const glm::vec3& position, float volume = 1.0f);
 
     void OnCreated() override;
     // playOnShow plays here too, so a source whose object is switched back on starts again.
@@ -61,7 +61,7 @@ private:
 
     std::uint64_t voice = 0;
     std::vector<OneShot> oneShots;
-    bool destroyWhenDone = false;  // the temporary source of PlayClipAtPoint
+    bool destroyWhenDone = false;  // the temporary source of PlayAt
 };
 
 }  // namespace cw

@@ -61,7 +61,7 @@ std::vector<std::string> StringList(const Json& v, const char* verb) {
 Json PrefEntry(KeyValueStore& store, const std::string& key) {
     switch (store.Kind(key)) {
         case ValueKind::Int: return {{"kind", "int"}, {"value", store.GetInt(key)}};
-        case ValueKind::Float: return {{"kind", "float"}, {"value", FloatValue(store.GetFloat(key))}};
+        case ValueKind::Float: return {{"kind", "float"}, {"value", FloatValue(store.GetReal(key))}};
         case ValueKind::Text: return {{"kind", "text"}, {"value", store.GetString(key)}};
         case ValueKind::Missing: break;
     }
@@ -252,7 +252,7 @@ const bool kCoreVerbs = [] {
             } else if (v.is_number()) {
                 if (std::abs(v.get<double>()) > double(std::numeric_limits<float>::max()))
                     throw RunnerError(it.key() + ": " + Excerpt(v) + " is outside the 32-bit float range");
-                ok = store.SetFloat(it.key(), v.get<float>());
+                ok = store.SetReal(it.key(), v.get<float>());
             } else if (v.is_string()) {
                 ok = store.SetString(it.key(), v.get<std::string>());
             } else {

@@ -72,7 +72,7 @@ const bool kSceneVerbs = [] {
     ScenarioRunner::AddVerb("aim", [](ScenarioRunner& r, const Json& step) -> Json {
         if (!step["aim"].is_string()) throw RunnerError("aim takes an object path");
         SceneObject* target = r.ResolvePath(step["aim"].get<std::string>());
-        Camera* camera = Camera::Main();
+        Camera* camera = Camera::Primary();
         if (!camera) throw RunnerError("aim: no active camera to turn");
         const float turned = AimRig(*camera, target->GetTransform().GetPosition());
         // The look may sit anywhere up the rig (on the player's root above a head, say).

@@ -20,7 +20,7 @@ void Component::Warn(const std::string& message) const {
     Log::Warning(GetTypeName() + " on '" + (sceneObject ? sceneObject->GetPath() : std::string("?")) + "': " + message);
 }
 
-bool Component::IsActiveAndEnabled() const {
+bool Component::IsLive() const {
     return enabled && sceneObject && sceneObject->IsActiveInScene() && !IsDestroyed();
 }
 

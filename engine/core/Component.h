@@ -39,7 +39,7 @@ public:
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
 
     // --- life-cycle hooks (called by the engine only) --------------------------------------
     // OnCreated: once, when the object first becomes active in the hierarchy. Fields and references

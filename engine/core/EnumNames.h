@@ -2,10 +2,10 @@
 // beside the enumeration. The one enumeration reader (FieldCodec.h) and the runner go by it:
 // a file gives a value by name ("Filled") or by number (1), and a value is written back by name.
 //
-//     enum class FillMethod { Horizontal, Vertical, Radial360 };
+//     enum class FillShape { Horizontal, Vertical, FullCircle };
 //     template <>
-//     struct EnumNames<FillMethod> {
-//         static constexpr std::array<const char*, 3> names = {"Horizontal", "Vertical", "Radial360"};
+//     struct EnumNames<FillShape> {
+//         static constexpr std::array<const char*, 3> names = {"Horizontal", "Vertical", "FullCircle"};
 //     };
 //
 // names[i] is the value first + i (`static constexpr long long first = -1;` where the values do

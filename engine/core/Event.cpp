@@ -41,7 +41,7 @@ void Event::Raise(const std::optional<HandlerArg>& value) const {
         state->binding = BindingName(*target, b);
         const HandlerArg arg = b.dynamic && value ? *value : b.resolvedArg;
         if (b.type == "SceneObject") {
-            if (b.handler == "SetActive") target->SetActive(arg.b);
+            if (b.handler == "SetShown") target->SetShown(arg.b);
             continue;
         }
         const TypeInfo* type = Registry::Get().Find(b.type);
@@ -168,8 +168,8 @@ void FieldCodec<Event>::Read(const Json& j, Event& e, LoadContext& ctx) {
             throw FieldError(where + "\"target\": " + e.what());
         }
         if (setActive) {
-            if (out.handler != "SetActive") throw FieldError(where + "SceneObject offers only the handler SetActive");
-            if (!out.dynamic && !out.arg.is_boolean()) throw FieldError(where + "SetActive takes true or false");
+            if (out.handler != "SetShown") throw FieldError(where + "SceneObject offers only the handler SetShown");
+            if (!out.dynamic && !out.arg.is_boolean()) throw FieldError(where + "SetShown takes true or false");
             out.resolvedArg.kind = ArgKind::Bool;
             out.resolvedArg.b = out.arg.is_boolean() && out.arg.get<bool>();
             continue;

@@ -19,7 +19,7 @@ class SceneObject;
 
 struct EventBinding {
     Ref<SceneObject> target;
-    std::string type;     // registered component type, or "SceneObject" for SetActive
+    std::string type;     // registered component type, or "SceneObject" for SetShown
     std::string handler;
     Json arg;             // the fixed argument as written (null for none)
     bool dynamic = false; // pass the event's own value instead

@@ -25,7 +25,7 @@ std::string SceneObject::GetPath() const {
     return path;
 }
 
-void SceneObject::SetActive(bool value) {
+void SceneObject::SetShown(bool value) {
     if (activeFlag == value) return;
     activeFlag = value;
     const bool attached = parent || scene;
@@ -64,11 +64,11 @@ void SceneObject::RecomputeActivity(bool parentActive) {
         if (child->parent == this) child->RecomputeActivity(activeInScene);
 }
 
-void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
+void SceneObject::Reparent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent) return;
     for (SceneObject* p = newParent; p; p = p->parent)
         if (p == this) {
-            Log::Error("SetParent: '" + GetPath() + "' cannot become a child of its own descendant");
+            Log::Error("Reparent: '" + GetPath() + "' cannot become a child of its own descendant");
             return;
         }
     const glm::vec3 pos = transform.GetPosition();
@@ -94,7 +94,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         scene = ownScene;
         ownScene->roots.push_back(self);
     }
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);
         const glm::vec3 parentScale = newParent ? newParent->transform.GetLossyScale() : glm::vec3(1.0f);

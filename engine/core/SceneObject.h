@@ -36,12 +36,12 @@ public:
     bool IsActiveInScene() const { return activeInScene; }
     // Raises OnCreated (first time), OnEnabled and OnDisabled on every object whose effective activity
     // changes. Deactivating stops the coroutines of the object's components.
-    void SetActive(bool value);
+    void SetShown(bool value);
 
     // --- hierarchy ---------------------------------------------------------------------------
     SceneObject* GetParent() const { return parent; }
     const std::vector<std::shared_ptr<SceneObject>>& GetChildren() const { return children; }
-    void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+    void Reparent(SceneObject* newParent, bool keepWorldPose = true);
     Scene* GetScene() const;
     // "Root/Child/Grandchild" from the scene root.
     std::string GetPath() const;
@@ -56,13 +56,13 @@ public:
     template <class T>
     T* GetComponent() const;
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInChildren(bool includeHidden = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* FindInParents() const;
     template <class T>
     std::vector<T*> GetComponents() const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindAllInChildren(bool includeHidden = false) const;
     // By registered type name, derived types included.
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::shared_ptr<Component>>& GetAllComponents() const { return components; }
@@ -76,7 +76,7 @@ private:
     void RecomputeActivity(bool parentActive);
 
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag = "";
     int layer = 0;
     bool activeFlag = true;
     bool activeInScene = false;

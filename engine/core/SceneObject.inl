@@ -34,26 +34,26 @@ std::vector<T*> SceneObject::GetComponents() const {
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInScene) return nullptr;
+T* SceneObject::FindInChildren(bool includeHidden) const {
+    if (!includeHidden && !activeInScene) return nullptr;
     if (T* own = GetComponent<T>()) return own;
     for (const auto& child : children)
-        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = child->FindInChildren<T>(includeHidden)) return found;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::FindAllInChildren(bool includeHidden) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInScene) return out;
+    if (!includeHidden && !activeInScene) return out;
     for (T* c : GetComponents<T>()) out.push_back(c);
     for (const auto& child : children)
-        for (T* c : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+        for (T* c : child->FindAllInChildren<T>(includeHidden)) out.push_back(c);
     return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::FindInParents() const {
     for (const SceneObject* o = this; o; o = o->parent)
         if (T* found = o->GetComponent<T>()) return found;
     return nullptr;

@@ -9,11 +9,11 @@
 namespace cw {
 
 inline void SetShown(SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
+    if (object) object->SetShown(shown);
 }
 
 inline void SetShown(Component* component, bool shown) {
-    if (component) component->GetSceneObject().SetActive(shown);
+    if (component) component->GetSceneObject().SetShown(shown);
 }
 
 template <class T>

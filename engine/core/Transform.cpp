@@ -19,8 +19,8 @@ Transform* Transform::GetParent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    sceneObject->SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
+void Transform::Reparent(Transform* parent, bool keepWorldPose) {
+    sceneObject->Reparent(parent ? &parent->GetSceneObject() : nullptr, keepWorldPose);
 }
 
 int Transform::GetChildCount() const { return int(sceneObject->GetChildren().size()); }
@@ -124,12 +124,12 @@ glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLoca
 
 glm::vec3 Transform::GetPosition() const {
     const Transform* p = GetParent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->ToWorld(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = GetParent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
+    localPosition = p ? p->ToLocal(world) : world;
     Touch();
 }
 
@@ -157,18 +157,18 @@ glm::vec3 Transform::GetLossyScale() const {
     return p ? p->GetLossyScale() * localScale : localScale;
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+glm::vec3 Transform::ToWorld(const glm::vec3& local) const {
     return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+glm::vec3 Transform::ToLocal(const glm::vec3& world) const {
     return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
 // --- moves -----------------------------------------------------------------------------------
 
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
-    SetPosition(GetPosition() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+    SetPosition(GetPosition() + (relativeTo == Space::Self ? ToWorldDirection(delta) : delta));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {

@@ -23,8 +23,8 @@ public:
 
     // --- hierarchy (stored on the SceneObject; these are conveniences) ----------------------
     Transform* GetParent() const;
-    // worldPositionStays keeps the world pose; otherwise the local values are kept.
-    void SetParent(Transform* parent, bool worldPositionStays = true);
+    // keepWorldPose keeps the world pose; otherwise the local values are kept.
+    void Reparent(Transform* parent, bool keepWorldPose = true);
     int GetChildCount() const;
     Transform* GetChild(int index) const;
     // A descendant by relative path ("A/B/C", "Crowd/Thug[2]": see Reference.h); "" is this one.
@@ -68,9 +68,9 @@ public:
     glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
 
     // --- conversions -------------------------------------------------------------------------
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const { return GetRotation() * local; }
+    glm::vec3 ToWorld(const glm::vec3& local) const;
+    glm::vec3 ToLocal(const glm::vec3& world) const;
+    glm::vec3 ToWorldDirection(const glm::vec3& local) const { return GetRotation() * local; }
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
         return glm::inverse(GetRotation()) * world;
     }

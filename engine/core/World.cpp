@@ -316,9 +316,9 @@ void World::ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) c
             if (walk(*r)) return;
 }
 
-void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeHidden) const {
     ForEachObjectUntil([&](SceneObject& o) {
-        if (includeInactive || o.IsActiveInScene()) visit(o);
+        if (includeHidden || o.IsActiveInScene()) visit(o);
         return false;
     });
 }
@@ -341,8 +341,8 @@ void World::UnindexComponent(Component& c) {
     c.indexedIn = nullptr;
 }
 
-std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
-    if (!includeInactive) return LiveComponentsOf(type);
+std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeHidden) const {
+    if (!includeHidden) return LiveComponentsOf(type);
     std::vector<Component*> out;
     ForEachObject([&](SceneObject& o) {
         for (auto& c : o.components)

@@ -119,7 +119,7 @@ public:
     // the last calls make go to the active scene (the scene is no longer it), or, when made in
     // the scene itself, are never woken and go with it.
     void UnloadScene(Scene& scene);
-    Scene* GetActiveScene() const { return activeScene; }
+    Scene* CurrentScene() const { return activeScene; }
     void SetActiveScene(Scene* scene);
     Scene& GetPersistentScene() { return *persistentScene; }
     // In load order (the scene of objects kept across loads first).
@@ -152,25 +152,25 @@ public:
     SceneObject* Find(std::string_view path) const;
     // Every object of every scene, depth first, the active scene first. Tools only: it costs the
     // size of the scene. Finding components goes through FindFirst and FindAll.
-    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
+    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeHidden = true) const;
 
     // Components by type, derived types included, in scene order (the active scene first, each
     // tree depth first). The live ones, on objects active in the scene (enabled or not), come
-    // from the world's index and cost what is found; `includeInactive` also walks hidden objects.
+    // from the world's index and cost what is found; `includeHidden` also walks hidden objects.
     // For a registered T, "derived" means registered with Base<T>() (as Hit_Body and the
     // colliders are); an unregistered T (an interface such as Selectable) is found by a walk.
-    std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeInactive = false) const;
+    std::vector<Component*> FindComponentsOfType(const TypeInfo& type, bool includeHidden = false) const;
     template <class T>
-    T* FindFirst(bool includeInactive = false) const {
+    T* FindFirst(bool includeHidden = false) const {
         const TypeInfo* type = TypeInfoOf<T>();
-        if (includeInactive || !type) return FindFirstByWalk<T>(includeInactive);
+        if (includeHidden || !type) return FindFirstByWalk<T>(includeHidden);
         const std::vector<Component*>& live = LiveComponentsOf(*type);
         return live.empty() ? nullptr : Checked<T>(live.front());
     }
     template <class T>
-    std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeHidden = false) const {
         const TypeInfo* type = TypeInfoOf<T>();
-        if (includeInactive || !type) return FindAllByWalk<T>(includeInactive);
+        if (includeHidden || !type) return FindAllByWalk<T>(includeHidden);
         const std::vector<Component*>& live = LiveComponentsOf(*type);
         std::vector<T*> out;
         out.reserve(live.size());
@@ -208,20 +208,20 @@ private:
     void ForEachObjectUntil(const std::function<bool(SceneObject&)>& visit) const;
     const std::vector<Component*>& LiveComponentsOf(const TypeInfo& type) const;
     template <class T>
-    T* FindFirstByWalk(bool includeInactive) const {
+    T* FindFirstByWalk(bool includeHidden) const {
         T* found = nullptr;
         ForEachObjectUntil([&](SceneObject& o) {
-            if (!includeInactive && !o.IsActiveInScene()) return false;
+            if (!includeHidden && !o.IsActiveInScene()) return false;
             found = o.GetComponent<T>();
             return found != nullptr;
         });
         return found;
     }
     template <class T>
-    std::vector<T*> FindAllByWalk(bool includeInactive) const {
+    std::vector<T*> FindAllByWalk(bool includeHidden) const {
         std::vector<T*> out;
         ForEachObject([&](SceneObject& o) {
-            if (!includeInactive && !o.IsActiveInScene()) return;
+            if (!includeHidden && !o.IsActiveInScene()) return;
             for (T* c : o.GetComponents<T>()) out.push_back(c);
         });
         return out;

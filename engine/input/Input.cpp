@@ -98,7 +98,7 @@ const Edge* ButtonEdge(std::string_view button) {
 bool Input::IsAxisName(std::string_view axis) { return FindAxis(axis) != nullptr; }
 bool Input::IsButtonName(std::string_view button) { return FindButton(button) != nullptr; }
 
-float Input::GetAxis(std::string_view axis) {
+float Input::Axis(std::string_view axis) {
     if (!FindAxis(axis)) {
         WarnOnce("axis:" + std::string(axis), "Input: there is no axis named '" + std::string(axis) +
                                                   "' (known: " + Declared().AxisNames() + "); it reads 0");
@@ -109,21 +109,21 @@ float Input::GetAxis(std::string_view axis) {
     return it == axes.end() ? 0.0f : it->second;
 }
 
-bool Input::GetButtonDown(std::string_view button) {
+bool Input::Pressed(std::string_view button) {
     const Edge* e = ButtonEdge(button);
     return e && e->down;
 }
-bool Input::GetButton(std::string_view button) {
+bool Input::Held(std::string_view button) {
     const Edge* e = ButtonEdge(button);
     return e && e->held;
 }
-bool Input::GetButtonUp(std::string_view button) {
+bool Input::Released(std::string_view button) {
     const Edge* e = ButtonEdge(button);
     return e && e->up;
 }
-bool Input::GetKeyDown(KeyCode key) { return KeyEdge(State(), key).down; }
-bool Input::GetKey(KeyCode key) { return KeyEdge(State(), key).held; }
-bool Input::GetKeyUp(KeyCode key) { return KeyEdge(State(), key).up; }
+bool Input::KeyPressed(KeyCode key) { return KeyEdge(State(), key).down; }
+bool Input::KeyHeld(KeyCode key) { return KeyEdge(State(), key).held; }
+bool Input::KeyReleased(KeyCode key) { return KeyEdge(State(), key).up; }
 bool Input::GetAnyPressDown() { return State().anyDown; }
 
 std::vector<KeyCode> Input::GetKeysDown() {

@@ -22,18 +22,18 @@ public:
     // The axes and buttons are those the game declares (InputActions).
     // An axis: this frame's amount as the sources report it, plus the keys and pad buttons bound
     // to its ends (within -1..1 for a clamped axis). An unknown name warns once and reads 0.
-    static float GetAxis(std::string_view axis);
+    static float Axis(std::string_view axis);
     // A button: the sources' own, and the keys, pad buttons (bindings) and mouse buttons
     // (declaration) that drive it. Down: went down this frame; held: down now; up: released this frame.
     // An unknown name warns once and reads false.
-    static bool GetButtonDown(std::string_view button);
-    static bool GetButton(std::string_view button);
-    static bool GetButtonUp(std::string_view button);
+    static bool Pressed(std::string_view button);
+    static bool Held(std::string_view button);
+    static bool Released(std::string_view button);
     // Escape's going down is taken by the UI instead when the screen on top has a cancel button
     // (UiSystem::Back); the game then reads it as not pressed.
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKey(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
+    static bool KeyPressed(KeyCode key);
+    static bool KeyHeld(KeyCode key);
+    static bool KeyReleased(KeyCode key);
     // Every key that went down this frame, and every pad button (a key the UI took reads as
     // not pressed here too): what a person pressed, for capturing a new binding.
     static std::vector<KeyCode> GetKeysDown();

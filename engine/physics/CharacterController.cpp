@@ -29,17 +29,17 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 
 }  // namespace
 
-// Designer fields: radius (0.5), height (2), center ([0, 1, 0]), stepOffset (0.3),
-// slopeLimit (45), skinWidth (0.08), and isTrigger from Collider.
+// Designer fields: radius (0.5), height (2), center ([0, 1, 0]), stepHeight (0.3),
+// maxSlope (45), contactMargin (0.08), and isTrigger from Collider.
 void CharacterController::Register(TypeBuilder<CharacterController>& t) {
     t.Base<Collider>();
     t.Field("radius", &CharacterController::radius, FieldMode::Designer);
     t.Field("height", &CharacterController::height, FieldMode::Designer);
     // Named again here so the field's default is this type's own.
     t.Field<glm::vec3>("center", &CharacterController::center, FieldMode::Designer);
-    t.Field("stepOffset", &CharacterController::stepOffset, FieldMode::Designer);
-    t.Field("slopeLimit", &CharacterController::slopeLimit, FieldMode::Designer);
-    t.Field("skinWidth", &CharacterController::skinWidth, FieldMode::Designer);
+    t.Field("stepHeight", &CharacterController::stepHeight, FieldMode::Designer);
+    t.Field("maxSlope", &CharacterController::maxSlope, FieldMode::Designer);
+    t.Field("contactMargin", &CharacterController::contactMargin, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(CharacterController)
 
@@ -54,9 +54,9 @@ CharacterMotor::Settings CharacterController::UsableSettings() const {
     const float givenHeight = height > 0.0f ? FiniteOr(height, defaults.height) : defaults.height;
     used.height = std::max(givenHeight, 2.0f * used.radius);
     // A skin wider than the capsule, or none at all, lets the sweeps start inside what they touch.
-    used.skinWidth = std::clamp(FiniteOr(skinWidth, defaults.skinWidth), kMinSkinWidth, used.radius);
-    used.stepOffset = std::clamp(FiniteOr(stepOffset, defaults.stepOffset), 0.0f, used.height);
-    used.slopeLimit = std::clamp(FiniteOr(slopeLimit, defaults.slopeLimit), 0.0f, 90.0f);
+    used.contactMargin = std::clamp(FiniteOr(contactMargin, defaults.contactMargin), kMinSkinWidth, used.radius);
+    used.stepHeight = std::clamp(FiniteOr(stepHeight, defaults.stepHeight), 0.0f, used.height);
+    used.maxSlope = std::clamp(FiniteOr(maxSlope, defaults.maxSlope), 0.0f, 90.0f);
     const bool centerFinite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z);
     used.center = centerFinite ? center : defaults.center;
 
@@ -64,9 +64,9 @@ CharacterMotor::Settings CharacterController::UsableSettings() const {
         std::ostringstream changes;
         NoteChange(changes, "radius", radius, used.radius);
         NoteChange(changes, "height", height, used.height);
-        NoteChange(changes, "skinWidth", skinWidth, used.skinWidth);
-        NoteChange(changes, "stepOffset", stepOffset, used.stepOffset);
-        NoteChange(changes, "slopeLimit", slopeLimit, used.slopeLimit);
+        NoteChange(changes, "contactMargin", contactMargin, used.contactMargin);
+        NoteChange(changes, "stepHeight", stepHeight, used.stepHeight);
+        NoteChange(changes, "maxSlope", maxSlope, used.maxSlope);
         if (!centerFinite) {
             if (changes.tellp() > 0) changes << ", ";
             changes << "center is not finite -> [0, 1, 0]";
@@ -91,7 +91,7 @@ Collider::Pose CharacterController::GetWorldPose() const {
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& motion) {
-    if (!IsActiveAndEnabled()) {
+    if (!IsLive()) {
         Warn("Move while disabled or hidden does nothing");
         return CollisionFlags::None;
     }

@@ -20,9 +20,9 @@ public:
     // center (inherited, default [0, 1, 0]) is its middle relative to the object's position.
     float radius = 0.5f;
     float height = 2.0f;  // whole capsule, caps included
-    float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;  // degrees
-    float skinWidth = 0.08f;
+    float stepHeight = 0.3f;
+    float maxSlope = 45.0f;  // degrees
+    float contactMargin = 0.08f;
 
     // Moves the object by `motion` (world space, gravity included by the caller), stopping at
     // and sliding along what is in the way. Nothing moves while the controller is disabled or

@@ -34,7 +34,7 @@ struct SweptCapsule {
 
     struct Step {
         glm::vec3 position;
-        std::optional<RaycastHit> hit;
+        std::optional<RayHit> hit;
         float travelled;
     };
 
@@ -43,7 +43,7 @@ struct SweptCapsule {
         const float length = glm::length(delta);
         if (length < kTinyMove) return {position, std::nullopt, 0.0f};
         const glm::vec3 direction = delta / length;
-        std::optional<RaycastHit> hit =
+        std::optional<RayHit> hit =
             world.CapsuleCast(Bottom(position), Top(position), radius, direction, length + kContactOffset, filter);
         if (!hit) return {position + delta, std::nullopt, length};
         const float travelled = std::clamp(hit->distance - kContactOffset, 0.0f, length);
@@ -57,7 +57,7 @@ struct SweptCapsule {
 
 glm::vec3 CharacterMotor::Depenetrate(const PhysicsWorld& world, glm::vec3 position) const {
     const QueryFilter filter(settings.layerMask, TriggerInteraction::Ignore, self);
-    const float radius = settings.radius + settings.skinWidth;
+    const float radius = settings.radius + settings.contactMargin;
     const float halfSegment = std::max(0.0f, 0.5f * settings.height - settings.radius);
     // One overlap at a time, deepest first: pushing out of all at once overshoots in corners.
     for (int i = 0; i < kDepenetrationIterations; ++i) {
@@ -73,8 +73,8 @@ CharacterMotor::Outcome CharacterMotor::MovePasses(const PhysicsWorld& world, co
                                                    const glm::vec3& motion, bool allowStep) const {
     const SweptCapsule capsule{world, QueryFilter(settings.layerMask, TriggerInteraction::Ignore, self),
                                settings.center, std::max(0.0f, 0.5f * settings.height - settings.radius),
-                               settings.radius + settings.skinWidth};
-    const float walkableCos = std::cos(glm::radians(std::clamp(settings.slopeLimit, 0.0f, 90.0f)));
+                               settings.radius + settings.contactMargin};
+    const float walkableCos = std::cos(glm::radians(std::clamp(settings.maxSlope, 0.0f, 90.0f)));
     const glm::vec3 lateral(motion.x, 0.0f, motion.z);
     const float rise = std::max(0.0f, motion.y);
     const float fall = std::max(0.0f, -motion.y);
@@ -83,7 +83,7 @@ CharacterMotor::Outcome CharacterMotor::MovePasses(const PhysicsWorld& world, co
     glm::vec3 position = start;
 
     // ---- up: the step height first, so the move across clears anything up to it ------------
-    const float stepRaise = (allowStep && glm::length(lateral) > kTinyMove) ? std::max(0.0f, settings.stepOffset) : 0.0f;
+    const float stepRaise = (allowStep && glm::length(lateral) > kTinyMove) ? std::max(0.0f, settings.stepHeight) : 0.0f;
     float usedStep = 0.0f;
     if (stepRaise + rise > 0.0f) {
         const SweptCapsule::Step up = capsule.Advance(position, kUp * (stepRaise + rise));
@@ -126,7 +126,7 @@ CharacterMotor::Outcome CharacterMotor::MovePasses(const PhysicsWorld& world, co
                 // A contact normal on an edge leans over; the surface itself says whether it is steep.
                 glm::vec3 surface = down.hit->normal;
                 const QueryFilter groundFilter(settings.layerMask, TriggerInteraction::Ignore, self);
-                if (auto ground = world.Raycast(down.hit->point + kUp * 0.05f, -kUp, 0.1f, groundFilter)) {
+                if (auto ground = world.CastRay(down.hit->point + kUp * 0.05f, -kUp, 0.1f, groundFilter)) {
                     surface = ground->normal;
                 }
                 out.steppedOntoSteepGround = surface.y < walkableCos;
@@ -141,7 +141,7 @@ CharacterMoveResult CharacterMotor::Move(const PhysicsWorld& world, const glm::v
     if (glm::length(motion) < settings.minMoveDistance) return {position, CollisionFlags::None};
     const glm::vec3 start = Depenetrate(world, position);
     // Steps are for walking: not while airborne, and not while moving upwards.
-    const bool allowStep = IsGrounded() && motion.y <= 0.0f && settings.stepOffset > 0.0f;
+    const bool allowStep = IsGrounded() && motion.y <= 0.0f && settings.stepHeight > 0.0f;
     Outcome outcome = MovePasses(world, start, motion, allowStep);
     if (outcome.steppedOntoSteepGround) outcome = MovePasses(world, start, motion, false);
     lastFlags = outcome.flags;

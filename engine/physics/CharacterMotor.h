@@ -1,10 +1,10 @@
 // Moves an upright capsule through a PhysicsWorld the way a walking character moves: it slides
-// along walls, climbs steps up to stepOffset, will not walk up slopes steeper than slopeLimit,
+// along walls, climbs steps up to stepHeight, will not walk up slopes steeper than maxSlope,
 // and reports what it touched. It owns no collider; the world holds the obstacles.
 #pragma once
 
 #include "engine/physics/ColliderId.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/Layers.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -35,11 +35,11 @@ public:
         float radius = 0.5f;
         float height = 2.0f;               // whole capsule, caps included
         glm::vec3 center{0.0f, 1.0f, 0.0f};  // capsule centre relative to the character's position
-        float stepOffset = 0.3f;           // tallest step climbed without jumping
-        float slopeLimit = 45.0f;          // degrees from level; steeper ground acts as a wall
-        float skinWidth = 0.08f;           // gap kept between the capsule and what it rests against
+        float stepHeight = 0.3f;           // tallest step climbed without jumping
+        float maxSlope = 45.0f;          // degrees from level; steeper ground acts as a wall
+        float contactMargin = 0.08f;           // gap kept between the capsule and what it rests against
         float minMoveDistance = 0.0f;      // shorter moves are skipped outright
-        std::uint32_t layerMask = LayerMask::kEverything;
+        std::uint32_t layerMask = Layers::kEverything;
     };
 
     CharacterMotor() = default;

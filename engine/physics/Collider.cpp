@@ -15,7 +15,7 @@ CW_REGISTER_TYPE(Collider)
 
 Collider::Pose Collider::GetWorldPose() const {
     const Transform& t = GetTransform();
-    return {t.TransformPoint(center), t.GetRotation(), t.GetLossyScale()};
+    return {t.ToWorld(center), t.GetRotation(), t.GetLossyScale()};
 }
 
 void Collider::OnEnabled() {

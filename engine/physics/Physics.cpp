@@ -22,8 +22,8 @@ QueryFilter FilterOf(int layerMask, TriggerInteraction triggers) {
     return QueryFilter(std::uint32_t(layerMask), triggers);
 }
 
-RaycastHitInfo ToInfo(World& world, const RaycastHit& hit) {
-    RaycastHitInfo info;
+RayHitInfo ToInfo(World& world, const RayHit& hit) {
+    RayHitInfo info;
     info.point = hit.point;
     info.normal = hit.normal;
     info.distance = hit.distance;
@@ -35,21 +35,21 @@ RaycastHitInfo ToInfo(World& world, const RaycastHit& hit) {
     return info;
 }
 
-bool Report(World& world, const std::optional<RaycastHit>& hit, RaycastHitInfo* out) {
+bool Report(World& world, const std::optional<RayHit>& hit, RayHitInfo* out) {
     if (!hit) return false;
     if (out) *out = ToInfo(world, *hit);
     return true;
 }
 
-bool RayQuery(const glm::vec3& origin, const glm::vec3& direction, RaycastHitInfo* hit, float maxDistance,
+bool RayQuery(const glm::vec3& origin, const glm::vec3& direction, RayHitInfo* hit, float maxDistance,
               int layerMask, TriggerInteraction triggers) {
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
     if (!physics) return false;
-    return Report(*world, physics->Raycast(origin, direction, maxDistance, FilterOf(layerMask, triggers)), hit);
+    return Report(*world, physics->CastRay(origin, direction, maxDistance, FilterOf(layerMask, triggers)), hit);
 }
 
-bool LineQuery(const glm::vec3& from, const glm::vec3& to, RaycastHitInfo* hit, int layerMask,
+bool LineQuery(const glm::vec3& from, const glm::vec3& to, RayHitInfo* hit, int layerMask,
                TriggerInteraction triggers) {
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
@@ -61,66 +61,66 @@ bool LineQuery(const glm::vec3& from, const glm::vec3& to, RaycastHitInfo* hit, 
 
 // ============================================================================================
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                       TriggerInteraction triggers) {
     return RayQuery(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHitInfo& hit, float maxDistance,
+bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, RayHitInfo& hit, float maxDistance,
                       int layerMask, TriggerInteraction triggers) {
     return RayQuery(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, TriggerInteraction triggers) {
+bool Physics::CastRay(const Ray& ray, float maxDistance, int layerMask, TriggerInteraction triggers) {
     return RayQuery(ray.origin, ray.direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHitInfo& hit, float maxDistance, int layerMask,
+bool Physics::CastRay(const Ray& ray, RayHitInfo& hit, float maxDistance, int layerMask,
                       TriggerInteraction triggers) {
     return RayQuery(ray.origin, ray.direction, &hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHitInfo> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+std::vector<RayHitInfo> Physics::CastRayAll(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, int layerMask, TriggerInteraction triggers) {
-    std::vector<RaycastHitInfo> out;
+    std::vector<RayHitInfo> out;
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
     if (!physics) return out;
-    for (const RaycastHit& h : physics->RaycastAll(origin, direction, maxDistance, FilterOf(layerMask, triggers)))
+    for (const RayHit& h : physics->CastRayAll(origin, direction, maxDistance, FilterOf(layerMask, triggers)))
         out.push_back(ToInfo(*world, h));
     return out;
 }
 
-bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, int layerMask, TriggerInteraction triggers) {
+bool Physics::CastSegment(const glm::vec3& from, const glm::vec3& to, int layerMask, TriggerInteraction triggers) {
     return LineQuery(from, to, nullptr, layerMask, triggers);
 }
 
-bool Physics::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHitInfo& hit, int layerMask,
+bool Physics::CastSegment(const glm::vec3& from, const glm::vec3& to, RayHitInfo& hit, int layerMask,
                        TriggerInteraction triggers) {
     return LineQuery(from, to, &hit, layerMask, triggers);
 }
 
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
+bool Physics::CastBall(const glm::vec3& origin, float radius, const glm::vec3& direction, RayHitInfo& hit,
                          float maxDistance, int layerMask, TriggerInteraction triggers) {
-    return SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers, nullptr);
+    return CastBall(origin, radius, direction, hit, maxDistance, layerMask, triggers, nullptr);
 }
 
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHitInfo& hit,
+bool Physics::CastBall(const glm::vec3& origin, float radius, const glm::vec3& direction, RayHitInfo& hit,
                          float maxDistance, int layerMask, TriggerInteraction triggers, const Collider* skip) {
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
     if (!physics) return false;
     const QueryFilter filter(std::uint32_t(layerMask), triggers, skip ? skip->GetId() : ColliderId{});
-    return Report(*world, physics->SphereCast(origin, radius, direction, maxDistance, filter), &hit);
+    return Report(*world, physics->CastBall(origin, radius, direction, maxDistance, filter), &hit);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+std::vector<Collider*> Physics::FindInBall(const glm::vec3& center, float radius, int layerMask,
                                               TriggerInteraction triggers) {
     std::vector<Collider*> out;
     World* world = nullptr;
     const PhysicsWorld* physics = CurrentPhysics(world);
     if (!physics) return out;
-    for (const ColliderOverlap& o : physics->OverlapSphere(center, radius, FilterOf(layerMask, triggers)))
+    for (const ColliderOverlap& o : physics->FindInBall(center, radius, FilterOf(layerMask, triggers)))
         if (Collider* c = PhysicsSystem::FindCollider(*world, o.collider)) out.push_back(c);
     return out;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/Layers.h"
 #include "engine/core/WorldSubsystem.h"
 
 #include <cstdint>
@@ -48,7 +48,7 @@ ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeParams& params, 
 // The object's layer, kept in range so a bad value costs one warning rather than one per sync.
 int LayerOf(const SceneObject& object) {
     const int layer = object.GetLayer();
-    return (layer >= 0 && layer < LayerMask::kLayerCount) ? layer : LayerMask::kDefaultLayer;
+    return (layer >= 0 && layer < Layers::kLayerCount) ? layer : Layers::kDefaultLayer;
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ struct ColliderSync {
             s.layer = layer;
         }
         if (!s.valid || c.isTrigger != s.trigger) {
-            wp.physics.SetTrigger(c.id, c.isTrigger);
+            wp.physics.SetSensor(c.id, c.isTrigger);
             s.trigger = c.isTrigger;
         }
         s.valid = true;

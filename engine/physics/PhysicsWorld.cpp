@@ -144,7 +144,7 @@ struct PhysicsWorld::Impl {
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserIndex(int(index));
         c.object->setUserIndex2(int(c.generation));
-        world.addCollisionObject(c.object.get(), int(LayerMask::LayerBit(0)), btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(c.object.get(), int(Layers::LayerBit(0)), btBroadphaseProxy::AllFilter);
         ++liveCount;
         return {index, c.generation};
     }
@@ -173,7 +173,7 @@ struct PhysicsWorld::Impl {
         return std::min({wanted, btScalar(kMaxQueryDistance), std::sqrt(farthest2) + btScalar(1)});
     }
 
-    std::optional<RaycastHit> Sweep(const btConvexShape& shape, const btQuaternion& rotation, const glm::vec3& origin,
+    std::optional<RayHit> Sweep(const btConvexShape& shape, const btQuaternion& rotation, const glm::vec3& origin,
                                     const glm::vec3& direction, float maxDistance, const QueryFilter& filter) const;
     std::vector<ColliderOverlap> Overlap(btCollisionShape& shape, const btTransform& pose,
                                          const QueryFilter& filter) const;
@@ -363,7 +363,7 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     c->enabled = enabled;
     // Out of the world entirely, so a hidden object costs queries nothing.
     if (enabled) {
-        impl->world.addCollisionObject(c->object.get(), int(LayerMask::LayerBit(c->layer)), btBroadphaseProxy::AllFilter);
+        impl->world.addCollisionObject(c->object.get(), int(Layers::LayerBit(c->layer)), btBroadphaseProxy::AllFilter);
     } else {
         impl->world.removeCollisionObject(c->object.get());
     }
@@ -373,18 +373,18 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
 bool PhysicsWorld::SetLayer(ColliderId id, int layer) {
     Impl::Collider* c = impl->Find(id);
     if (!c) return false;
-    if (layer < 0 || layer >= LayerMask::kLayerCount) {
+    if (layer < 0 || layer >= Layers::kLayerCount) {
         Log::Warning("PhysicsWorld::SetLayer: layer " + std::to_string(layer) + " is outside 0..31; left unchanged");
         return false;
     }
     c->layer = layer;
     if (btBroadphaseProxy* proxy = c->object->getBroadphaseHandle()) {
-        proxy->m_collisionFilterGroup = int(LayerMask::LayerBit(layer));
+        proxy->m_collisionFilterGroup = int(Layers::LayerBit(layer));
     }
     return true;
 }
 
-bool PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
+bool PhysicsWorld::SetSensor(ColliderId id, bool trigger) {
     Impl::Collider* c = impl->Find(id);
     if (!c) return false;
     c->trigger = trigger;
@@ -427,7 +427,7 @@ std::size_t PhysicsWorld::GetColliderCount() const { return impl->liveCount; }
 // Ray and line casts
 // ============================================================================================
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 const QueryFilter& filter) const {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
@@ -441,7 +441,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     impl->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
 
-    RaycastHit hit;
+    RayHit hit;
     hit.distance = float(callback.m_closestHitFraction * reach);
     hit.point = ToGlm(from.lerp(to, callback.m_closestHitFraction));
     hit.normal = ToGlm(callback.normal.safeNormalize());
@@ -450,7 +450,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+std::vector<RayHit> PhysicsWorld::CastRayAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  const QueryFilter& filter) const {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0)) return {};
@@ -464,7 +464,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     impl->world.rayTest(from, to, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const AllRaysCallback::Hit& a, const AllRaysCallback::Hit& b) { return a.fraction < b.fraction; });
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     hits.reserve(callback.hits.size());
     for (AllRaysCallback::Hit& h : callback.hits) {
         hits.push_back({ToGlm(from.lerp(to, h.fraction)), ToGlm(h.normal.safeNormalize()), float(h.fraction * reach),
@@ -473,17 +473,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return hits;
 }
 
-std::optional<RaycastHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::vec3& to,
+std::optional<RayHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::vec3& to,
                                                  const QueryFilter& filter) const {
     const glm::vec3 delta = to - from;
-    return Raycast(from, delta, glm::length(delta), filter);
+    return CastRay(from, delta, glm::length(delta), filter);
 }
 
 // ============================================================================================
 // Shape casts
 // ============================================================================================
 
-std::optional<RaycastHit> PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btQuaternion& rotation,
+std::optional<RayHit> PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btQuaternion& rotation,
                                                     const glm::vec3& origin, const glm::vec3& direction,
                                                     float maxDistance, const QueryFilter& filter) const {
     const Impl& impl = *this;
@@ -498,7 +498,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Sweep(const btConvexShape& shape, 
     impl.world.convexSweepTest(&shape, btTransform(rotation, from), btTransform(rotation, from + dir * reach), callback);
     if (!callback.object) return std::nullopt;
 
-    RaycastHit hit;
+    RayHit hit;
     hit.distance = float(callback.m_closestHitFraction * reach);
     hit.point = ToGlm(callback.point);
     hit.normal = ToGlm(callback.normal.safeNormalize());
@@ -526,13 +526,13 @@ CapsulePlacement PlaceCapsule(const glm::vec3& p1, const glm::vec3& p2, float ra
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+std::optional<RayHit> PhysicsWorld::CastBall(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                    float maxDistance, const QueryFilter& filter) const {
     const btSphereShape sphere(std::max(kMinShapeSize, radius));
     return impl->Sweep(sphere, btQuaternion::getIdentity(), origin, direction, maxDistance, filter);
 }
 
-std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+std::optional<RayHit> PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                                     const glm::vec3& direction, float maxDistance,
                                                     const QueryFilter& filter) const {
     const CapsulePlacement capsule = PlaceCapsule(point1, point2, radius);
@@ -575,7 +575,7 @@ std::vector<ColliderOverlap> PhysicsWorld::OverlapCapsule(const glm::vec3& point
     return impl->Overlap(capsule.shape, btTransform(capsule.rotation, ToBt(capsule.center)), filter);
 }
 
-std::vector<ColliderOverlap> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+std::vector<ColliderOverlap> PhysicsWorld::FindInBall(const glm::vec3& center, float radius,
                                                          const QueryFilter& filter) const {
     btSphereShape sphere(std::max(kMinShapeSize, radius));
     return impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), filter);

@@ -6,7 +6,7 @@
 #include "engine/physics/ColliderId.h"
 #include "engine/physics/ColliderOverlap.h"
 #include "engine/physics/QueryFilter.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 #include <cstdint>
 #include <limits>
@@ -52,7 +52,7 @@ public:
     bool SetEnabled(ColliderId id, bool enabled);
     bool SetLayer(ColliderId id, int layer);  // 0..31
     // Triggers are seen by queries unless the filter says TriggerInteraction::Ignore.
-    bool SetTrigger(ColliderId id, bool trigger);
+    bool SetSensor(ColliderId id, bool trigger);
     bool SetUserData(ColliderId id, std::uint64_t userData);
 
     bool IsEnabled(ColliderId id) const;
@@ -64,25 +64,25 @@ public:
     // ---- queries ---------------------------------------------------------------------------
     // direction need not be unit length; a zero one hits nothing. A ray that starts inside a
     // collider does not report that collider.
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+    std::optional<RayHit> CastRay(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = kInfinity, const QueryFilter& filter = {}) const;
     // Every hit along the ray, nearest first.
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+    std::vector<RayHit> CastRayAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = kInfinity, const QueryFilter& filter = {}) const;
-    std::optional<RaycastHit> LineCast(const glm::vec3& from, const glm::vec3& to, const QueryFilter& filter = {}) const;
+    std::optional<RayHit> LineCast(const glm::vec3& from, const glm::vec3& to, const QueryFilter& filter = {}) const;
 
     // Sweeps a sphere; colliders it already overlaps at the start are not reported.
-    std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+    std::optional<RayHit> CastBall(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance = kInfinity, const QueryFilter& filter = {}) const;
     // Sweeps a capsule whose cap centres are point1 and point2.
-    std::optional<RaycastHit> CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+    std::optional<RayHit> CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                           const glm::vec3& direction, float maxDistance = kInfinity,
                                           const QueryFilter& filter = {}) const;
 
     // Colliders a capsule intersects, one entry each, with the deepest push-out found.
     std::vector<ColliderOverlap> OverlapCapsule(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                                 const QueryFilter& filter = {}) const;
-    std::vector<ColliderOverlap> OverlapSphere(const glm::vec3& center, float radius,
+    std::vector<ColliderOverlap> FindInBall(const glm::vec3& center, float radius,
                                                const QueryFilter& filter = {}) const;
 
     // ---- Bullet access (benchmarks, diagnostics) ------------------------------------------

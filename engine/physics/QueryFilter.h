@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/physics/ColliderId.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/Layers.h"
 
 #include <cstdint>
 
@@ -12,8 +12,8 @@ namespace cw {
 enum class TriggerInteraction { Collide, Ignore };
 
 struct QueryFilter {
-    // Implicit from a mask on purpose: Raycast(origin, dir, dist, LayerMask::GetMask("Water")) reads well.
-    QueryFilter(std::uint32_t mask = LayerMask::kDefaultRaycastLayers,
+    // Implicit from a mask on purpose: CastRay(origin, dir, dist, Layers::Mask("Water")) reads well.
+    QueryFilter(std::uint32_t mask = Layers::kDefaultRaycastLayers,
                 TriggerInteraction triggerInteraction = TriggerInteraction::Collide, ColliderId ignoreCollider = {})
         : layerMask(mask), triggers(triggerInteraction), ignore(ignoreCollider) {}
 

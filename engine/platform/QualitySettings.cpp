@@ -26,7 +26,7 @@ const std::vector<std::string>& QualitySettings::GetNames() {
 
 int QualitySettings::GetQualityLevel() { return State().level; }
 
-void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
+void QualitySettings::SetQuality(int level, bool applyCostlyChanges) {
     const int highest = int(GetNames().size()) - 1;
     const int clamped = std::clamp(level, 0, highest);
     if (clamped != level)
@@ -34,8 +34,8 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
                      "; using " + std::to_string(clamped));
     State().level = clamped;
     Log::Info("Quality level set to " + GetNames()[std::size_t(clamped)] + " (" + std::to_string(clamped) + ")" +
-              (applyExpensiveChanges ? "" : ", expensive changes deferred"));
-    if (State().listener) State().listener(clamped, applyExpensiveChanges);
+              (applyCostlyChanges ? "" : ", expensive changes deferred"));
+    if (State().listener) State().listener(clamped, applyCostlyChanges);
 }
 
 void QualitySettings::SetChangeListener(std::function<void(int, bool)> listener) {

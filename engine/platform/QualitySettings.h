@@ -13,11 +13,11 @@ class QualitySettings {
 public:
     static const std::vector<std::string>& GetNames();
     static int GetQualityLevel();
-    // Levels outside 0..count-1 are clamped (with a warning). `applyExpensiveChanges` is passed
+    // Levels outside 0..count-1 are clamped (with a warning). `applyCostlyChanges` is passed
     // on to the listener: changes that cost a hitch (anti-aliasing, shadow maps) wait without it.
-    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
-    // Called after every SetQualityLevel with the new level; one listener (the renderer).
-    static void SetChangeListener(std::function<void(int level, bool applyExpensiveChanges)> listener);
+    static void SetQuality(int level, bool applyCostlyChanges = true);
+    // Called after every SetQuality with the new level; one listener (the renderer).
+    static void SetChangeListener(std::function<void(int level, bool applyCostlyChanges)> listener);
 };
 
 }  // namespace cw

@@ -29,26 +29,26 @@ void NoteChange(std::ostringstream& out, const char* name, float given, float us
 
 }  // namespace
 
-// Designer fields: fieldOfView (60 degrees, vertical), nearClipPlane (0.3), farClipPlane (1000),
+// Designer fields: fieldOfView (60 degrees, vertical), nearDistance (0.3), farDistance (1000),
 // viewPriority (0).
 void Camera::Register(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView, FieldMode::Designer);
-    t.Field("nearClipPlane", &Camera::nearClipPlane, FieldMode::Designer);
-    t.Field("farClipPlane", &Camera::farClipPlane, FieldMode::Designer);
+    t.Field("nearDistance", &Camera::nearDistance, FieldMode::Designer);
+    t.Field("farDistance", &Camera::farDistance, FieldMode::Designer);
     t.Field("viewPriority", &Camera::viewPriority, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Camera)
 
-Camera* Camera::Main() {
+Camera* Camera::Primary() {
     const World* world = World::TryCurrent();
-    return world ? Main(*world) : nullptr;
+    return world ? Primary(*world) : nullptr;
 }
 
-Camera* Camera::Main(const World& world) {
+Camera* Camera::Primary(const World& world) {
     Camera* firstActive = nullptr;
     for (Camera* c : world.FindAll<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (c->GetSceneObject().GetTag() == "MainCamera") return c;
+        if (!c->IsLive()) continue;
+        if (c->GetSceneObject().GetTag() == "PlayerView") return c;
         if (!firstActive) firstActive = c;
     }
     return firstActive;
@@ -62,8 +62,8 @@ Camera* Camera::Viewing() {
 Camera* Camera::Viewing(const World& world) {
     Camera* best = nullptr;
     for (Camera* c : world.FindAll<Camera>())
-        if (c->viewPriority > 0 && c->IsActiveAndEnabled() && (!best || c->viewPriority > best->viewPriority)) best = c;
-    return best ? best : Main(world);
+        if (c->viewPriority > 0 && c->IsLive() && (!best || c->viewPriority > best->viewPriority)) best = c;
+    return best ? best : Primary(world);
 }
 
 float Camera::GetAspect() { return float(Screen::GetWidth()) / float(Screen::GetHeight()); }
@@ -72,19 +72,19 @@ Camera::Lens Camera::GetLens() const {
     Lens lens{};
     lens.fieldOfView = std::isnan(fieldOfView) ? DefaultFieldOfView
                                                : std::clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView);
-    lens.nearClipPlane = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, kMinNearClip) : DefaultNearClipPlane;
+    lens.nearDistance = std::isfinite(nearDistance) ? std::max(nearDistance, kMinNearClip) : DefaultNearClipPlane;
     // A far plane on or before the near one leaves no depth range: fall back to the usual distance.
-    lens.farClipPlane = std::isfinite(farClipPlane) && farClipPlane > lens.nearClipPlane
-                            ? farClipPlane
-                            : std::max(DefaultFarClipPlane, lens.nearClipPlane * 10.0f);
+    lens.farDistance = std::isfinite(farDistance) && farDistance > lens.nearDistance
+                            ? farDistance
+                            : std::max(DefaultFarClipPlane, lens.nearDistance * 10.0f);
 
-    const bool changed = lens.fieldOfView != fieldOfView || lens.nearClipPlane != nearClipPlane ||
-                         lens.farClipPlane != farClipPlane;  // NaN compares unequal: changed
+    const bool changed = lens.fieldOfView != fieldOfView || lens.nearDistance != nearDistance ||
+                         lens.farDistance != farDistance;  // NaN compares unequal: changed
     if (changed && !warnedAboutLens.load(std::memory_order_relaxed)) {
         std::ostringstream changes;
         NoteChange(changes, "fieldOfView", fieldOfView, lens.fieldOfView);
-        NoteChange(changes, "nearClipPlane", nearClipPlane, lens.nearClipPlane);
-        NoteChange(changes, "farClipPlane", farClipPlane, lens.farClipPlane);
+        NoteChange(changes, "nearDistance", nearDistance, lens.nearDistance);
+        NoteChange(changes, "farDistance", farDistance, lens.farDistance);
         // Once per camera: the lens is read for every ray and every frame.
         if (changes.tellp() > 0 && !warnedAboutLens.exchange(true))
             Warn("unusable settings, using " + changes.str());
@@ -101,10 +101,10 @@ Ray Camera::RayThroughViewport(const glm::vec3& viewport) const {
     const Transform& t = GetTransform();
     const glm::vec3 local = ViewportToCameraDirection(viewport);
     const glm::quat rotation = t.GetRotation();
-    return {t.GetPosition() + rotation * (local * GetLens().nearClipPlane), glm::normalize(rotation * local)};
+    return {t.GetPosition() + rotation * (local * GetLens().nearDistance), glm::normalize(rotation * local)};
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& pixels) const {
+Ray Camera::RayThroughPixel(const glm::vec3& pixels) const {
     return RayThroughViewport({pixels.x / float(Screen::GetWidth()), pixels.y / float(Screen::GetHeight()), pixels.z});
 }
 
@@ -118,12 +118,12 @@ glm::vec3 Camera::ViewportOf(const glm::vec3& world) const {
             local.z};
 }
 
-glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+glm::vec3 Camera::PointAtViewport(const glm::vec3& viewport) const {
     const Transform& t = GetTransform();
     return t.GetPosition() + t.GetRotation() * (ViewportToCameraDirection(viewport) * viewport.z);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+glm::vec3 Camera::PixelOf(const glm::vec3& world) const {
     const glm::vec3 v = ViewportOf(world);
     return {v.x * float(Screen::GetWidth()), v.y * float(Screen::GetHeight()), v.z};
 }
@@ -137,7 +137,7 @@ glm::mat4 Camera::GetViewMatrix() const {
 glm::mat4 Camera::GetProjectionMatrix() const {
     // Left-handed: camera space looks down +Z, as the transform's forward does.
     const Lens lens = GetLens();
-    return glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), GetAspect(), lens.nearClipPlane, lens.farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), GetAspect(), lens.nearDistance, lens.farDistance);
 }
 
 }  // namespace cw

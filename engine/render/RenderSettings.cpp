@@ -21,7 +21,7 @@ RenderSettings* RenderSettings::Current() {
     const World* world = World::TryCurrent();
     if (!world) return nullptr;
     for (RenderSettings* s : world->FindAll<RenderSettings>())
-        if (s->IsActiveAndEnabled()) return s;
+        if (s->IsLive()) return s;
     return nullptr;
 }
 

@@ -126,7 +126,7 @@ void Renderer::Impl::DrawLayers(int width, int height) {
             else ui.DrawShape(rect, colour, {});
         }
         void Label(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
-                   TextAnchor alignment, const glm::vec4& colour) override {
+                   TextAlign alignment, const glm::vec4& colour) override {
             ui.DrawText(text, font, style, pixelSize, rect, alignment, false, colour);
         }
     } painter(ui);

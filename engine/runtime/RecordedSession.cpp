@@ -191,7 +191,7 @@ Json RecordedSession::CaptureStart(std::uint64_t seed, const KeyValueStore& stor
     for (const std::string& key : store.Keys()) {
         switch (store.Kind(key)) {
             case ValueKind::Int: profile.push_back({{"key", key}, {"kind", "int"}, {"value", store.GetInt(key)}}); break;
-            case ValueKind::Float: profile.push_back({{"key", key}, {"kind", "float"}, {"value", store.GetFloat(key)}}); break;
+            case ValueKind::Float: profile.push_back({{"key", key}, {"kind", "float"}, {"value", store.GetReal(key)}}); break;
             case ValueKind::Text: profile.push_back({{"key", key}, {"kind", "text"}, {"value", store.GetString(key)}}); break;
             case ValueKind::Missing: break;
         }
@@ -222,7 +222,7 @@ void RecordedSession::RestoreProfile(KeyValueStore& store) const {
         const std::string key = entry["key"].get<std::string>();
         const std::string kind = entry["kind"].get<std::string>();
         if (kind == "int") store.SetInt(key, entry["value"].get<std::int32_t>());
-        else if (kind == "float") store.SetFloat(key, entry["value"].get<float>());
+        else if (kind == "float") store.SetReal(key, entry["value"].get<float>());
         else store.SetString(key, entry["value"].get<std::string>());
     }
 }

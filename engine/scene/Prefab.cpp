@@ -45,7 +45,7 @@ SceneObject* Spawn(const Prefab& prefab, const glm::vec3& position, const glm::q
         made->GetTransform().SetPosition(position);
         made->GetTransform().SetRotation(rotation);
     } else {
-        world.Attach(std::move(root), world.GetActiveScene());
+        world.Attach(std::move(root), world.CurrentScene());
     }
     return made;
 }

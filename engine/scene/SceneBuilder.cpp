@@ -200,10 +200,10 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildObject(const Json& j, SceneObjec
               [&](const std::string& m) { Fail(m); });
 
     std::shared_ptr<SceneObject> object = std::make_shared<SceneObject>(name);
-    if (parent) object->SetParent(parent, false);
+    if (parent) object->Reparent(parent, false);
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
-        object->SetActive(j["active"].get<bool>());
+        object->SetShown(j["active"].get<bool>());
     }
     if (j.contains("layer")) {
         if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
@@ -274,7 +274,7 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObj
     objectPath.push_back(root->GetName());
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) Fail("\"active\" must be true or false");
-        root->SetActive(j["active"].get<bool>());
+        root->SetShown(j["active"].get<bool>());
     }
     if (j.contains("transform")) ReadTransform(*root, j["transform"]);
     if (j.contains("overrides")) {
@@ -295,7 +295,7 @@ std::shared_ptr<SceneObject> SceneBuilder::BuildInstance(const Json& j, SceneObj
             ReadFields(*c, it.value(), firstPending);
         }
     }
-    if (parent) root->SetParent(parent, false);
+    if (parent) root->Reparent(parent, false);
     if (j.contains("children")) {
         if (!j["children"].is_array()) Fail("\"children\" must be an array");
         for (const Json& child : j["children"]) BuildObject(child, root.get(), depth);

@@ -76,7 +76,7 @@ std::shared_ptr<SceneLoad> FailedLoad(std::string sceneName, std::string error) 
     op->sceneName = std::move(sceneName);
     op->error = std::move(error);
     op->done = true;
-    Log::Error("LoadSceneAsync: " + op->error);
+    Log::Error("OpenInBackground: " + op->error);
     return op;
 }
 
@@ -216,9 +216,9 @@ int SceneManager::GetBuildIndex(std::string_view name) {
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-void SceneManager::LoadScene(std::string_view name) {
+void SceneManager::Open(std::string_view name) {
     if (!Assets::Exists(FileOf(name))) {
-        Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+        Log::Error("Open: no scene named '" + std::string(name) + "'");
         return;
     }
     State().syncPending = true;
@@ -228,20 +228,20 @@ void SceneManager::LoadScene(std::string_view name) {
     });
 }
 
-void SceneManager::LoadScene(int buildIndex) {
+void SceneManager::Open(int buildIndex) {
     const std::string name = NameOfIndex(buildIndex);
     if (name.empty()) {
-        Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+        Log::Error("Open: no scene with build index " + std::to_string(buildIndex));
         return;
     }
-    LoadScene(name);
+    Open(name);
 }
 
 void SceneManager::ReloadActiveScene() {
-    if (Scene* s = GetActiveScene()) LoadScene(s->GetName());
+    if (Scene* s = Current()) Open(s->GetName());
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<SceneLoad> SceneManager::OpenInBackground(std::string_view name) {
     auto op = std::make_shared<SceneLoad>();
     op->sceneName = std::string(name);
     op->work = std::make_shared<SceneLoad::Work>();
@@ -252,28 +252,28 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     return op;
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<SceneLoad> SceneManager::OpenInBackground(int buildIndex) {
     const std::string name = NameOfIndex(buildIndex);
     if (name.empty()) return FailedLoad({}, "no scene with build index " + std::to_string(buildIndex));
-    return LoadSceneAsync(name);
+    return OpenInBackground(name);
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
     return BuildAndActivate(std::string(name), error);
 }
 
-Scene* SceneManager::GetActiveScene() {
+Scene* SceneManager::Current() {
     World* w = World::TryCurrent();
-    return w ? w->GetActiveScene() : nullptr;
+    return w ? w->CurrentScene() : nullptr;
 }
 
 std::string SceneManager::GetActiveSceneName() {
-    Scene* s = GetActiveScene();
+    Scene* s = Current();
     return s ? s->GetName() : std::string();
 }
 
 int SceneManager::GetActiveSceneBuildIndex() {
-    Scene* s = GetActiveScene();
+    Scene* s = Current();
     return s ? s->GetBuildIndex() : -1;
 }
 

@@ -47,17 +47,17 @@ public:
     static int GetBuildIndex(std::string_view name);
 
     // Carried out at the end of this frame; the active scene is replaced.
-    static void LoadScene(std::string_view name);
-    static void LoadScene(int buildIndex);
+    static void Open(std::string_view name);
+    static void Open(int buildIndex);
     static void ReloadActiveScene();
-    static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
-    static std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+    static std::shared_ptr<SceneLoad> OpenInBackground(std::string_view name);
+    static std::shared_ptr<SceneLoad> OpenInBackground(int buildIndex);
 
     // Loads at once (the runner's boot and load verbs, tests). Returns false and sets `error`
     // when the file is refused; the current scene then stays as it was.
     static bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
 
-    static Scene* GetActiveScene();
+    static Scene* Current();
     static std::string GetActiveSceneName();
     static int GetActiveSceneBuildIndex();
     // Whether a scene load (synchronous or not) is waiting to be carried out.

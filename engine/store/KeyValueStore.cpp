@@ -631,7 +631,7 @@ bool KeyValueStore::SetInt(const std::string& key, std::int32_t value) { return 
 
 // Floats are kept as their bit pattern: a REAL column would turn NaN into NULL and may drop the
 // sign of -0, and the game must read back exactly what it wrote.
-bool KeyValueStore::SetFloat(const std::string& key, float value) {
+bool KeyValueStore::SetReal(const std::string& key, float value) {
     return impl->Set(key, kStoredFloat, std::bit_cast<std::uint32_t>(value));
 }
 
@@ -652,7 +652,7 @@ std::int32_t KeyValueStore::GetInt(const std::string& key) const {
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-float KeyValueStore::GetFloat(const std::string& key) const {
+float KeyValueStore::GetReal(const std::string& key) const {
     const Impl::Row* row = impl->Lookup(key);
     return row && row->kind == kStoredFloat ? std::bit_cast<float>(std::uint32_t(row->number)) : 0.0f;
 }

@@ -66,7 +66,7 @@ public:
     // entries it holds, keeps the write there and returns false, as it does for every write in
     // memory.
     bool SetInt(const std::string& key, std::int32_t value);
-    bool SetFloat(const std::string& key, float value);
+    bool SetReal(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
     // True when the store is open and the delete was committed (whether or not the key existed).
     bool Delete(const std::string& key);
@@ -79,7 +79,7 @@ public:
     // settings every frame): while open, the file is this store's own, and what another
     // connection writes to it shows after the store is opened again.
     std::int32_t GetInt(const std::string& key) const;
-    float GetFloat(const std::string& key) const;
+    float GetReal(const std::string& key) const;
     std::string GetString(const std::string& key) const;
     bool Has(const std::string& key) const;
     ValueKind Kind(const std::string& key) const;

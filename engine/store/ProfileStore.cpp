@@ -45,9 +45,9 @@ std::int32_t ProfileStore::GetInt(const std::string& key) {
     KeyValueStore* store = Current();
     return store ? store->GetInt(key) : 0;
 }
-float ProfileStore::GetFloat(const std::string& key) {
+float ProfileStore::GetReal(const std::string& key) {
     KeyValueStore* store = Current();
-    return store ? store->GetFloat(key) : 0.0f;
+    return store ? store->GetReal(key) : 0.0f;
 }
 std::string ProfileStore::GetString(const std::string& key) {
     KeyValueStore* store = Current();
@@ -93,8 +93,8 @@ std::string ProfileStore::TakeNotSavingNotice() {
 void ProfileStore::SetInt(const std::string& key, std::int32_t value) {
     if (auto* s = Writable(key)) s->SetInt(key, value);
 }
-void ProfileStore::SetFloat(const std::string& key, float value) {
-    if (auto* s = Writable(key)) s->SetFloat(key, value);
+void ProfileStore::SetReal(const std::string& key, float value) {
+    if (auto* s = Writable(key)) s->SetReal(key, value);
 }
 void ProfileStore::SetString(const std::string& key, const std::string& value) {
     if (auto* s = Writable(key)) s->SetString(key, value);

@@ -18,10 +18,10 @@ public:
     static KeyValueStore* GetStore();
 
     static std::int32_t GetInt(const std::string& key);
-    static float GetFloat(const std::string& key);
+    static float GetReal(const std::string& key);
     static std::string GetString(const std::string& key);
     static void SetInt(const std::string& key, std::int32_t value);
-    static void SetFloat(const std::string& key, float value);
+    static void SetReal(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     // The entry exactly as stored, for readers that check what they read.

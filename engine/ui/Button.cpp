@@ -4,12 +4,12 @@
 
 namespace cw {
 
-// Designer fields: interactable (true), onClick (no bindings), cancel (false), primary (false).
+// Designer fields: interactable (true), onPress (no bindings), cancel (false), primary (false).
 void Button::Register(TypeBuilder<Button>& t) {
     t.Field<bool>("interactable", &Button::interactable, FieldMode::Designer);
     t.Field("cancel", &Button::cancel, FieldMode::Designer);
     t.Field("primary", &Button::primary, FieldMode::Designer);
-    t.Field("onClick", &Button::onClick, FieldMode::Designer);
+    t.Field("onPress", &Button::onPress, FieldMode::Designer);
     t.Handler("Press", &Button::Press);
 }
 CW_REGISTER_TYPE(Button)
@@ -18,7 +18,7 @@ void Button::Press() { OnPointerClick(); }
 
 bool Button::OnPointerClick() {
     if (!IsInteractable()) return false;
-    onClick.Raise();
+    onPress.Raise();
     return true;
 }
 

@@ -9,14 +9,14 @@
 
 namespace cw {
 
-// Designer fields: referenceResolution ([1280, 720]), scaleMode (ScaleWithScreenSize),
-// matchWidthOrHeight (0.5), scaleFactor (1), sortOrder (0).
+// Designer fields: designSize ([1280, 720]), scaling (ScaleWithScreenSize),
+// widthToHeightBalance (0.5), scale (1), drawOrder (0).
 void Canvas::Register(TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution, FieldMode::Designer);
-    t.Field("scaleMode", &Canvas::scaleMode, FieldMode::Designer);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, FieldMode::Designer);
-    t.Field("scaleFactor", &Canvas::scaleFactor, FieldMode::Designer);
-    t.Field("sortOrder", &Canvas::sortOrder, FieldMode::Designer);
+    t.Field("designSize", &Canvas::designSize, FieldMode::Designer);
+    t.Field("scaling", &Canvas::scaling, FieldMode::Designer);
+    t.Field("widthToHeightBalance", &Canvas::widthToHeightBalance, FieldMode::Designer);
+    t.Field("scale", &Canvas::scale, FieldMode::Designer);
+    t.Field("drawOrder", &Canvas::drawOrder, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Canvas)
 
@@ -47,13 +47,13 @@ void Canvas::Forget(Canvas* canvas) {
 }
 
 float Canvas::GetScaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (scaling == CanvasScaleMode::ConstantPixelSize) return scale > 0.0f ? scale : 1.0f;
     const glm::vec2 screen = UiSystem::GetScreenSize();
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (designSize.x <= 0.0f || designSize.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    const float logW = std::log2(screen.x / referenceResolution.x);
-    const float logH = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(widthToHeightBalance, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / designSize.x);
+    const float logH = std::log2(screen.y / designSize.y);
     // On a screen wider than the design (21:9 for a 16:9 layout) a blend towards the width would
     // make the layout taller than the screen and cut off its top and bottom: the design's height
     // always fits, the extra width is room at the sides.

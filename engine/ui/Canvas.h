@@ -25,16 +25,16 @@ public:
     ~Canvas() override;
 
     // The screen size the layout was designed at; the canvas scales to fit the real one.
-    glm::vec2 referenceResolution{1280.0f, 720.0f};
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    glm::vec2 designSize{1280.0f, 720.0f};
+    CanvasScaleMode scaling = CanvasScaleMode::ScaleWithScreenSize;
     // 0 follows the screen's width, 1 its height, between blends them (logarithmically, so
     // doubling one side and halving the other cancels out); never past the scale at which the
     // design's height fills the screen, so a screen wider than the design shows all of it.
-    float matchWidthOrHeight = 0.5f;
+    float widthToHeightBalance = 0.5f;
     // The scale used in ConstantPixelSize mode.
-    float scaleFactor = 1.0f;
+    float scale = 1.0f;
     // Higher draws later, so on top (and is hit first).
-    int sortOrder = 0;
+    int drawOrder = 0;
 
     // Canvas units to screen pixels at the current screen size (UiSystem::GetScreenSize).
     float GetScaleFactor() const;

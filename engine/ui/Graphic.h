@@ -12,7 +12,7 @@ class Graphic : public Component {
 public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // Whether the pointer stops at this graphic; clicks then go to the widget at or above it.
-    bool raycastTarget = true;
+    bool catchesPointer = true;
 
 protected:
     Graphic() = default;

@@ -12,7 +12,7 @@
 namespace cw {
 
 enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class FillShape { Horizontal, Vertical, FullCircle };
 
 template <>
 struct EnumNames<ImageType> {
@@ -20,8 +20,8 @@ struct EnumNames<ImageType> {
 };
 
 template <>
-struct EnumNames<FillMethod> {
-    static constexpr std::array<const char*, 3> names = {"Horizontal", "Vertical", "Radial360"};
+struct EnumNames<FillShape> {
+    static constexpr std::array<const char*, 3> names = {"Horizontal", "Vertical", "FullCircle"};
 };
 
 class Image : public Graphic {
@@ -31,20 +31,20 @@ public:
     // Name of a generated sprite; empty draws a plain rectangle.
     AssetName sprite;
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    FillShape fillShape = FillShape::Horizontal;
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
-    // Radial360: 0 bottom, 1 right, 2 top, 3 left.
-    int fillOrigin = 0;
+    // FullCircle: 0 bottom, 1 right, 2 top, 3 left.
+    int fillStart = 0;
     // Radial fills only: the direction the filled part grows from the origin.
-    bool fillClockwise = true;
-    bool preserveAspect = false;
+    bool clockwise = true;
+    bool keepAspect = false;
 
     // How much of a Filled image shows, always within 0..1.
-    float GetFillAmount() const { return fillAmount; }
-    void SetFillAmount(float value) { fillAmount = value; }
+    float GetFillAmount() const { return fill; }
+    void SetFillAmount(float value) { fill = value; }
 
 private:
-    UnitFloat fillAmount{1.0f};
+    UnitFloat fill{1.0f};
 };
 
 }  // namespace cw

@@ -11,21 +11,21 @@ bool BreaksOrControls(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) 
 }  // namespace
 
 InputField::InputField() {
-    onValueChanged.valueKind = ArgKind::Text;
-    onEndEdit.valueKind = ArgKind::Text;
+    onChange.valueKind = ArgKind::Text;
+    onEditEnded.valueKind = ArgKind::Text;
 }
 
-// Designer fields: interactable (true), text (""), characterLimit (0 = none), textComponent
-// (none), placeholder (none), onValueChanged and onEndEdit (no bindings; dynamic bindings receive
+// Designer fields: interactable (true), text (""), maxLength (0 = none), textComponent
+// (none), placeholder (none), onChange and onEditEnded (no bindings; dynamic bindings receive
 // the text).
 void InputField::Register(TypeBuilder<InputField>& t) {
     t.Field<bool>("interactable", &InputField::interactable, FieldMode::Designer);
     t.Field("text", &InputField::text, FieldMode::Designer);
-    t.Field("characterLimit", &InputField::characterLimit, FieldMode::Designer);
+    t.Field("maxLength", &InputField::maxLength, FieldMode::Designer);
     t.Field("textComponent", &InputField::textComponent, FieldMode::Designer);
     t.Field("placeholder", &InputField::placeholder, FieldMode::Designer);
-    t.Field("onValueChanged", &InputField::onValueChanged, FieldMode::Designer);
-    t.Field("onEndEdit", &InputField::onEndEdit, FieldMode::Designer);
+    t.Field("onChange", &InputField::onChange, FieldMode::Designer);
+    t.Field("onEditEnded", &InputField::onEditEnded, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(InputField)
 
@@ -57,9 +57,9 @@ void InputField::TypeText(const std::string& typed) {
         if (!BreaksOrControls(d.codePoint)) accepted.append(typed, at, d.length);
         at += d.length;
     }
-    if (characterLimit > 0) {
+    if (maxLength > 0) {
         const std::size_t have = Utf8::CountCodePoints(next);
-        const std::size_t room = have >= std::size_t(characterLimit) ? 0 : std::size_t(characterLimit) - have;
+        const std::size_t room = have >= std::size_t(maxLength) ? 0 : std::size_t(maxLength) - have;
         accepted.resize(Utf8::PrefixBytes(accepted, room));
     }
     next += accepted;
@@ -82,7 +82,7 @@ void InputField::EndEdit() {
     if (!editing) return;
     editing = false;
     selected = false;
-    onEndEdit.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
+    onEditEnded.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
 }
 
 bool InputField::OnPointerClick() {
@@ -104,7 +104,7 @@ void InputField::SyncDisplay() {
 
 void InputField::Changed() {
     SyncDisplay();
-    onValueChanged.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
+    onChange.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
 }
 
 }  // namespace cw

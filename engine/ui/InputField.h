@@ -1,5 +1,5 @@
-// A one-line text box. A person clicks it to edit, types (up to characterLimit characters),
-// and ends the edit; typing fires onValueChanged and ending fires onEndEdit, both with the text.
+// A one-line text box. A person clicks it to edit, types (up to maxLength characters),
+// and ends the edit; typing fires onChange and ending fires onEditEnded, both with the text.
 // Setting `text` from code fires nothing.
 #pragma once
 
@@ -20,14 +20,14 @@ public:
 
     std::string text;
     // The most characters (UTF-8 code points) a person can type; 0 for no limit.
-    int characterLimit = 0;
+    int maxLength = 0;
     // Shows the text (kept in step with `text`).
     Ref<Text> textComponent;
     // Shown, instead of the text, while the text is empty.
     Ref<Text> placeholder;
     // Both carry the text to dynamic bindings.
-    Event onValueChanged;
-    Event onEndEdit;
+    Event onChange;
+    Event onEditEnded;
 
     // --- a person's input (nothing happens unless interactable) -------------------------------
     // Starts an edit; typing starts one too.
@@ -37,11 +37,11 @@ public:
     void SelectAll();
     // Typed characters: appended (or replacing a selection) up to the limit; line breaks and
     // other control characters are dropped, as a one-line field does, and so are bytes that
-    // form no valid UTF-8 character. Fires onValueChanged when the text changed.
+    // form no valid UTF-8 character. Fires onChange when the text changed.
     void TypeText(const std::string& typed);
     // Removes the last character (or the selection).
     void Backspace();
-    // Ends the edit begun by a click or by typing and fires onEndEdit; nothing when not editing.
+    // Ends the edit begun by a click or by typing and fires onEditEnded; nothing when not editing.
     void EndEdit();
 
     bool OnPointerClick() override;

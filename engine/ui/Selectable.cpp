@@ -6,7 +6,7 @@
 namespace cw {
 
 bool Selectable::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && UiGroup::AllowsInteraction(GetSceneObject());
+    return interactable && IsLive() && UiGroup::AllowsInteraction(GetSceneObject());
 }
 
 }  // namespace cw

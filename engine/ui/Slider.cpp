@@ -7,22 +7,22 @@
 
 namespace cw {
 
-Slider::Slider() { onValueChanged.valueKind = ArgKind::Float; }
+Slider::Slider() { onChange.valueKind = ArgKind::Float; }
 
-// Designer fields: interactable (true), minValue (0), maxValue (1), wholeNumbers (false),
-// value (0, kept in range), direction (LeftToRight), onValueChanged (no bindings; dynamic
+// Designer fields: interactable (true), minValue (0), maxValue (1), wholeSteps (false),
+// value (0, kept in range), direction (LeftToRight), onChange (no bindings; dynamic
 // bindings receive the value), fillRect (none), handleRect (none).
 void Slider::Register(TypeBuilder<Slider>& t) {
     t.Field<bool>("interactable", &Slider::interactable, FieldMode::Designer);
     t.Field("minValue", &Slider::minValue, FieldMode::Designer);
     t.Field("maxValue", &Slider::maxValue, FieldMode::Designer);
-    t.Field("wholeNumbers", &Slider::wholeNumbers, FieldMode::Designer);
+    t.Field("wholeSteps", &Slider::wholeSteps, FieldMode::Designer);
     t.Field("value", &Slider::value, FieldMode::Designer);
     t.Field("direction", &Slider::direction, FieldMode::Designer);
-    t.Field("onValueChanged", &Slider::onValueChanged, FieldMode::Designer);
+    t.Field("onChange", &Slider::onChange, FieldMode::Designer);
     t.Field("fillRect", &Slider::fillRect, FieldMode::Designer);
     t.Field("handleRect", &Slider::handleRect, FieldMode::Designer);
-    t.Handler("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+    t.Handler("SetValueQuietly", &Slider::SetValueQuietly);
 }
 CW_REGISTER_TYPE(Slider)
 
@@ -32,13 +32,13 @@ float Slider::Conform(float v) const {
     if (std::isnan(v)) return lo;
     v = std::clamp(v, lo, hi);
     // Clamp again: with fractional bounds rounding may step outside the range.
-    if (wholeNumbers) v = std::clamp(std::round(v), lo, hi);
+    if (wholeSteps) v = std::clamp(std::round(v), lo, hi);
     return v;
 }
 
 float Slider::GetValue() const { return Conform(value.raw); }
 
-void Slider::SetValueWithoutNotify(float v) {
+void Slider::SetValueQuietly(float v) {
     value.raw = Conform(v);
     UpdateVisuals();
 }
@@ -50,19 +50,19 @@ float Slider::GetNormalizedValue() const {
 }
 
 void Slider::SetNormalizedValue(float fraction) {
-    SetValueWithoutNotify(minValue + (maxValue - minValue) * std::clamp(fraction, 0.0f, 1.0f));
+    SetValueQuietly(minValue + (maxValue - minValue) * std::clamp(fraction, 0.0f, 1.0f));
 }
 
 bool Slider::SetValueFromInput(float v) {
     if (!IsInteractable()) return false;
     const float before = GetValue();
-    SetValueWithoutNotify(v);
+    SetValueQuietly(v);
     const float after = GetValue();
     if (after == before) return false;
     HandlerArg moved;
     moved.kind = ArgKind::Float;
     moved.f = after;
-    onValueChanged.Raise(moved);
+    onChange.Raise(moved);
     return true;
 }
 
@@ -93,11 +93,11 @@ void Slider::UpdateVisuals() {
     const int axis = vertical ? 1 : 0;
     const float n = GetNormalizedValue();
     if (UiRect* fill = fillRect.Get()) {
-        fill->anchorMin[axis] = reversed ? 1.0f - n : 0.0f;
-        fill->anchorMax[axis] = reversed ? 1.0f : n;
+        fill->anchorFrom[axis] = reversed ? 1.0f - n : 0.0f;
+        fill->anchorTo[axis] = reversed ? 1.0f : n;
     }
     if (UiRect* handle = handleRect.Get()) {
-        handle->anchorMin[axis] = handle->anchorMax[axis] = reversed ? 1.0f - n : n;
+        handle->anchorFrom[axis] = handle->anchorTo[axis] = reversed ? 1.0f - n : n;
     }
 }
 

@@ -1,5 +1,5 @@
 // A value between a minimum and a maximum that a person drags. The value always stays in range
-// (and whole when wholeNumbers); only a person's input fires onValueChanged, never code.
+// (and whole when wholeSteps); only a person's input fires onChange, never code.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -25,10 +25,10 @@ public:
 
     float minValue = 0.0f;
     float maxValue = 1.0f;
-    bool wholeNumbers = false;
+    bool wholeSteps = false;
     SliderDirection direction = SliderDirection::LeftToRight;
     // Carries the new value (a float) to dynamic bindings.
-    Event onValueChanged;
+    Event onChange;
     // Kept in step with the value for drawing: the fill spans 0..value along the slider's axis,
     // the handle sits at the value.
     Ref<UiRect> fillRect;
@@ -36,13 +36,13 @@ public:
 
     // --- the value, from code (never fires) -------------------------------------------------------
     float GetValue() const;
-    void SetValue(float v) { SetValueWithoutNotify(v); }
-    void SetValueWithoutNotify(float v);
+    void SetValue(float v) { SetValueQuietly(v); }
+    void SetValueQuietly(float v);
     // The value as a fraction of the range (0 when the range is empty).
     float GetNormalizedValue() const;
     void SetNormalizedValue(float fraction);
 
-    // --- a person's input (fires onValueChanged when the value changes) ---------------------------
+    // --- a person's input (fires onChange when the value changes) ---------------------------
     // The handle moved to `v` (clamped and rounded like any value); false when nothing changed or
     // the slider is not interactable.
     bool SetValueFromInput(float v);

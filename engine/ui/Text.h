@@ -10,17 +10,17 @@
 namespace cw {
 
 // Where the text sits in its rectangle: vertical (upper, middle, lower) x horizontal.
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+enum class TextAlign {
+    TopLeft, Top, TopRight,
+    Left, Centre, Right,
+    BottomLeft, Bottom, BottomRight,
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 template <>
-struct EnumNames<TextAnchor> {
-    static constexpr std::array<const char*, 9> names = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+struct EnumNames<TextAlign> {
+    static constexpr std::array<const char*, 9> names = {"TopLeft", "Top", "TopRight", "Left", "Centre", "Right", "BottomLeft", "Bottom", "BottomRight"};
 };
 
 template <>
@@ -38,13 +38,13 @@ public:
     AssetName font = "DejaVuSans";
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::TopLeft;
     // Lines longer than the rectangle wrap at word boundaries; off, they run past its edge.
     bool wrap = true;
 
     // 0 left, 1 centre, 2 right; and 0 upper, 1 middle, 2 lower.
-    static int HorizontalOf(TextAnchor a) { return static_cast<int>(a) % 3; }
-    static int VerticalOf(TextAnchor a) { return static_cast<int>(a) / 3; }
+    static int HorizontalOf(TextAlign a) { return static_cast<int>(a) % 3; }
+    static int VerticalOf(TextAlign a) { return static_cast<int>(a) / 3; }
 };
 
 }  // namespace cw

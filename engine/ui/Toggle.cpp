@@ -2,36 +2,36 @@
 
 namespace cw {
 
-Toggle::Toggle() { onValueChanged.valueKind = ArgKind::Bool; }
+Toggle::Toggle() { onChange.valueKind = ArgKind::Bool; }
 
-// Designer fields: interactable (true), isOn (true), onValueChanged (no bindings; dynamic
+// Designer fields: interactable (true), on (true), onChange (no bindings; dynamic
 // bindings receive the new state), graphic (none).
 void Toggle::Register(TypeBuilder<Toggle>& t) {
     t.Field<bool>("interactable", &Toggle::interactable, FieldMode::Designer);
-    t.Field("isOn", &Toggle::isOn, FieldMode::Designer);
-    t.Field("onValueChanged", &Toggle::onValueChanged, FieldMode::Designer);
+    t.Field("on", &Toggle::on, FieldMode::Designer);
+    t.Field("onChange", &Toggle::onChange, FieldMode::Designer);
     t.Field("graphic", &Toggle::graphic, FieldMode::Designer);
-    t.Handler("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+    t.Handler("SetOnQuietly", &Toggle::SetOnQuietly);
 }
 CW_REGISTER_TYPE(Toggle)
 
-void Toggle::SetIsOnWithoutNotify(bool value) {
-    isOn = value;
+void Toggle::SetOnQuietly(bool value) {
+    on = value;
     SyncGraphic();
 }
 
 bool Toggle::OnPointerClick() {
     if (!IsInteractable()) return false;
-    SetIsOnWithoutNotify(!isOn);
+    SetOnQuietly(!on);
     HandlerArg state;
     state.kind = ArgKind::Bool;
-    state.b = isOn;
-    onValueChanged.Raise(state);
+    state.b = on;
+    onChange.Raise(state);
     return true;
 }
 
 void Toggle::SyncGraphic() {
-    if (Image* g = graphic.Get(); g && g->IsEnabled() != isOn) g->SetEnabled(isOn);
+    if (Image* g = graphic.Get(); g && g->IsEnabled() != on) g->SetEnabled(on);
 }
 
 }  // namespace cw

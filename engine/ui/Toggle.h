@@ -1,5 +1,5 @@
-// An on/off switch. A person's click flips it and fires onValueChanged with the new state;
-// setting isOn from code (or through its designer field) fires nothing.
+// An on/off switch. A person's click flips it and fires onChange with the new state;
+// setting on from code (or through its designer field) fires nothing.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -15,17 +15,17 @@ public:
     static void Register(TypeBuilder<Toggle>& t);
     Toggle();
 
-    bool isOn = true;
+    bool on = true;
     // Carries the new state (a bool) to dynamic bindings.
-    Event onValueChanged;
+    Event onChange;
     // The check mark: enabled exactly while the toggle is on.
     Ref<Image> graphic;
 
-    void SetIsOnWithoutNotify(bool value);
+    void SetOnQuietly(bool value);
     bool OnPointerClick() override;
 
     void OnEnabled() override { SyncGraphic(); }
-    // isOn is a plain field code may write at any time; the check mark follows each frame.
+    // on is a plain field code may write at any time; the check mark follows each frame.
     void OnFrameEnd() override { SyncGraphic(); }
 
 private:

@@ -4,10 +4,10 @@
 
 namespace cw {
 
-// Designer fields: interactable (true), blocksRaycasts (true), alpha (1).
+// Designer fields: interactable (true), catchesPointer (true), alpha (1).
 void UiGroup::Register(TypeBuilder<UiGroup>& t) {
     t.Field("interactable", &UiGroup::interactable, FieldMode::Designer);
-    t.Field("blocksRaycasts", &UiGroup::blocksRaycasts, FieldMode::Designer);
+    t.Field("catchesPointer", &UiGroup::catchesPointer, FieldMode::Designer);
     t.Field("alpha", &UiGroup::alpha, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(UiGroup)

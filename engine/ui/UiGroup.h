@@ -1,5 +1,5 @@
 // Switches a whole subtree of the UI at once: fades it (alpha), stops it reacting (interactable),
-// or lets the pointer pass through it (blocksRaycasts).
+// or lets the pointer pass through it (catchesPointer).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,7 +15,7 @@ public:
     static void Register(TypeBuilder<UiGroup>& t);
 
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool catchesPointer = true;
     // Multiplies the opacity of everything below; kept within 0..1.
     UnitFloat alpha{1.0f};
 

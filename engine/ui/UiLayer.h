@@ -24,7 +24,7 @@ public:
     // A filled rectangle, its corners rounded by `cornerRadius` points when above 0.
     virtual void Fill(const Rect& rect, const glm::vec4& colour, float cornerRadius = 0.0f) = 0;
     virtual void Label(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
-                       TextAnchor alignment, const glm::vec4& colour) = 0;
+                       TextAlign alignment, const glm::vec4& colour) = 0;
 };
 
 class UiLayer {

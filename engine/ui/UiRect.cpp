@@ -8,23 +8,23 @@
 
 namespace cw {
 
-// Designer fields: anchorMin ([0.5, 0.5]), anchorMax ([0.5, 0.5]), pivot ([0.5, 0.5]),
-// anchoredPosition ([0, 0]), sizeDelta ([100, 100]).
+// Designer fields: anchorFrom ([0.5, 0.5]), anchorTo ([0.5, 0.5]), origin ([0.5, 0.5]),
+// offset ([0, 0]), sizeOverAnchors ([100, 100]).
 void UiRect::Register(TypeBuilder<UiRect>& t) {
-    t.Field("anchorMin", &UiRect::anchorMin, FieldMode::Designer);
-    t.Field("anchorMax", &UiRect::anchorMax, FieldMode::Designer);
-    t.Field("pivot", &UiRect::pivot, FieldMode::Designer);
-    t.Field("anchoredPosition", &UiRect::anchoredPosition, FieldMode::Designer);
-    t.Field("sizeDelta", &UiRect::sizeDelta, FieldMode::Designer);
+    t.Field("anchorFrom", &UiRect::anchorFrom, FieldMode::Designer);
+    t.Field("anchorTo", &UiRect::anchorTo, FieldMode::Designer);
+    t.Field("origin", &UiRect::origin, FieldMode::Designer);
+    t.Field("offset", &UiRect::offset, FieldMode::Designer);
+    t.Field("sizeOverAnchors", &UiRect::sizeOverAnchors, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(UiRect)
 
 Rect UiRect::LayoutIn(const Rect& parent, float scale) const {
-    const glm::vec2 lo = parent.min + anchorMin * parent.size;
-    const glm::vec2 hi = parent.min + anchorMax * parent.size;
-    const glm::vec2 size = (hi - lo) + sizeDelta * scale;
-    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition * scale;
-    return Rect{pivotAt - size * pivot, size};
+    const glm::vec2 lo = parent.min + anchorFrom * parent.size;
+    const glm::vec2 hi = parent.min + anchorTo * parent.size;
+    const glm::vec2 size = (hi - lo) + sizeOverAnchors * scale;
+    const glm::vec2 pivotAt = lo + (hi - lo) * origin + offset * scale;
+    return Rect{pivotAt - size * origin, size};
 }
 
 Rect UiRect::GetScreenRect() const { return ScreenRectOf(GetSceneObject()); }
@@ -63,14 +63,14 @@ Rect UiRect::ScreenRectOf(const SceneObject& object) {
 
 void UiRect::SetOffsetMin(const glm::vec2& value) {
     const glm::vec2 offsetMax = GetOffsetMax();
-    sizeDelta = offsetMax - value;
-    anchoredPosition = value + sizeDelta * pivot;
+    sizeOverAnchors = offsetMax - value;
+    offset = value + sizeOverAnchors * origin;
 }
 
 void UiRect::SetOffsetMax(const glm::vec2& value) {
     const glm::vec2 offsetMin = GetOffsetMin();
-    sizeDelta = value - offsetMin;
-    anchoredPosition = offsetMin + sizeDelta * pivot;
+    sizeOverAnchors = value - offsetMin;
+    offset = offsetMin + sizeOverAnchors * origin;
 }
 
 }  // namespace cw

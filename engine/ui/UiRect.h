@@ -1,5 +1,5 @@
 // Where a UI element sits inside its parent's rectangle: anchors (fractions of the parent),
-// a pivot (fraction of itself), and a position and size delta in canvas units.
+// a origin (fraction of itself), and a position and size delta in canvas units.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,14 +19,14 @@ public:
 
     // Fractions of the parent's rectangle (0,0 bottom-left .. 1,1 top-right). Equal anchors pin
     // the element to a point; apart, the element stretches with the parent between them.
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
-    // The point of the element (fraction of its own size) that anchoredPosition places.
-    glm::vec2 pivot{0.5f, 0.5f};
-    // The pivot's offset from the anchors' reference point, in canvas units.
-    glm::vec2 anchoredPosition{0.0f, 0.0f};
+    glm::vec2 anchorFrom{0.5f, 0.5f};
+    glm::vec2 anchorTo{0.5f, 0.5f};
+    // The point of the element (fraction of its own size) that offset places.
+    glm::vec2 origin{0.5f, 0.5f};
+    // The origin's offset from the anchors' reference point, in canvas units.
+    glm::vec2 offset{0.0f, 0.0f};
     // The size beyond the anchors' span, in canvas units (the plain size when anchors are equal).
-    glm::vec2 sizeDelta{100.0f, 100.0f};
+    glm::vec2 sizeOverAnchors{100.0f, 100.0f};
 
     // --- layout ------------------------------------------------------------------------------
     // This element's rectangle in screen pixels, through the chain of parents up to its canvas.
@@ -41,8 +41,8 @@ public:
 
     // --- edge offsets (the stretch view designers often think in) -----------------------------
     // Bottom-left and top-right corners relative to the anchors, in canvas units.
-    glm::vec2 GetOffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    glm::vec2 GetOffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+    glm::vec2 GetOffsetMin() const { return offset - sizeOverAnchors * origin; }
+    glm::vec2 GetOffsetMax() const { return offset + sizeOverAnchors * (glm::vec2(1.0f) - origin); }
     void SetOffsetMin(const glm::vec2& value);
     void SetOffsetMax(const glm::vec2& value);
 };

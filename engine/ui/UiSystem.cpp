@@ -50,14 +50,14 @@ std::vector<Canvas*> RootCanvasesBackToFront() {
         if (std::find(scenes.begin(), scenes.end(), c->GetSceneObject().GetScene()) == scenes.end()) continue;
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
     return roots;
 }
 
 // What one object contributes to layout and picking, gathered in one pass over its components.
 struct NodeParts {
     const UiRect* rect = nullptr;
-    bool blocksRaycasts = true;
+    bool catchesPointer = true;
     float alpha = 1.0f;
 };
 
@@ -73,7 +73,7 @@ NodeParts PartsOf(const SceneObject& o) {
         } else if (type == groupType) {
             const auto* g = static_cast<const UiGroup*>(c.get());
             if (g->IsDestroyed() || !g->IsEnabled()) continue;
-            parts.blocksRaycasts = parts.blocksRaycasts && g->blocksRaycasts;
+            parts.catchesPointer = parts.catchesPointer && g->catchesPointer;
             parts.alpha *= g->alpha;
         }
     }
@@ -83,7 +83,7 @@ NodeParts PartsOf(const SceneObject& o) {
 bool IsPickable(const SceneObject& o, const glm::vec2& point, const Rect& rect) {
     if (!rect.Contains(point)) return false;
     for (const auto& c : o.GetAllComponents())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->IsDestroyed() && g->IsEnabled() && g->raycastTarget)
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->IsDestroyed() && g->IsEnabled() && g->catchesPointer)
             return true;
     return false;
 }
@@ -92,7 +92,7 @@ bool IsPickable(const SceneObject& o, const glm::vec2& point, const Rect& rect) 
 SceneObject* HitNode(SceneObject& o, const Rect& parentRect, float scale, const glm::vec2& point, bool isCanvasRoot) {
     if (!o.IsActiveInScene()) return nullptr;
     const NodeParts parts = PartsOf(o);
-    if (!parts.blocksRaycasts) return nullptr;
+    if (!parts.catchesPointer) return nullptr;
     const Rect rect = isCanvasRoot || !parts.rect ? parentRect : parts.rect->LayoutIn(parentRect, scale);
     const auto& children = o.GetChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -259,7 +259,7 @@ bool UiSystem::IsScreenCovered() {
 Selectable* UiSystem::HandlerOf(const SceneObject& element) {
     for (const SceneObject* o = &element; o; o = o->GetParent())
         for (const auto& c : o->GetAllComponents())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->IsDestroyed() && s->IsActiveAndEnabled()) return s;
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->IsDestroyed() && s->IsLive()) return s;
     return nullptr;
 }
 
@@ -345,7 +345,7 @@ void UiSystem::TakePendingFocus() {
     PointerState& s = State();
     if (s.focusRequests.empty()) return;
     // Hidden or gone: the screen closed before its button could take the focus.
-    std::erase_if(s.focusRequests, [](const Ref<Selectable>& r) { return !r || IsGoing(*r) || !r->IsActiveAndEnabled(); });
+    std::erase_if(s.focusRequests, [](const Ref<Selectable>& r) { return !r || IsGoing(*r) || !r->IsLive(); });
     if (s.focusRequests.empty()) return;
     const std::vector<FocusCandidate> candidates = FocusCandidates();
     for (auto it = s.focusRequests.rbegin(); it != s.focusRequests.rend(); ++it) {
@@ -373,7 +373,7 @@ Selectable* UiSystem::GetFocused() {
         s.focused.Reset();
         // A screen's main button covered for a moment (an overlay counting down over the pause
         // screen) takes the focus back once it is uncovered.
-        if (const auto* button = dynamic_cast<const Button*>(f); button && button->primary && !IsGoing(*f) && f->IsActiveAndEnabled())
+        if (const auto* button = dynamic_cast<const Button*>(f); button && button->primary && !IsGoing(*f) && f->IsLive())
             RequestFocus(f);
         return nullptr;
     }
@@ -411,7 +411,7 @@ bool UiSystem::MoveFocus(glm::vec2 direction) {
     Selectable* from = GetFocused();
     if (auto* slider = dynamic_cast<Slider*>(from)) {
         if (const int steps = SliderStepsFor(*slider, d)) {
-            const float step = slider->wholeNumbers ? 1.0f : 0.1f * std::fabs(slider->maxValue - slider->minValue);
+            const float step = slider->wholeSteps ? 1.0f : 0.1f * std::fabs(slider->maxValue - slider->minValue);
             const float towardsMax = slider->maxValue >= slider->minValue ? 1.0f : -1.0f;
             return slider->SetValueFromInput(slider->GetValue() + float(steps) * towardsMax * step);
         }

@@ -88,14 +88,14 @@ public:
     // Moves the focus to the nearest widget in `direction` (screen axes, y up) by the distance
     // between centres, off-axis distance counting double; only widgets lying beyond the focused
     // one's edge count. A focused Slider takes moves along its own axis as a step of its value
-    // (a tenth of the range, 1 for whole numbers) as a person's input, firing onValueChanged.
+    // (a tenth of the range, 1 for whole numbers) as a person's input, firing onChange.
     // With nothing focused the first widget in reading order takes the focus. Returns whether
     // the focus moved or a value changed.
     static bool MoveFocus(glm::vec2 direction);
     // Tab and Shift+Tab: the next (or previous) widget in reading order, top to bottom and left
     // to right, wrapping around; the first (or last) one with nothing focused.
     static bool FocusNext(bool backwards = false);
-    // Presses the focused widget as a person's click does (Button fires onClick, Toggle flips,
+    // Presses the focused widget as a person's click does (Button fires onPress, Toggle flips,
     // InputField begins an edit). Returns whether a widget reacted.
     static bool ActivateFocused();
     // Going back (Escape, a gamepad's B or Back): presses the cancel button of the screen on top,
@@ -112,7 +112,7 @@ public:
     // a Slider takes no click without a position).
     static bool Click(SceneObject& element);
     // Replaces the text of the InputField at `element` as a person typing would (character
-    // limit applied) and ends the edit, firing onValueChanged and onEndEdit. False when there
+    // limit applied) and ends the edit, firing onChange and onEditEnded. False when there
     // is no such field or it cannot be edited now: hidden, not interactable, or out of the
     // pointer's reach as for Click. The reason goes to `whyNot` when given, else to the log.
     static bool TypeInto(SceneObject& element, const std::string& text, std::string* whyNot = nullptr);

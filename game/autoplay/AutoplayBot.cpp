@@ -67,14 +67,14 @@ glm::vec3 ZoneCentre(const Hit_Body& zone) {
 
 DamageManager* PersonOf(const Hit_Body& zone) {
     if (DamageManager* p = zone.damageManage.Get()) return p;
-    return zone.GetSceneObject().GetComponentInParent<DamageManager>();
+    return zone.GetSceneObject().FindInParents<DamageManager>();
 }
 
 // The zone a ray strikes first, or null when it strikes something else or nothing.
 Hit_Body* ZoneStruck(const Ray& ray, const Hit_Body*& zoneOut) {
-    RaycastHitInfo hit;
+    RayHitInfo hit;
     zoneOut = nullptr;
-    if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) || !hit.transform) return nullptr;
+    if (!Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) || !hit.transform) return nullptr;
     Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
     zoneOut = zone;
     return zone;
@@ -109,7 +109,7 @@ struct Rig {
         }
         for (FirstPersonController* f : world.FindAll<FirstPersonController>())
             if (f->IsEnabled() && f->GetSceneObject().IsActiveInScene()) rig.walker = f;
-        rig.camera = Camera::Main();
+        rig.camera = Camera::Primary();
         return rig;
     }
     bool CanShoot() const { return rail ? rail->canShoot : walker && walker->canShoot; }
@@ -131,7 +131,7 @@ bool Sees(const glm::vec3& origin, const DamageManager& person, const glm::vec3&
 
 // The zones of a person, the head first: one shot there is enough.
 std::vector<Hit_Body*> ZonesOf(const DamageManager& person) {
-    std::vector<Hit_Body*> zones = person.GetSceneObject().GetComponentsInChildren<Hit_Body>();
+    std::vector<Hit_Body*> zones = person.GetSceneObject().FindAllInChildren<Hit_Body>();
     std::stable_sort(zones.begin(), zones.end(),
                      [](const Hit_Body* a, const Hit_Body* b) { return (a->Suffix == 0) > (b->Suffix == 0); });
     return zones;
@@ -219,8 +219,8 @@ private:
     // The shot lands a frame from now: rays a hand's breadth around this one must also meet the
     // thug (or at least no citizen), so someone stepping into the line is never hit.
     bool ClearOfCitizens(const Ray& ray) const {
-        RaycastHitInfo hit;
-        if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers)) return false;
+        RayHitInfo hit;
+        if (!Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers)) return false;
         glm::vec3 side = glm::cross(ray.direction, glm::vec3(0, 1, 0));
         if (glm::length(side) < 1e-4f) side = glm::vec3(1, 0, 0);
         side = glm::normalize(side);

@@ -22,7 +22,7 @@ void AS_BulletHiter::Register(TypeBuilder<AS_BulletHiter>& t) {
 }
 CW_REGISTER_TYPE(AS_BulletHiter)
 
-void AS_BulletHiter::OnHit(const RaycastHitInfo& hit) {
+void AS_BulletHiter::OnHit(const RayHitInfo& hit) {
     const glm::quat struck = hit.transform ? hit.transform->GetRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (ParticleHit.IsValid()) {
         if (SceneObject* fx = Spawn(ParticleHit, hit.point, struck)) {
@@ -32,10 +32,10 @@ void AS_BulletHiter::OnHit(const RaycastHitInfo& hit) {
                 const glm::vec3 n = hit.normal / length;
                 Transform& t = fx->GetTransform();
                 t.LookAt(hit.point + n, std::abs(n.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
-                for (ImpactEffect* effect : fx->GetComponentsInChildren<ImpactEffect>(true)) effect->normal = n;
+                for (ImpactEffect* effect : fx->FindAllInChildren<ImpactEffect>(true)) effect->normal = n;
             }
             if (ParticleSticky) {
-                fx->SetParent(&GetSceneObject(), true);
+                fx->Reparent(&GetSceneObject(), true);
                 fx->SetName("FX");
             }
             Destroy(fx, ParticleLifeTime);

@@ -5,7 +5,7 @@
 #include "engine/audio/ClipRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "engine/physics/RaycastHitInfo.h"
+#include "engine/physics/RayHitInfo.h"
 #include "engine/scene/Prefab.h"
 
 #include <vector>
@@ -25,7 +25,7 @@ public:
     std::vector<ClipRef> Sounds;
 
     // Called by the rifle's shot with the full ray-cast hit record.
-    virtual void OnHit(const RaycastHitInfo& hit);
+    virtual void OnHit(const RayHitInfo& hit);
 };
 
 }  // namespace cw

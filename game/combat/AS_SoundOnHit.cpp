@@ -28,7 +28,7 @@ void AS_SoundOnHit::OnFirstFrame() {
     AudioSource* source = audiosource.Get();
     if (!source || Sounds.empty()) return;
     FollowTimeScale();
-    source->spatialBlend = 1.0f;
+    source->positionalMix = 1.0f;
     source->clip = Sounds[std::size_t(Random::Range(0, int(Sounds.size())))];
     source->loop = false;
     source->Play();

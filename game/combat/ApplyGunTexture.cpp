@@ -14,7 +14,7 @@ void ApplyGunTexture::OnEnabled() {
     // The engine has one kind of mesh renderer; a model drawn by its parts takes it from the
     // first part below.
     MeshRenderer* renderer = GetSceneObject().GetComponent<MeshRenderer>();
-    if (!renderer) renderer = GetSceneObject().GetComponentInChildren<MeshRenderer>(true);
+    if (!renderer) renderer = GetSceneObject().FindInChildren<MeshRenderer>(true);
     const int skin = PlayerPrefsManager::GetCurrentlySelectedSkinPref();
     if (!renderer || skin < 0 || skin >= int(mats.size())) {
         Log::Error("ApplyGunTexture on \"" + GetSceneObject().GetName() + "\": " +

@@ -13,7 +13,7 @@ namespace {
 
 void ShowNamed(const std::vector<Ref<SceneObject>>& variants, const std::string& name) {
     for (const Ref<SceneObject>& v : variants)
-        if (SceneObject* o = v.Get()) o->SetActive(o->GetName() == name);
+        if (SceneObject* o = v.Get()) o->SetShown(o->GetName() == name);
 }
 
 const std::string* ShownName(const std::vector<Ref<SceneObject>>& variants, int index) {
@@ -55,7 +55,7 @@ void DeadBodyDress::TakeLooksOf(SceneObject* who) {
     fallen = 0.0f;
     falling = fallTime > 0.0f;
     for (const Ref<SceneObject>& o : showWhenDown)
-        if (o) o->SetActive(!falling);
+        if (o) o->SetShown(!falling);
     if (falling) Lean(0.0f);
 }
 
@@ -67,7 +67,7 @@ void DeadBodyDress::OnFrame() {
     if (fraction < 1.0f) return;
     falling = false;
     for (const Ref<SceneObject>& o : showWhenDown)
-        if (o) o->SetActive(true);
+        if (o) o->SetShown(true);
 }
 
 void DeadBodyDress::Lean(float fraction) {

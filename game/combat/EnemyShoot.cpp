@@ -37,9 +37,9 @@ void EnemyShoot::Shoot() {
         if (SceneObject* flash = Spawn(ShootFX, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) Destroy(flash, kFlashLifeTime);
         if (Slider* bar = opponent.Get()) bar->SetValue(bar->GetValue() - damageToPolice);
     }
-    if (AudioSource* audio = Audio.Get(); audio && SoundShoot) audio->PlayOneShot(SoundShoot);
+    if (AudioSource* audio = Audio.Get(); audio && SoundShoot) audio->PlayOnce(SoundShoot);
     // The figure's own recoil, so the shooter can be picked out from afar.
-    if (Animator* animator = GetSceneObject().GetComponent<Animator>()) animator->SetTrigger("Shoot");
+    if (Animator* animator = GetSceneObject().GetComponent<Animator>()) animator->Trigger("Shoot");
 }
 
 }  // namespace cw

@@ -103,8 +103,8 @@ void FirstPersonController::OnFirstFrame() {
     if (GameStateManager* level = GameStateManager::instance.Get()) scope = level->GetScope();
     scopeAnim = scope ? scope->GetComponent<Animator>() : nullptr;
     characterController = GetSceneObject().GetComponent<CharacterController>();
-    camera = Camera::Main();
-    if (!camera) camera = GetSceneObject().GetComponentInChildren<Camera>();
+    camera = Camera::Primary();
+    if (!camera) camera = GetSceneObject().FindInChildren<Camera>();
     if (!camera) Log::Error("FirstPersonController: no camera to look through; the rig cannot aim");
     if (camera) {
         originalCameraPosition = camera->GetTransform().GetLocalPosition();
@@ -124,7 +124,7 @@ void FirstPersonController::OnFirstFrame() {
 
 void FirstPersonController::OnFrame() {
     AimSettings::ApplyBindings();  // a change made meanwhile counts from this frame on
-    if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
+    if (Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
     UpdateZoom();
     StepZoom();
 
@@ -140,11 +140,11 @@ void FirstPersonController::OnFrame() {
 
     RotateView();
 
-    if (!jump) jump = Input::GetButtonDown("Jump");
+    if (!jump) jump = Input::Pressed("Jump");
     const bool grounded = IsGrounded();
     if (!previouslyGrounded && grounded) {
         m_JumpBob.Begin();
-        if (audioSource && m_LandSound) audioSource->PlayOneShot(m_LandSound);
+        if (audioSource && m_LandSound) audioSource->PlayOnce(m_LandSound);
         nextStep = stepCycle + 0.5f;
         moveDir.y = 0.0f;
         jumping = false;
@@ -169,8 +169,8 @@ void FirstPersonController::RotateView() {
 // --- the player's aim settings (AimSettings), read every frame so a change counts at once -----
 
 void FirstPersonController::UpdateZoom() {
-    if (AimSettings::GetZoomHold()) zoomToggle = Input::GetButton("Zoom");
-    else if (Input::GetButtonDown("Zoom")) zoomToggle = !zoomToggle;
+    if (AimSettings::GetZoomHold()) zoomToggle = Input::Held("Zoom");
+    else if (Input::Pressed("Zoom")) zoomToggle = !zoomToggle;
 }
 
 // While zoomed, a notch of the wheel up (or the right shoulder) narrows the view to the next step
@@ -181,12 +181,12 @@ void FirstPersonController::StepZoom() {
         return;
     }
     constexpr float notch = DesktopInputSource::ScrollPerNotch;
-    wheelCarry += Input::GetAxis("Mouse ScrollWheel");
+    wheelCarry += Input::Axis("Mouse ScrollWheel");
     int by = 0;
     while (wheelCarry >= notch * 0.999f) wheelCarry -= notch, ++by;
     while (wheelCarry <= -notch * 0.999f) wheelCarry += notch, --by;
-    if (Input::GetButtonDown("ZoomStepIn")) ++by;
-    if (Input::GetButtonDown("ZoomStepOut")) --by;
+    if (Input::Pressed("ZoomStepIn")) ++by;
+    if (Input::Pressed("ZoomStepOut")) --by;
     const int last = int(zoomSteps.size()) - 1;
     zoomStep = std::clamp(zoomStep + by, 0, last);
     // Nothing is banked towards a step past either end.
@@ -236,10 +236,10 @@ void FirstPersonController::OnPhysicsStep() {
     const Transform& body = GetTransform();
     glm::vec3 desiredMove = body.Forward() * input.y + body.Right() * input.x;
     const glm::vec3 centre = body.GetPosition() + characterController->center;
-    RaycastHitInfo ground;
+    RayHitInfo ground;
     const float probe = std::max(0.0f, characterController->height / 2.0f - characterController->radius) + 0.1f;
-    if (Physics::SphereCast(centre, characterController->radius * 0.9f, glm::vec3(0, -1, 0), ground, probe,
-                            Physics::DefaultRaycastLayers, TriggerInteraction::Ignore, characterController) &&
+    if (Physics::CastBall(centre, characterController->radius * 0.9f, glm::vec3(0, -1, 0), ground, probe,
+                            Physics::AllLayers, TriggerInteraction::Ignore, characterController) &&
         ground.normal.y > 1e-3f) {
         const glm::vec3 n = ground.normal;
         desiredMove = desiredMove - n * glm::dot(desiredMove, n);
@@ -252,7 +252,7 @@ void FirstPersonController::OnPhysicsStep() {
         moveDir.y = -m_StickToGroundForce;
         if (jump) {
             moveDir.y = m_JumpSpeed;
-            if (audioSource && m_JumpSound) audioSource->PlayOneShot(m_JumpSound);
+            if (audioSource && m_JumpSound) audioSource->PlayOnce(m_JumpSound);
             jump = false;
             jumping = true;
         }
@@ -266,10 +266,10 @@ void FirstPersonController::OnPhysicsStep() {
 }
 
 void FirstPersonController::ReadWalkInput(float& speed) {
-    const float horizontal = Input::GetAxis("Horizontal");
-    const float vertical = Input::GetAxis("Vertical");
+    const float horizontal = Input::Axis("Horizontal");
+    const float vertical = Input::Axis("Vertical");
     const bool wasWalking = m_IsWalking;
-    m_IsWalking = !Input::GetButton("Run");  // left Shift unless rebound
+    m_IsWalking = !Input::Held("Run");  // left Shift unless rebound
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     input = glm::vec2(horizontal, vertical);
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);
@@ -293,12 +293,12 @@ void FirstPersonController::ProgressStepCycle(float speed, float dt) {
 void FirstPersonController::PlayFootStepAudio() {
     if (!IsGrounded() || !audioSource || m_FootstepSounds.empty()) return;
     if (m_FootstepSounds.size() == 1) {
-        audioSource->PlayOneShot(m_FootstepSounds[0]);
+        audioSource->PlayOnce(m_FootstepSounds[0]);
         return;
     }
     // Any clip but the first, which is the one played last; the played one then goes first.
     const int n = Random::Range(1, int(m_FootstepSounds.size()));
-    audioSource->PlayOneShot(m_FootstepSounds[std::size_t(n)]);
+    audioSource->PlayOnce(m_FootstepSounds[std::size_t(n)]);
     std::swap(m_FootstepSounds[std::size_t(n)], m_FootstepSounds[0]);
 }
 

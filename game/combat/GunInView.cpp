@@ -20,7 +20,7 @@ void GunInView::Register(TypeBuilder<GunInView>& t) {
 CW_REGISTER_TYPE(GunInView)
 
 void GunInView::OnFirstFrame() {
-    rig = GetSceneObject().GetComponentInParent<FirstPersonController>();
+    rig = GetSceneObject().FindInParents<FirstPersonController>();
     restPosition = GetTransform().GetLocalPosition();
     restRotation = GetTransform().GetLocalRotation();
 }
@@ -28,7 +28,7 @@ void GunInView::OnFirstFrame() {
 void GunInView::OnFrame() {
     if (!rig) return;
     // Through the scope the overlay is the view; the model would only fill the lens.
-    if (model) model->SetActive(!rig->zoomToggle);
+    if (model) model->SetShown(!rig->zoomToggle);
 
     float kick = 0.0f;
     if (SceneObject* scope = rig->scope.Get())

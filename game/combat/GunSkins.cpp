@@ -22,9 +22,9 @@ void GunSkins::ActiveGun(int index) {
         return;
     }
     for (const auto& gun : guns)
-        if (gun) gun->SetActive(false);
+        if (gun) gun->SetShown(false);
     PlayerPrefsManager::SetCurrentlySelectedSkinPref(index);
-    if (guns[std::size_t(index)]) guns[std::size_t(index)]->SetActive(true);
+    if (guns[std::size_t(index)]) guns[std::size_t(index)]->SetShown(true);
 }
 
 }  // namespace cw

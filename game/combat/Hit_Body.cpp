@@ -20,10 +20,10 @@ void Hit_Body::Register(TypeBuilder<Hit_Body>& t) {
 CW_REGISTER_TYPE(Hit_Body)
 
 void Hit_Body::OnFirstFrame() {
-    if (!damageManage) damageManage = GetSceneObject().GetComponentInParent<DamageManager>();
+    if (!damageManage) damageManage = GetSceneObject().FindInParents<DamageManager>();
 }
 
-void Hit_Body::OnHit(const RaycastHitInfo& hit) {
+void Hit_Body::OnHit(const RayHitInfo& hit) {
     if (DamageManager* target = damageManage.Get()) {
         target->ApplyDamage(damageToCharacter, Suffix);
         // After the damage: a killing hit's death has already run when the flag is written.

@@ -14,7 +14,7 @@ public:
     int damageToCharacter = 20;
     Ref<DamageManager> damageManage;  // the zone's person; found among the parents when not set
 
-    void OnHit(const RaycastHitInfo& hit) override;
+    void OnHit(const RayHitInfo& hit) override;
 
     void OnFirstFrame() override;
 };

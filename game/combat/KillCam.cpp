@@ -63,7 +63,7 @@ void KillCam::OnCreated() { instance = this; }
 // What the game tells it
 // =============================================================================================
 
-void KillCam::NoteShot(const Ray& ray, const RaycastHitInfo& hit) {
+void KillCam::NoteShot(const Ray& ray, const RayHitInfo& hit) {
     KillCam* cam = instance.Get();
     if (!cam || !hit.transform) return;
     cam->lastShot = Shot{ray.origin, ray.direction, hit.point, &hit.transform->GetSceneObject(), Time::FrameCount()};
@@ -71,7 +71,7 @@ void KillCam::NoteShot(const Ray& ray, const RaycastHitInfo& hit) {
 
 void KillCam::NoteLastThugDown(SceneObject* thug) {
     KillCam* cam = instance.Get();
-    if (cam && thug && cam->IsActiveAndEnabled()) cam->OnLastThugDown(*thug);
+    if (cam && thug && cam->IsLive()) cam->OnLastThugDown(*thug);
 }
 
 void KillCam::OnLastThugDown(SceneObject& thug) {
@@ -154,12 +154,12 @@ void KillCam::Begin() {
         if (SceneObject* body = person->GetDeadBody()) {
             deadBody = body;
             deadBodyWasShown = body->IsActiveFlag();
-            body->SetActive(false);
+            body->SetShown(false);
         }
 
     savedAlpha.clear();
     for (const Ref<UiGroup>& group : hiddenWhilePlaying) savedAlpha.push_back(group ? float(group->alpha) : 1.0f);
-    camera->GetSceneObject().SetActive(true);
+    camera->GetSceneObject().SetShown(true);
     SetShown(overlay, true);
     SetShown(bullet, true);
     SetShown(tracer, true);
@@ -177,14 +177,14 @@ void KillCam::Pose() {
                                    std::max(flightLength - stopShort, -chaseDistance));
 
     if (SceneObject* b = bullet.Get()) {
-        b->SetActive(inFlight);
+        b->SetShown(inFlight);
         b->GetTransform().SetPosition(bulletAt);
         b->GetTransform().LookAt(bulletAt + dir);
     }
     if (SceneObject* streak = tracer.Get()) {
         const float from = std::max({travelled - tracerLength, along + kTracerClearance, 0.0f});
         const float length = travelled - from;
-        streak->SetActive(inFlight && length > 0.0f);
+        streak->SetShown(inFlight && length > 0.0f);
         streak->GetTransform().SetPosition(muzzle + dir * (from + length * 0.5f));
         streak->GetTransform().LookAt(bulletAt + dir);
         streak->GetTransform().SetLocalScale(glm::vec3(kTracerWidth, kTracerWidth, std::max(length, 1e-3f)));
@@ -213,18 +213,18 @@ void KillCam::Pose() {
 
 void KillCam::Finish() {
     isPlaying = false;
-    if (Camera* camera = view.Get()) camera->GetSceneObject().SetActive(false);
+    if (Camera* camera = view.Get()) camera->GetSceneObject().SetShown(false);
     SetShown(overlay, false);
     SetShown(bullet, false);
     SetShown(tracer, false);
     for (std::size_t i = 0; i < hiddenWhilePlaying.size() && i < savedAlpha.size(); ++i)
         if (UiGroup* g = hiddenWhilePlaying[i].Get()) g->alpha = savedAlpha[i];
     if (SceneObject* f = figure.Get()) {
-        f->SetActive(false);  // gone from this very frame's picture, not only at its end
+        f->SetShown(false);  // gone from this very frame's picture, not only at its end
         Destroy(f);
     }
     figure.Reset();
-    if (SceneObject* body = deadBody.Get()) body->SetActive(deadBodyWasShown);
+    if (SceneObject* body = deadBody.Get()) body->SetShown(deadBodyWasShown);
     deadBody.Reset();
 }
 

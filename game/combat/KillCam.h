@@ -11,7 +11,7 @@
 #include "engine/core/Ray.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/RaycastHitInfo.h"
+#include "engine/physics/RayHitInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiGroup.h"
 
@@ -53,7 +53,7 @@ public:
 
     // The firing components call this with the ray of each shot that struck a hit zone, before
     // the zone deals its damage.
-    static void NoteShot(const Ray& ray, const RaycastHitInfo& hit);
+    static void NoteShot(const Ray& ray, const RayHitInfo& hit);
     // The rifle calls this when its shot killed `thug` and left no thug alive.
     static void NoteLastThugDown(SceneObject* thug);
 

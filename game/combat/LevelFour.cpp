@@ -14,7 +14,7 @@ constexpr int kThrowZone = 1;  // a body zone, not the head
 
 void SetThrow(const Ref<DamageManager>& thrower) {
     if (DamageManager* d = thrower.Get())
-        if (Animator* animator = d->GetSceneObject().GetComponent<Animator>()) animator->SetTrigger("Throw");
+        if (Animator* animator = d->GetSceneObject().GetComponent<Animator>()) animator->Trigger("Throw");
 }
 }  // namespace
 

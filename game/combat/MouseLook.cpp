@@ -22,8 +22,8 @@ bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm:
 }  // namespace
 
 void MouseLook::LookRotation(Transform& character, Transform& camera, glm::vec2 scale) {
-    const float yaw = Input::GetAxis("Mouse X") * XSensitivity * scale.x;
-    const float pitch = Input::GetAxis("Mouse Y") * YSensitivity * scale.y;
+    const float yaw = Input::Axis("Mouse X") * XSensitivity * scale.x;
+    const float pitch = Input::Axis("Mouse Y") * YSensitivity * scale.y;
     Turn(yaw, pitch, character, camera);
     UpdateCursorLock();
 }
@@ -67,8 +67,8 @@ void MouseLook::SetCursorLock(bool value) {
 
 void MouseLook::UpdateCursorLock() {
     if (!lockCursor) return;
-    if (Input::GetKeyUp(KeyCode::Escape)) cursorIsLocked = false;
-    else if (Input::GetButtonDown("Fire1")) cursorIsLocked = true;
+    if (Input::KeyReleased(KeyCode::Escape)) cursorIsLocked = false;
+    else if (Input::Pressed("Fire1")) cursorIsLocked = true;
 }
 
 Json FieldCodec<MouseLook>::Write(const MouseLook& m) {

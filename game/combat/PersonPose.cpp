@@ -97,8 +97,8 @@ void PersonPose::Apply(const Pose& pose) {
         p.rightArm.x += swing * 0.8f;
     }
     p.body.y += 4.0f * std::sin(stridePhase) * walkBlend;
-    const auto set = [](const Ref<SceneObject>& pivot, const glm::vec3& degrees) {
-        if (SceneObject* o = pivot.Get()) o->GetTransform().SetLocalEulerAngles(degrees);
+    const auto set = [](const Ref<SceneObject>& origin, const glm::vec3& degrees) {
+        if (SceneObject* o = origin.Get()) o->GetTransform().SetLocalEulerAngles(degrees);
     };
     set(body, p.body);
     set(head, p.head);

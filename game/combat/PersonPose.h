@@ -34,7 +34,7 @@ public:
 
 private:
     struct Pose {
-        glm::vec3 body{0.0f};  // Euler degrees of each pivot
+        glm::vec3 body{0.0f};  // Euler degrees of each origin
         glm::vec3 head{0.0f};
         glm::vec3 leftArm{0.0f};
         glm::vec3 rightArm{0.0f};

@@ -37,20 +37,20 @@ void RailScopeSetup::TakeOver(SceneObject& player) {
         return;
     }
     // The rail starts at the rig's eye and runs across its heading (yaw only: the rail is level).
-    const Camera* eye = player.GetComponentInChildren<Camera>();
+    const Camera* eye = player.FindInChildren<Camera>();
     const glm::vec3 eyePoint = eye ? eye->GetTransform().GetPosition() : player.GetTransform().GetPosition();
     const glm::vec3 forward = player.GetTransform().Forward();
     const float yaw = std::atan2(forward.x, forward.z);
     GetTransform().SetPosition(eyePoint);
     GetTransform().SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
 
-    player.SetActive(false);
+    player.SetShown(false);
     scope->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    scope->GetSceneObject().SetActive(true);
+    scope->GetSceneObject().SetShown(true);
 
     scope->SetHorizontalLimmits(rightLimit, leftLimit);
     scope->SetSeeLimmits(seeUp, seeDown);
-    if (LevelManager* settings = GetSceneObject().GetComponentInParent<LevelManager>()) {
+    if (LevelManager* settings = GetSceneObject().FindInParents<LevelManager>()) {
         scope->SetWindSpeed(settings->windSpeed);
         scope->SetDistance(settings->distance);
     }

@@ -15,9 +15,9 @@ CW_REGISTER_TYPE(RandomBody)
 
 int RandomBody::ShowOne(const std::vector<Ref<SceneObject>>& variants) {
     for (const Ref<SceneObject>& v : variants)
-        if (SceneObject* o = v.Get()) o->SetActive(false);
+        if (SceneObject* o = v.Get()) o->SetShown(false);
     const int chosen = Random::Range(0, int(variants.size()));
-    if (SceneObject* o = variants[std::size_t(chosen)].Get()) o->SetActive(true);
+    if (SceneObject* o = variants[std::size_t(chosen)].Get()) o->SetShown(true);
     return chosen;
 }
 

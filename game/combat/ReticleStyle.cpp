@@ -22,9 +22,9 @@ void ReticleStyle::Collect(SceneObject& object) {
         const std::string sprite = image->sprite;
         // Plain strokes thicken, round dots grow; rings and arrows keep their shape and place.
         if (sprite.empty() || sprite == "circle")
-            marks.push_back({image, rect, rect->sizeDelta, image->color, sprite == "circle"});
+            marks.push_back({image, rect, rect->sizeOverAnchors, image->color, sprite == "circle"});
         else
-            marks.push_back({image, nullptr, rect->sizeDelta, image->color, false});
+            marks.push_back({image, nullptr, rect->sizeOverAnchors, image->color, false});
     }
     for (const auto& child : object.GetChildren()) Collect(*child);
 }
@@ -56,7 +56,7 @@ void ReticleStyle::Apply(int colour, int size) {
         if (m.dot) s *= grow;
         else if (s.x < s.y) s.x *= grow;  // the stroke's thin side
         else s.y *= grow;
-        rect->sizeDelta = s;
+        rect->sizeOverAnchors = s;
     }
 }
 

@@ -22,12 +22,12 @@ void ScopeView::Register(TypeBuilder<ScopeView>& t) {
 CW_REGISTER_TYPE(ScopeView)
 
 void ScopeView::OnFirstFrame() {
-    if (UiRect* rect = GetSceneObject().GetComponent<UiRect>()) restPosition = rect->anchoredPosition;
+    if (UiRect* rect = GetSceneObject().GetComponent<UiRect>()) restPosition = rect->offset;
 }
 
 void ScopeView::FindAimer() {
     // The rig appears only when the player confirms the briefing; look again until it is there.
-    if ((rig && rig->IsActiveAndEnabled()) || (railScope && railScope->IsActiveAndEnabled())) return;
+    if ((rig && rig->IsLive()) || (railScope && railScope->IsLive())) return;
     World& world = World::Current();
     railScope = world.FindFirst<SniperController>();
     rig = world.FindFirst<FirstPersonController>();
@@ -35,15 +35,15 @@ void ScopeView::FindAimer() {
 
 void ScopeView::OnFrame() {
     FindAimer();
-    const bool rail = railScope && railScope->IsActiveAndEnabled();
-    const bool inPlay = rig && rig->IsActiveAndEnabled();
+    const bool rail = railScope && railScope->IsLive();
+    const bool inPlay = rig && rig->IsLive();
     const bool zoomed = inPlay && rig->zoomToggle;
     lookingThrough = rail || zoomed;
     if (SceneObject* mark = hipMark.Get(); mark && mark->IsActiveFlag() != (inPlay && !lookingThrough))
-        mark->SetActive(inPlay && !lookingThrough);
+        mark->SetShown(inPlay && !lookingThrough);
     if (UiGroup* group = GetSceneObject().GetComponent<UiGroup>()) {
         group->alpha = lookingThrough ? 1.0f : 0.0f;
-        group->blocksRaycasts = false;
+        group->catchesPointer = false;
     }
 
     UiRect* rect = GetSceneObject().GetComponent<UiRect>();
@@ -53,7 +53,7 @@ void ScopeView::OnFrame() {
     if (Animator* anim = GetSceneObject().GetComponent<Animator>();
         anim && anim->IsInState(recoilState) && !AccessibilityPrefs::GetReducedMotion())
         kick = recoilKick * (1.0f - std::clamp(anim->GetNormalizedTime(), 0.0f, 1.0f));
-    rect->anchoredPosition = restPosition + glm::vec2(0.0f, kick);
+    rect->offset = restPosition + glm::vec2(0.0f, kick);
 }
 
 }  // namespace cw

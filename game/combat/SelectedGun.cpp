@@ -22,15 +22,15 @@ void SelectedGun::OnEnabled() {
                    std::to_string(scopes.size()) + ")");
         return;
     }
-    scopes[std::size_t(gun)]->SetActive(true);
+    scopes[std::size_t(gun)]->SetShown(true);
 }
 
 void SelectedGun::SetWind(float value) {
     // The levels announce exactly these winds; any other value shows nothing.
     if (value == 30.0f) {
-        if (wind30) wind30->SetActive(true);
+        if (wind30) wind30->SetShown(true);
     } else if (value == -30.0f) {
-        if (windMin30) windMin30->SetActive(true);
+        if (windMin30) windMin30->SetShown(true);
     }
 }
 

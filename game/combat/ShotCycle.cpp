@@ -8,10 +8,10 @@ namespace cw {
 
 Coroutine RunShotCycle(ShotGear gear, Camera* camera, glm::vec2 viewportPoint) {
     gear.canShoot = false;
-    if (Animator* anim = gear.scopeAnim.Get()) anim->SetTrigger("Shoot");
+    if (Animator* anim = gear.scopeAnim.Get()) anim->Trigger("Shoot");
     // The hit is resolved in the frame of the press, before any wait.
     if (camera) FireShotRay(camera->RayThroughViewport(glm::vec3(viewportPoint, 0.0f)));
-    if (gear.shootClip) AudioSource::PlayClipAtPoint(gear.shootClip, gear.owner.GetPosition());
+    if (gear.shootClip) AudioSource::PlayAt(gear.shootClip, gear.owner.GetPosition());
     co_await WaitGameSeconds{kShotReloadWait};
     if (AudioSource* reload = gear.source.Get()) {
         reload->clip = gear.reloadClip;

@@ -12,9 +12,9 @@
 namespace cw {
 
 void FireShotRay(const Ray& ray) {
-    RaycastHitInfo hit;
+    RayHitInfo hit;
     Hit_Body* zone = nullptr;
-    if (Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) && hit.transform)
+    if (Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) && hit.transform)
         zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
     if (!zone) {
         if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});

@@ -109,19 +109,19 @@ void SniperController::OnFrame() {
     // The rail scope holds the pointer while the level is played, as the walking rig does.
     const GameStateManager* level = GameStateManager::instance.Get();
     Input::WantPointerHeld(level && level->IsPlaying());
-    straffe = Input::GetAxis("Mouse X") * SlidePerUnit();
+    straffe = Input::Axis("Mouse X") * SlidePerUnit();
     _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);
     glm::vec3 p = _transform->GetPosition();
     p.x = std::clamp(p.x, std::min(minX, maxX), std::max(minX, maxX));
     _transform->SetPosition(p);
 
     // A smoothing below 1 would overshoot; Lerp's clamp keeps it a plain follow then.
-    smoothV.x = Lerp(smoothV.x, Input::GetAxis("Mouse Y") * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
+    smoothV.x = Lerp(smoothV.x, Input::Axis("Mouse Y") * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
     mouseLook += smoothV;
     mouseLook.x = std::clamp(mouseLook.x, std::min(upY, downY), std::max(upY, downY));
     _transform->SetLocalRotation(glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0)));
 
-    if (Input::GetButtonDown("Fire1") && canShoot) StartRoutine(Shoot());
+    if (Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
 }
 
 void SniperController::OnTurnedFromOutside() {

@@ -14,7 +14,7 @@ void SniperTexture::Register(TypeBuilder<SniperTexture>& t) {
 CW_REGISTER_TYPE(SniperTexture)
 
 void SniperTexture::OnFrame() {
-    if (Input::GetKeyDown(KeyCode::Space)) ChangeTexture();
+    if (Input::KeyPressed(KeyCode::Space)) ChangeTexture();
 }
 
 void SniperTexture::ChangeTexture() {

@@ -68,7 +68,7 @@ void DamageManager::Dead(int) {
     }
     Destroy(&self, kRemoveAfterDeath);
     // Hidden now, so its zones stop catching shots in this very frame.
-    self.SetActive(false);
+    self.SetShown(false);
     if (auto* path = self.GetComponent<PathFollower>()) path->StopFollowing();
     isDead = true;
 }

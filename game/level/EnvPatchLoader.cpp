@@ -16,7 +16,7 @@ CW_REGISTER_TYPE(EnvPatchLoader)
 
 void EnvPatchLoader::HideAllPatches() {
     for (const auto& patch : patches)
-        if (patch) patch->SetActive(false);
+        if (patch) patch->SetShown(false);
 }
 
 void EnvPatchLoader::LoadPatch(int index) {
@@ -26,7 +26,7 @@ void EnvPatchLoader::LoadPatch(int index) {
                      std::to_string(patches.size()));
         return;
     }
-    patches[static_cast<std::size_t>(index)]->SetActive(true);
+    patches[static_cast<std::size_t>(index)]->SetShown(true);
 }
 
 }  // namespace cw

@@ -231,7 +231,7 @@ bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && 
 // and, on the pause screen, resumes it. Only in the playing and paused states: the briefing and
 // the end screens ignore it.
 void GameStateManager::HandleEscape() {
-    if (!Input::GetButtonDown("Pause") || !timeCheck) return;
+    if (!Input::Pressed("Pause") || !timeCheck) return;
     if (isGameRunning) PauseGame();
     else if (gamePauseScreen && gamePauseScreen->IsActiveFlag()) ResumeGame();
 }
@@ -324,15 +324,15 @@ void GameStateManager::AnnounceWindOrDistance() {
         if (longLine) longLine->text = "Look at the bottom of the Screen. Target is " + metres + " meter away.";
     } else {
         if (infoGameText)
-            if (SceneObject* panel = infoGameText->GetSceneObject().GetParent()) panel->SetActive(false);
+            if (SceneObject* panel = infoGameText->GetSceneObject().GetParent()) panel->SetShown(false);
         SetShown(levelInfoText, false);
     }
 }
 
 void GameStateManager::InitializeSettings() {
-    if (ambientSound) ambientSound->SetIsOnWithoutNotify(PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
+    if (ambientSound) ambientSound->SetOnQuietly(PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
     OnValueChangeSound();
-    if (ambientMusic) ambientMusic->SetIsOnWithoutNotify(PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
+    if (ambientMusic) ambientMusic->SetOnQuietly(PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
     OnValueChangeMusic();
     if (SensitivityControl* look = sensitivity.Get()) look->Init();
     TurnSound();
@@ -384,10 +384,10 @@ void GameStateManager::TimeDown() {
     const bool runEnded = IsReported(runOutcome);
     if (minutes <= 0.0f && seconds <= 10.0f && !alarmCheck && !runEnded) {
         alarmCheck = true;
-        if (source && alarm) source->PlayOneShot(alarm);
+        if (source && alarm) source->PlayOnce(alarm);
     }
     if (minutes <= 0.0f && seconds <= 0.0f && !runEnded) {
-        if (source && loseEffect) source->PlayOneShot(loseEffect);
+        if (source && loseEffect) source->PlayOnce(loseEffect);
         TimeFailed();
     }
 }
@@ -458,7 +458,7 @@ Coroutine GameStateManager::ShowInterstitialWithCountdown() {
 void GameStateManager::PlayClick() {
     // When the controller is enabled at scene start its child sources are not enabled yet, and
     // with sound off the click source is hidden: neither can play, and neither is a fault.
-    if (AudioSource* click = buttonAudioSource.Get(); click && click->IsActiveAndEnabled()) click->Play();
+    if (AudioSource* click = buttonAudioSource.Get(); click && click->IsLive()) click->Play();
 }
 
 void GameStateManager::OnValueChangeSound() {
@@ -468,7 +468,7 @@ void GameStateManager::OnValueChangeSound() {
         Warn("no sound switch (ambientSound) in this scene; the stored setting is kept");
         return;
     }
-    const bool on = ambientSound->isOn;
+    const bool on = ambientSound->on;
     PlayerPrefsManager::SetAmbientSound(on ? PlayerPrefsManager::kYes : 0);
     SetShown(soundOn, on);
     SetShown(soundOff, !on);
@@ -481,7 +481,7 @@ void GameStateManager::OnValueChangeMusic() {
         Warn("no music switch (ambientMusic) in this scene; the stored setting is kept");
         return;
     }
-    const bool on = ambientMusic->isOn;
+    const bool on = ambientMusic->on;
     PlayerPrefsManager::SetAmbientMusic(on ? PlayerPrefsManager::kYes : 0);
     SetShown(musicOn, on);
     SetShown(musicOff, !on);
@@ -489,13 +489,13 @@ void GameStateManager::OnValueChangeMusic() {
 }
 
 void GameStateManager::TurnSound() {
-    if (buttonAudioSource) buttonAudioSource->GetSceneObject().SetActive(
-        ambientSound ? ambientSound->isOn : PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
+    if (buttonAudioSource) buttonAudioSource->GetSceneObject().SetShown(
+        ambientSound ? ambientSound->on : PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes);
 }
 
 void GameStateManager::TurnMusic() {
-    if (bgMusicAudioSource) bgMusicAudioSource->GetSceneObject().SetActive(
-        ambientMusic ? ambientMusic->isOn : PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
+    if (bgMusicAudioSource) bgMusicAudioSource->GetSceneObject().SetShown(
+        ambientMusic ? ambientMusic->on : PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes);
 }
 
 // =============================================================================================
@@ -503,15 +503,15 @@ void GameStateManager::TurnMusic() {
 // =============================================================================================
 
 void GameStateManager::SetTrue(SceneObject* target) {
-    if (target) target->SetActive(true);
+    if (target) target->SetShown(true);
 }
 
 void GameStateManager::SetFalse(SceneObject* target) {
-    if (target) target->SetActive(false);
+    if (target) target->SetShown(false);
 }
 
 void GameStateManager::ToggleObject(SceneObject* target) {
-    if (target) target->SetActive(!target->IsActiveFlag());
+    if (target) target->SetShown(!target->IsActiveFlag());
 }
 
 // =============================================================================================
@@ -623,7 +623,7 @@ void GameStateManager::SendLevelEvent(const char* what) {
 void GameStateManager::ShowEndScreen(const Ref<SceneObject>& screen, const ClipRef& sound, bool lowerMusic) {
     SetShown(screen, true);
     if (lowerMusic && bgMusicAudioSource) bgMusicAudioSource->volume = kEndScreenMusicVolume;
-    if (source && sound) source->PlayOneShot(sound);
+    if (source && sound) source->PlayOnce(sound);
     Time::SetTimeScale(kEndScreenTimeScale);
 }
 
@@ -715,13 +715,13 @@ void GameStateManager::RetryButton() {
 void GameStateManager::MainMenuButton() {
     ShowLoadingAndResumeTime();
     PlayerPrefsManager::SetNext(0);
-    SceneManager::LoadScene(canvasSceneName);
+    SceneManager::Open(canvasSceneName);
 }
 
 void GameStateManager::LevelsButton() {
     ShowLoadingAndResumeTime();
     PlayerPrefsManager::SetNext(3);
-    SceneManager::LoadScene(canvasSceneName);
+    SceneManager::Open(canvasSceneName);
 }
 
 void GameStateManager::NextButton() {
@@ -739,12 +739,12 @@ void GameStateManager::NextButton() {
     if (story == 1) {
         if (next > kStoryOneLevels) {
             PlayerPrefsManager::SetNext(0);
-            SceneManager::LoadScene(canvasSceneName);
+            SceneManager::Open(canvasSceneName);
         } else {
             SceneManager::ReloadActiveScene();
         }
     } else if (story == 2) {
-        if (next > kStoryTwoLevels) SceneManager::LoadScene(canvasSceneName);
+        if (next > kStoryTwoLevels) SceneManager::Open(canvasSceneName);
         else SceneManager::ReloadActiveScene();
     } else {
         Log::Warning("GameStateManager: Next with story " + std::to_string(story) + " stored; nothing to load");

@@ -45,7 +45,7 @@ CW_REGISTER_TYPE(LeveFailWaitRadial)
 void LeveFailWaitRadial::OnEnabled() {
     stop = false;
     if (Image* ring = radial.Get()) {
-        ring->GetSceneObject().SetActive(true);
+        ring->GetSceneObject().SetShown(true);
         ring->SetFillAmount(1.0f);
     }
 }
@@ -61,7 +61,7 @@ void LeveFailWaitRadial::OnFrame() {
 void LeveFailWaitRadial::Stop() {
     stop = true;
     if (Image* ring = radial.Get()) {
-        ring->GetSceneObject().SetActive(false);
+        ring->GetSceneObject().SetShown(false);
         ring->SetFillAmount(1.0f);
     }
 }

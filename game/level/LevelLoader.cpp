@@ -20,7 +20,7 @@ CW_REGISTER_TYPE(LevelLoader)
 
 void LevelLoader::OnCreated() {
     for (const auto& level : levels)
-        if (level) level->SetActive(false);
+        if (level) level->SetShown(false);
 }
 
 void LevelLoader::OnFirstFrame() {
@@ -63,7 +63,7 @@ int LevelLoader::ShowLevel(int number, const char* source) {
         Warn("level " + std::to_string(shown) + " has no level root set");
         return 0;
     }
-    root->SetActive(true);
+    root->SetShown(true);
     return shown;
 }
 

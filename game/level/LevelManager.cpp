@@ -26,11 +26,11 @@ void LevelManager::OnCreated() {
     if (!EnumNameOf(levelEnvironment)) return;  // one of the ten, or nothing is hidden
     const auto keep = static_cast<std::size_t>(levelEnvironment);
     for (std::size_t i = 0; i < environments.size(); ++i)
-        if (i != keep && environments[i]) environments[i]->SetActive(false);
+        if (i != keep && environments[i]) environments[i]->SetShown(false);
 }
 
 void LevelManager::OnFirstFrame() {
-    if (playerInsPos) playerInsPos->SetActive(true);
+    if (playerInsPos) playerInsPos->SetShown(true);
     if (GameStateManager* controller = GameStateManager::instance.Get()) {
         controller->SetCurrentLevelObjective(this);
     } else {

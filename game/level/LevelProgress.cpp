@@ -109,7 +109,7 @@ void LevelProgress::StartAction() {
     const std::vector<Ref<SceneObject>> walk = currentEnemies;
     for (const Ref<SceneObject>& enemy : walk)
         if (SceneObject* o = enemy.Get())
-            if (Animator* animator = o->GetComponent<Animator>()) animator->SetTrigger("Action");
+            if (Animator* animator = o->GetComponent<Animator>()) animator->Trigger("Action");
 }
 
 void LevelProgress::RunRemaining() {

@@ -49,10 +49,10 @@ UiRect* MiniMapView::DotAt(std::size_t index) {
     while (dots.size() <= index) {
         SceneObject* dot = World::Current().CreateObject("Dot" + std::to_string(dots.size() + 1), &GetSceneObject());
         auto* rect = dot->AddComponent<UiRect>();
-        rect->sizeDelta = {dotSize, dotSize};
+        rect->sizeOverAnchors = {dotSize, dotSize};
         auto* image = dot->AddComponent<Image>();
         image->sprite = "circle";
-        image->raycastTarget = false;
+        image->catchesPointer = false;
         dots.emplace_back(rect);
     }
     return dots[index].Get();
@@ -71,20 +71,20 @@ void MiniMapView::OnFrame() {
         const glm::vec3 facing = body.Forward();
         const float heading = std::atan2(facing.x, facing.z);
         const UiRect* own = GetSceneObject().GetComponent<UiRect>();
-        const float radius = own ? 0.5f * std::min(own->sizeDelta.x, own->sizeDelta.y) - 0.5f * dotSize : 100.0f;
+        const float radius = own ? 0.5f * std::min(own->sizeOverAnchors.x, own->sizeOverAnchors.y) - 0.5f * dotSize : 100.0f;
         for (const Ref<DamageManager>& ref : persons) {
             const DamageManager* person = ref.Get();
             if (!person || person->isDead || !person->GetSceneObject().IsActiveInScene()) continue;
             UiRect* dot = DotAt(shown++);
             if (!dot) continue;
-            dot->anchoredPosition = MapPoint(body.GetPosition(), heading, person->GetTransform().GetPosition(), range, radius);
-            dot->GetSceneObject().SetActive(true);
+            dot->offset = MapPoint(body.GetPosition(), heading, person->GetTransform().GetPosition(), range, radius);
+            dot->GetSceneObject().SetShown(true);
             if (auto* image = dot->GetSceneObject().GetComponent<Image>())
                 image->color = person->type == DamageManager::Role::Citizen ? citizenColor : thugColor;
         }
     }
     for (std::size_t i = shown; i < dots.size(); ++i)
-        if (UiRect* dot = dots[i].Get()) dot->GetSceneObject().SetActive(false);
+        if (UiRect* dot = dots[i].Get()) dot->GetSceneObject().SetShown(false);
 }
 
 int MiniMapView::GetShownDotCount() const {

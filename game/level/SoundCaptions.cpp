@@ -53,7 +53,7 @@ void SoundCaptions::OnFrame() {
 void SoundCaptions::Show(const std::string& caption) {
     shown = caption;
     if (Text* t = lineText.Get()) t->text = caption;
-    if (SceneObject* l = line.Get(); l && l->IsActiveFlag() != !caption.empty()) l->SetActive(!caption.empty());
+    if (SceneObject* l = line.Get(); l && l->IsActiveFlag() != !caption.empty()) l->SetShown(!caption.empty());
 }
 
 }  // namespace cw

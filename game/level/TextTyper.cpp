@@ -53,7 +53,7 @@ Coroutine TextTyper::TypeText() {
         std::size_t length = Utf8::PrefixBytes(std::string_view(letters).substr(at), 1);
         if (length == 0) length = 1;  // a stray byte still moves the typing on
         if (textt) textt->text += letters.substr(at, length);
-        if (audioSource && typingSound) audioSource->PlayOneShot(typingSound);
+        if (audioSource && typingSound) audioSource->PlayOnce(typingSound);
         at += length;
         co_await WaitGameSeconds{letterPause};
     }

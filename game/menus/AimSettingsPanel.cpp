@@ -44,7 +44,7 @@ std::string JoinLabels(const std::vector<T>& list, LabelOf labelOf) {
 
 void SetLabel(Selectable* widget, const std::string& value) {
     if (!widget) return;
-    if (Text* label = widget->GetSceneObject().GetComponentInChildren<Text>(true)) label->text = value;
+    if (Text* label = widget->GetSceneObject().FindInChildren<Text>(true)) label->text = value;
 }
 
 // The page's rows are the actions it names, in its own order: an action declared without a row
@@ -124,7 +124,7 @@ void AimSettingsPanel::Init() {
 
 void AimSettingsPanel::ShowSettings() {
     const float factor = AimSettings::GetScopedSensitivity();
-    if (Slider* s = scopedSensitivitySlider.Get()) s->SetValueWithoutNotify(factor);
+    if (Slider* s = scopedSensitivitySlider.Get()) s->SetValueQuietly(factor);
     if (Text* t = scopedSensitivityText.Get()) {
         char shown[16];
         std::snprintf(shown, sizeof shown, "x%.1f", double(factor));
@@ -132,7 +132,7 @@ void AimSettingsPanel::ShowSettings() {
     }
     const auto showToggle = [](Toggle* toggle, bool on, const char* onText, const char* offText) {
         if (!toggle) return;
-        toggle->SetIsOnWithoutNotify(on);
+        toggle->SetOnQuietly(on);
         SetLabel(toggle, on ? onText : offText);
     };
     showToggle(invertXToggle.Get(), AimSettings::GetInvertLookX(), "ON", "OFF");
@@ -170,25 +170,25 @@ void AimSettingsPanel::OnScopedSensitivityChanged() {
 
 void AimSettingsPanel::OnInvertXChanged() {
     Click();
-    if (Toggle* t = invertXToggle.Get()) AimSettings::SetInvertLookX(t->isOn);
+    if (Toggle* t = invertXToggle.Get()) AimSettings::SetInvertLookX(t->on);
     ShowSettings();
 }
 
 void AimSettingsPanel::OnInvertYChanged() {
     Click();
-    if (Toggle* t = invertYToggle.Get()) AimSettings::SetInvertLookY(t->isOn);
+    if (Toggle* t = invertYToggle.Get()) AimSettings::SetInvertLookY(t->on);
     ShowSettings();
 }
 
 void AimSettingsPanel::OnZoomModeChanged() {
     Click();
-    if (Toggle* t = zoomHoldToggle.Get()) AimSettings::SetZoomHold(t->isOn);
+    if (Toggle* t = zoomHoldToggle.Get()) AimSettings::SetZoomHold(t->on);
     ShowSettings();
 }
 
 void AimSettingsPanel::OnLookByDraggingChanged() {
     Click();
-    if (Toggle* t = lookByDraggingToggle.Get()) AimSettings::SetLookByDragging(t->isOn);
+    if (Toggle* t = lookByDraggingToggle.Get()) AimSettings::SetLookByDragging(t->on);
     ShowSettings();
 }
 
@@ -219,7 +219,7 @@ void AimSettingsPanel::BeginCapture(int row, bool pad) {
     capturePad = pad;
     if (Text* t = captureText.Get())
         t->text = std::string(pad ? "Press a pad button for " : "Press a key for ") + ActionLabel(action);
-    if (SceneObject* panel = capturePanel.Get()) panel->SetActive(true);
+    if (SceneObject* panel = capturePanel.Get()) panel->SetShown(true);
 }
 
 void AimSettingsPanel::CancelCapture() {
@@ -236,7 +236,7 @@ void AimSettingsPanel::CancelCapture() {
 
 void AimSettingsPanel::EndCapture() {
     captureRow = -1;
-    if (SceneObject* panel = capturePanel.Get()) panel->SetActive(false);
+    if (SceneObject* panel = capturePanel.Get()) panel->SetShown(false);
 }
 
 void AimSettingsPanel::OnFrame() {

@@ -23,7 +23,7 @@ CW_REGISTER_TYPE(Blink)
 void Blink::SetLit(bool lit) {
     if (Image* i = image.Get()) i->SetEnabled(lit);
     if (lit && sound)
-        if (AudioSource* s = source.Get()) s->PlayOneShot(sound);
+        if (AudioSource* s = source.Get()) s->PlayOnce(sound);
 }
 
 void Blink::OnEnabled() {

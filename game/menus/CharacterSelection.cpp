@@ -106,7 +106,7 @@ void CharacterSelection::HideAllCharacters() {
 void CharacterSelection::ReplaceCamera() {
     if (SceneObject* old = cam.Get()) {
         // Off at once, so two cameras never draw in the same frame; gone at the frame's end.
-        old->SetActive(false);
+        old->SetShown(false);
         Destroy(old);
     }
     cam.Reset();
@@ -116,7 +116,7 @@ void CharacterSelection::ReplaceCamera() {
     SceneObject* instance = Spawn(charCamera, position, rotation);
     if (!instance) return;
     cam.Reset(instance);
-    if (auto* orbit = instance->GetComponentInChildren<DragMouseOrbit>(true)) orbit->SetTarget(charCameraViewPos.Get());
+    if (auto* orbit = instance->FindInChildren<DragMouseOrbit>(true)) orbit->SetTarget(charCameraViewPos.Get());
 }
 
 int CharacterSelection::GetPrice() const {
@@ -149,7 +149,7 @@ void CharacterSelection::CheckForLocks() {
     SetShown(lockImageOfChar, !owned);
     SetShown(purchaseCharacterButton, !owned);
     if (Text* price = characterPriceText.Get())
-        if (SceneObject* box = price->GetSceneObject().GetParent()) box->SetActive(!owned);
+        if (SceneObject* box = price->GetSceneObject().GetParent()) box->SetShown(!owned);
     SetShown(selectCharacterButton, owned);
 }
 
@@ -190,8 +190,8 @@ void CharacterSelection::TakeMyReference(SceneObject* reference) { previousScree
 
 void CharacterSelection::GoToPreviousScreen() {
     // The screen's own object even before its first frame has named it.
-    if (charSelectionScreen) charSelectionScreen->SetActive(false);
-    else GetSceneObject().SetActive(false);
+    if (charSelectionScreen) charSelectionScreen->SetShown(false);
+    else GetSceneObject().SetShown(false);
     SetShown(previousScreen, true);
 }
 

@@ -44,17 +44,17 @@ void DragMouseOrbit::OnFirstFrame() {
 void DragMouseOrbit::OnFrameEnd() {
     SceneObject* target = targetToLook.Get();
     if (!target) return;
-    velocityX += xSpeed * Input::GetAxis("Mouse X") * distance * 0.02f;
-    velocityY += ySpeed * Input::GetAxis("Mouse Y") * 0.02f;
+    velocityX += xSpeed * Input::Axis("Mouse X") * distance * 0.02f;
+    velocityY += ySpeed * Input::Axis("Mouse Y") * 0.02f;
     rotationYAxis += velocityX;
     rotationXAxis -= velocityY;
     rotationXAxis = ClampAngle(rotationXAxis, yMinLimit, yMaxLimit);
     const glm::quat rotation = Transform::EulerToQuat({rotationXAxis, rotationYAxis, 0.0f});
 
-    distance = std::clamp(distance - Input::GetAxis("Mouse ScrollWheel") * 5.0f, distanceMin, distanceMax);
+    distance = std::clamp(distance - Input::Axis("Mouse ScrollWheel") * 5.0f, distanceMin, distanceMax);
     const glm::vec3 targetPosition = target->GetTransform().GetPosition();
-    RaycastHitInfo hit;
-    if (Physics::Linecast(targetPosition, GetTransform().GetPosition(), hit)) distance -= hit.distance;
+    RayHitInfo hit;
+    if (Physics::CastSegment(targetPosition, GetTransform().GetPosition(), hit)) distance -= hit.distance;
 
     const glm::vec3 position = rotation * glm::vec3(0.0f, 0.0f, -distance) + targetPosition;
     GetTransform().SetRotation(rotation);

@@ -31,12 +31,12 @@ CW_REGISTER_TYPE(GearSelection)
 void GearSelection::TakeMyReference(SceneObject* reference) {
     previousScreen.Reset(reference);
     SetShown(levelSelection, false);
-    GetSceneObject().SetActive(true);
+    GetSceneObject().SetShown(true);
 }
 
 void GearSelection::GoToPreviousScreen() {
-    GetSceneObject().SetActive(false);
-    if (SceneObject* back = previousScreen.Get()) back->SetActive(true);
+    GetSceneObject().SetShown(false);
+    if (SceneObject* back = previousScreen.Get()) back->SetShown(true);
     else SetShown(mainMenu, true);
 }
 

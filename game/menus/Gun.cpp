@@ -53,7 +53,7 @@ void Gun::Initilization() { menus::SetText(priceText, std::to_string(GetPrice())
 void Gun::CheckForLock() {
     const bool owned = PlayerPrefsManager::GetUnlockGun(gunIndex) == PlayerPrefsManager::kYes;
     SetShown(buyButton, !owned);
-    if (Text* price = priceText.Get()) price->GetSceneObject().SetActive(!owned);
+    if (Text* price = priceText.Get()) price->GetSceneObject().SetShown(!owned);
     SetShown(selectButton, owned);
 }
 

@@ -7,6 +7,6 @@ namespace cw {
 void HideGameobject::Register(TypeBuilder<HideGameobject>& t) { t.Handler("HideThis", &HideGameobject::HideThis); }
 CW_REGISTER_TYPE(HideGameobject)
 
-void HideGameobject::HideThis() { GetSceneObject().SetActive(false); }
+void HideGameobject::HideThis() { GetSceneObject().SetShown(false); }
 
 }  // namespace cw

@@ -18,7 +18,7 @@ CW_REGISTER_TYPE(KillCamSwitch)
 
 void KillCamSwitch::Init() {
     const bool on = KillCamSetting::IsOn();
-    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
+    if (Toggle* t = toggle.Get()) t->SetOnQuietly(on);
     ShowPicture(on);
 }
 
@@ -29,8 +29,8 @@ void KillCamSwitch::OnValueChangeKillCam() {
         Warn("no toggle to read the kill cam setting from");
         return;
     }
-    KillCamSetting::SetOn(t->isOn);
-    ShowPicture(t->isOn);
+    KillCamSetting::SetOn(t->on);
+    ShowPicture(t->on);
 }
 
 void KillCamSwitch::ShowPicture(bool on) {

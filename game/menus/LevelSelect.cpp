@@ -28,7 +28,7 @@ void ApplyLocks(const std::vector<Ref<SceneObject>>& buttons, int unlocked, int 
         if (numbered && t.GetChildCount() > 0)
             if (Text* number = t.GetChild(0)->GetSceneObject().GetComponent<Text>()) number->text = std::to_string(level);
         const bool open = level <= unlocked;
-        if (lockChild < t.GetChildCount()) t.GetChild(lockChild)->GetSceneObject().SetActive(!open);
+        if (lockChild < t.GetChildCount()) t.GetChild(lockChild)->GetSceneObject().SetShown(!open);
         if (Button* b = button->GetComponent<Button>()) b->interactable = open;
     }
 }
@@ -151,7 +151,7 @@ bool LevelSelect::IsLoading() const { return ao && !ao->IsDone(); }
 void LevelSelect::StartLoading(const std::string& scene) {
     // A second load would wait at 0.9 behind the first for ever; one press is enough.
     if (IsLoading()) return;
-    StartRoutine(LoadScene(scene));
+    StartRoutine(OpenScene(scene));
 }
 
 std::string LevelSelect::ProgressText(float progress) { return std::to_string(int(progress * 100.0f)); }
@@ -161,8 +161,8 @@ void LevelSelect::ShowProgress(float fill, const std::string& shown) const {
     menus::SetText(loadingText, shown);
 }
 
-Coroutine LevelSelect::LoadScene(std::string scene) {
-    ao = SceneManager::LoadSceneAsync(scene);
+Coroutine LevelSelect::OpenScene(std::string scene) {
+    ao = SceneManager::OpenInBackground(scene);
     SetShown(Loading, true);
     ShowProgress(0.0f, "");
     // Held at 0.9 until the overlay has shown its end; then the story scene may take over.
@@ -221,8 +221,8 @@ void LevelSelect::CharacterSelection() {
     // This screen's own object even before its first frame has named it.
     SceneObject* self = levelSelectionScreen ? levelSelectionScreen.Get() : &GetSceneObject();
     gear->TakeMyReference(self);
-    self->SetActive(false);
-    gear->GetSceneObject().SetActive(true);
+    self->SetShown(false);
+    gear->GetSceneObject().SetShown(true);
 }
 
 void LevelSelect::NextButton() { Click(); }

@@ -78,7 +78,7 @@ private:
     // A story scene's load has started and not yet ended: the choices it was started with hold.
     bool IsLoading() const;
     void StartLoading(const std::string& scene);
-    Coroutine LoadScene(std::string scene);
+    Coroutine OpenScene(std::string scene);
     void ShowProgress(float fill, const std::string& shown) const;
 };
 

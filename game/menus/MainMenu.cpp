@@ -60,7 +60,7 @@ void MainMenu::OnEnabled() {
     if (PlayerPrefsManager::GetNext() == PlayerPrefsManager::kYes) {
         PlayerPrefsManager::SetNext(0);
         SetShown(mainMenuScreen, false);
-        if (GearSelection* gear = gearSelection.Get()) gear->GetSceneObject().SetActive(false);
+        if (GearSelection* gear = gearSelection.Get()) gear->GetSceneObject().SetShown(false);
         SetShown(levelSelection, true);
     }
     if (TopBarScript* bar = topBar.Get()) bar->Initialization();
@@ -91,7 +91,7 @@ void MainMenu::CharacterSelection() {
     if (GearSelection* gear = gearSelection.Get()) {
         gear->TakeMyReference(mainMenuScreen.Get());
         SetShown(mainMenuScreen, false);
-        gear->GetSceneObject().SetActive(true);
+        gear->GetSceneObject().SetShown(true);
     }
 }
 
@@ -166,7 +166,7 @@ void MainMenu::FaceBook() {
 
 void MainMenu::ToggleObject(SceneObject* target) {
     Click();
-    if (target) target->SetActive(!target->IsActiveFlag());
+    if (target) target->SetShown(!target->IsActiveFlag());
 }
 
 void MainMenu::OpenURL(std::string val) {

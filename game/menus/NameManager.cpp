@@ -39,7 +39,7 @@ void NameManager::Initialization() {
     CancelCalls("EnterNameMethod");
     CancelCalls("ActiveButtons");
     if (TextTyper* typer = nameText.Get()) {
-        typer->GetSceneObject().SetActive(true);
+        typer->GetSceneObject().SetShown(true);
         typer->Stop();
         if (typer->textt) typer->textt->text.clear();
     }

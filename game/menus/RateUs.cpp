@@ -25,7 +25,7 @@ void RateUs::OnEnabled() {
 void RateUs::RateUsButton() {
     PlayerPrefsManager::SetRateGame(PlayerPrefsManager::kYes);
     Platform::OpenURL(StoreLinks::DetailsPage(storeBaseAddress, Platform::GetApplicationIdentifier()));
-    GetSceneObject().SetActive(false);
+    GetSceneObject().SetShown(false);
 }
 
 void RateUs::SetRatePref() { PlayerPrefsManager::SetRateGame(PlayerPrefsManager::kYes); }

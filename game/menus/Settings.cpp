@@ -8,10 +8,10 @@ namespace cw {
 
 namespace {
 
-bool IsOn(const Ref<Toggle>& toggle) { return toggle && toggle->isOn; }
+bool IsOn(const Ref<Toggle>& toggle) { return toggle && toggle->on; }
 
 void ShowSource(const Ref<AudioSource>& source, bool shown) {
-    if (AudioSource* s = source.Get()) s->GetSceneObject().SetActive(shown);
+    if (AudioSource* s = source.Get()) s->GetSceneObject().SetShown(shown);
 }
 
 }  // namespace
@@ -63,9 +63,9 @@ const char* Settings::ResolutionLabel(int value) {
 void Settings::Click() { menus::PlayClick(buttonAudioSource); }
 
 void Settings::Initialization() {
-    if (Toggle* sound = AmbientSound.Get()) sound->isOn = PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes;
+    if (Toggle* sound = AmbientSound.Get()) sound->on = PlayerPrefsManager::GetAmbientSound() == PlayerPrefsManager::kYes;
     OnValueChangeSound();
-    if (Toggle* music = AmbientMusic.Get()) music->isOn = PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes;
+    if (Toggle* music = AmbientMusic.Get()) music->on = PlayerPrefsManager::GetAmbientMusic() == PlayerPrefsManager::kYes;
     OnValueChangeMusic();
     if (Slider* quality = qualitySlider.Get()) quality->SetValue(float(PlayerPrefsManager::GetQuality()));
     if (Slider* resolution = resolutionSlider.Get()) resolution->SetValue(float(PlayerPrefsManager::GetResolution()));
@@ -98,7 +98,7 @@ void Settings::OnValueChangeQuality() {
     if (!qualitySlider) return;
     const int index = int(qualitySlider->GetValue());  // truncated toward zero
     PlayerPrefsManager::SetQuality(index);
-    QualitySettings::SetQualityLevel(index, false);
+    QualitySettings::SetQuality(index, false);
     if (const char* label = QualityLabel(index)) menus::SetText(qualityText, label);
 }
 

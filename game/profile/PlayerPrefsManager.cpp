@@ -151,7 +151,7 @@ int PlayerPrefsManager::ReadCheckedInt(const std::string& key) {
 }
 
 float PlayerPrefsManager::ReadCheckedFloat(const std::string& key) {
-    if (key != SensitivityPref) return ProfileStore::GetFloat(key);
+    if (key != SensitivityPref) return ProfileStore::GetReal(key);
     const StoredValue stored = ProfileStore::Read(key);
     if (!stored.present) return 0.0f;
     if (stored.kind == ValueKind::Float && std::isfinite(stored.real) && stored.real >= kMinSensitivity &&
@@ -159,7 +159,7 @@ float PlayerPrefsManager::ReadCheckedFloat(const std::string& key) {
         return float(stored.real);
     LogMended(key, stored, stored.kind == ValueKind::Float ? "not a sensitivity from 0.01 to 10" : "not a float",
               "0.4");
-    ProfileStore::SetFloat(key, kFirstRunSensitivity);
+    ProfileStore::SetReal(key, kFirstRunSensitivity);
     return kFirstRunSensitivity;
 }
 
@@ -218,7 +218,7 @@ void PlayerPrefsManager::SetCurrentlySelectedSkinPref(int value) { ProfileStore:
 int PlayerPrefsManager::GetRateGame() { return ReadCheckedInt(RateGamePref); }
 void PlayerPrefsManager::SetRateGame(int value) { ProfileStore::SetInt(RateGamePref, value); }
 float PlayerPrefsManager::GetSensitivity() { return ReadCheckedFloat(SensitivityPref); }
-void PlayerPrefsManager::SetSensitivity(float value) { ProfileStore::SetFloat(SensitivityPref, value); }
+void PlayerPrefsManager::SetSensitivity(float value) { ProfileStore::SetReal(SensitivityPref, value); }
 int PlayerPrefsManager::GetTutorials() { return ReadCheckedInt(TutorialPref); }
 void PlayerPrefsManager::SetTutorials(int value) { ProfileStore::SetInt(TutorialPref, value); }
 int PlayerPrefsManager::GetNext() { return ReadCheckedInt(NextPref); }
@@ -305,8 +305,8 @@ CW_REGISTER_TYPE(PlayerPrefsManager)
 
 int PlayerPrefsManager::GetIntEntry(const std::string& key) { return ReadCheckedInt(key); }
 void PlayerPrefsManager::SetIntEntry(const std::string& key, int value) { ProfileStore::SetInt(key, value); }
-float PlayerPrefsManager::GetFloatEntry(const std::string& key) { return ProfileStore::GetFloat(key); }
-void PlayerPrefsManager::SetFloatEntry(const std::string& key, float value) { ProfileStore::SetFloat(key, value); }
+float PlayerPrefsManager::GetFloatEntry(const std::string& key) { return ProfileStore::GetReal(key); }
+void PlayerPrefsManager::SetFloatEntry(const std::string& key, float value) { ProfileStore::SetReal(key, value); }
 std::string PlayerPrefsManager::GetTextEntry(const std::string& key) { return ProfileStore::GetString(key); }
 void PlayerPrefsManager::SetTextEntry(const std::string& key, const std::string& value) { ProfileStore::SetString(key, value); }
 bool PlayerPrefsManager::GetFlagEntry(const std::string& key) { return ReadCheckedInt(key) == kYes; }

@@ -75,7 +75,7 @@ void Splash::WriteFirstRunValues() const {
     PlayerPrefsManager::SetGameDifficulty(1);
     PlayerPrefsManager::SetResolution(2);
     PlayerPrefsManager::SetQuality(0);
-    QualitySettings::SetQualityLevel(0, false);
+    QualitySettings::SetQuality(0, false);
     PlayerPrefsManager::SetTotalEnemyKilled(0);
     PlayerPrefsManager::SetPlayerName("Agent");
     PlayerPrefsManager::SetIsPlayerNameSet(3);
@@ -136,7 +136,7 @@ Coroutine Splash::Method() {
 }
 
 Coroutine Splash::LoadTheLevel(int a) {
-    ao = SceneManager::LoadSceneAsync(a);
+    ao = SceneManager::OpenInBackground(a);
     // Held at 0.9 until the ring has shown its end; then the loaded scene may take over.
     ao->allowSwitch = false;
     while (!ao->IsDone()) {

@@ -19,7 +19,7 @@ def on_aim(handler, arg=None):
 def aim_switch(name, x, y, w, handler, caption, check=True):
     """A toggle whose own label the page sets ("ON"/"OFF", "Hold"/"Toggle"); green while on."""
     p = AIM + "/Panel/" + name
-    fields = dict(isOn=False, onValueChanged=[on_aim(handler)])
+    fields = dict(on=False, onChange=[on_aim(handler)])
     kids = []
     if check:
         fields["graphic"] = p + "/On#Image"
@@ -31,14 +31,14 @@ def aim_switch(name, x, y, w, handler, caption, check=True):
 
 def aim_slider(name, x, y, w, low, high, value, handler):
     p = AIM + "/Panel/" + name
-    fields = dict(minValue=low, maxValue=high, wholeNumbers=False, value=value, onValueChanged=[on_aim(handler)],
+    fields = dict(minValue=low, maxValue=high, wholeSteps=False, value=value, onChange=[on_aim(handler)],
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     return obj(name, [at(x, y, w, 18), image((0.2, 0.22, 0.26, 1), "rounded"), comp("Slider", **fields)], [
         obj("FillArea", [stretch()], [
-            obj("Fill", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+            obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
                          image(GOLD, "rounded", raycast=False)])]),
         obj("HandleArea", [stretch()], [
-            obj("Handle", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[28, 28]),
+            obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[28, 28]),
                            image(WHITE, "circle", raycast=False)])]),
     ])
 

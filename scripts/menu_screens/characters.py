@@ -16,7 +16,7 @@ def stat_row(i, caption):
     return obj(caption + "Row", [at(0, y, 210, 56)], [
         label("Caption", at(0, 14, 200, 24), caption, 18, PALE, MIDDLE_LEFT),
         obj("Bar", [at(0, -12, 200, 16), image((0.2, 0.22, 0.26, 1), "rounded", raycast=False)], [
-            obj("Fill", [stretch(), image(GOLD, "rounded", raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0.5)]),
+            obj("Fill", [stretch(), image(GOLD, "rounded", raycast=False, type="Filled", fillShape="Horizontal", fill=0.5)]),
         ]),
     ])
 

@@ -17,7 +17,7 @@ def name_dialog():
                        comp("TextTyper", textt=d + "Prompt#Text", letterPause=0.05, audioSource=CLICK,
                             typingSound="clip:typing")]),
         obj("NameInput", [at(0, 30, 420, 60), image((0.95, 0.95, 0.97, 1), "rounded"),
-                          comp("InputField", characterLimit=16, textComponent=d + "NameInput/Text#Text",
+                          comp("InputField", maxLength=16, textComponent=d + "NameInput/Text#Text",
                                placeholder=d + "NameInput/Placeholder#Text")], [
             label("Text", stretch(16, 4, 16, 4), "", 26, [0.08, 0.08, 0.1, 1], MIDDLE_LEFT),
             label("Placeholder", stretch(16, 4, 16, 4), "Agent", 26, [0.5, 0.5, 0.55, 1], MIDDLE_LEFT),
@@ -68,8 +68,8 @@ def privacy_panel():
 
 def loading_overlay():
     return obj("Loading", [stretch(), image((0, 0, 0, 1))], [
-        obj("Radial", [at(0, 20, 200, 200), image(GOLD, "ring", raycast=False, type="Filled", fillMethod="Radial360", fillOrigin=2,
-                                                   fillAmount=0)]),
+        obj("Radial", [at(0, 20, 200, 200), image(GOLD, "ring", raycast=False, type="Filled", fillShape="FullCircle", fillStart=2,
+                                                   fill=0)]),
         label("Progress", at(0, 20, 160, 60), "", 40, WHITE, bold=True),
         label("Caption", at(0, -120, 500, 50), "Loading", 30, PALE),
         obj("Tip", [at(0, -180, 700, 40), text(" ", 20, PALE),

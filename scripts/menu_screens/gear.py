@@ -62,8 +62,8 @@ def gun_entry(i, x, y):
         label("Name", at(0, 92, 210, 32), name, 22, WHITE, bold=True),
         gun_picture(stock, body, barrel, scope, magazine, extra),
         obj("Price", [at(14, -36, 150, 34), text("0", 24, GOLD, MIDDLE_LEFT, bold=True)], [
-            obj("Coin", [comp("UiRect", anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[1, 0.5],
-                              anchoredPosition=[-8, 0], sizeDelta=[24, 24]), image(GOLD, "circle", raycast=False)]),
+            obj("Coin", [comp("UiRect", anchorFrom=[0, 0.5], anchorTo=[0, 0.5], origin=[1, 0.5],
+                              offset=[-8, 0], sizeOverAnchors=[24, 24]), image(GOLD, "circle", raycast=False)]),
         ]),
         button("BuyButton", at(0, -84, 170, 48), "Buy", [call(e[:-1], "Gun", "BuyCharacter")], ORANGE, 22),
         button("SelectButton", at(0, -84, 170, 48), "Select", [call(e[:-1], "Gun", "SelectCharacter")], GREEN, 22),

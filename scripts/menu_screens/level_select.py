@@ -24,7 +24,7 @@ def level_button(n, x, y, numbered_first, story):
     number = label("Number", stretch(30, 0, 30, 0), str(n) if not numbered_first else "", 28, WHITE, bold=True)
     kids = [number, lock_icon()] if numbered_first else [lock_icon(), number]
     return obj("Level%d" % n, [at(x, y, 100, 70), image(BLUE if story < 3 else GREY, "rounded"),
-                               comp("Button", onClick=[on_levels("LoadLevel", n)])], kids)
+                               comp("Button", onPress=[on_levels("LoadLevel", n)])], kids)
 
 
 def grid_positions(count, columns, top, pitch_x=116, pitch_y=82):

@@ -15,7 +15,7 @@ def switch(name, y, caption, on_name, off_name, handler, handler_type="Settings"
     return [
         label(name + "Caption", at(-170, y, 220, 40), caption, 24, WHITE, MIDDLE_LEFT),
         obj(name, [at(110, y, 130, 48), image((0.2, 0.22, 0.26, 1), "rounded"),
-                   comp("Toggle", isOn=True, onValueChanged=[call(target, handler_type, handler)])], [
+                   comp("Toggle", on=True, onChange=[call(target, handler_type, handler)])], [
             obj(on_name, [stretch(3, 3, 3, 3), image(GREEN, "rounded", raycast=False)],
                 [label("Label", stretch(), "ON", 20, WHITE, bold=True)]),
             obj(off_name, [stretch(3, 3, 3, 3), image((0.62, 0.18, 0.16, 1), "rounded", raycast=False)],
@@ -26,15 +26,15 @@ def switch(name, y, caption, on_name, off_name, handler, handler_type="Settings"
 
 def slider(name, y, caption, low, high, whole, value, bindings, value_label=None):
     p = SETTINGS + "/Panel/" + name
-    fields = dict(minValue=low, maxValue=high, wholeNumbers=whole, value=value, onValueChanged=bindings,
+    fields = dict(minValue=low, maxValue=high, wholeSteps=whole, value=value, onChange=bindings,
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     parts = [label(name + "Caption", at(-170, y, 220, 40), caption, 24, WHITE, MIDDLE_LEFT),
              obj(name, [at(60, y, 220, 18), image((0.2, 0.22, 0.26, 1), "rounded"), comp("Slider", **fields)], [
                  obj("FillArea", [stretch()], [
-                     obj("Fill", [comp("UiRect", anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+                     obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
                                   image(GOLD, "rounded", raycast=False)])]),
                  obj("HandleArea", [stretch()], [
-                     obj("Handle", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[30, 30]),
+                     obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
                                     image(WHITE, "circle", raycast=False)])]),
              ])]
     if value_label:

@@ -11,10 +11,10 @@ def top_bar():
                                cashText=C + "TopBar/Cash/CashText#Text"),
                           comp("OnOffManager", buttonAudioSource=CLICK)], [
         # Pressing the name opens the name dialog, so a player can change it at any time.
-        obj("NameButton", [comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
-                                anchoredPosition=[-200, 0], sizeDelta=[340, 48]),
+        obj("NameButton", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], origin=[0.5, 0.5],
+                                offset=[-200, 0], sizeOverAnchors=[340, 48]),
                            image((0.16, 0.19, 0.24, 1), "rounded"),
-                           comp("Button", onClick=[call(TOP_BAR, "OnOffManager", "SetShown", NAME)])], [
+                           comp("Button", onPress=[call(TOP_BAR, "OnOffManager", "SetShown", NAME)])], [
             label("Caption", at(-118, 0, 90, 40), "Name", 16, PALE),
             label("NameText", at(40, 0, 220, 40), "Agent", 22, WHITE, MIDDLE_LEFT, bold=True),
         ]),

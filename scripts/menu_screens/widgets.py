@@ -13,21 +13,21 @@ def call(target, type_name, handler, arg=None):
 
 
 def show(path):
-    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": True}
+    return {"target": path, "type": "SceneObject", "handler": "SetShown", "arg": True}
 
 
 def hide(path):
-    return {"target": path, "type": "SceneObject", "handler": "SetActive", "arg": False}
+    return {"target": path, "type": "SceneObject", "handler": "SetShown", "arg": False}
 
 
 # =============================================================================================
 # Layout (1280x720 reference; content kept within 760 x 680 units around the centre)
 # =============================================================================================
 
-MIDDLE_CENTER = "MiddleCenter"
-MIDDLE_LEFT = "MiddleLeft"
-MIDDLE_RIGHT = "MiddleRight"
-UPPER_LEFT = "UpperLeft"
+MIDDLE_CENTER = "Centre"
+MIDDLE_LEFT = "Left"
+MIDDLE_RIGHT = "Right"
+UPPER_LEFT = "TopLeft"
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.84, 0.25, 1]
@@ -43,32 +43,32 @@ OPAQUE_PANEL = (0.10, 0.12, 0.16, 1)
 
 
 def stretch(left=0, bottom=0, right=0, top=0):
-    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
-                anchoredPosition=[(left - right) / 2.0, (bottom - top) / 2.0],
-                sizeDelta=[-(left + right), -(bottom + top)])
+    return comp("UiRect", anchorFrom=[0, 0], anchorTo=[1, 1], origin=[0.5, 0.5],
+                offset=[(left - right) / 2.0, (bottom - top) / 2.0],
+                sizeOverAnchors=[-(left + right), -(bottom + top)])
 
 
 def at(x, y, w, h):
     """A fixed-size element centred at (x, y) from its parent's centre."""
-    return comp("UiRect", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
-                anchoredPosition=[x, y], sizeDelta=[w, h])
+    return comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], origin=[0.5, 0.5],
+                offset=[x, y], sizeOverAnchors=[w, h])
 
 
 def from_top(x, y, w, h):
     """As at(), but held at the same distance from the top edge as (x, y) is at 720 units tall."""
-    return comp("UiRect", anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 0.5],
-                anchoredPosition=[x, y - 360], sizeDelta=[w, h])
+    return comp("UiRect", anchorFrom=[0.5, 1], anchorTo=[0.5, 1], origin=[0.5, 0.5],
+                offset=[x, y - 360], sizeOverAnchors=[w, h])
 
 
 def from_bottom(x, y, w, h):
     """As at(), but held at the same distance from the bottom edge as (x, y) is at 720 units tall."""
-    return comp("UiRect", anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0.5],
-                anchoredPosition=[x, y + 360], sizeDelta=[w, h])
+    return comp("UiRect", anchorFrom=[0.5, 0], anchorTo=[0.5, 0], origin=[0.5, 0.5],
+                offset=[x, y + 360], sizeOverAnchors=[w, h])
 
 
 def top_strip(height):
-    return comp("UiRect", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
-                sizeDelta=[0, height])
+    return comp("UiRect", anchorFrom=[0, 1], anchorTo=[1, 1], origin=[0.5, 1], offset=[0, 0],
+                sizeOverAnchors=[0, height])
 
 
 def image(color, sprite=None, raycast=True, **more):
@@ -76,13 +76,13 @@ def image(color, sprite=None, raycast=True, **more):
     if sprite:
         fields["sprite"] = sprite
     if not raycast:
-        fields["raycastTarget"] = False
+        fields["catchesPointer"] = False
     fields.update(more)
     return comp("Image", **fields)
 
 
 def text(value, size=24, color=WHITE, alignment=MIDDLE_CENTER, bold=False):
-    fields = {"text": value, "fontSize": size, "alignment": alignment, "raycastTarget": False, "color": color}
+    fields = {"text": value, "fontSize": size, "alignment": alignment, "catchesPointer": False, "color": color}
     if bold:
         fields["font"] = "DejaVuSans-Bold"
     return comp("Text", **fields)
@@ -93,7 +93,7 @@ def label(name, rect, value, size=24, color=WHITE, alignment=MIDDLE_CENTER, bold
 
 
 def button(name, rect, caption, on_click, color=BLUE, size=24, cancel=False, active=True, children=None):
-    fields = {"onClick": on_click}
+    fields = {"onPress": on_click}
     if cancel:
         fields["cancel"] = True  # Escape, or a pad's B, presses it
     kids = [obj("Label", [stretch(8, 4, 8, 4), text(caption, size, WHITE, bold=True)])] if caption else []

@@ -79,7 +79,7 @@ TEST_F(SchemaCommand, FieldsCarryTheirModeDefaultAndEnumerationNames) {
     EXPECT_EQ(FieldOf("DamageManager", "type")["default"], "Thug");
     EXPECT_EQ(FieldOf("SniperController", "canShoot")["mode"], "run-time");
     EXPECT_EQ(FieldOf("KillCam", "isPlaying")["mode"], "read-only");
-    EXPECT_EQ(FieldOf("Text", "alignment")["enum"][4], "MiddleCenter");
+    EXPECT_EQ(FieldOf("Text", "alignment")["enum"][4], "Centre");
     EXPECT_EQ(FieldOf("LevelManager", "levelEnvironment")["enum"][9], "City");
     EXPECT_EQ(FieldOf("LevelManager", "environments")["entries"], "reference");
     EXPECT_EQ(FieldOf("GameStateManager", "canvasSceneName")["default"], "Menus");

@@ -153,7 +153,7 @@ TEST(SceneGeneratorSchema, AGeneratorNamingWhatTheSchemaLacksStopsAndSaysWhere) 
          },
          {"Text.alignment is run-time state"}},
         {"make_people_prefabs.py", dropField("DamageManager", "hp"), {"DamageManager has no field 'hp'", "make_people_prefabs.py:"}},
-        {"make_menu_scene.py", dropField("Slider", "wholeNumbers"), {"Slider has no field 'wholeNumbers'", "menu_screens/"}},
+        {"make_menu_scene.py", dropField("Slider", "wholeSteps"), {"Slider has no field 'wholeSteps'", "menu_screens/"}},
     };
     const Json schema = GameSchema();
     for (const Case& c : cases) {
@@ -228,9 +228,9 @@ TEST(SceneGeneratorSchema, AnEnumerationGivenAsANumberIsRefusedWithItsNames) {
     };
     const auto [refused, why] = check("4");
     EXPECT_NE(refused, 0) << why;
-    EXPECT_NE(why.find("Scene.json/Title: Text.alignment takes an enumeration name (UpperLeft, UpperCenter"), std::string::npos) << why;
+    EXPECT_NE(why.find("Scene.json/Title: Text.alignment takes an enumeration name (TopLeft, Top"), std::string::npos) << why;
     EXPECT_NE(why.find("not 4"), std::string::npos) << why;
-    const auto [passed, out] = check(R"("MiddleCenter")");
+    const auto [passed, out] = check(R"("Centre")");
     EXPECT_EQ(passed, 0) << out;
 }
 

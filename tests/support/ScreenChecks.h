@@ -38,7 +38,7 @@ inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, con
     int checked = 0;
     world.ForEachObject([&](SceneObject& o) {
         const Text* label = o.GetComponent<Text>();
-        if (!label || !label->IsActiveAndEnabled() || label->text.empty() || label->text == " ") return;
+        if (!label || !label->IsLive() || label->text.empty() || label->text == " ") return;
         const Canvas* canvas = UiRect::RootCanvasOf(o);
         if (!canvas) return;
         const Rect rect = UiRect::ScreenRectOf(o);
@@ -62,7 +62,7 @@ inline void ExpectLabelsInsideTheirBoxes(World& world, gl::TextCache& texts, con
         EXPECT_LE(rect.Max().y, picture.y + 0.5f) << where << " leaves the picture at the top";
         for (const SceneObject* box = o.GetParent(); box; box = box->GetParent()) {
             const Image* backing = box->GetComponent<Image>();
-            if (!backing || !backing->IsActiveAndEnabled()) continue;
+            if (!backing || !backing->IsLive()) continue;
             const Rect b = UiRect::ScreenRectOf(*box);
             const glm::vec2 centre = rect.Center();
             const glm::vec2 half(std::min(float(drawn.width), rect.size.x) * 0.5f,

@@ -276,8 +276,8 @@ std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
     if (!camera) return s.Value();
     const Camera::Lens lens = camera->GetLens();
     s.Add(lens.fieldOfView);
-    s.Add(lens.nearClipPlane);
-    s.Add(lens.farClipPlane);
+    s.Add(lens.nearDistance);
+    s.Add(lens.farDistance);
     s.Add(camera->GetViewMatrix());
     for (const Found& f : renderers) {
         const MeshRenderer& r = *f.renderer;
@@ -336,7 +336,7 @@ bool ScenePass::CollectItems(World& world, int width, int height) {
     const float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
     const Camera::Lens lens = camera->GetLens();
     const glm::mat4 projection =
-        glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), aspect, lens.nearClipPlane, lens.farClipPlane);
+        glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), aspect, lens.nearDistance, lens.farDistance);
     const glm::mat4 view = camera->GetViewMatrix();
     const glm::mat4 viewProjection = projection * view;
     const glm::vec3 cameraPosition = camera->GetTransform().GetPosition();
@@ -365,7 +365,7 @@ bool ScenePass::CollectItems(World& world, int width, int height) {
         }
     }
     const bool shadowed = PrepareShadowMap() && glm::length(sunColor) > 0.0f;
-    const SunView sun = SunViewAround(sunDirection, cameraPosition, std::min(kShadowReach, lens.farClipPlane));
+    const SunView sun = SunViewAround(sunDirection, cameraPosition, std::min(kShadowReach, lens.farDistance));
 
     // --- what the camera and the sun see --------------------------------------------------------
     const auto planes = FrustumPlanes(viewProjection);

@@ -25,11 +25,11 @@ constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 // How far a wrapped text may shrink so that no word breaks over two lines.
 constexpr float kSmallestWholeWordsScale = 0.85f;
 
-int FillModeOf(FillMethod m) {
+int FillModeOf(FillShape m) {
     switch (m) {
-        case FillMethod::Horizontal: return 1;
-        case FillMethod::Vertical: return 2;
-        case FillMethod::Radial360: return 3;
+        case FillShape::Horizontal: return 1;
+        case FillShape::Vertical: return 2;
+        case FillShape::FullCircle: return 3;
     }
     return 0;
 }
@@ -144,7 +144,7 @@ void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook loo
 }
 
 Rect UiPass::DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
-                      TextAnchor alignment, bool wrap, const glm::vec4& colour) {
+                      TextAlign alignment, bool wrap, const glm::vec4& colour) {
     const int horizontal = Text::HorizontalOf(alignment), vertical = Text::VerticalOf(alignment);
     if (signature) {
         signature->AddText(text);
@@ -211,13 +211,13 @@ void UiPass::DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha) {
     }
 
     if (auto* image = dynamic_cast<Image*>(&graphic)) {
-        if (image->preserveAspect) {
+        if (image->keepAspect) {
             const float side = std::min(rect.size.x, rect.size.y);
             rect = {rect.Center() - glm::vec2(side * 0.5f), glm::vec2(side)};
         }
         std::optional<Fill> fill;
         if (image->type == ImageType::Filled)
-            fill = Fill{image->fillMethod, image->GetFillAmount(), image->fillOrigin, image->fillClockwise};
+            fill = Fill{image->fillShape, image->GetFillAmount(), image->fillStart, image->clockwise};
         const Canvas* canvas = UiRect::RootCanvasOf(object);
         const float unit = (canvas ? canvas->GetScaleFactor() : 1.0f) * scale.y;
         DrawShape(rect, colour, LookOf(image->sprite), fill, 12.0f * unit);

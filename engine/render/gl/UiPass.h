@@ -29,7 +29,7 @@ struct SpriteLook {
 };
 
 struct Fill {
-    FillMethod method = FillMethod::Horizontal;
+    FillShape method = FillShape::Horizontal;
     float amount = 1.0f;
     int origin = 0;
     bool clockwise = true;
@@ -60,7 +60,7 @@ public:
                    float cornerRadius = 0.0f);
     // Returns the rectangle the text block took (its size 0 x line height when the text is empty).
     Rect DrawText(const std::string& text, const std::string& font, FontStyle style, int pixelSize, const Rect& rect,
-                  TextAnchor alignment, bool wrap, const glm::vec4& colour);
+                  TextAlign alignment, bool wrap, const glm::vec4& colour);
 
     TextCache& GetTextCache() { return texts; }
     // Every text the last DrawCanvases drew, in draw order.

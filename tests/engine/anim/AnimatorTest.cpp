@@ -61,27 +61,27 @@ protected:
 TEST_F(AnimatorTest, ATriggerOfTheCurrentStateMovesAtOnceOthersWaitForAStateThatUsesThem) {
     Frames(1);
     EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
-    animator->SetTrigger("Action");
+    animator->Trigger("Action");
     EXPECT_EQ(animator->GetCurrentStateName(), "Walk");
     EXPECT_FALSE(animator->IsTriggerSet("Action"));
 
-    animator->SetTrigger("Action");  // Walk has no use for it: it stays set
+    animator->Trigger("Action");  // Walk has no use for it: it stays set
     EXPECT_TRUE(animator->IsTriggerSet("Action"));
-    animator->SetTrigger("Throw");
+    animator->Trigger("Throw");
     EXPECT_EQ(animator->GetCurrentStateName(), "Throw");
     Frames(4);  // Throw ends, Idle takes the waiting trigger at once
     EXPECT_EQ(animator->GetCurrentStateName(), "Walk");
     EXPECT_FALSE(animator->IsTriggerSet("Action"));
 
-    animator->SetTrigger("Unused");
-    animator->ResetTrigger("Unused");
+    animator->Trigger("Unused");
+    animator->ClearTrigger("Unused");
     EXPECT_FALSE(animator->IsTriggerSet("Unused"));
     EXPECT_EQ(animator->GetTriggerHistory(), (std::vector<std::string>{"Action", "Action", "Throw", "Unused"}));
 }
 
 TEST_F(AnimatorTest, AnAnimatorWithoutStatesStillRecordsItsTriggersAndUsesThemOnceItHasSome) {
     auto* bare = world.CreateObject("Civilian")->AddComponent<Animator>();
-    bare->SetTrigger("Action");
+    bare->Trigger("Action");
     Frames(1);
     EXPECT_EQ(bare->GetCurrentStateName(), "");
     EXPECT_TRUE(bare->IsTriggerSet("Action"));

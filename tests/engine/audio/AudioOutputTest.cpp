@@ -158,7 +158,7 @@ TEST_F(AudioOutputTest, AHiddenSourceFallsSilentOnTheDevice) {
     OpenDisk();
     WaitForBytes(8 * kBufferBytes);
 
-    music->SetActive(false);
+    music->SetShown(false);
     world.Tick(kFrame);
     EXPECT_FALSE(source->IsPlaying());
     // What is on disk now was mixed before; a buffer being mixed and one held by the file's

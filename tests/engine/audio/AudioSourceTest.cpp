@@ -113,7 +113,7 @@ TEST_F(AudioSourceTest, PlayStartsOverAndStopAndPauseSilenceIt) {
     source->Pause();
     EXPECT_FALSE(source->IsPlaying());
     Run(1.0);
-    source->UnPause();
+    source->Resume();
     EXPECT_TRUE(source->IsPlaying()) << "a paused clip keeps its place";
     Run(0.3);
     EXPECT_FALSE(source->IsPlaying());
@@ -135,10 +135,10 @@ TEST_F(AudioSourceTest, HidingTheObjectOrDisablingTheSourceStopsItsVoices) {
         void (*show)(AudioSource&);
     };
     const Case cases[] = {
-        {"object hidden", [](AudioSource& s) { s.GetSceneObject().SetActive(false); },
-         [](AudioSource& s) { s.GetSceneObject().SetActive(true); }},
-        {"parent hidden", [](AudioSource& s) { s.GetSceneObject().GetParent()->SetActive(false); },
-         [](AudioSource& s) { s.GetSceneObject().GetParent()->SetActive(true); }},
+        {"object hidden", [](AudioSource& s) { s.GetSceneObject().SetShown(false); },
+         [](AudioSource& s) { s.GetSceneObject().SetShown(true); }},
+        {"parent hidden", [](AudioSource& s) { s.GetSceneObject().GetParent()->SetShown(false); },
+         [](AudioSource& s) { s.GetSceneObject().GetParent()->SetShown(true); }},
         {"component disabled", [](AudioSource& s) { s.SetEnabled(false); }, [](AudioSource& s) { s.SetEnabled(true); }},
     };
     for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(AudioSourceTest, HidingTheObjectOrDisablingTheSourceStopsItsVoices) {
         source->clip = ClipRef{"half"};
         source->loop = true;
         source->Play();
-        source->PlayOneShot(ClipRef{"blip"});
+        source->PlayOnce(ClipRef{"blip"});
         ASSERT_EQ(AudioSystem::GetMixer().GetVoiceCount(), 2u);
 
         c.hide(*source);
@@ -166,17 +166,17 @@ TEST_F(AudioSourceTest, HidingTheObjectOrDisablingTheSourceStopsItsVoices) {
 
 TEST_F(AudioSourceTest, PlayOnShowPlaysWhenFirstShownAndEachTimeItIsShownAgain) {
     SceneObject* holder = world.CreateObject("Music");
-    holder->SetActive(false);
+    holder->SetShown(false);
     auto* source = holder->AddComponent<AudioSource>();
     source->clip = ClipRef{"half"};
     source->loop = true;
     source->playOnShow = true;
     EXPECT_TRUE(Played().empty()) << "an object hidden from the start plays nothing";
 
-    holder->SetActive(true);
+    holder->SetShown(true);
     EXPECT_TRUE(source->IsPlaying());
-    holder->SetActive(false);
-    holder->SetActive(true);
+    holder->SetShown(false);
+    holder->SetShown(true);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(Played().size(), 2u);
     EXPECT_EQ(AudioSystem::GetMixer().GetVoiceCount(), 1u);
@@ -190,8 +190,8 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAsSuchAndOutliveStop) {
     AudioSource* source = MakeSource("half");
     source->volume = 0.5f;
     source->Play();
-    source->PlayOneShot(ClipRef{"blip"}, 0.4f);
-    source->PlayOneShot(ClipRef{"blip"});
+    source->PlayOnce(ClipRef{"blip"}, 0.4f);
+    source->PlayOnce(ClipRef{"blip"});
 
     const auto played = Played();
     ASSERT_EQ(played.size(), 3u);
@@ -211,7 +211,7 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAsSuchAndOutliveStop) {
 
 TEST_F(AudioSourceTest, PlayClipAtPointRemovesItsTemporaryObjectOnceTheClipEndsInRealTime) {
     Time::SetTimeScale(0.0f);  // a game-time delay would never come
-    AudioSource::PlayClipAtPoint(ClipRef{"half"}, {3, 0, 4}, 0.7f);
+    AudioSource::PlayAt(ClipRef{"half"}, {3, 0, 4}, 0.7f);
     SceneObject* temporary = world.Find("One shot audio");
     ASSERT_NE(temporary, nullptr);
     EXPECT_EQ(temporary->GetTransform().GetPosition(), glm::vec3(3, 0, 4));
@@ -223,7 +223,7 @@ TEST_F(AudioSourceTest, PlayClipAtPointRemovesItsTemporaryObjectOnceTheClipEndsI
     Run(0.2);
     EXPECT_EQ(world.Find("One shot audio"), nullptr);
 
-    AudioSource::PlayClipAtPoint(ClipRef{"missing"}, {0, 0, 0});
+    AudioSource::PlayAt(ClipRef{"missing"}, {0, 0, 0});
     EXPECT_EQ(world.Find("One shot audio"), nullptr) << "no clip, no object";
 }
 
@@ -268,7 +268,7 @@ TEST_F(AudioSourceTest, VolumeMuteAndPositionFollowThePlayingSource) {
 
     // Fully 3D: to the listener's right, then far to its left after the listener turns round.
     source->volume = 1.0f;
-    source->spatialBlend = 1.0f;
+    source->positionalMix = 1.0f;
     source->GetTransform().SetPosition({5, 0, 0});
     world.Tick(kFrame);
     const Loudness right = Listen();

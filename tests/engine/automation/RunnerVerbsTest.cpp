@@ -100,11 +100,11 @@ protected:
                 {"name": "Thug", "components": [{"type": "BoxCollider"}, {"type": "BoxCollider"}]}]},
             {"name": "Thug", "transform": {"position": [1, 2, 3]}},
             {"name": "Body", "transform": {"position": [0, 1, 0]}, "components": [{"type": "RunnerLookProbe"}], "children": [
-                {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
+                {"name": "Eye", "tag": "PlayerView", "transform": {"position": [0.3, 0.6, 0]}, "components": [{"type": "Camera"}]}]},
             {"name": "Target", "transform": {"position": [-20, 9, -35]}},
             {"name": "Walker", "components": [{"type": "PathFollower"}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields":
-                {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "spatialBlend": 1, "loop": true, "playOnShow": true}}]},
+                {"clip": "clip:runner-tone", "volume": 0.4, "pitch": 1.5, "positionalMix": 1, "loop": true, "playOnShow": true}}]},
             {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "clip:runner-tone", "volume": 0.8}}]}
         ]})");
         prepare = [] { AudioSystem::AddClip(AudioClip("runner-tone", 8000, std::vector<float>(8000, 0.25f))); };

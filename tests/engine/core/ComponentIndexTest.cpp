@@ -74,7 +74,7 @@ public:  // the table of changes below reaches in
         c->AddComponent<IndexedPart>();
         c->AddComponent<CoreQuietProbe>();
         d1->AddComponent<IndexedSpoke>();
-        b->SetActive(false);
+        b->SetShown(false);
     }
     SceneObject* Make(const char* name, SceneObject* parent) { return world.CreateObject(name, parent, main); }
 
@@ -107,23 +107,23 @@ TEST_F(ComponentIndexTest, EveryChangeToTheSceneIsFoundAsAWalkWouldFindIt) {
         {"a component added to a shown object, before the earlier ones in scene order",
          [](ComponentIndexTest& t) { t.a->AddComponent<IndexedSpoke>(); }},
         {"a component added to a hidden object", [](ComponentIndexTest& t) { t.b1->AddComponent<IndexedSpoke>(); }},
-        {"a hidden object shown", [](ComponentIndexTest& t) { t.b->SetActive(true); }},
-        {"a shown object hidden, its children with it", [](ComponentIndexTest& t) { t.a->SetActive(false); }},
-        {"shown again: its components go back to their place", [](ComponentIndexTest& t) { t.a->SetActive(true); }},
+        {"a hidden object shown", [](ComponentIndexTest& t) { t.b->SetShown(true); }},
+        {"a shown object hidden, its children with it", [](ComponentIndexTest& t) { t.a->SetShown(false); }},
+        {"shown again: its components go back to their place", [](ComponentIndexTest& t) { t.a->SetShown(true); }},
         {"a component disabled (still live)", [](ComponentIndexTest& t) { t.a1->GetComponent<IndexedWheel>()->SetEnabled(false); }},
         {"a component's destruction requested (found until the frame ends)",
          [](ComponentIndexTest& t) { t.world.Destroy(t.a1->GetComponent<IndexedSpoke>()); }},
         {"the frame ends", [](ComponentIndexTest& t) { t.world.Tick(0.01); }},
         {"an object destroyed at once", [](ComponentIndexTest& t) { t.world.DestroyImmediate(t.a2); }},
-        {"a later object reparented under an earlier one", [](ComponentIndexTest& t) { t.c->SetParent(t.a); }},
-        {"an earlier object reparented under a later one", [](ComponentIndexTest& t) { t.a1->SetParent(t.b1); }},
+        {"a later object reparented under an earlier one", [](ComponentIndexTest& t) { t.c->Reparent(t.a); }},
+        {"an earlier object reparented under a later one", [](ComponentIndexTest& t) { t.a1->Reparent(t.b1); }},
         {"reparented under a hidden object", [](ComponentIndexTest& t) {
-             t.b->SetActive(false);
-             t.c->SetParent(t.b1);
+             t.b->SetShown(false);
+             t.c->Reparent(t.b1);
          }},
         {"a child becomes a root (the last one)", [](ComponentIndexTest& t) {
-             t.b->SetActive(true);
-             t.a1->SetParent(nullptr);
+             t.b->SetShown(true);
+             t.a1->Reparent(nullptr);
          }},
         {"a root kept across loads", [](ComponentIndexTest& t) { t.world.KeepAcrossLoads(*t.b); }},
         {"the other scene made active", [](ComponentIndexTest& t) { t.world.SetActiveScene(t.other); }},
@@ -144,18 +144,18 @@ TEST_F(ComponentIndexTest, EveryChangeToTheSceneIsFoundAsAWalkWouldFindIt) {
 // A hook that hides its own object (or destroys a sibling) while the object is being shown.
 TEST_F(ComponentIndexTest, HooksThatChangeTheSceneWhileItIsShownLeaveTheIndexRight) {
     SceneObject* box = world.CreateObject("Box", nullptr, main);
-    box->SetActive(false);
+    box->SetShown(false);
     box->AddComponent<IndexedWheel>();
     auto* probe = box->AddComponent<CoreProbe>();
     box->AddComponent<IndexedSpoke>();
-    probe->onEnable = [](CoreProbe& p) { p.GetSceneObject().SetActive(false); };
-    box->SetActive(true);
+    probe->onEnable = [](CoreProbe& p) { p.GetSceneObject().SetShown(false); };
+    box->SetShown(true);
     ExpectSameAsWalk("hidden again from OnEnabled");
     EXPECT_FALSE(box->IsActiveInScene());
 
     probe->onEnable = [this](CoreProbe& p) { world.DestroyImmediate(p.GetSceneObject().GetChildren().front().get()); };
     world.CreateObject("Lid", box)->AddComponent<IndexedWheel>();
-    box->SetActive(true);
+    box->SetShown(true);
     ExpectSameAsWalk("a child destroyed from OnEnabled");
 }
 

@@ -19,7 +19,7 @@ protected:
         quiet = root->AddComponent<CoreQuietProbe>();
         hiddenProbe = hiddenLeaf->AddComponent<CoreProbe>();
         shownProbe = shownLeaf->AddComponent<CoreProbe>();
-        hidden->SetActive(false);
+        hidden->SetShown(false);
     }
     World world;
     SceneObject *root = nullptr, *shown = nullptr, *hiddenLeaf = nullptr, *shownLeaf = nullptr;
@@ -38,19 +38,19 @@ TEST_F(ComponentQueries, OnTheObjectItself) {
 }
 
 TEST_F(ComponentQueries, InChildrenSkipsInactiveObjectsUnlessAsked) {
-    EXPECT_EQ(root->GetComponentInChildren<CoreProbe>(), shownProbe);
-    EXPECT_EQ(root->GetComponentInChildren<CoreProbe>(true), hiddenProbe);  // depth first, Hidden comes first
-    EXPECT_EQ(root->GetComponentInChildren<CoreQuietProbe>(), quiet);       // the object itself counts
-    EXPECT_EQ(root->GetComponentsInChildren<CoreProbe>().size(), 1u);
-    EXPECT_EQ(root->GetComponentsInChildren<CoreProbe>(true).size(), 2u);
-    EXPECT_EQ(hiddenLeaf->GetComponentInChildren<CoreProbe>(), nullptr);
-    EXPECT_EQ(hiddenLeaf->GetComponentInChildren<CoreProbe>(true), hiddenProbe);
+    EXPECT_EQ(root->FindInChildren<CoreProbe>(), shownProbe);
+    EXPECT_EQ(root->FindInChildren<CoreProbe>(true), hiddenProbe);  // depth first, Hidden comes first
+    EXPECT_EQ(root->FindInChildren<CoreQuietProbe>(), quiet);       // the object itself counts
+    EXPECT_EQ(root->FindAllInChildren<CoreProbe>().size(), 1u);
+    EXPECT_EQ(root->FindAllInChildren<CoreProbe>(true).size(), 2u);
+    EXPECT_EQ(hiddenLeaf->FindInChildren<CoreProbe>(), nullptr);
+    EXPECT_EQ(hiddenLeaf->FindInChildren<CoreProbe>(true), hiddenProbe);
 }
 
 TEST_F(ComponentQueries, InParentStartsWithTheObjectAndClimbs) {
-    EXPECT_EQ(shownLeaf->GetComponentInParent<CoreQuietProbe>(), quiet);
-    EXPECT_EQ(shownLeaf->GetComponentInParent<CoreProbe>(), shownProbe);
-    EXPECT_EQ(shown->GetComponentInParent<CoreProbe>(), nullptr);
+    EXPECT_EQ(shownLeaf->FindInParents<CoreQuietProbe>(), quiet);
+    EXPECT_EQ(shownLeaf->FindInParents<CoreProbe>(), shownProbe);
+    EXPECT_EQ(shown->FindInParents<CoreProbe>(), nullptr);
 }
 
 TEST_F(ComponentQueries, AcrossTheWorldActiveOnlyOrInactiveToo) {
@@ -63,10 +63,10 @@ TEST_F(ComponentQueries, AcrossTheWorldActiveOnlyOrInactiveToo) {
     EXPECT_EQ(world.FindComponentsOfType(*probeType).size(), 1u);
     EXPECT_EQ(world.FindComponentsOfType(*probeType, true).size(), 2u);
 
-    root->SetActive(false);
+    root->SetShown(false);
     EXPECT_EQ(world.FindFirst<CoreProbe>(), nullptr);
     EXPECT_EQ(world.FindAll<CoreProbe>(true).size(), 2u);
-    root->SetActive(true);
+    root->SetShown(true);
 
     world.Destroy(shownProbe);
     world.Tick(0.001);

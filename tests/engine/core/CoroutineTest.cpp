@@ -238,9 +238,9 @@ TEST_F(Coroutines, DeactivatingTheObjectOrAParentStopsRoutinesForGoodButDisablin
     EXPECT_EQ(own, 2);
     EXPECT_EQ(nested, 2);
 
-    owner->SetActive(false);
+    owner->SetShown(false);
     EXPECT_EQ(freed, 2);
-    owner->SetActive(true);
+    owner->SetShown(true);
     probe->SetEnabled(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(own, 2);
@@ -265,7 +265,7 @@ Coroutine HideOwnObject(SceneObject& self, Trail& trail, int& freed) {
     FrameGuard guard{&freed};
     co_await NextFrame{};
     trail.push_back("hiding");
-    self.SetActive(false);
+    self.SetShown(false);
     co_await NextFrame{};
     trail.push_back("resumed after hiding");
 }
@@ -277,7 +277,7 @@ TEST_F(Coroutines, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{"hiding"});
     EXPECT_EQ(freed, 1);
-    owner->SetActive(true);
+    owner->SetShown(true);
     const int before = other;
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{"hiding"});
@@ -285,21 +285,21 @@ TEST_F(Coroutines, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
 }
 
 Coroutine HideAtOnce(SceneObject& self, Trail& trail) {
-    self.SetActive(false);
+    self.SetShown(false);
     co_await NextFrame{};
     trail.push_back("resumed");
 }
 
 TEST_F(Coroutines, ARoutineThatDeactivatesItsObjectBeforeItsFirstWaitNeverResumes) {
     probe->StartRoutine(HideAtOnce(*owner, trail));
-    owner->SetActive(true);
+    owner->SetShown(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(trail, Trail{});
     EXPECT_EQ(world.RunningCoroutineCount(), 0u);
 }
 
 TEST_F(Coroutines, ARoutineCannotStartOnAnInactiveObject) {
-    owner->SetActive(false);
+    owner->SetShown(false);
     int& count = a;
     EXPECT_FALSE(probe->StartRoutine(CountFrames(count, freed)));
     EXPECT_TRUE(LoggedSince("inactive"));

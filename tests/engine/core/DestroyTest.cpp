@@ -74,7 +74,7 @@ TEST_F(Destroying, AComponentAloneCanGoWhileItsObjectStays) {
 
 TEST_F(Destroying, AComponentThatNeverAwokeGetsNoOnDestroy) {
     SceneObject* o = world.CreateObject("Hidden");
-    o->SetActive(false);
+    o->SetShown(false);
     o->AddComponent<CoreProbe>();
     const Ref<SceneObject> ref(o);
     world.Destroy(o);
@@ -110,7 +110,7 @@ TEST_F(Destroying, ADelayedDestroyWaitsForThatMuchGameTimeAndNeverComesWhilePaus
 // the active scene; made in the going scene itself, it never wakes and goes too.
 TEST_F(Destroying, WhatTheLastCallsOfAnUnloadingSceneMakeIsNeverLeftInIt) {
     Scene& level = world.CreateScene("Level", 1);
-    ASSERT_EQ(world.GetActiveScene(), &level);
+    ASSERT_EQ(world.CurrentScene(), &level);
     auto* guard = world.CreateObject("Guard")->AddComponent<CoreProbe>();
     CoreProbe* survivor = nullptr;
     Ref<SceneObject> stillborn;
@@ -126,7 +126,7 @@ TEST_F(Destroying, WhatTheLastCallsOfAnUnloadingSceneMakeIsNeverLeftInIt) {
     world.UnloadScene(level);
     ASSERT_NE(survivor, nullptr);
     ASSERT_EQ(world.Find("Survivor"), &survivor->GetSceneObject());
-    EXPECT_EQ(survivor->GetSceneObject().GetScene(), world.GetActiveScene());
+    EXPECT_EQ(survivor->GetSceneObject().GetScene(), world.CurrentScene());
     EXPECT_FALSE(stillborn);
     world.Tick(0.001);
     world.Tick(0.001);

@@ -58,7 +58,7 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInTheWrittenOrder) {
 
 TEST_F(Lifecycle, OnCreatedWaitsForTheFirstActivationAndRunsOnce) {
     SceneObject* hidden = world.CreateObject("Hidden");
-    hidden->SetActive(false);
+    hidden->SetShown(false);
     SceneObject* child = world.CreateObject("Child", hidden);
     auto* own = hidden->AddComponent<CoreProbe>();
     auto* nested = child->AddComponent<CoreProbe>();
@@ -71,14 +71,14 @@ TEST_F(Lifecycle, OnCreatedWaitsForTheFirstActivationAndRunsOnce) {
     EXPECT_FALSE(loose->HasAwoken());
 
     // Parents before children, OnCreated then OnEnabled per component.
-    EXPECT_EQ(During([&] { hidden->SetActive(true); }),
+    EXPECT_EQ(During([&] { hidden->SetShown(true); }),
               (Calls{"Hidden.OnCreated", "Hidden.OnEnabled", "Child.OnCreated", "Child.OnEnabled"}));
     EXPECT_EQ(During([&] { world.Attach(detached, nullptr); }), (Calls{"Detached.OnCreated", "Detached.OnEnabled"}));
     EXPECT_EQ(During([&] { world.Tick(0.02); }).front(), "Hidden.OnFirstFrame");
 
     EXPECT_EQ(During([&] {
-                  hidden->SetActive(false);
-                  hidden->SetActive(true);
+                  hidden->SetShown(false);
+                  hidden->SetShown(true);
               }),
               (Calls{"Hidden.OnDisabled", "Child.OnDisabled", "Hidden.OnEnabled", "Child.OnEnabled"}));
     world.Tick(0.02);
@@ -91,10 +91,10 @@ TEST_F(Lifecycle, OnCreatedWaitsForTheFirstActivationAndRunsOnce) {
 
 TEST_F(Lifecycle, ADisabledComponentIsCreatedWithItsObjectButIsEnabledOnlyByItsFlag) {
     SceneObject* o = world.CreateObject("O");
-    o->SetActive(false);
+    o->SetShown(false);
     auto* p = o->AddComponent<CoreProbe>();
     p->SetEnabled(false);
-    EXPECT_EQ(During([&] { o->SetActive(true); }), Calls{"O.OnCreated"});
+    EXPECT_EQ(During([&] { o->SetShown(true); }), Calls{"O.OnCreated"});
     EXPECT_EQ(During([&] { world.Tick(0.02); }), Calls{});
     EXPECT_EQ(During([&] { p->SetEnabled(true); }), Calls{"O.OnEnabled"});
     EXPECT_EQ(During([&] { world.Tick(0.02); }), (Calls{"O.OnFirstFrame", "O.OnFrame", "O.OnFrameEnd"}));
@@ -124,8 +124,8 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndCoversComponentsEnabledDur
     CoreProbe::Calls().clear();
     first->SetEnabled(false);
     first->SetEnabled(true);
-    a->SetActive(false);
-    a->SetActive(true);
+    a->SetShown(false);
+    a->SetShown(true);
     for (int i = 0; i < 3; ++i) world.Tick(0.001);
     EXPECT_EQ(CoreProbe::CallsOf("OnFirstFrame"), Calls{});
 }
@@ -145,9 +145,9 @@ TEST_F(Lifecycle, EnableAndDisableFollowTheParentsActivityAndTheEnabledFlag) {
     SceneObject* mid = world.CreateObject("Mid", root);
     SceneObject* leaf = world.CreateObject("Leaf", mid);
     SceneObject* off = world.CreateObject("Off", mid);
-    off->SetActive(false);
+    off->SetShown(false);
     SceneObject* shelf = world.CreateObject("Shelf");
-    shelf->SetActive(false);
+    shelf->SetShown(false);
     for (SceneObject* o : {root, mid, leaf, off}) o->AddComponent<CoreProbe>();
     auto* leafProbe = leaf->GetComponent<CoreProbe>();
     world.Tick(0.01);
@@ -158,18 +158,18 @@ TEST_F(Lifecycle, EnableAndDisableFollowTheParentsActivityAndTheEnabledFlag) {
         Calls expected;
     };
     const std::vector<Step> steps{
-        {"root off", [&] { root->SetActive(false); }, {"Root.OnDisabled", "Mid.OnDisabled", "Leaf.OnDisabled"}},
-        {"mid off under an inactive root", [&] { mid->SetActive(false); }, {}},
-        {"root on, mid still off", [&] { root->SetActive(true); }, {"Root.OnEnabled"}},
-        {"mid on", [&] { mid->SetActive(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
+        {"root off", [&] { root->SetShown(false); }, {"Root.OnDisabled", "Mid.OnDisabled", "Leaf.OnDisabled"}},
+        {"mid off under an inactive root", [&] { mid->SetShown(false); }, {}},
+        {"root on, mid still off", [&] { root->SetShown(true); }, {"Root.OnEnabled"}},
+        {"mid on", [&] { mid->SetShown(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
         {"leaf disabled", [&] { leafProbe->SetEnabled(false); }, {"Leaf.OnDisabled"}},
         {"leaf disabled twice", [&] { leafProbe->SetEnabled(false); }, {}},
-        {"mid off with leaf disabled", [&] { mid->SetActive(false); }, {"Mid.OnDisabled"}},
+        {"mid off with leaf disabled", [&] { mid->SetShown(false); }, {"Mid.OnDisabled"}},
         {"leaf enabled while inactive", [&] { leafProbe->SetEnabled(true); }, {}},
-        {"mid on again", [&] { mid->SetActive(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
-        {"leaf moved under an inactive parent", [&] { leaf->SetParent(shelf); }, {"Leaf.OnDisabled"}},
-        {"leaf moved back", [&] { leaf->SetParent(mid); }, {"Leaf.OnEnabled"}},
-        {"off shown for the first time", [&] { off->SetActive(true); }, {"Off.OnCreated", "Off.OnEnabled"}},
+        {"mid on again", [&] { mid->SetShown(true); }, {"Mid.OnEnabled", "Leaf.OnEnabled"}},
+        {"leaf moved under an inactive parent", [&] { leaf->Reparent(shelf); }, {"Leaf.OnDisabled"}},
+        {"leaf moved back", [&] { leaf->Reparent(mid); }, {"Leaf.OnEnabled"}},
+        {"off shown for the first time", [&] { off->SetShown(true); }, {"Off.OnCreated", "Off.OnEnabled"}},
     };
     for (const Step& s : steps) EXPECT_EQ(During(s.action), s.expected) << s.what;
 }
@@ -181,9 +181,9 @@ TEST_F(Lifecycle, OnlyActiveEnabledComponentsUpdate) {
     p->SetEnabled(false);
     world.Tick(0.01);
     p->SetEnabled(true);
-    o->SetActive(false);
+    o->SetShown(false);
     world.Tick(0.01);
-    o->SetActive(true);
+    o->SetShown(true);
     world.Tick(0.01);
     EXPECT_EQ(p->updates, 2);
 }

@@ -31,7 +31,7 @@ protected:
         Make("Gone", crowd);
         world.DestroyImmediate(everything.back());  // a destroyed sibling counts for nothing
         everything.pop_back();
-        Make("Thug", crowd)->SetActive(false);  // hidden objects are found too
+        Make("Thug", crowd)->SetShown(false);  // hidden objects are found too
     }
     SceneObject* Make(const char* name, SceneObject* parent) {
         everything.push_back(world.CreateObject(name, parent, level));

@@ -57,7 +57,7 @@ TEST_F(Transforms, AChildsWorldPoseComposesItsParents) {
     child->SetRotation(Yaw(-45));
     ExpectNear(child->GetPosition(), {5, 5, 5});
     ExpectSameRotation(child->GetRotation(), Yaw(-45));
-    ExpectNear(child->GetLocalPosition(), parent->InverseTransformPoint({5, 5, 5}));
+    ExpectNear(child->GetLocalPosition(), parent->ToLocal({5, 5, 5}));
     ExpectSameRotation(child->GetLocalRotation(), Yaw(-135));
 }
 
@@ -65,20 +65,20 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
     loose->SetLocalPosition({4, 0, 0});
     loose->SetLocalRotation(Pitch(20));
 
-    loose->SetParent(parent, true);
+    loose->Reparent(parent, true);
     ExpectNear(loose->GetPosition(), {4, 0, 0}, "kept world position");
     ExpectSameRotation(loose->GetRotation(), Pitch(20), "kept world rotation");
     ExpectNear(loose->GetLossyScale(), {1, 1, 1}, "kept world scale");
     ExpectNear(loose->GetLocalScale(), {0.5f, 0.5f, 0.5f});
 
-    loose->SetParent(nullptr, true);
+    loose->Reparent(nullptr, true);
     ExpectNear(loose->GetLocalPosition(), {4, 0, 0}, "back at the root");
     ExpectSameRotation(loose->GetLocalRotation(), Pitch(20));
     EXPECT_EQ(loose->GetSceneObject().GetScene(), parent->GetSceneObject().GetScene());
 
-    loose->SetParent(parent, false);
+    loose->Reparent(parent, false);
     ExpectNear(loose->GetLocalPosition(), {4, 0, 0}, "kept local position");
-    ExpectNear(loose->GetPosition(), parent->TransformPoint({4, 0, 0}));
+    ExpectNear(loose->GetPosition(), parent->ToWorld({4, 0, 0}));
     ExpectSameRotation(loose->GetRotation(), Yaw(90) * Pitch(20));
     EXPECT_EQ(parent->GetChildCount(), 2);
     EXPECT_EQ(parent->GetChild(1), loose);
@@ -86,7 +86,7 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalValuesAsAsked) {
 }
 
 TEST_F(Transforms, AnObjectCannotBecomeAChildOfItsOwnDescendant) {
-    parent->SetParent(child);
+    parent->Reparent(child);
     EXPECT_EQ(parent->GetParent(), nullptr);
     EXPECT_EQ(child->GetParent(), parent);
 }
@@ -160,18 +160,18 @@ TEST_F(Transforms, TranslateAndRotateInSelfOrWorldSpace) {
 }
 
 TEST_F(Transforms, PointsAndDirectionsConvertBothWays) {
-    ExpectNear(parent->TransformPoint({1, 0, 0}), {1, 2, 1});
-    ExpectNear(parent->TransformPoint({0, 1, 0}), {1, 4, 3});
-    ExpectNear(parent->InverseTransformPoint({1, 2, 1}), {1, 0, 0});
+    ExpectNear(parent->ToWorld({1, 0, 0}), {1, 2, 1});
+    ExpectNear(parent->ToWorld({0, 1, 0}), {1, 4, 3});
+    ExpectNear(parent->ToLocal({1, 2, 1}), {1, 0, 0});
     child->SetLocalPosition({0, 1, 0});
     child->SetLocalRotation(Yaw(90));
     for (const glm::vec3& p : {glm::vec3(0), glm::vec3(1, -2, 3), glm::vec3(-7, 0.5f, 2)})
-        ExpectNear(child->InverseTransformPoint(child->TransformPoint(p)), p);
-    ExpectNear(child->TransformPoint({0, 0, 0}), child->GetPosition());
+        ExpectNear(child->ToLocal(child->ToWorld(p)), p);
+    ExpectNear(child->ToWorld({0, 0, 0}), child->GetPosition());
 
     // Directions turn but neither move nor scale.
-    ExpectNear(parent->TransformDirection({1, 0, 0}), {0, 0, -1});
-    ExpectNear(child->TransformDirection({0, 0, 1}), {0, 0, -1});
+    ExpectNear(parent->ToWorldDirection({1, 0, 0}), {0, 0, -1});
+    ExpectNear(child->ToWorldDirection({0, 0, 1}), {0, 0, -1});
     ExpectNear(child->InverseTransformDirection({0, 0, -1}), {0, 0, 1});
     const glm::mat4 m = child->GetLocalToWorldMatrix() * child->GetWorldToLocalMatrix();
     for (int c = 0; c < 4; ++c)
@@ -182,7 +182,7 @@ TEST_F(Transforms, PointsAndDirectionsConvertBothWays) {
 // after a read, shows in the next one.
 TEST_F(Transforms, AWorldMatrixReadEarlierFollowsEveryLaterMove) {
     Transform* grand = &world.CreateObject("Grand")->GetTransform();
-    parent->SetParent(grand);
+    parent->Reparent(grand);
     child->SetLocalPosition({1, 0, 2});
     // The pose from the local values alone, multiplied out.
     auto composed = [](const Transform& t) {
@@ -206,9 +206,9 @@ TEST_F(Transforms, AWorldMatrixReadEarlierFollowsEveryLaterMove) {
         {"child rotated", [&] { child->Rotate({0, 15, 0}); }},
         {"grandparent translated", [&] { grand->Translate({1, 1, 1}); }},
         {"parent looks at a point", [&] { parent->LookAt({10, 0, 0}); }},
-        {"child given a new parent, local values kept", [&] { child->SetParent(loose, false); }},
+        {"child given a new parent, local values kept", [&] { child->Reparent(loose, false); }},
         {"the new parent moved", [&] { loose->SetLocalPosition({3, 0, 0}); }},
-        {"child back under the old one, world pose kept", [&] { child->SetParent(grand, true); }},
+        {"child back under the old one, world pose kept", [&] { child->Reparent(grand, true); }},
         {"grandparent turned round a point", [&] { grand->RotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
     };
     for (const Move& move : moves) {

@@ -128,19 +128,19 @@ struct KeyRow {
 
 TEST_F(DesktopInputSourceTest, KeysDriveTheNamedAxesButtonsAndKeys) {
     const KeyRow rows[] = {
-        {"W walks forward", {Key(SDL_KEYDOWN, SDL_SCANCODE_W)}, [] { return Input::GetAxis("Vertical") == 1.0f; }},
+        {"W walks forward", {Key(SDL_KEYDOWN, SDL_SCANCODE_W)}, [] { return Input::Axis("Vertical") == 1.0f; }},
         {"S and Up cancel out", {Key(SDL_KEYDOWN, SDL_SCANCODE_S), Key(SDL_KEYDOWN, SDL_SCANCODE_UP)},
-         [] { return Input::GetAxis("Vertical") == 0.0f; }},
-        {"A walks left", {Key(SDL_KEYDOWN, SDL_SCANCODE_A)}, [] { return Input::GetAxis("Horizontal") == -1.0f; }},
-        {"Right arrow walks right", {Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)}, [] { return Input::GetAxis("Horizontal") == 1.0f; }},
-        {"Space jumps", {Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)}, [] { return Input::GetButtonDown("Jump"); }},
-        {"F fires", {Key(SDL_KEYDOWN, SDL_SCANCODE_F)}, [] { return Input::GetButtonDown("Fire1") && Input::GetButton("Fire1"); }},
-        {"Z zooms", {Key(SDL_KEYDOWN, SDL_SCANCODE_Z)}, [] { return Input::GetButtonDown("Zoom"); }},
-        {"left Shift is held", {Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)}, [] { return Input::GetKey(KeyCode::LeftShift); }},
-        {"Escape is a key", {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)}, [] { return Input::GetKeyDown(KeyCode::Escape); }},
+         [] { return Input::Axis("Vertical") == 0.0f; }},
+        {"A walks left", {Key(SDL_KEYDOWN, SDL_SCANCODE_A)}, [] { return Input::Axis("Horizontal") == -1.0f; }},
+        {"Right arrow walks right", {Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)}, [] { return Input::Axis("Horizontal") == 1.0f; }},
+        {"Space jumps", {Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)}, [] { return Input::Pressed("Jump"); }},
+        {"F fires", {Key(SDL_KEYDOWN, SDL_SCANCODE_F)}, [] { return Input::Pressed("Fire1") && Input::Held("Fire1"); }},
+        {"Z zooms", {Key(SDL_KEYDOWN, SDL_SCANCODE_Z)}, [] { return Input::Pressed("Zoom"); }},
+        {"left Shift is held", {Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)}, [] { return Input::KeyHeld(KeyCode::LeftShift); }},
+        {"Escape is a key", {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)}, [] { return Input::KeyPressed(KeyCode::Escape); }},
         {"F tapped between two frames still fires", {Key(SDL_KEYDOWN, SDL_SCANCODE_F), Key(SDL_KEYUP, SDL_SCANCODE_F)},
-         [] { return Input::GetButtonDown("Fire1"); }},
-        {"a key repeat is no new press", {Key(SDL_KEYDOWN, SDL_SCANCODE_F, true)}, [] { return !Input::GetButton("Fire1"); }},
+         [] { return Input::Pressed("Fire1"); }},
+        {"a key repeat is no new press", {Key(SDL_KEYDOWN, SDL_SCANCODE_F, true)}, [] { return !Input::Held("Fire1"); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -185,12 +185,12 @@ TEST_F(DesktopInputSourceTest, AHeldKeyComesUpInTheFrameAfterItsRelease) {
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_Z)});
     Frame();
     Frame();
-    EXPECT_TRUE(Input::GetButton("Zoom"));
-    EXPECT_FALSE(Input::GetButtonDown("Zoom"));
+    EXPECT_TRUE(Input::Held("Zoom"));
+    EXPECT_FALSE(Input::Pressed("Zoom"));
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_Z)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonUp("Zoom"));
-    EXPECT_FALSE(Input::GetButton("Zoom"));
+    EXPECT_TRUE(Input::Released("Zoom"));
+    EXPECT_FALSE(Input::Held("Zoom"));
 }
 
 TEST_F(DesktopInputSourceTest, DraggingLooksPerFrameAndDoesNotFire) {
@@ -198,18 +198,18 @@ TEST_F(DesktopInputSourceTest, DraggingLooksPerFrameAndDoesNotFire) {
           MouseMotion(450, 280, 20, 0)});
     Frame();
     // Right and up, at a tenth of a look unit per point.
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.0f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2.0f);
-    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse X"), 5.0f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse Y"), 2.0f);
+    EXPECT_FALSE(Input::Held("Fire1"));
     Frame();
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f) << "the amount is this frame's, not a total";
+    EXPECT_EQ(Input::Axis("Mouse X"), 0.0f) << "the amount is this frame's, not a total";
     Feed({MouseMotion(451, 281, 1, 1), MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 451, 281, 1100)});
     Frame();
-    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "a drag that ends quickly is still a drag";
+    EXPECT_FALSE(Input::Pressed("Fire1")) << "a drag that ends quickly is still a drag";
     // Moving with no button held is no look.
     Feed({MouseMotion(500, 300, 49, 19)});
     Frame();
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::Axis("Mouse X"), 0.0f);
 }
 
 TEST_F(DesktopInputSourceTest, AShortStillPressFiresButALongOrMovedOneDoesNot) {
@@ -228,9 +228,9 @@ TEST_F(DesktopInputSourceTest, AShortStillPressFiresButALongOrMovedOneDoesNot) {
               MouseMotion(row.moveTo, 300, row.moveTo - 400, 0),
               MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300, row.releaseMs)});
         Frame();
-        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.fires);
+        EXPECT_EQ(Input::Pressed("Fire1"), row.fires);
         Frame();
-        EXPECT_EQ(Input::GetButtonUp("Fire1"), row.fires);
+        EXPECT_EQ(Input::Released("Fire1"), row.fires);
     }
 }
 
@@ -268,12 +268,12 @@ TEST_F(DesktopInputSourceTest, ADragNeverFiresAndAPressDoesInEachLookMode) {
         EXPECT_EQ(Input::IsPointerHeld(), row.wanted && !row.byDragging);
         Feed(row.press);
         Frame();
-        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnDown);
-        float look = Input::GetAxis("Mouse X");
+        EXPECT_EQ(Input::Pressed("Fire1"), row.firesOnDown);
+        float look = Input::Axis("Mouse X");
         Feed(row.release);
         Frame();
-        EXPECT_EQ(Input::GetButtonDown("Fire1"), row.firesOnRelease);
-        look += Input::GetAxis("Mouse X");
+        EXPECT_EQ(Input::Pressed("Fire1"), row.firesOnRelease);
+        look += Input::Axis("Mouse X");
         EXPECT_FLOAT_EQ(look, row.lookX);
         Frame();
     }
@@ -282,15 +282,15 @@ TEST_F(DesktopInputSourceTest, ADragNeverFiresAndAPressDoesInEachLookMode) {
 TEST_F(DesktopInputSourceTest, RightButtonZoomsWhileHeldAndTheWheelScrolls) {
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), Wheel(2.0f)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    EXPECT_TRUE(Input::Pressed("Zoom"));
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse ScrollWheel"), 0.2f);
     Feed({Wheel(1.0f, true)});
     Frame();
-    EXPECT_TRUE(Input::GetButton("Zoom"));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
+    EXPECT_TRUE(Input::Held("Zoom"));
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse ScrollWheel"), -0.1f);
     Feed({MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 10, 50)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonUp("Zoom"));
+    EXPECT_TRUE(Input::Released("Zoom"));
 }
 
 TEST_F(DesktopInputSourceTest, AFingerDragsAndTapsLikeTheMouseAndItsMouseCopyIsIgnored) {
@@ -301,14 +301,14 @@ TEST_F(DesktopInputSourceTest, AFingerDragsAndTapsLikeTheMouseAndItsMouseCopyIsI
           MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 250, 100, SDL_TOUCH_MOUSEID),
           MouseMotion(550, 250, 50, -10, SDL_TOUCH_MOUSEID)});
     Frame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.0f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse X"), 5.0f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse Y"), 1.0f);
     Feed({Finger(SDL_FINGERUP, 0.55f, 0.5f, 0, 0, 200)});
     Frame();
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::Pressed("Fire1"));
     Feed({Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 0, 0, 300), Finger(SDL_FINGERUP, 0.2f, 0.2f, 0, 0, 380)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
 }
 
 TEST_F(DesktopInputSourceTest, AGamepadLooksWalksFiresZoomsJumpsAndPauses) {
@@ -319,25 +319,25 @@ TEST_F(DesktopInputSourceTest, AGamepadLooksWalksFiresZoomsJumpsAndPauses) {
           PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
     Frame();
     // The right stick looks by time, not by events: full right and up for half a second.
-    EXPECT_NEAR(Input::GetAxis("Mouse X"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
-    EXPECT_NEAR(Input::GetAxis("Mouse Y"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetButton("Zoom"));
+    EXPECT_NEAR(Input::Axis("Mouse X"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
+    EXPECT_NEAR(Input::Axis("Mouse Y"), DesktopInputSource::StickLookPerSecond * 0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(Input::Axis("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::Axis("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Jump"));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Escape));
+    EXPECT_FALSE(Input::Held("Zoom"));
 
     Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.8f)});
     Frame();
-    EXPECT_TRUE(Input::GetButton("Fire1"));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "a trigger held down is one press";
-    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
+    EXPECT_TRUE(Input::Held("Fire1"));
+    EXPECT_FALSE(Input::Pressed("Fire1")) << "a trigger held down is one press";
+    EXPECT_TRUE(Input::Pressed("Zoom"));
 
     Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f), PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(Input::Released("Fire1"));
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::Escape));
 }
 
 TEST_F(DesktopInputSourceTest, ReleaseAllLetsGoOfHeldKeysAndStopsALookDrag) {
@@ -346,8 +346,8 @@ TEST_F(DesktopInputSourceTest, ReleaseAllLetsGoOfHeldKeysAndStopsALookDrag) {
     source->ReleaseAll();
     Feed({MouseMotion(60, 10, 50, 0)});
     Frame();
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::Axis("Vertical"), 0.0f);
+    EXPECT_EQ(Input::Axis("Mouse X"), 0.0f);
 }
 
 // --- the pointer and the UI ---------------------------------------------------------------------
@@ -377,10 +377,10 @@ protected:
         auto* button = world.CreateObject("Button", canvas);
         auto* rect = button->AddComponent<UiRect>();
         // 200 x 100 at the bottom-left corner of the reference layout.
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
-        rect->sizeDelta = {200.0f, 100.0f};
+        rect->anchorFrom = rect->anchorTo = rect->origin = {0.0f, 0.0f};
+        rect->sizeOverAnchors = {200.0f, 100.0f};
         button->AddComponent<Image>();
-        button->AddComponent<Button>()->onClick.AddListener([this](const HandlerArg&) { ++clicks; });
+        button->AddComponent<Button>()->onPress.AddListener([this](const HandlerArg&) { ++clicks; });
         world.Tick(1.0 / 60.0);
         UiSystem::SetScreenSize(1280, 720);
         // A window of half the drawing's size: window point (50, 330) is drawing point (100, 60).
@@ -394,15 +394,15 @@ TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
           MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 330, 50)});
     Frame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FALSE(Input::Pressed("Fire1"));
+    EXPECT_EQ(Input::Axis("Mouse X"), 0.0f);
 
     // The same press above the button (drawing y 200) is the game's: it fires, no click.
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 260, 100),
           MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 260, 150)});
     Frame();
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
 
     // A look drag that ends over the button does not click it.
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 260, 200), MouseMotion(50, 330, 0, 70),
@@ -416,31 +416,31 @@ TEST_F(DesktopInputUiTest, APressOnAButtonClicksItAndNeitherFiresNorLooks) {
 TEST_F(DesktopInputUiTest, AnOnScreenControlHoldsItsButtonWhilePressed) {
     auto* fire = world.CreateObject("FireButton", world.Find("Canvas"));
     auto* rect = fire->AddComponent<UiRect>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
-    rect->anchoredPosition = {400.0f, 0.0f};
-    rect->sizeDelta = {100.0f, 100.0f};
+    rect->anchorFrom = rect->anchorTo = rect->origin = {0.0f, 0.0f};
+    rect->offset = {400.0f, 0.0f};
+    rect->sizeOverAnchors = {100.0f, 100.0f};
     fire->AddComponent<Image>();
     fire->AddComponent<OnScreenButton>()->button = "Fire1";
     world.Tick(1.0 / 60.0);
 
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 225, 335, 0)});  // drawing (450, 50)
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_TRUE(Input::Held("Fire1"));
     Frame();
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_TRUE(Input::GetButton("Fire1")) << "held while the finger stays";
+    EXPECT_FALSE(Input::Pressed("Fire1"));
+    EXPECT_TRUE(Input::Held("Fire1")) << "held while the finger stays";
     Feed({MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 225, 335, 900)});
     Frame();
-    EXPECT_FALSE(Input::GetButton("Fire1"));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "the release fired a second shot";
+    EXPECT_FALSE(Input::Held("Fire1"));
+    EXPECT_FALSE(Input::Pressed("Fire1")) << "the release fired a second shot";
     EXPECT_EQ(clicks, 0);
 
     ASSERT_TRUE(UiSystem::Click(*fire));
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
     Frame();
-    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::Held("Fire1"));
 }
 
 // A full-screen advert covers the game: keys, buttons and the pad do not reach it, so Escape
@@ -461,16 +461,16 @@ TEST_F(DesktopInputSourceTest, NothingReachesTheGameWhileAnAdvertIsOnScreen) {
           MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10, 0), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
           PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f), Wheel(2.0f)});
     Frame();
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_FALSE(Input::GetButton("Zoom"));
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::Escape));
+    EXPECT_FALSE(Input::Pressed("Fire1"));
+    EXPECT_FALSE(Input::Held("Zoom"));
+    EXPECT_EQ(Input::Axis("Vertical"), 0.0f);
+    EXPECT_EQ(Input::Axis("Mouse ScrollWheel"), 0.0f);
 
     AdsService::Instance().EndAdvert(false);
     AdsService::Instance().Flush();
     Frame();
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a press behind the advert was handed over afterwards";
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::Escape)) << "a press behind the advert was handed over afterwards";
 }
 
 // --- without a pointer: the focus -----------------------------------------------------------------
@@ -485,16 +485,16 @@ protected:
         play = AddWidget("Play", {300, 200});
         quit = AddWidget("Quit", {700, 200});
         for (SceneObject* b : {play, quit})
-            b->AddComponent<Button>()->onClick.AddListener([this, b](const HandlerArg&) { clicks.push_back(b->GetName()); });
+            b->AddComponent<Button>()->onPress.AddListener([this, b](const HandlerArg&) { clicks.push_back(b->GetName()); });
         field = AddWidget("Name", {500, 500})->AddComponent<InputField>();
         world.Tick(1.0 / 60.0);
     }
     SceneObject* AddWidget(const char* name, glm::vec2 bottomLeft) {
         auto* o = world.CreateObject(name, canvas);
         auto* rect = o->AddComponent<UiRect>();
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
-        rect->anchoredPosition = bottomLeft;
-        rect->sizeDelta = {200.0f, 80.0f};
+        rect->anchorFrom = rect->anchorTo = rect->origin = {0.0f, 0.0f};
+        rect->offset = bottomLeft;
+        rect->sizeOverAnchors = {200.0f, 80.0f};
         o->AddComponent<Image>();
         return o;
     }
@@ -513,7 +513,7 @@ TEST_F(DesktopInputFocusTest, TabArrowsAndEnterWorkTheMenuAndTheArrowsWalkOtherw
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)});
     Frame();
     EXPECT_EQ(Focused(), "(none)") << "with nothing focused the arrows are the game's";
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(Input::Axis("Horizontal"), 1.0f);
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
     EXPECT_EQ(Focused(), "Name");
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
@@ -522,12 +522,12 @@ TEST_F(DesktopInputFocusTest, TabArrowsAndEnterWorkTheMenuAndTheArrowsWalkOtherw
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, true)});
     Frame();
     EXPECT_EQ(Focused(), "Quit");
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "an arrow that moved the focus does not walk";
+    EXPECT_EQ(Input::Axis("Horizontal"), 0.0f) << "an arrow that moved the focus does not walk";
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_RIGHT), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYUP, SDL_SCANCODE_RETURN),
           Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true), Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
     Frame();
     EXPECT_EQ(clicks, (std::vector<std::string>{"Quit", "Quit"})) << "Enter and Space press it, a held key only once";
-    EXPECT_FALSE(Input::GetButtonDown("Jump")) << "the Space that pressed a button does not jump";
+    EXPECT_FALSE(Input::Pressed("Jump")) << "the Space that pressed a button does not jump";
 
     Feed({ShiftKey(SDL_SCANCODE_TAB), Key(SDL_KEYUP, SDL_SCANCODE_TAB)});
     EXPECT_EQ(Focused(), "Play");
@@ -539,12 +539,12 @@ TEST_F(DesktopInputFocusTest, TabArrowsAndEnterWorkTheMenuAndTheArrowsWalkOtherw
           MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1200, 50, 1050), Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)});
     Frame();
     EXPECT_EQ(Focused(), "(none)");
-    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    EXPECT_EQ(Input::Axis("Vertical"), -1.0f);
 }
 
 TEST_F(DesktopInputFocusTest, EnterAndSpaceLeaveAnEditedFieldTheirUsualMeaning) {
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+    field->onEditEnded.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
     ASSERT_TRUE(UiSystem::Focus(field));
     // Space opens the field; the text event SDL sends for that Space is not typed.
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Typed(" "), Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
@@ -563,7 +563,7 @@ TEST_F(DesktopInputFocusTest, EnterAndSpaceLeaveAnEditedFieldTheirUsualMeaning) 
 TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackWithB) {
     Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Jump")) << "nothing focused: A jumps";
+    EXPECT_TRUE(Input::Pressed("Jump")) << "nothing focused: A jumps";
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
           PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN)});
     EXPECT_EQ(Focused(), "Name") << "the first D-pad move focuses the first widget";
@@ -574,13 +574,13 @@ TEST_F(DesktopInputFocusTest, TheGamepadMovesWithTheDPadPressesWithAAndGoesBackW
     Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
     Frame();
     EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
-    EXPECT_FALSE(Input::GetButton("Jump")) << "the A that pressed a button is no jump, held or not";
+    EXPECT_FALSE(Input::Held("Jump")) << "the A that pressed a button is no jump, held or not";
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
     Frame();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Escape));
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)});
     Frame();
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::Escape));
 }
 
 }  // namespace
@@ -612,14 +612,14 @@ TEST_F(DesktopInputFocusTest, InPlaySpaceTheArrowsAndAAreTheGamesWhateverHoldsTh
     Frame();
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(Focused(), "Quit") << "the arrow walked instead of moving the focus";
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(Input::Pressed("Jump"));
+    EXPECT_EQ(Input::Axis("Horizontal"), -1.0f);
 
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_SPACE), Key(SDL_KEYUP, SDL_SCANCODE_LEFT),
           PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
     Frame();
     EXPECT_TRUE(clicks.empty());
-    EXPECT_TRUE(Input::GetButtonDown("Jump")) << "A jumps";
+    EXPECT_TRUE(Input::Pressed("Jump")) << "A jumps";
 
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});
     EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
@@ -640,7 +640,7 @@ namespace {
 TEST_F(DesktopInputFocusTest, StartPausesUnlessTheScreensWayBackTookItsEscape) {
     Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Pause"));
+    EXPECT_TRUE(Input::Pressed("Pause"));
     Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START)});
     Frame();
 
@@ -648,9 +648,9 @@ TEST_F(DesktopInputFocusTest, StartPausesUnlessTheScreensWayBackTookItsEscape) {
     Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
     Frame();
     EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
-    EXPECT_FALSE(Input::GetButtonDown("Pause"));
+    EXPECT_FALSE(Input::Pressed("Pause"));
     Frame();
-    EXPECT_FALSE(Input::GetButton("Pause")) << "still held, still the UI's";
+    EXPECT_FALSE(Input::Held("Pause")) << "still held, still the UI's";
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST_F(AddedActionTest, ItIsAButtonDrivenByItsDefaultKeyAndIsRebindable) {
     r.keys = {KeyCode::R};
     source->Hold(r, 1);
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetButtonDown("Reload"));
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Reload"));
+    EXPECT_FALSE(Input::Pressed("Fire1"));
 
     // A binding like the rest: saved only when moved, read back from the profile's text.
     InputBindings b = Input::GetBindings();
@@ -102,9 +102,9 @@ TEST_F(AddedActionTest, ItIsAButtonDrivenByItsDefaultKeyAndIsRebindable) {
 
     // A name that is not declared is refused naming those that are.
     SceneObject* o = world.CreateObject("Control");
-    o->SetActive(false);
+    o->SetShown(false);
     o->AddComponent<OnScreenButton>()->button = "Relaod";
-    o->SetActive(true);
+    o->SetShown(true);
     bool listed = false;
     for (const std::string& line : Log::TakeLines())
         listed = listed || (line.find("'Relaod'") != std::string::npos && line.find("Pause, ZoomStepIn, ZoomStepOut, Reload") != std::string::npos);

@@ -118,9 +118,9 @@ protected:
 
 TEST_F(BoundInputTest, AReboundKeyDrivesItsButtonOrAxisAndTheOldKeyNoLonger) {
     Press({.keys = {KeyCode::F}});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "F fires by default";
+    EXPECT_TRUE(Input::Pressed("Fire1")) << "F fires by default";
     Press({.keys = {KeyCode::LeftShift}});
-    EXPECT_TRUE(Input::GetButton("Run"));
+    EXPECT_TRUE(Input::Held("Run"));
 
     InputBindings b = Input::GetBindings();
     b.BindKey("Fire1", KeyCode::G);
@@ -128,20 +128,20 @@ TEST_F(BoundInputTest, AReboundKeyDrivesItsButtonOrAxisAndTheOldKeyNoLonger) {
     Input::SetBindings(b);
 
     Press({.keys = {KeyCode::F, KeyCode::W}});
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F)) << "the key itself still reads";
+    EXPECT_FALSE(Input::Pressed("Fire1"));
+    EXPECT_EQ(Input::Axis("Vertical"), 0.0f);
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::F)) << "the key itself still reads";
     Press({.keys = {KeyCode::G, KeyCode::I}});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_EQ(Input::Axis("Vertical"), 1.0f);
     Press({.keys = {KeyCode::Mouse0}});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "the mouse still fires";
+    EXPECT_TRUE(Input::Pressed("Fire1")) << "the mouse still fires";
 }
 
 TEST_F(BoundInputTest, PadButtonsDriveTheirActionsAndCanBeRebound) {
     Press({.padButtons = {PadButton::RightTrigger, PadButton::A}});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Jump"));
     EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
     EXPECT_EQ(Input::GetPadButtonsDown().size(), 2u);
 
@@ -150,10 +150,10 @@ TEST_F(BoundInputTest, PadButtonsDriveTheirActionsAndCanBeRebound) {
     b.BindPadButton("Horizontal-", PadButton::X);
     Input::SetBindings(b);
     Press({.padButtons = {PadButton::RightTrigger}});
-    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::Held("Fire1"));
     Press({.padButtons = {PadButton::RightShoulder, PadButton::X}});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_EQ(Input::Axis("Horizontal"), -1.0f);
 }
 
 TEST_F(BoundInputTest, AFreshWorldStartsWithTheDefaults) {

@@ -74,12 +74,12 @@ protected:
         canvas->AddComponent<Canvas>();
         SceneObject* o = world.CreateObject("OK", canvas);
         auto* rect = o->AddComponent<UiRect>();
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
-        rect->anchoredPosition = {100.0f, 100.0f};
-        rect->sizeDelta = {200.0f, 80.0f};
+        rect->anchorFrom = rect->anchorTo = rect->origin = {0.0f, 0.0f};
+        rect->offset = {100.0f, 100.0f};
+        rect->sizeOverAnchors = {200.0f, 80.0f};
         o->AddComponent<Image>();
         button = o->AddComponent<Button>();
-        button->onClick.AddListener([this](const HandlerArg&) { ++clicks; });
+        button->onPress.AddListener([this](const HandlerArg&) { ++clicks; });
         world.Tick(1.0 / 60.0);
     }
     void Feed(const std::vector<SDL_Event>& events) {
@@ -104,25 +104,25 @@ TEST_F(InputChainTest, ACoveringLayerTakesClicksAndKeysBeforeTheUiAndTheGame) {
     EXPECT_EQ(layer->presses, 1);
     EXPECT_EQ(clicks, 0) << "the UI under the layer was pressed";
     EXPECT_TRUE(game->seen.empty());
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::Pressed("Fire1"));
     EXPECT_FALSE(Input::GetAnyPressDown()) << "a press on the layer is no press of the game's";
 
     layer->covering = false;
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_F), Key(SDL_KEYDOWN, SDL_SCANCODE_F)});
-    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "once uncovered the game's keys are the game's again";
+    EXPECT_TRUE(Input::Pressed("Fire1")) << "once uncovered the game's keys are the game's again";
 }
 
 TEST_F(InputChainTest, TheFirstTakerStopsAPress) {
     // The layer's box lies over nothing else; the button is the UI's; the rest is the view.
     Click(1050, 70);
     EXPECT_EQ(layer->presses, 1);
-    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::Pressed("Fire1"));
     Click(200, 580);
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(Input::GetButtonDown("Fire1")) << "the click on the button also fired";
+    EXPECT_FALSE(Input::Pressed("Fire1")) << "the click on the button also fired";
     EXPECT_TRUE(game->seen.empty());
     Click(640, 300);
-    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "a click on the view fires";
+    EXPECT_TRUE(Input::Pressed("Fire1")) << "a click on the view fires";
     EXPECT_EQ(game->seen, std::vector<InputSignal::Kind>{InputSignal::Kind::PointerDown});
     EXPECT_EQ(layer->presses, 1);
     EXPECT_EQ(clicks, 1);
@@ -131,14 +131,14 @@ TEST_F(InputChainTest, TheFirstTakerStopsAPress) {
 TEST_F(InputChainTest, TheUiTakesAFocusedReturnAndTheGameGetsTheRest) {
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYUP, SDL_SCANCODE_RETURN)});
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "with nothing focused Return is the game's";
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Return)) << "with nothing focused Return is the game's";
 
     ASSERT_TRUE(UiSystem::Focus(button));
     game->seen.clear();
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_W)});
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return)) << "the Return that pressed the button reached the game";
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::Return)) << "the Return that pressed the button reached the game";
+    EXPECT_EQ(Input::Axis("Vertical"), 1.0f);
     EXPECT_EQ(game->seen, std::vector<InputSignal::Kind>{InputSignal::Kind::KeyDown}) << "only W goes on to the game";
 }
 
@@ -148,11 +148,11 @@ TEST_F(InputChainTest, AKeyOwnedByALaterConsumerPassesTheUiBy) {
     game->ownsSpace = true;
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::Pressed("Jump"));
     game->ownsSpace = false;
     Feed({Key(SDL_KEYUP, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::Pressed("Jump"));
 }
 
 }  // namespace

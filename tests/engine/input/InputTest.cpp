@@ -42,10 +42,10 @@ TEST_F(InputTest, AButtonGoesDownInTheFirstFrameIsHeldForTheStepAndComesUpAfter)
     for (int frame = 0; frame < 5; ++frame) {
         Frame();
         SCOPED_TRACE(frame);
-        EXPECT_EQ(Input::GetButtonDown("Fire1"), expected[frame].down);
-        EXPECT_EQ(Input::GetButton("Fire1"), expected[frame].held);
-        EXPECT_EQ(Input::GetButtonUp("Fire1"), expected[frame].up);
-        EXPECT_FALSE(Input::GetButton("Zoom"));
+        EXPECT_EQ(Input::Pressed("Fire1"), expected[frame].down);
+        EXPECT_EQ(Input::Held("Fire1"), expected[frame].held);
+        EXPECT_EQ(Input::Released("Fire1"), expected[frame].up);
+        EXPECT_FALSE(Input::Held("Zoom"));
     }
 }
 
@@ -56,29 +56,29 @@ TEST_F(InputTest, TwoStepsInARowPressTheButtonTwiceWithoutReleasingBetween) {
     for (int frame = 0; frame < 4; ++frame) {
         Frame();
         SCOPED_TRACE(frame);
-        EXPECT_EQ(Input::GetButtonDown("Zoom"), expected[frame].down);
-        EXPECT_EQ(Input::GetButton("Zoom"), expected[frame].held);
-        EXPECT_EQ(Input::GetButtonUp("Zoom"), expected[frame].up);
+        EXPECT_EQ(Input::Pressed("Zoom"), expected[frame].down);
+        EXPECT_EQ(Input::Held("Zoom"), expected[frame].held);
+        EXPECT_EQ(Input::Released("Zoom"), expected[frame].up);
     }
 }
 
 TEST_F(InputTest, KeysHaveTheSameEdgesAndDriveTheirButtons) {
     script->Hold({.keys = {KeyCode::LeftShift, KeyCode::Space}}, 2);
     Frame();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));  // Space
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::Pressed("Jump"));  // Space
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Escape));
     Frame();
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::Held("Jump"));
     Frame();
-    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftShift));
-    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::LeftShift));
+    EXPECT_TRUE(Input::Released("Jump"));
     Frame();
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::LeftShift));
+    EXPECT_FALSE(Input::KeyReleased(KeyCode::LeftShift));
 }
 
 TEST_F(InputTest, AxesReadThisFramesAmountAddUpAcrossSourcesAndMovementKeysClamp) {
@@ -87,33 +87,33 @@ TEST_F(InputTest, AxesReadThisFramesAmountAddUpAcrossSourcesAndMovementKeysClamp
     script->Hold({.axes = {{"Mouse X", 0.5f}, {"Mouse ScrollWheel", -0.1f}}}, 2);
     second->Hold({.axes = {{"Mouse X", 0.25f}}}, 1);
     Frame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.75f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse X"), 0.75f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse ScrollWheel"), -0.1f);
     Frame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::Axis("Mouse X"), 0.5f);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::Axis("Mouse X"), 0.0f);
 
     script->Hold({.axes = {{"Horizontal", 0.6f}}, .keys = {KeyCode::D, KeyCode::W}}, 1);
     script->Hold({.keys = {KeyCode::A, KeyCode::DownArrow}}, 1);
     script->Hold({.keys = {KeyCode::A, KeyCode::D}}, 1);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(Input::Axis("Horizontal"), 1.0f);
+    EXPECT_EQ(Input::Axis("Vertical"), 1.0f);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
-    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    EXPECT_EQ(Input::Axis("Horizontal"), -1.0f);
+    EXPECT_EQ(Input::Axis("Vertical"), -1.0f);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::Axis("Horizontal"), 0.0f);
 }
 
 TEST_F(InputTest, UnknownAxisOrButtonReadsNothingAndWarnsOnce) {
     script->Hold({.axes = {{"Mouse Z", 3.0f}}, .buttons = {"Fire2"}}, 1);
     Frame();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Input::GetAxis("Mouse Z"), 0.0f);
-        EXPECT_FALSE(Input::GetButton("Fire2"));
-        EXPECT_FALSE(Input::GetButtonDown("Fire2"));
+        EXPECT_EQ(Input::Axis("Mouse Z"), 0.0f);
+        EXPECT_FALSE(Input::Held("Fire2"));
+        EXPECT_FALSE(Input::Pressed("Fire2"));
     }
     const auto lines = Log::TakeLines();
     const auto mentions = [&](const char* name) {
@@ -137,12 +137,12 @@ TEST_F(InputTest, AClickReleasedWithinOneFrameStillCountsOnceAndComesUpNextFrame
     Input::AddSource(device);
     device->tap = true;
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
-    EXPECT_TRUE(Input::GetButton("Fire1"));
-    EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+    EXPECT_TRUE(Input::Pressed("Fire1"));
+    EXPECT_TRUE(Input::Held("Fire1"));
+    EXPECT_FALSE(Input::Released("Fire1"));
     Frame();
-    EXPECT_FALSE(Input::GetButton("Fire1"));
-    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+    EXPECT_FALSE(Input::Held("Fire1"));
+    EXPECT_TRUE(Input::Released("Fire1"));
 }
 
 TEST_F(InputTest, DetachStopsSamplingAndAttachingTwiceSamplesOnce) {
@@ -154,7 +154,7 @@ TEST_F(InputTest, DetachStopsSamplingAndAttachingTwiceSamplesOnce) {
     EXPECT_FALSE(Input::IsAttached(world));
     Frame();
     EXPECT_EQ(script->GetPendingFrames(), 4);
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));  // still the last sample
+    EXPECT_TRUE(Input::Pressed("Jump"));  // still the last sample
 }
 
 TEST_F(InputTest, EachWorldHasItsOwnSourcesAndSample) {
@@ -163,12 +163,12 @@ TEST_F(InputTest, EachWorldHasItsOwnSourcesAndSample) {
     {
         World other;  // current while it lives
         Input::Attach(other);
-        EXPECT_FALSE(Input::GetButton("Jump"));
+        EXPECT_FALSE(Input::Held("Jump"));
         other.Tick(1.0 / 60.0);
-        EXPECT_FALSE(Input::GetButton("Jump"));
+        EXPECT_FALSE(Input::Held("Jump"));
         EXPECT_EQ(script->GetPendingFrames(), 4);  // the other world does not sample this source
     }
-    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(Input::Held("Jump"));
     Frame();
     EXPECT_EQ(script->GetPendingFrames(), 3);
 }

@@ -59,7 +59,7 @@ TEST_F(CharacterControllerTest, FallsOntoTheFloorAndStaysGrounded) {
     const CollisionFlags flags = Walk({0, 0, 0}, 30);
     EXPECT_TRUE(HasFlag(flags, CollisionFlags::Below));
     EXPECT_TRUE(controller->IsGrounded());
-    EXPECT_NEAR(Position().y, controller->skinWidth, 0.02f) << "resting on the floor, the skin apart";
+    EXPECT_NEAR(Position().y, controller->contactMargin, 0.02f) << "resting on the floor, the skin apart";
     EXPECT_NEAR(Position().x, 0.0f, 1e-4f);
 }
 
@@ -78,11 +78,11 @@ TEST_F(CharacterControllerTest, ClimbsAStepBelowStepOffsetAndStopsAtATallerOne) 
         const CollisionFlags flags = Walk({0.1f, 0, 0}, 40);
         if (c.climbs) {
             EXPECT_GT(Position().x, 2.5f);
-            EXPECT_NEAR(Position().y, c.stepHeight + controller->skinWidth, 0.03f);
+            EXPECT_NEAR(Position().y, c.stepHeight + controller->contactMargin, 0.03f);
             EXPECT_TRUE(controller->IsGrounded());
         } else {
             EXPECT_LT(Position().x, 2.0f - controller->radius + 1e-3f);
-            EXPECT_NEAR(Position().y, controller->skinWidth, 0.03f);
+            EXPECT_NEAR(Position().y, controller->contactMargin, 0.03f);
             EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
         }
         world.DestroyImmediate(&step->GetSceneObject());
@@ -95,24 +95,24 @@ TEST_F(CharacterControllerTest, AWallStopsItAndItSlidesAlongIt) {
     const CollisionFlags flags = Walk({0.1f, 0, 0.05f}, 60);
     EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
     EXPECT_LE(Position().x, 3.0f - controller->radius);
-    EXPECT_GT(Position().x, 3.0f - controller->radius - controller->skinWidth - 0.02f);
+    EXPECT_GT(Position().x, 3.0f - controller->radius - controller->contactMargin - 0.02f);
     EXPECT_GT(Position().z, 2.5f) << "the part of the move along the wall goes on";
 }
 
 TEST_F(CharacterControllerTest, ItsCapsuleIsAColliderOthersHitAndFollowsItsMoves) {
     Walk({0, 0, 0}, 30);
-    RaycastHitInfo hit;
-    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit));
+    RayHitInfo hit;
+    ASSERT_TRUE(Physics::CastRay({-5, 1, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.collider, controller);
     EXPECT_EQ(hit.sceneObject, player);
     EXPECT_NEAR(hit.distance, 5.0f - controller->radius, 1e-2f);
 
     controller->Move({2, 0, 0});  // no world.Tick: the next query must see it
-    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit));
+    ASSERT_TRUE(Physics::CastRay({-5, 1, 0}, {1, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 7.0f - controller->radius, 1e-2f);
 
-    player->SetActive(false);
-    EXPECT_FALSE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}));
+    player->SetShown(false);
+    EXPECT_FALSE(Physics::CastRay({-5, 1, 0}, {1, 0, 0}));
     EXPECT_EQ(controller->Move({1, 0, 0}), CollisionFlags::None);
     EXPECT_NEAR(Position().x, 2.0f, 1e-3f) << "a hidden character does not move";
 }
@@ -137,8 +137,8 @@ TEST_F(CharacterControllerTest, BadSettingsStillKeepItOutOfFloorsAndWalls) {
         float radiusInUse;
     };
     const Case cases[] = {
-        {"skinWidth -1", &CharacterController::skinWidth, -1.0f, 0.5f},
-        {"skinWidth inf", &CharacterController::skinWidth, kInf, 0.5f},
+        {"contactMargin -1", &CharacterController::contactMargin, -1.0f, 0.5f},
+        {"contactMargin inf", &CharacterController::contactMargin, kInf, 0.5f},
         {"radius -1", &CharacterController::radius, -1.0f, 0.01f},
         {"radius 0", &CharacterController::radius, 0.0f, 0.01f},
         {"radius NaN", &CharacterController::radius, kNaN, 0.5f},

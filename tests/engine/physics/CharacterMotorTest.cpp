@@ -22,9 +22,9 @@ protected:
         s.radius = 0.4f;
         s.height = 1.8f;
         s.center = {0, 0.9f, 0};
-        s.stepOffset = 0.3f;
-        s.slopeLimit = 45.0f;
-        s.skinWidth = kSkin;
+        s.stepHeight = 0.3f;
+        s.maxSlope = 45.0f;
+        s.contactMargin = kSkin;
         motor.SetSettings(s);
     }
 
@@ -195,7 +195,7 @@ TEST_F(CharacterMotorTest, IsNotBlockedByItsOwnCollider) {
 
 TEST_F(CharacterMotorTest, TriggersDoNotBlock) {
     const ColliderId zone = AddBox({0.5f, 2, 2}, {2, 1, 0});
-    world.SetTrigger(zone, true);
+    world.SetSensor(zone, true);
     glm::vec3 position(0, 0, 0);
     Settle(position);
     Walk(position, {0.2f, 0, 0}, 20);

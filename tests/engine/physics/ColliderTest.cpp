@@ -31,9 +31,9 @@ protected:
     }
 
     // Distance of the first hit along +z from the origin, or -1 for none.
-    static float HitDistance(int mask = Physics::DefaultRaycastLayers) {
-        RaycastHitInfo hit;
-        return Physics::Raycast({0, 0, 0}, kForward, hit, Physics::Infinity, mask) ? hit.distance : -1.0f;
+    static float HitDistance(int mask = Physics::AllLayers) {
+        RayHitInfo hit;
+        return Physics::CastRay({0, 0, 0}, kForward, hit, Physics::Infinity, mask) ? hit.distance : -1.0f;
     }
 
     World world;
@@ -63,11 +63,11 @@ public:
 
 TEST_P(ColliderPlacement, TheRayMeetsTheShapeWhereItsTransformPutsIt) {
     // A first query syncs everything where it was made, so later moves must be picked up.
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 1, 0}));
     Collider* target = GetParam().build(*this, world);
 
-    RaycastHitInfo hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit)) << GetParam().name;
+    RayHitInfo hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit)) << GetParam().name;
     EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f);
     EXPECT_NEAR(hit.point.z, GetParam().distance, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"BoxMovedAfterCreation",
                       [](ColliderTest& t, World&) -> Collider* {
                           auto* box = static_cast<ColliderPlacement&>(t).MakeAt<BoxCollider>("Box", {0, 0, -20});
-                          EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward));
+                          EXPECT_FALSE(Physics::CastRay({0, 0, 0}, kForward));
                           box->GetTransform().SetPosition({0, 0, 10});  // the same frame
                           box->size = {2, 2, 4};
                           return box;
@@ -141,7 +141,7 @@ TEST_F(ColliderTest, AResizedOrMovedColliderIsSeenAtOnceAndAnOldPlaceIsEmpty) {
     EXPECT_NEAR(HitDistance(), 8.5f, 1e-3f);
     box->GetTransform().SetPosition({5, 0, 10});
     EXPECT_EQ(HitDistance(), -1.0f);
-    EXPECT_TRUE(Physics::Raycast({5, 5, 10}, {0, -1, 0}));
+    EXPECT_TRUE(Physics::CastRay({5, 5, 10}, {0, -1, 0}));
 
     // Moved with its parent, between two queries of one frame.
     SceneObject* carrier = world.CreateObject("Carrier");
@@ -149,7 +149,7 @@ TEST_F(ColliderTest, AResizedOrMovedColliderIsSeenAtOnceAndAnOldPlaceIsEmpty) {
     EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
     carrier->GetTransform().SetLocalPosition({0, 0, -10});
     EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
-    carried->GetSceneObject().SetParent(nullptr, false);  // its local (0, 0, 20) now from the origin
+    carried->GetSceneObject().Reparent(nullptr, false);  // its local (0, 0, 20) now from the origin
     EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
 }
 
@@ -163,8 +163,8 @@ TEST_F(ColliderTest, HiddenObjectsAndDisabledCollidersCatchNothingUntilShownAgai
         void (*set)(Collider&, bool visible);
     };
     const Case cases[] = {
-        {"object hidden", [](Collider& c, bool v) { c.GetSceneObject().SetActive(v); }},
-        {"parent hidden", [](Collider& c, bool v) { c.GetSceneObject().GetParent()->SetActive(v); }},
+        {"object hidden", [](Collider& c, bool v) { c.GetSceneObject().SetShown(v); }},
+        {"parent hidden", [](Collider& c, bool v) { c.GetSceneObject().GetParent()->SetShown(v); }},
         {"collider disabled", [](Collider& c, bool v) { c.SetEnabled(v); }},
     };
     for (const Case& c : cases) {
@@ -173,11 +173,11 @@ TEST_F(ColliderTest, HiddenObjectsAndDisabledCollidersCatchNothingUntilShownAgai
         auto* near = Make<SphereCollider>("Near", {0, 0, 5}, parent);
         auto* far = Make<BoxCollider>("Far", {0, 0, 10});
         c.set(*near, false);
-        RaycastHitInfo hit;
-        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+        RayHitInfo hit;
+        ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit));
         EXPECT_EQ(hit.collider, far) << "the ray passes where the hidden one is";
         c.set(*near, true);
-        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+        ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit));
         EXPECT_EQ(hit.collider, near);
         world.DestroyImmediate(parent);
         world.DestroyImmediate(&far->GetSceneObject());
@@ -186,11 +186,11 @@ TEST_F(ColliderTest, HiddenObjectsAndDisabledCollidersCatchNothingUntilShownAgai
 
 TEST_F(ColliderTest, AnObjectHiddenBeforeItsColliderEverRanIsNotThere) {
     SceneObject* o = world.CreateObject("Hidden");
-    o->SetActive(false);
+    o->SetShown(false);
     o->GetTransform().SetPosition({0, 0, 5});
     o->AddComponent<BoxCollider>();
     EXPECT_EQ(HitDistance(), -1.0f);
-    o->SetActive(true);
+    o->SetShown(true);
     EXPECT_NEAR(HitDistance(), 4.5f, 1e-3f);
 }
 
@@ -209,15 +209,15 @@ TEST_F(ColliderTest, DestroyedCollidersGoAtTheEndOfTheFrameAndLeaveNoPhysicsBehi
 
 TEST_F(ColliderTest, LayerMasksFilterByTheObjectsLayerAsItIsNow) {
     auto* wall = Make<BoxCollider>("Wall", {0, 0, 5});
-    const int water = 1 << LayerMask::kWaterLayer;
-    wall->GetSceneObject().SetLayer(LayerMask::kWaterLayer);
+    const int water = 1 << Layers::kWaterLayer;
+    wall->GetSceneObject().SetLayer(Layers::kWaterLayer);
     EXPECT_GT(HitDistance(water), 0.0f);
     EXPECT_EQ(HitDistance(~water), -1.0f);
     EXPECT_GT(HitDistance(), 0.0f) << "Water is among the default layers";
 
-    wall->GetSceneObject().SetLayer(LayerMask::kIgnoreRaycastLayer);
-    EXPECT_EQ(HitDistance(), -1.0f) << "Ignore Raycast is left out unless asked for";
-    EXPECT_GT(HitDistance(Physics::AllLayers), 0.0f);
+    wall->GetSceneObject().SetLayer(Layers::kIgnoreRaycastLayer);
+    EXPECT_EQ(HitDistance(), -1.0f) << "Ignore CastRay is left out unless asked for";
+    EXPECT_GT(HitDistance(Physics::EveryLayer), 0.0f);
     EXPECT_GT(HitDistance(Physics::IgnoreRaycastLayer), 0.0f);
 }
 
@@ -225,10 +225,10 @@ TEST_F(ColliderTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
     auto* zone = Make<BoxCollider>("Zone", {0, 0, 5});
     zone->isTrigger = true;
     Make<BoxCollider>("Wall", {0, 0, 10});
-    RaycastHitInfo hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+    RayHitInfo hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit));
     EXPECT_EQ(hit.collider, zone);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit, Physics::Infinity, Physics::AllLayers,
                                  TriggerInteraction::Ignore));
     EXPECT_EQ(hit.sceneObject->GetName(), "Wall");
 }
@@ -239,24 +239,24 @@ TEST_F(ColliderTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
 
 TEST_F(ColliderTest, LinecastAndMaxDistanceStopShortOfWhatLiesBeyond) {
     Make<BoxCollider>("Wall", {0, 0, 10});
-    RaycastHitInfo hit;
-    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 9}));
-    ASSERT_TRUE(Physics::Linecast({0, 0, 20}, {0, 0, 0}, hit));
+    RayHitInfo hit;
+    EXPECT_FALSE(Physics::CastSegment({0, 0, 0}, {0, 0, 9}));
+    ASSERT_TRUE(Physics::CastSegment({0, 0, 20}, {0, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f) << "measured from where the line starts";
     EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 9.0f));
-    EXPECT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, kForward}, 9.6f));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, kForward)) << "a ray from inside does not hit its own box";
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, kForward, 9.0f));
+    EXPECT_TRUE(Physics::CastRay(Ray{{0, 0, 0}, kForward}, 9.6f));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 10}, kForward)) << "a ray from inside does not hit its own box";
 }
 
 TEST_F(ColliderTest, RaycastAllAndOverlapSphereNameEveryCollider) {
     auto* a = Make<BoxCollider>("A", {0, 0, 4});
     auto* b = Make<SphereCollider>("B", {0, 0, 8});
-    const auto hits = Physics::RaycastAll({0, 0, 0}, kForward);
+    const auto hits = Physics::CastRayAll({0, 0, 0}, kForward);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].collider, a);
     EXPECT_EQ(hits[1].collider, b);
-    const auto touching = Physics::OverlapSphere({0, 0, 8}, 1.0f);
+    const auto touching = Physics::FindInBall({0, 0, 8}, 1.0f);
     ASSERT_EQ(touching.size(), 1u);
     EXPECT_EQ(touching[0], b);
 }
@@ -264,11 +264,11 @@ TEST_F(ColliderTest, RaycastAllAndOverlapSphereNameEveryCollider) {
 TEST_F(ColliderTest, ASphereCastCatchesWhatAThinRayPassesBy) {
     auto* post = Make<CapsuleCollider>("Post", {0.8f, 0, 10});
     post->radius = 0.25f;
-    RaycastHitInfo hit;
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, hit));
-    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.6f, kForward, hit));
+    RayHitInfo hit;
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, kForward, hit));
+    ASSERT_TRUE(Physics::CastBall({0, 0, 0}, 0.6f, kForward, hit));
     EXPECT_EQ(hit.collider, post);
-    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.6f, kForward, hit, 5.0f));
+    EXPECT_FALSE(Physics::CastBall({0, 0, 0}, 0.6f, kForward, hit, 5.0f));
 }
 
 // ============================================================================================
@@ -286,8 +286,8 @@ TEST_F(ColliderTest, SceneFilesSetShapesAndLayersByTheirNames) {
     builder.Finish();
     world.AttachRoots(world.CreateScene("Test", 0), std::move(roots));
 
-    RaycastHitInfo hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, Physics::Infinity, 1 << 4));
+    RayHitInfo hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, kForward, hit, Physics::Infinity, 1 << 4));
     EXPECT_EQ(hit.sceneObject->GetName(), "Crate");
     EXPECT_NEAR(hit.distance, 6.0f, 1e-3f);
     EXPECT_NE(world.Find("Crate")->GetComponent("Collider"), nullptr) << "found by its base type's name";

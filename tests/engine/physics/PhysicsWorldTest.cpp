@@ -39,7 +39,7 @@ TEST_P(RaycastShapeTest, HitsSurfaceWithPointNormalAndDistance) {
     const ShapeCase& c = GetParam();
     PhysicsWorld world;
     const ColliderId id = c.build(world);
-    const auto hit = world.Raycast(c.origin, c.direction);
+    const auto hit = world.CastRay(c.origin, c.direction);
     ASSERT_TRUE(hit.has_value());
     ExpectNear(hit->point, c.point, kTol, "point");
     ExpectNear(hit->normal, c.normal, kTol, "normal");
@@ -48,7 +48,7 @@ TEST_P(RaycastShapeTest, HitsSurfaceWithPointNormalAndDistance) {
     EXPECT_EQ(hit->collider, id);
 
     // The same ray, no longer than needed to reach the surface minus a little, finds nothing.
-    EXPECT_FALSE(world.Raycast(c.origin, c.direction, c.distance - 0.01f).has_value());
+    EXPECT_FALSE(world.CastRay(c.origin, c.direction, c.distance - 0.01f).has_value());
 }
 
 const float kSin30 = 0.5f, kCos30 = std::sqrt(3.0f) / 2.0f;
@@ -95,7 +95,7 @@ TEST(PhysicsWorldShape, CapsuleScaledSidewaysUsesLargestCrossScaleForRadius) {
     PhysicsWorld world;
     const ColliderId id = world.AddCapsule(0.5f, 2);
     world.SetPose(id, {0, 0, 0}, glm::quat(1, 0, 0, 0), {2, 3, 1});
-    const auto side = world.Raycast({0, 0, -5}, {0, 0, 1});
+    const auto side = world.CastRay({0, 0, -5}, {0, 0, 1});
     ASSERT_TRUE(side);
     EXPECT_NEAR(side->point.z, -1.0f, kTol);
 }
@@ -111,15 +111,15 @@ protected:
             world.SetPose(ids[i], {5.0f * (i + 1), 0, 0});
         }
     }
-    std::optional<RaycastHit> AlongX(const QueryFilter& filter = {}) const {
-        return world.Raycast({0, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, filter);
+    std::optional<RayHit> AlongX(const QueryFilter& filter = {}) const {
+        return world.CastRay({0, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, filter);
     }
     PhysicsWorld world;
     ColliderId ids[3];
 };
 
 TEST_F(PhysicsWorldQueries, RaycastReturnsNearestWhicheverOrderTheyWereAdded) {
-    const auto hit = world.Raycast({20, 0, 0}, {-1, 0, 0});
+    const auto hit = world.CastRay({20, 0, 0}, {-1, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, ids[2]);
     EXPECT_EQ(hit->userData, 102u);
@@ -132,13 +132,13 @@ TEST_F(PhysicsWorldQueries, RaycastReturnsNearestWhicheverOrderTheyWereAdded) {
 }
 
 TEST_F(PhysicsWorldQueries, RaycastAllListsEveryHitNearestFirst) {
-    const auto hits = world.RaycastAll({0, 0, 0}, {1, 0, 0});
+    const auto hits = world.CastRayAll({0, 0, 0}, {1, 0, 0});
     ASSERT_EQ(hits.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(hits[i].collider, ids[i]);
         EXPECT_NEAR(hits[i].distance, 5.0f * (i + 1) - 0.5f, kTol);
     }
-    EXPECT_EQ(world.RaycastAll({0, 0, 0}, {1, 0, 0}, 11).size(), 2u);
+    EXPECT_EQ(world.CastRayAll({0, 0, 0}, {1, 0, 0}, 11).size(), 2u);
 }
 
 TEST_F(PhysicsWorldQueries, DisabledColliderCatchesNothingUntilEnabledAgain) {
@@ -188,42 +188,42 @@ TEST_F(PhysicsWorldQueries, RemovedIdGoesStaleAndIsNotRevivedByReuse) {
 }
 
 TEST_F(PhysicsWorldQueries, LayerMasksChooseWhatIsHit) {
-    const int water = LayerMask::NameToLayer("Water");
-    world.SetLayer(ids[0], LayerMask::kIgnoreRaycastLayer);
+    const int water = Layers::Of("Water");
+    world.SetLayer(ids[0], Layers::kIgnoreRaycastLayer);
     world.SetLayer(ids[1], water);
 
-    // The default mask skips "Ignore Raycast" only.
+    // The default mask skips "Ignore CastRay" only.
     EXPECT_EQ(AlongX()->collider, ids[1]);
-    EXPECT_EQ(AlongX(LayerMask::kEverything)->collider, ids[0]);
-    EXPECT_EQ(AlongX(LayerMask::GetMask("Default"))->collider, ids[2]);
-    EXPECT_EQ(AlongX(LayerMask::GetMask("Default", "Ignore Raycast"))->collider, ids[0]);
-    EXPECT_FALSE(AlongX(LayerMask::GetMask("UI")));
-    EXPECT_FALSE(AlongX(LayerMask::kNothing));
+    EXPECT_EQ(AlongX(Layers::kEverything)->collider, ids[0]);
+    EXPECT_EQ(AlongX(Layers::Mask("Default"))->collider, ids[2]);
+    EXPECT_EQ(AlongX(Layers::Mask("Default", "Ignore CastRay"))->collider, ids[0]);
+    EXPECT_FALSE(AlongX(Layers::Mask("UI")));
+    EXPECT_FALSE(AlongX(Layers::kNothing));
     EXPECT_FALSE(world.SetLayer(ids[2], 32));
     EXPECT_EQ(world.GetLayer(ids[2]), 0);
 }
 
 TEST_F(PhysicsWorldQueries, TriggersAndTheIgnoredColliderCanBeSkipped) {
-    world.SetTrigger(ids[0], true);
+    world.SetSensor(ids[0], true);
     EXPECT_EQ(AlongX()->collider, ids[0]);
-    EXPECT_EQ(AlongX(QueryFilter(LayerMask::kEverything, TriggerInteraction::Ignore))->collider, ids[1]);
-    EXPECT_EQ(AlongX(QueryFilter(LayerMask::kEverything, TriggerInteraction::Collide, ids[0]))->collider, ids[1]);
-    world.SetTrigger(ids[0], false);
-    EXPECT_EQ(AlongX(QueryFilter(LayerMask::kEverything, TriggerInteraction::Ignore))->collider, ids[0]);
+    EXPECT_EQ(AlongX(QueryFilter(Layers::kEverything, TriggerInteraction::Ignore))->collider, ids[1]);
+    EXPECT_EQ(AlongX(QueryFilter(Layers::kEverything, TriggerInteraction::Collide, ids[0]))->collider, ids[1]);
+    world.SetSensor(ids[0], false);
+    EXPECT_EQ(AlongX(QueryFilter(Layers::kEverything, TriggerInteraction::Ignore))->collider, ids[0]);
 }
 
 TEST_F(PhysicsWorldQueries, DegenerateRaysHitNothing) {
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}));
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 0.0f));
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, -1.0f));
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, std::nanf("")));
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {std::nanf(""), 0, 0}));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {0, 0, 0}));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {1, 0, 0}, 0.0f));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {1, 0, 0}, -1.0f));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {1, 0, 0}, std::nanf("")));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {std::nanf(""), 0, 0}));
     EXPECT_FALSE(world.LineCast({1, 1, 1}, {1, 1, 1}));
-    EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0.2f, {0, 0, 0}));
+    EXPECT_FALSE(world.CastBall({0, 0, 0}, 0.2f, {0, 0, 0}));
 }
 
 TEST_F(PhysicsWorldQueries, RayStartingInsideAColliderPassesOutOfIt) {
-    const auto hit = world.Raycast({5, 0, 0}, {1, 0, 0});
+    const auto hit = world.CastRay({5, 0, 0}, {1, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, ids[1]);
     EXPECT_NEAR(hit->distance, 4.5f, kTol);
@@ -242,14 +242,14 @@ TEST(PhysicsWorldRange, InfiniteRayReachesFarCollidersPrecisely) {
     PhysicsWorld world;
     const ColliderId far = world.AddBox({10, 10, 10});
     world.SetPose(far, {0, 0, 20000});
-    const auto hit = world.Raycast({0, 1, 0}, {0, 0, 1});
+    const auto hit = world.CastRay({0, 1, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, far);
     EXPECT_NEAR(hit->distance, 19990.0f, 0.01f);
     ExpectNear(hit->normal, {0, 0, -1}, kTol, "normal");
-    EXPECT_FALSE(world.Raycast({0, 1, 0}, {0, 0, 1}, 19000.0f));
-    EXPECT_FALSE(world.Raycast({0, 1, 0}, {0, 0, -1}));
-    EXPECT_FALSE(PhysicsWorld().Raycast({0, 0, 0}, {1, 0, 0}));
+    EXPECT_FALSE(world.CastRay({0, 1, 0}, {0, 0, 1}, 19000.0f));
+    EXPECT_FALSE(world.CastRay({0, 1, 0}, {0, 0, -1}));
+    EXPECT_FALSE(PhysicsWorld().CastRay({0, 0, 0}, {1, 0, 0}));
 }
 
 // ---- sphere casts and overlaps ---------------------------------------------------------------
@@ -261,7 +261,7 @@ TEST(PhysicsWorldSphereCast, ReportsTravelContactPointAndNormal) {
     const ColliderId ball = world.AddSphere(1);
     world.SetPose(ball, {0, 0, 10});
 
-    auto hit = world.SphereCast({0, 0, 0}, 0.5f, {2, 0, 0}, 100);
+    auto hit = world.CastBall({0, 0, 0}, 0.5f, {2, 0, 0}, 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, wall);
     EXPECT_NEAR(hit->distance, 9.0f, kTol);
@@ -269,25 +269,25 @@ TEST(PhysicsWorldSphereCast, ReportsTravelContactPointAndNormal) {
     ExpectNear(hit->normal, {-1, 0, 0}, kTol, "normal");
 
     // Off to the side by less than the radius: a ray misses, the sphere does not.
-    EXPECT_FALSE(world.Raycast({0, 1.3f, 10}, {0, 0, -1}));
-    hit = world.SphereCast({0, 1.3f, 20}, 0.5f, {0, 0, -1});
+    EXPECT_FALSE(world.CastRay({0, 1.3f, 10}, {0, 0, -1}));
+    hit = world.CastBall({0, 1.3f, 20}, 0.5f, {0, 0, -1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, ball);
     const float expected = 10.0f - std::sqrt(1.5f * 1.5f - 1.3f * 1.3f);
     EXPECT_NEAR(hit->distance, expected, kTol);
     ExpectNear(hit->normal, glm::normalize(glm::vec3(0, 1.3f, 10.0f - expected)), 5e-3f, "normal");
 
-    EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 8.9f));
+    EXPECT_FALSE(world.CastBall({0, 0, 0}, 0.5f, {1, 0, 0}, 8.9f));
 }
 
 TEST(PhysicsWorldSphereCast, StartingInContactOnlyStopsWhenMovingInto) {
     PhysicsWorld world;
     const ColliderId wall = world.AddBox({0.5f, 2, 2});
     world.SetPose(wall, {0, 0, 0});
-    auto into = world.SphereCast({-0.9f, 0, 0}, 0.5f, {1, 0, 0}, 5);
+    auto into = world.CastBall({-0.9f, 0, 0}, 0.5f, {1, 0, 0}, 5);
     ASSERT_TRUE(into);
     EXPECT_NEAR(into->distance, 0.0f, kTol);
-    EXPECT_FALSE(world.SphereCast({-0.9f, 0, 0}, 0.5f, {-1, 0, 0}, 5));
+    EXPECT_FALSE(world.CastBall({-0.9f, 0, 0}, 0.5f, {-1, 0, 0}, 5));
 }
 
 TEST(PhysicsWorldOverlap, SphereOverlapGivesDepthAndWayOut) {
@@ -298,46 +298,46 @@ TEST(PhysicsWorldOverlap, SphereOverlapGivesDepthAndWayOut) {
     world.SetPose(hidden, {0, 0, 0});
     world.SetEnabled(hidden, false);
 
-    const auto overlaps = world.OverlapSphere({1, 0.3f, 0}, 0.5f);
+    const auto overlaps = world.FindInBall({1, 0.3f, 0}, 0.5f);
     ASSERT_EQ(overlaps.size(), 1u);
     EXPECT_EQ(overlaps[0].collider, floor);
     EXPECT_EQ(overlaps[0].userData, 3u);
     EXPECT_NEAR(overlaps[0].depth, 0.2f, kTol);
     ExpectNear(overlaps[0].pushOut, {0, 1, 0}, kTol, "push out");
-    EXPECT_TRUE(world.OverlapSphere({1, 0.6f, 0}, 0.5f).empty());
-    EXPECT_TRUE(world.OverlapSphere({1, 0.3f, 0}, 0.5f, LayerMask::GetMask("Water")).empty());
+    EXPECT_TRUE(world.FindInBall({1, 0.6f, 0}, 0.5f).empty());
+    EXPECT_TRUE(world.FindInBall({1, 0.3f, 0}, 0.5f, Layers::Mask("Water")).empty());
 }
 
 // ---- layer names -----------------------------------------------------------------------------
 
 TEST(LayerMaskNames, BuiltInNamesMasksAndCustomLayers) {
     auto world = std::make_unique<World>();  // the layers a world names beyond the built-in ones are its own
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("TransparentFX"), 1);
-    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
-    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
-    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
-    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
-    EXPECT_EQ(LayerMask::GetMask("Default", "Water", "NoSuchLayer"), 0b10001u);
-    EXPECT_EQ(LayerMask::kDefaultRaycastLayers & LayerMask::LayerBit(2), 0u);
-    EXPECT_EQ(LayerMask::kDefaultRaycastLayers | LayerMask::LayerBit(2), LayerMask::kEverything);
+    EXPECT_EQ(Layers::Of("Default"), 0);
+    EXPECT_EQ(Layers::Of("TransparentFX"), 1);
+    EXPECT_EQ(Layers::Of("Ignore CastRay"), 2);
+    EXPECT_EQ(Layers::Of("Water"), 4);
+    EXPECT_EQ(Layers::Of("UI"), 5);
+    EXPECT_EQ(Layers::Of("NoSuchLayer"), -1);
+    EXPECT_EQ(Layers::Of(""), -1);
+    EXPECT_EQ(Layers::Mask("Default", "Water", "NoSuchLayer"), 0b10001u);
+    EXPECT_EQ(Layers::kDefaultRaycastLayers & Layers::LayerBit(2), 0u);
+    EXPECT_EQ(Layers::kDefaultRaycastLayers | Layers::LayerBit(2), Layers::kEverything);
 
-    EXPECT_FALSE(LayerMask::SetLayerName(4, "Lava"));  // built-in names stay
-    EXPECT_FALSE(LayerMask::SetLayerName(32, "Lava"));
-    ASSERT_TRUE(LayerMask::SetLayerName(31, "TestOnlyLayer"));
-    EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), 31);
-    EXPECT_EQ(LayerMask::GetMask("TestOnlyLayer"), 0x80000000u);
-    EXPECT_FALSE(LayerMask::SetLayerName(30, "TestOnlyLayer"));  // one name, one layer
+    EXPECT_FALSE(Layers::SetLayerName(4, "Lava"));  // built-in names stay
+    EXPECT_FALSE(Layers::SetLayerName(32, "Lava"));
+    ASSERT_TRUE(Layers::SetLayerName(31, "TestOnlyLayer"));
+    EXPECT_EQ(Layers::Of("TestOnlyLayer"), 31);
+    EXPECT_EQ(Layers::Mask("TestOnlyLayer"), 0x80000000u);
+    EXPECT_FALSE(Layers::SetLayerName(30, "TestOnlyLayer"));  // one name, one layer
     {
         World other;
-        EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), -1) << "another world does not see the name";
+        EXPECT_EQ(Layers::Of("TestOnlyLayer"), -1) << "another world does not see the name";
     }
-    EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), 31);
-    EXPECT_TRUE(LayerMask::SetLayerName(31, ""));
-    EXPECT_EQ(LayerMask::NameToLayer("TestOnlyLayer"), -1);
+    EXPECT_EQ(Layers::Of("TestOnlyLayer"), 31);
+    EXPECT_TRUE(Layers::SetLayerName(31, ""));
+    EXPECT_EQ(Layers::Of("TestOnlyLayer"), -1);
     world.reset();
-    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4) << "outside any world the built-in names still read";
+    EXPECT_EQ(Layers::Of("Water"), 4) << "outside any world the built-in names still read";
 }
 
 TEST(LayerMaskNames, TopLayerBitWorksAsAFilter) {
@@ -345,8 +345,8 @@ TEST(LayerMaskNames, TopLayerBitWorksAsAFilter) {
     const ColliderId box = world.AddBox({1, 1, 1});
     world.SetPose(box, {5, 0, 0});
     world.SetLayer(box, 31);
-    EXPECT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerMask::LayerBit(31)));
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 10, ~LayerMask::LayerBit(31)));
+    EXPECT_TRUE(world.CastRay({0, 0, 0}, {1, 0, 0}, 10, Layers::LayerBit(31)));
+    EXPECT_FALSE(world.CastRay({0, 0, 0}, {1, 0, 0}, 10, ~Layers::LayerBit(31)));
 }
 
 }  // namespace

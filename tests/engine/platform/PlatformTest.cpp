@@ -135,7 +135,7 @@ TEST_F(PlatformTest, QualityLevelsAreClampedToTheNamedOnes) {
     QualitySettings::SetChangeListener([&](int level, bool expensive) { heard.emplace_back(level, expensive); });
     const std::pair<int, int> cases[] = {{1, 1}, {0, 0}, {2, 2}, {-3, 0}, {7, 2}};
     for (const auto& [asked, expected] : cases) {
-        QualitySettings::SetQualityLevel(asked, asked > 0);
+        QualitySettings::SetQuality(asked, asked > 0);
         EXPECT_EQ(QualitySettings::GetQualityLevel(), expected) << asked;
         EXPECT_EQ(heard.back(), std::make_pair(expected, asked > 0));
     }

@@ -56,7 +56,7 @@ TEST_F(CameraTest, TheCentreRayIsTheForwardAxisFromTheNearPlane) {
     const Ray ray = camera->RayThroughViewport({0.5f, 0.5f, 0.0f});
     EXPECT_TRUE(Near(ray.direction, forward));
     EXPECT_TRUE(Near(ray.origin, glm::vec3(1.3f, 2, 3)));
-    EXPECT_TRUE(Near(camera->ScreenPointToRay({800, 450, 0}).direction, forward));
+    EXPECT_TRUE(Near(camera->RayThroughPixel({800, 450, 0}).direction, forward));
 }
 
 TEST_F(CameraTest, EdgeAndCornerRaysOpenByTheFieldOfViewAndAspect) {
@@ -92,7 +92,7 @@ TEST_F(CameraTest, ViewportOfUndoesTheRayAndMeasuresDepthAlongForward) {
     for (const glm::vec3 viewport : {glm::vec3(0.5f, 0.5f, 10), glm::vec3(0.1f, 0.9f, 2.5f), glm::vec3(1, 0, 300),
                                      glm::vec3(-0.2f, 1.3f, 0.5f)}) {
         SCOPED_TRACE(testing::Message() << viewport.x << "," << viewport.y << "," << viewport.z);
-        const glm::vec3 world = camera->ViewportToWorldPoint(viewport);
+        const glm::vec3 world = camera->PointAtViewport(viewport);
         EXPECT_TRUE(Near(camera->ViewportOf(world), viewport));
         // On the ray through that point, at any distance.
         const Ray ray = camera->RayThroughViewport(viewport);
@@ -116,9 +116,9 @@ TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
     const Case cases[] = {
         {"fieldOfView 0", &Camera::fieldOfView, 0.0f},      {"fieldOfView 180", &Camera::fieldOfView, 180.0f},
         {"fieldOfView -30", &Camera::fieldOfView, -30.0f},  {"fieldOfView 200", &Camera::fieldOfView, 200.0f},
-        {"fieldOfView NaN", &Camera::fieldOfView, kNaN},    {"nearClipPlane 0", &Camera::nearClipPlane, 0.0f},
-        {"nearClipPlane -1", &Camera::nearClipPlane, -1.0f}, {"nearClipPlane NaN", &Camera::nearClipPlane, kNaN},
-        {"farClipPlane 0.1", &Camera::farClipPlane, 0.1f},  {"farClipPlane inf", &Camera::farClipPlane, kInf},
+        {"fieldOfView NaN", &Camera::fieldOfView, kNaN},    {"nearDistance 0", &Camera::nearDistance, 0.0f},
+        {"nearDistance -1", &Camera::nearDistance, -1.0f}, {"nearDistance NaN", &Camera::nearDistance, kNaN},
+        {"farDistance 0.1", &Camera::farDistance, 0.1f},  {"farDistance inf", &Camera::farDistance, kInf},
     };
     const auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
     for (const Case& c : cases) {
@@ -160,20 +160,20 @@ TEST_F(CameraTest, NonsenseLensValuesStillGiveFiniteProjectionsAndForwardRays) {
 TEST_F(CameraTest, MainPrefersTheActiveTaggedCameraElseTheFirstActiveOne) {
     SceneObject* scope = world.CreateObject("Scope Camera");
     auto* scopeCamera = scope->AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), camera);  // nothing tagged: the first
-    scope->SetTag("MainCamera");
-    EXPECT_EQ(Camera::Main(), scopeCamera);
+    EXPECT_EQ(Camera::Primary(), camera);  // nothing tagged: the first
+    scope->SetTag("PlayerView");
+    EXPECT_EQ(Camera::Primary(), scopeCamera);
     scopeCamera->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), camera);
+    EXPECT_EQ(Camera::Primary(), camera);
     scopeCamera->SetEnabled(true);
-    scope->SetActive(false);
-    EXPECT_EQ(Camera::Main(), camera);
-    object->SetActive(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    scope->SetShown(false);
+    EXPECT_EQ(Camera::Primary(), camera);
+    object->SetShown(false);
+    EXPECT_EQ(Camera::Primary(), nullptr);
 }
 
 TEST_F(CameraTest, TheViewedCameraIsTheActiveOneOfHighestPriorityElseMain) {
-    object->SetTag("MainCamera");
+    object->SetTag("PlayerView");
     SceneObject* low = world.CreateObject("Low");
     auto* lowCamera = low->AddComponent<Camera>();
     SceneObject* high = world.CreateObject("High");
@@ -182,8 +182,8 @@ TEST_F(CameraTest, TheViewedCameraIsTheActiveOneOfHighestPriorityElseMain) {
     lowCamera->viewPriority = 1;
     highCamera->viewPriority = 2;
     EXPECT_EQ(Camera::Viewing(), highCamera);
-    EXPECT_EQ(Camera::Main(), camera) << "the game's rays keep the main camera";
-    high->SetActive(false);
+    EXPECT_EQ(Camera::Primary(), camera) << "the game's rays keep the main camera";
+    high->SetShown(false);
     EXPECT_EQ(Camera::Viewing(), lowCamera);
     lowCamera->SetEnabled(false);
     EXPECT_EQ(Camera::Viewing(), camera);

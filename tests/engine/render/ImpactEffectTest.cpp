@@ -19,7 +19,7 @@ TEST(ImpactEffectTest, ThrowsFragmentsOffTheSurfaceFadesThemAndDestroysItselfAft
 
     for (int i = 0; i < 12; ++i) world.Tick(1.0 / 60.0);  // 0.2 s
     ASSERT_TRUE(alive);
-    const auto pieces = hit->GetComponentsInChildren<MeshRenderer>();
+    const auto pieces = hit->FindAllInChildren<MeshRenderer>();
     ASSERT_EQ(pieces.size(), 7u);  // six fragments and the spot
     int thrownOut = 0;
     for (const MeshRenderer* r : pieces) {

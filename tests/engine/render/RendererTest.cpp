@@ -84,7 +84,7 @@ protected:
     // "HELLO" label at the top-left and a quarter-filled radial at the bottom-right.
     void BuildScene() {
         SceneObject* cameraObject = world.CreateObject("Main Camera");
-        cameraObject->SetTag("MainCamera");
+        cameraObject->SetTag("PlayerView");
         cameraObject->GetTransform().SetPosition({0.0f, 1.5f, -5.0f});
         cameraObject->GetTransform().LookAt({0.0f, 0.5f, 0.0f});
         camera = cameraObject->AddComponent<Camera>();
@@ -110,7 +110,7 @@ protected:
         radial = ring->AddComponent<Image>();
         radial->color = {0.0f, 0.0f, 1.0f, 1.0f};
         radial->type = ImageType::Filled;
-        radial->fillMethod = FillMethod::Radial360;
+        radial->fillShape = FillShape::FullCircle;
         radial->SetFillAmount(0.25f);
     }
 
@@ -124,13 +124,13 @@ protected:
         return r;
     }
 
-    // Pinned at `anchor` with its pivot there too (canvas units of the 1280x720 reference).
+    // Pinned at `anchor` with its origin there too (canvas units of the 1280x720 reference).
     SceneObject* Element(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
         SceneObject* o = world.CreateObject(name, parent);
         auto* rt = o->AddComponent<UiRect>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
+        rt->anchorFrom = rt->anchorTo = rt->origin = anchor;
+        rt->offset = position;
+        rt->sizeOverAnchors = size;
         return o;
     }
 
@@ -225,11 +225,11 @@ TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
     const glm::vec2 at = PixelOf(d, {-2.0f, 1.2f, 0.0f});
     ASSERT_TRUE(yellow(d.At(at))) << "the marker is not where the test expects it: " << Show(d.At(at));
 
-    marker->GetSceneObject().SetActive(false);
+    marker->GetSceneObject().SetShown(false);
     d = Draw(320, 180);
     EXPECT_FALSE(yellow(d.At(at))) << "inactive object drawn: " << Show(d.At(at));
 
-    marker->GetSceneObject().SetActive(true);
+    marker->GetSceneObject().SetShown(true);
     marker->SetEnabled(false);
     d = Draw(320, 180);
     EXPECT_FALSE(yellow(d.At(at))) << "disabled renderer drawn: " << Show(d.At(at));
@@ -240,9 +240,9 @@ TEST_F(RendererTest, AnOpaqueScreenOverTheWholeViewKeepsTheCameraFromBeingDrawn)
     SceneObject* canvas = world.Find("Canvas");
     SceneObject* screen = world.CreateObject("Screen", canvas);
     auto* rect = screen->AddComponent<UiRect>();
-    rect->anchorMin = {0.0f, 0.0f};
-    rect->anchorMax = {1.0f, 1.0f};
-    rect->sizeDelta = {0.0f, 0.0f};
+    rect->anchorFrom = {0.0f, 0.0f};
+    rect->anchorTo = {1.0f, 1.0f};
+    rect->sizeOverAnchors = {0.0f, 0.0f};
     auto* background = screen->AddComponent<Image>();
     background->color = {0.1f, 0.2f, 0.3f, 1.0f};
     world.Tick(1.0 / 60.0);
@@ -256,13 +256,13 @@ TEST_F(RendererTest, AnOpaqueScreenOverTheWholeViewKeepsTheCameraFromBeingDrawn)
     // one that leaves an edge, a sprite with corners.
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"see-through", [&] { background->color.a = 0.9f; }},
-        {"short of the edge", [&] { rect->sizeDelta = {-20.0f, 0.0f}; }},
+        {"short of the edge", [&] { rect->sizeOverAnchors = {-20.0f, 0.0f}; }},
         {"rounded corners", [&] { background->sprite = "rounded"; }},
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
         background->color.a = 1.0f;
-        rect->sizeDelta = {0.0f, 0.0f};
+        rect->sizeOverAnchors = {0.0f, 0.0f};
         background->sprite = "";
         change();
         Draw(320, 180);
@@ -287,8 +287,8 @@ TEST_F(RendererTest, AStillPictureIsNotDrawnAgainAndAnyChangeShowsInTheNextFrame
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a letter typed", [&] { text->text += "!"; }},
-        {"a marker blinking off", [&] { radial->GetSceneObject().SetActive(false); }},
-        {"and on again", [&] { radial->GetSceneObject().SetActive(true); }},
+        {"a marker blinking off", [&] { radial->GetSceneObject().SetShown(false); }},
+        {"and on again", [&] { radial->GetSceneObject().SetShown(true); }},
         {"a fill (a slider's bar, a timer) moved", [&] { radial->SetFillAmount(0.5f); }},
         {"a tint", [&] { text->color = {1.0f, 0.5f, 0.5f, 1.0f}; }},
         {"a mesh moved", [&] { cube->GetTransform().SetPosition({0.1f, 0.5f, 0.0f}); }},
@@ -487,7 +487,7 @@ TEST_F(RendererTest, TheTextScaleGrowsTextsWithRoomAndBringsTheOthersBackToFit) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         text->text = c.words;
-        text->GetSceneObject().GetComponent<UiRect>()->sizeDelta = c.box;
+        text->GetSceneObject().GetComponent<UiRect>()->sizeOverAnchors = c.box;
         UiSystem::SetTextScale(c.scale);
         Draw(1280, 720);
         const auto& drawn = renderer->GetDrawnTexts();
@@ -518,10 +518,10 @@ TEST_F(RendererTest, AWordALittleWiderThanItsBoxShrinksRatherThanBreaks) {
         EXPECT_NE(it, drawn.end());
         return it == drawn.end() ? DrawnText{} : *it;
     };
-    box->sizeDelta = {900.0f, 200.0f};
+    box->sizeOverAnchors = {900.0f, 200.0f};
     const DrawnText roomy = drawnNow();
     ASSERT_EQ(roomy.pixelSize, 72);
-    box->sizeDelta = {roomy.drawn.size.x - 4.0f, 200.0f};
+    box->sizeOverAnchors = {roomy.drawn.size.x - 4.0f, 200.0f};
     const DrawnText tight = drawnNow();
     EXPECT_LT(tight.pixelSize, 72);
     EXPECT_GE(tight.pixelSize, 62);
@@ -580,7 +580,7 @@ TEST_F(RendererTest, StillMeshesAreMergedAndAChangeShowsInTheNextFrame) {
         {"moved", [&] { crates[3]->GetSceneObject().GetTransform().Translate({0.0f, 0.6f, 0.0f}, Space::World); }},
         {"recoloured", [&] { crates[5]->SetColor({0.9f, 0.1f, 0.1f, 1.0f}); }},
         {"textured", [&] { crates[6]->SetTexture("stripes"); }},
-        {"hidden", [&] { crates[8]->GetSceneObject().SetActive(false); }},
+        {"hidden", [&] { crates[8]->GetSceneObject().SetShown(false); }},
         {"switched off", [&] { crates[9]->SetEnabled(false); }},
         {"see-through", [&] { crates[12]->SetColor({0.9f, 0.9f, 0.9f, 0.4f}); }},
         {"destroyed", [&] {

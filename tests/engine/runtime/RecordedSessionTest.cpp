@@ -161,7 +161,7 @@ TEST(RecordedSession, StartsFromTheRecordedProfileAndAdsSettings) {
     KeyValueStore played;
     ASSERT_TRUE(played.Open(dir.path / "played.db"));
     played.SetInt("Cash", 250);
-    played.SetFloat("Sensitivity", 0.35f);
+    played.SetReal("Sensitivity", 0.35f);
     played.SetString("PlayerName", "Bo");
     const Json start = RecordedSession::CaptureStart(9, played, dir.path);
     Json header{{"recording", SessionRecorder::FormatName}, {"version", SessionRecorder::FormatVersion}};
@@ -174,7 +174,7 @@ TEST(RecordedSession, StartsFromTheRecordedProfileAndAdsSettings) {
     s.RestoreProfile(replayed);
     EXPECT_EQ(replayed.Keys(), (std::vector<std::string>{"Cash", "PlayerName", "Sensitivity"}));
     EXPECT_EQ(replayed.GetInt("Cash"), 250);
-    EXPECT_EQ(replayed.GetFloat("Sensitivity"), 0.35f);
+    EXPECT_EQ(replayed.GetReal("Sensitivity"), 0.35f);
     EXPECT_EQ(replayed.GetString("PlayerName"), "Bo");
     s.PrepareDataFolder(dir.path / "replay");
     EXPECT_EQ(ReadAll(dir.path / "replay" / "ads.json"), R"({"fill": false})");

@@ -168,12 +168,12 @@ TEST(WindowBinaryTest, SaysItsVersionAndNothingElse) {
 constexpr const char* kClickScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Show", "components": [
-      {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                           "anchoredPosition": [600, 300], "sizeDelta": [80, 60]}},
+      {"type": "UiRect", "fields": {"anchorFrom": [0, 0], "anchorTo": [0, 0], "origin": [0, 0],
+                                           "offset": [600, 300], "sizeOverAnchors": [80, 60]}},
       {"type": "Image"},
-      {"type": "Button", "fields": {"onClick": [{"target": "@Canvas/Panel", "type": "SceneObject", "handler": "SetActive", "arg": true}]}}]},
+      {"type": "Button", "fields": {"onPress": [{"target": "@Canvas/Panel", "type": "SceneObject", "handler": "SetShown", "arg": true}]}}]},
     {"name": "Panel", "active": false, "components": [
-      {"type": "UiRect", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
+      {"type": "UiRect", "fields": {"anchorFrom": [0, 0.5], "anchorTo": [1, 1]}},
       {"type": "Text", "fields": {"text": "The panel is shown"}}]}
   ]}
 ]})";

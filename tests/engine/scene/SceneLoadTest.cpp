@@ -95,7 +95,7 @@ public:
     LooseNumber loose;
     std::vector<Ref<SceneObject>> others;
     int ticks = 0;
-    FillMethod shape = FillMethod::Horizontal;
+    FillShape shape = FillShape::Horizontal;
 };
 CW_REGISTER_TYPE(SceneProbe)
 
@@ -173,7 +173,7 @@ TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersisten
     SceneObject* kept = world.CreateObject("Kept");
     world.KeepAcrossLoads(*kept);
     Ref<SceneObject> root(world.Find("Root"));
-    SceneManager::LoadScene("Second");
+    SceneManager::Open("Second");
     EXPECT_TRUE(root);  // not before the end of the frame
     world.Tick(1.0 / 60);
     EXPECT_FALSE(root);
@@ -191,7 +191,7 @@ TEST_F(SceneLoadTest, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersisten
 
 TEST_F(SceneLoadTest, AsyncLoadRisesHoldsAtNinetyUntilAllowedThenCompletes) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
-    auto op = SceneManager::LoadSceneAsync(0);
+    auto op = SceneManager::OpenInBackground(0);
     op->allowSwitch = false;
     float last = -1.0f;
     bool rose = false;
@@ -249,9 +249,9 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         // "Other" belongs to the scene this load replaces.
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"other": "@Other"}}]}]})", {"A", "SceneProbe.other", "@Other", "leads to no object"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"onPoke": [{"target": "@A/B", "type": "SceneProbe", "handler": "Poke"}]}}], "children": [{"name": "B"}]}]})", {"A", "SceneProbe.onPoke", "@A/B", "has no SceneProbe"}},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "fields": {"scaleMode": 99}}]}]})", {"A", "Canvas.scaleMode", "99"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "fields": {"scaling": 99}}]}]})", {"A", "Canvas.scaling", "99"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"type": 42}}]}]})", {"A", "Image.type", "42"}},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillMethod": -1}}]}]})", {"A", "Image.fillMethod", "-1"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fields": {"fillShape": -1}}]}]})", {"A", "Image.fillShape", "-1"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"data": "asset:data/Anchored.json"}}]}]})",
          {"data/Anchored.json: SceneProbeData.anchor", "cannot refer to their objects"}},
         // Hostile values: refused with their place, never wrapped, cut short or turned into infinity.
@@ -277,7 +277,7 @@ TEST_F(SceneLoadTest, BadFilesAreRefusedWithFileObjectAndField) {
         EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << c.json;
         for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error;
         // The asynchronous load refuses it the same way.
-        const auto op = SceneManager::LoadSceneAsync("Bad");
+        const auto op = SceneManager::OpenInBackground("Bad");
         for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
         EXPECT_TRUE(op->IsDone()) << c.json;
         for (const auto& m : c.mentions) EXPECT_NE(op->GetError().find(m), std::string::npos) << "'" << m << "' missing in: " << op->GetError();
@@ -329,7 +329,7 @@ TEST_F(SceneLoadTest, DeepNestingIsRefusedWithAShortMessage) {
         EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
         EXPECT_LT(error.size(), 2000u);
         for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' missing in: " << error.substr(0, 300);
-        const auto op = SceneManager::LoadSceneAsync("Bad");
+        const auto op = SceneManager::OpenInBackground("Bad");
         for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
         EXPECT_TRUE(op->IsDone());
         EXPECT_EQ(op->GetError(), error);
@@ -371,7 +371,7 @@ TEST_F(SceneLoadTest, ALoadPastTheObjectLimitIsRefusedBeforeBuilding) {
         EXPECT_EQ(error.rfind("scenes/Big.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.count), std::string::npos) << error;
         EXPECT_NE(error.find("more than the 250000 one file may make"), std::string::npos) << error;
-        const auto op = SceneManager::LoadSceneAsync("Big");
+        const auto op = SceneManager::OpenInBackground("Big");
         for (int i = 0; i < 10 && !op->IsDone(); ++i) world.Tick(1.0 / 60);
         EXPECT_EQ(op->GetError(), error);
         EXPECT_TRUE(Calls().empty());
@@ -465,7 +465,7 @@ TEST_F(SceneLoadTest, WhatTheReplacedSceneMakesAsItGoesLandsInTheNewOne) {
     OnDestroyHook() = nullptr;
     SceneObject* straggler = world.Find("Straggler");
     ASSERT_NE(straggler, nullptr);
-    EXPECT_EQ(straggler->GetScene(), world.GetActiveScene());
+    EXPECT_EQ(straggler->GetScene(), world.CurrentScene());
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");
     world.Tick(1.0 / 60);
     EXPECT_TRUE(straggler->IsActiveInScene());
@@ -565,19 +565,19 @@ TEST_F(SceneLoadTest, AFileThatSetsRunTimeStateIsRefused) {
 // An enumeration is given by name or by number; anything else is refused with what it takes.
 TEST_F(SceneLoadTest, EnumerationsReadByNameOrNumber) {
     assets.Write("scenes/Shapes.json", R"({"objects": [
-        {"name": "ByName", "components": [{"type": "SceneProbe", "fields": {"shape": "Radial360"}}]},
+        {"name": "ByName", "components": [{"type": "SceneProbe", "fields": {"shape": "FullCircle"}}]},
         {"name": "ByNumber", "components": [{"type": "SceneProbe", "fields": {"shape": 1}}]}]})");
     std::string error;
     ASSERT_TRUE(SceneManager::LoadSceneNow("Shapes", &error)) << error;
-    EXPECT_EQ(world.Find("ByName")->GetComponent<SceneProbe>()->shape, FillMethod::Radial360);
-    EXPECT_EQ(world.Find("ByNumber")->GetComponent<SceneProbe>()->shape, FillMethod::Vertical);
+    EXPECT_EQ(world.Find("ByName")->GetComponent<SceneProbe>()->shape, FillShape::FullCircle);
+    EXPECT_EQ(world.Find("ByNumber")->GetComponent<SceneProbe>()->shape, FillShape::Vertical);
     EXPECT_EQ(TypeInfoOf<SceneProbe>()->FindField("shape")->get(*world.Find("ByNumber")->GetComponent<SceneProbe>()), "Vertical");
 
     for (const char* bad : {R"("Radial")", "3", "-1", "1.5", "true"}) {
         assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": {"shape": )") +
                                             bad + "}}]}]}");
         EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error)) << bad;
-        EXPECT_NE(error.find("SceneProbe.shape: expected one of Horizontal, Vertical, Radial360 or a whole number from 0 to 2, got " +
+        EXPECT_NE(error.find("SceneProbe.shape: expected one of Horizontal, Vertical, FullCircle or a whole number from 0 to 2, got " +
                              std::string(bad)),
                   std::string::npos)
             << error;

@@ -64,7 +64,7 @@ TEST_F(KeyValueStoreTest, EachKindReadsBackExactly) {
     const float floats[] = {0.5f, -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::quiet_NaN(), 123456.789f};
     for (std::size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(store.SetInt("int" + std::to_string(i), ints[i]));
-    for (std::size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store.SetFloat("float" + std::to_string(i), floats[i]));
+    for (std::size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store.SetReal("float" + std::to_string(i), floats[i]));
     ASSERT_TRUE(store.SetString("text", "Crosswind"));
 
     // Read back after reopening too: what matters is what the file holds.
@@ -75,7 +75,7 @@ TEST_F(KeyValueStoreTest, EachKindReadsBackExactly) {
             EXPECT_EQ(store.Kind("int" + std::to_string(i)), ValueKind::Int);
         }
         for (std::size_t i = 0; i < std::size(floats); ++i) {
-            EXPECT_TRUE(SameBits(store.GetFloat("float" + std::to_string(i)), floats[i])) << floats[i];
+            EXPECT_TRUE(SameBits(store.GetReal("float" + std::to_string(i)), floats[i])) << floats[i];
             EXPECT_EQ(store.Kind("float" + std::to_string(i)), ValueKind::Float);
         }
         EXPECT_EQ(store.GetString("text"), "Crosswind");
@@ -89,7 +89,7 @@ TEST_F(KeyValueStoreTest, MissingAndOtherKindReadAsDefaults) {
     KeyValueStore store;
     ASSERT_TRUE(store.Open(file));
     ASSERT_TRUE(store.SetInt("i", 7));
-    ASSERT_TRUE(store.SetFloat("f", 2.5f));
+    ASSERT_TRUE(store.SetReal("f", 2.5f));
     ASSERT_TRUE(store.SetString("t", "seven"));
 
     struct Case { const char* key; bool readsInt, readsFloat, readsText; };
@@ -98,7 +98,7 @@ TEST_F(KeyValueStoreTest, MissingAndOtherKindReadAsDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(store.GetInt(c.key), c.readsInt ? 7 : 0);
-        EXPECT_EQ(store.GetFloat(c.key), c.readsFloat ? 2.5f : 0.0f);
+        EXPECT_EQ(store.GetReal(c.key), c.readsFloat ? 2.5f : 0.0f);
         EXPECT_EQ(store.GetString(c.key), c.readsText ? "seven" : "");
         EXPECT_EQ(store.Has(c.key), c.readsInt || c.readsFloat || c.readsText);
     }
@@ -112,10 +112,10 @@ TEST_F(KeyValueStoreTest, SettingAnotherKindReplacesTheEntry) {
     ASSERT_TRUE(store.SetString("Level", "twelve"));
     EXPECT_EQ(store.Kind("Level"), ValueKind::Text);
     EXPECT_EQ(store.GetInt("Level"), 0);
-    ASSERT_TRUE(store.SetFloat("Level", 1.25f));
+    ASSERT_TRUE(store.SetReal("Level", 1.25f));
     EXPECT_EQ(store.Kind("Level"), ValueKind::Float);
     EXPECT_EQ(store.GetString("Level"), "");
-    EXPECT_EQ(store.GetFloat("Level"), 1.25f);
+    EXPECT_EQ(store.GetReal("Level"), 1.25f);
     EXPECT_EQ(store.Keys(), std::vector<std::string>{"Level"});
 }
 
@@ -195,7 +195,7 @@ TEST_F(KeyValueStoreTest, AReadAfterAnyWriteSeesTheWrite) {
         {"int changed", [](KeyValueStore& s) { return s.SetInt("k", 5); }, ValueKind::Int, 5, ""},
         {"text in place of the int", [](KeyValueStore& s) { return s.SetString("k", "five"); }, ValueKind::Text, 0, "five"},
         {"deleted", [](KeyValueStore& s) { return s.Delete("k"); }, ValueKind::Missing, 0, ""},
-        {"float set", [](KeyValueStore& s) { return s.SetFloat("k", 1.5f); }, ValueKind::Float, 0, ""},
+        {"float set", [](KeyValueStore& s) { return s.SetReal("k", 1.5f); }, ValueKind::Float, 0, ""},
         {"everything deleted", [](KeyValueStore& s) { return s.DeleteAll(); }, ValueKind::Missing, 0, ""},
         {"int set after a reopen", [&](KeyValueStore& s) {
              s.Close();

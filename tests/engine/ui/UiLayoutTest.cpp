@@ -19,11 +19,11 @@ void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 size, const std::string&
 using UiLayoutTest = UiTestScene;
 
 // One layout, read at the reference size and at twice that: everything scales with the screen,
-// corners stay glued to their anchors, and children follow their parent's rectangle and pivot.
+// corners stay glued to their anchors, and children follow their parent's rectangle and origin.
 TEST_F(UiLayoutTest, AnchorsAndPivotsHoldAtAnyScreenSize) {
     SceneObject* corner = Element("Corner", nullptr, {1, 1}, {-10, -20}, {100, 50}, {1, 1});
     SceneObject* bar = Element("Bar", nullptr, {0, 0}, {0, 0}, {-20, -10});
-    bar->GetComponent<UiRect>()->anchorMax = {1.0f, 0.5f};
+    bar->GetComponent<UiRect>()->anchorTo = {1.0f, 0.5f};
     SceneObject* box = Element("Box", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
     SceneObject* dot = Element("Dot", box, {0.5f, 0.5f}, {10, 0}, {20, 20});
     SceneObject* bare = world.CreateObject("Bare", box);  // no UiRect: fills its parent
@@ -68,19 +68,19 @@ TEST_F(UiLayoutTest, ScaleFollowsWidthHeightOrBlendAtOtherAspects) {
     };
     for (const Case& c : cases) {
         UiSystem::SetScreenSize(c.screen.x, c.screen.y);
-        canvas->matchWidthOrHeight = c.match;
+        canvas->widthToHeightBalance = c.match;
         EXPECT_NEAR(canvas->GetScaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
         // However wide or narrow the screen, the design's height is all on it.
         EXPECT_GE(canvas->GetCanvasSize().y, 720.0f - 1e-2f);
     }
-    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
-    canvas->scaleFactor = 2.0f;
+    canvas->scaling = CanvasScaleMode::ConstantPixelSize;
+    canvas->scale = 2.0f;
     EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 2.0f);
 }
 
 TEST_F(UiLayoutTest, EdgeOffsetsRoundTripThroughPositionAndSize) {
     auto* rt = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {0.25f, 0.75f})->GetComponent<UiRect>();
-    rt->anchorMax = {1, 1};
+    rt->anchorTo = {1, 1};
     rt->SetOffsetMin({10, 20});
     rt->SetOffsetMax({-30, -40});
     EXPECT_NEAR(rt->GetOffsetMin().x, 10, 1e-4f);
@@ -127,9 +127,9 @@ TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
     SceneObject* label = Element("Label", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
     auto* text = label->AddComponent<Text>();
     EXPECT_EQ(UiSystem::HitTest(p), front);
-    text->raycastTarget = true;
+    text->catchesPointer = true;
     EXPECT_EQ(UiSystem::HitTest(p), label);
-    label->SetActive(false);
+    label->SetShown(false);
     EXPECT_EQ(UiSystem::HitTest(p), front);
 
     front->GetComponent<Image>()->SetEnabled(false);
@@ -137,7 +137,7 @@ TEST_F(UiHitTest, PassesThroughNonTargetsHiddenAndNonBlockingGroups) {
     front->GetComponent<Image>()->SetEnabled(true);
 
     auto* group = front->AddComponent<UiGroup>();
-    group->blocksRaycasts = false;
+    group->catchesPointer = false;
     EXPECT_EQ(UiSystem::HitTest(p), backChild) << "a non-blocking group lets the pointer through";
     group->SetEnabled(false);
     EXPECT_EQ(UiSystem::HitTest(p), front) << "a disabled group has no say";
@@ -147,13 +147,13 @@ TEST_F(UiHitTest, LaterCanvasBySortOrderIsOnTop) {
     SceneObject* overlayObject = world.CreateObject("Overlay");
     auto* overlay = overlayObject->AddComponent<Canvas>();
     SceneObject* cover = Panel("Cover", overlayObject, {0, 0}, {1280, 720});
-    overlay->sortOrder = -1;
+    overlay->drawOrder = -1;
     EXPECT_EQ(UiSystem::HitTest({10, 10}), back);
-    overlay->sortOrder = 1;
+    overlay->drawOrder = 1;
     EXPECT_EQ(UiSystem::HitTest({10, 10}), cover);
-    overlay->sortOrder = 0;
+    overlay->drawOrder = 0;
     EXPECT_EQ(UiSystem::HitTest({10, 10}), cover) << "equal sort order: the later canvas in the scene";
-    overlayObject->SetActive(false);
+    overlayObject->SetShown(false);
     EXPECT_EQ(UiSystem::HitTest({10, 10}), back);
 }
 

@@ -26,7 +26,7 @@ protected:
     Button* AddButton(const std::string& name, glm::vec2 bottomLeft, glm::vec2 size = {200, 60}, SceneObject* parent = nullptr) {
         SceneObject* o = Panel(name, parent, bottomLeft, size);
         auto* b = o->AddComponent<Button>();
-        b->onClick.AddListener([this, name](const HandlerArg&) { clicked.push_back(name); });
+        b->onPress.AddListener([this, name](const HandlerArg&) { clicked.push_back(name); });
         buttons[name] = b;
         return b;
     }
@@ -118,11 +118,11 @@ TEST_F(UiNavigationTest, SkipsWidgetsAPersonCouldNotPress) {
     };
     const Case cases[] = {
         {"nothing done", [](SceneObject&) {}, true},
-        {"hidden", [](SceneObject& m) { m.SetActive(false); }, false},
+        {"hidden", [](SceneObject& m) { m.SetShown(false); }, false},
         {"not interactable", [](SceneObject& m) { m.GetComponent<Button>()->interactable = false; }, false},
         {"its button disabled", [](SceneObject& m) { m.GetComponent<Button>()->SetEnabled(false); }, false},
         {"in a group that is not interactable", [](SceneObject& m) { m.GetParent()->AddComponent<UiGroup>()->interactable = false; }, false},
-        {"in a group the pointer passes through", [](SceneObject& m) { m.GetParent()->AddComponent<UiGroup>()->blocksRaycasts = false; }, false},
+        {"in a group the pointer passes through", [](SceneObject& m) { m.GetParent()->AddComponent<UiGroup>()->catchesPointer = false; }, false},
         {"covered by an image drawn after it", [this](SceneObject&) { Panel("Cover", nullptr, {380, 380}, {240, 100}); }, false},
         {"its own label over it", [this](SceneObject& m) { Panel("Label", &m, {0, 0}, {200, 60}); }, true},
     };
@@ -156,17 +156,17 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     // The pause screen: a backdrop over the whole screen with its own button.
     SceneObject* pauseScreen = Panel("PauseScreen", nullptr, {0, 0}, {1280, 720});
     AddButton("Resume", {540, 300}, {200, 60}, pauseScreen);
-    pauseScreen->SetActive(false);
+    pauseScreen->SetShown(false);
 
     ASSERT_TRUE(UiSystem::Focus(buttons.at("Pause")));
-    pauseScreen->SetActive(true);
+    pauseScreen->SetShown(true);
     EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "the focused button is covered now";
     UiSystem::FocusNext();
     EXPECT_EQ(FocusedName(), "Resume");
     for (glm::vec2 d : {kUp, kDown, kLeft, kRight}) EXPECT_FALSE(UiSystem::MoveFocus(d)) << "nothing under the backdrop is reachable";
     EXPECT_FALSE(UiSystem::Focus(buttons.at("Sound")));
 
-    pauseScreen->SetActive(false);
+    pauseScreen->SetShown(false);
     EXPECT_EQ(UiSystem::GetFocused(), nullptr);
     UiSystem::FocusNext();
     EXPECT_EQ(FocusedName(), "Pause");
@@ -174,7 +174,7 @@ TEST_F(UiNavigationTest, AnOverlayTakesTheFocusFromTheScreenUnderIt) {
     // A dialog on a canvas of its own, drawn above, takes the focus even where it covers nothing.
     SceneObject* dialogCanvas = world.CreateObject("DialogCanvas");
     dialogCanvas->AddComponent<UiRect>();
-    dialogCanvas->AddComponent<Canvas>()->sortOrder = 5;
+    dialogCanvas->AddComponent<Canvas>()->drawOrder = 5;
     SceneObject* close = Panel("Close", dialogCanvas, {540, 100}, {200, 60});
     close->AddComponent<Button>();
     EXPECT_EQ(UiSystem::GetFocused(), nullptr);
@@ -190,43 +190,43 @@ TEST_F(UiNavigationTest, AScreensMainButtonTakesTheFocusWhenItCan) {
     SceneObject* endScreen = Panel("EndScreen", nullptr, {0, 0}, {1280, 720});
     AddButton("Menu", {300, 100}, {200, 60}, endScreen);
     AddButton("Next", {700, 100}, {200, 60}, endScreen)->primary = true;
-    endScreen->SetActive(false);
+    endScreen->SetShown(false);
     SceneObject* dialog = Panel("Dialog", nullptr, {0, 0}, {1280, 720});
     AddButton("Ok", {540, 300}, {200, 60}, dialog)->primary = true;
-    dialog->SetActive(false);
+    dialog->SetShown(false);
 
-    endScreen->SetActive(true);
+    endScreen->SetShown(true);
     EXPECT_EQ(FocusedName(), "Next");
-    endScreen->SetActive(false);
+    endScreen->SetShown(false);
     EXPECT_EQ(FocusedName(), "(none)");
 
     // Both open at once, the dialog on top: its OK first, then Next when it closes.
-    dialog->SetActive(true);
-    endScreen->SetActive(true);
+    dialog->SetShown(true);
+    endScreen->SetShown(true);
     EXPECT_EQ(FocusedName(), "Ok");
-    dialog->SetActive(false);
+    dialog->SetShown(false);
     EXPECT_EQ(FocusedName(), "Next");
     // Covered for a while after taking the focus (a countdown overlay), it takes it back.
     SceneObject* overlay = Panel("Overlay", nullptr, {0, 0}, {1280, 720});
     EXPECT_EQ(FocusedName(), "(none)");
-    overlay->SetActive(false);
+    overlay->SetShown(false);
     EXPECT_EQ(FocusedName(), "Next");
 
     // A press anywhere drops the pending request: the mouse user's dialog leaves no focus behind.
-    endScreen->SetActive(false);
-    endScreen->SetActive(true);
-    dialog->SetActive(true);
+    endScreen->SetShown(false);
+    endScreen->SetShown(true);
+    dialog->SetShown(true);
     UiSystem::PointerDown({640, 330});
     UiSystem::PointerUp({640, 330});
-    dialog->SetActive(false);
+    dialog->SetShown(false);
     EXPECT_EQ(FocusedName(), "(none)");
 
     // A request whose screen closed before it could be met lapses.
-    dialog->SetActive(true);
-    endScreen->SetActive(false);
-    endScreen->SetActive(true);
-    endScreen->SetActive(false);
-    dialog->SetActive(false);
+    dialog->SetShown(true);
+    endScreen->SetShown(false);
+    endScreen->SetShown(true);
+    endScreen->SetShown(false);
+    dialog->SetShown(false);
     EXPECT_EQ(FocusedName(), "(none)");
     UiSystem::FocusNext();
     EXPECT_EQ(FocusedName(), "Pause");
@@ -249,14 +249,14 @@ TEST_F(UiNavigationTest, EscapePressesTheCancelButtonOfTheScreenOnTop) {
         held.keys = {KeyCode::Escape};
         keys->Hold(held, 1);
         world.Tick(1.0 / 60.0);
-        const bool gameSawIt = Input::GetKeyDown(KeyCode::Escape);
+        const bool gameSawIt = Input::KeyPressed(KeyCode::Escape);
         world.Tick(1.0 / 60.0);  // released
         return gameSawIt;
     };
 
     EXPECT_FALSE(escape());
     EXPECT_EQ(clicked, std::vector<std::string>{"DialogOk"}) << "the back of the screen under the dialog was pressed";
-    dialog->SetActive(false);
+    dialog->SetShown(false);
     EXPECT_FALSE(escape());
     EXPECT_EQ(clicked.back(), "MenuBack");
     buttons.at("MenuBack")->interactable = false;
@@ -272,25 +272,25 @@ TEST_F(UiNavigationTest, ActivatingPressesTheFocusedWidgetAsAClickDoes) {
     EventBinding hide;
     hide.target = briefing;
     hide.type = "SceneObject";
-    hide.handler = "SetActive";
+    hide.handler = "SetShown";
     hide.resolvedArg.kind = ArgKind::Bool;
     hide.resolvedArg.b = false;
-    ok->onClick.bindings.push_back(hide);
+    ok->onPress.bindings.push_back(hide);
 
     SceneObject* toggleObject = Panel("Music", nullptr, {100, 600}, {60, 60});
     auto* toggle = toggleObject->AddComponent<Toggle>();
     std::vector<bool> heard;
-    toggle->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
+    toggle->onChange.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
 
     SceneObject* fieldObject = Panel("Name", nullptr, {400, 600}, {300, 60});
     auto* field = fieldObject->AddComponent<InputField>();
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+    field->onEditEnded.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
 
     EXPECT_FALSE(UiSystem::ActivateFocused()) << "nothing focused";
     ASSERT_TRUE(UiSystem::Focus(toggle));
     EXPECT_TRUE(UiSystem::ActivateFocused());
-    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(toggle->on);
     EXPECT_EQ(heard, std::vector<bool>{false});
 
     ASSERT_TRUE(UiSystem::Focus(field));
@@ -316,7 +316,7 @@ TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
     struct Case {
         const char* what;
         SliderDirection direction;
-        bool wholeNumbers;
+        bool wholeSteps;
         glm::vec2 move;
         float expected;  // from 50 in 0..100; 50 when the move goes to another widget
     };
@@ -335,11 +335,11 @@ TEST_F(UiNavigationTest, ArrowsAlongAFocusedSliderStepItsValue) {
         SceneObject* o = Panel("Volume", nullptr, {400, 400}, {200, 200});
         auto* slider = o->AddComponent<Slider>();
         slider->maxValue = 100.0f;
-        slider->wholeNumbers = c.wholeNumbers;
+        slider->wholeSteps = c.wholeSteps;
         slider->direction = c.direction;
         slider->SetValue(50.0f);
         std::vector<float> heard;
-        slider->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.f); });
+        slider->onChange.AddListener([&](const HandlerArg& a) { heard.push_back(a.f); });
         Panel("Right", nullptr, {800, 400}, {100, 100})->AddComponent<Button>();
         Panel("Below", nullptr, {400, 100}, {100, 100})->AddComponent<Button>();
 
@@ -364,7 +364,7 @@ TEST_F(UiNavigationTest, TheFocusLetsGoForGoodAndFollowsThePointer) {
         std::function<void()> restore;
     };
     const Case cases[] = {
-        {"hidden", [&] { ao.SetActive(false); }, [&] { ao.SetActive(true); }},
+        {"hidden", [&] { ao.SetShown(false); }, [&] { ao.SetShown(true); }},
         {"not interactable", [&] { a->interactable = false; }, [&] { a->interactable = true; }},
         {"its group not interactable", [&] { ao.AddComponent<UiGroup>()->interactable = false; },
          [&] { ao.GetComponent<UiGroup>()->interactable = true; }},

@@ -23,15 +23,15 @@ protected:
         canvas = canvasObject->AddComponent<Canvas>();
     }
 
-    // An element pinned at `anchor` with its pivot there too, of `size`, offset by `position`.
+    // An element pinned at `anchor` with its origin there too, of `size`, offset by `position`.
     SceneObject* Element(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                        glm::vec2 pivot = {0.5f, 0.5f}) {
+                        glm::vec2 origin = {0.5f, 0.5f}) {
         SceneObject* o = world.CreateObject(name, parent ? parent : canvasObject);
         auto* rt = o->AddComponent<UiRect>();
-        rt->anchorMin = rt->anchorMax = anchor;
-        rt->pivot = pivot;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
+        rt->anchorFrom = rt->anchorTo = anchor;
+        rt->origin = origin;
+        rt->offset = position;
+        rt->sizeOverAnchors = size;
         return o;
     }
     // The same, with an Image so the pointer stops on it; placed by its bottom-left corner.

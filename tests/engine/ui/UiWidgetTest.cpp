@@ -81,8 +81,8 @@ TEST(UiRegistry, WidgetTypesAreRegisteredUnderTheirNames) {
         ASSERT_NE(t, nullptr) << name;
         EXPECT_TRUE(t->isComponent) << name;
     }
-    EXPECT_EQ(Registry::Get().Find("Text")->FindField("raycastTarget")->defaultValue, Json(false));
-    EXPECT_EQ(Registry::Get().Find("Image")->FindField("raycastTarget")->defaultValue, Json(true));
+    EXPECT_EQ(Registry::Get().Find("Text")->FindField("catchesPointer")->defaultValue, Json(false));
+    EXPECT_EQ(Registry::Get().Find("Image")->FindField("catchesPointer")->defaultValue, Json(true));
     EXPECT_EQ(Registry::Get().Find("Text")->FindField("font")->defaultValue, Json("DejaVuSans"));
 }
 
@@ -100,8 +100,8 @@ TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
         {"plain button", [](SceneObject&, SceneObject&, SceneObject&) {}, true},
         {"its label passes the click to it", [](SceneObject&, SceneObject&, SceneObject&) {}, true, true},
         {"interactable off", [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Button>()->interactable = false; }, false},
-        {"hidden parent", [](SceneObject& g, SceneObject&, SceneObject&) { g.SetActive(false); }, false},
-        {"hidden itself", [](SceneObject&, SceneObject& b, SceneObject&) { b.SetActive(false); }, false},
+        {"hidden parent", [](SceneObject& g, SceneObject&, SceneObject&) { g.SetShown(false); }, false},
+        {"hidden itself", [](SceneObject&, SceneObject& b, SceneObject&) { b.SetShown(false); }, false},
         {"button component disabled", [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Button>()->SetEnabled(false); }, false},
         {"group not interactable", [](SceneObject& g, SceneObject&, SceneObject&) { g.AddComponent<UiGroup>()->interactable = false; }, false},
         {"disabled group has no say",
@@ -115,15 +115,15 @@ TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
          false},
         {"covered, clicked by its label", [this](SceneObject& g, SceneObject&, SceneObject&) { Panel("Backdrop", &g, {0, 0}, {1280, 720}); },
          false, true},
-        {"group lets presses through", [](SceneObject& g, SceneObject&, SceneObject&) { g.AddComponent<UiGroup>()->blocksRaycasts = false; },
+        {"group lets presses through", [](SceneObject& g, SceneObject&, SceneObject&) { g.AddComponent<UiGroup>()->catchesPointer = false; },
          false},
         {"its only graphic takes no presses",
-         [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Image>()->raycastTarget = false; }, false},
+         [](SceneObject&, SceneObject& b, SceneObject&) { b.GetComponent<Image>()->catchesPointer = false; }, false},
     };
     for (const Case& c : cases) {
         SceneObject* group = Element("Group", nullptr, {0, 0}, {0, 0}, {1280, 720}, {0, 0});
         SceneObject* button = Panel("Button", group, {100, 100}, {200, 60});
-        button->AddComponent<Button>()->onClick.bindings.push_back(Bind("OnClicked"));
+        button->AddComponent<Button>()->onPress.bindings.push_back(Bind("OnClicked"));
         SceneObject* label = Element("Label", button, {0.5f, 0.5f}, {0, 0}, {100, 20});
         label->AddComponent<Text>()->text = "Play";
         c.arrange(*group, *button, *label);
@@ -141,8 +141,8 @@ TEST_F(UiWidgetTest, ClicksReachOnlyActiveInteractableWidgets) {
 TEST_F(UiWidgetTest, PersonClickNeedsPressAndReleaseOnTheSameUncoveredWidget) {
     SceneObject* a = Panel("A", nullptr, {0, 0}, {100, 100});
     SceneObject* b = Panel("B", nullptr, {200, 0}, {100, 100});
-    a->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(1)));
-    b->AddComponent<Button>()->onClick.bindings.push_back(Bind("Add", false, IntArg(2)));
+    a->AddComponent<Button>()->onPress.bindings.push_back(Bind("Add", false, IntArg(1)));
+    b->AddComponent<Button>()->onPress.bindings.push_back(Bind("Add", false, IntArg(2)));
 
     UiSystem::PointerDown({50, 50});
     EXPECT_TRUE(a->GetComponent<Button>()->IsPressed());
@@ -169,25 +169,25 @@ TEST_F(UiWidgetTest, ToggleFiresOnlyForAPersonsClick) {
     SceneObject* o = Panel("Toggle", nullptr, {0, 0}, {50, 50});
     auto* toggle = o->AddComponent<Toggle>();
     SceneObject* check = Panel("Check", o, {10, 10}, {30, 30});
-    check->GetComponent<Image>()->raycastTarget = false;
+    check->GetComponent<Image>()->catchesPointer = false;
     toggle->graphic = check->GetComponent<Image>();
-    toggle->onValueChanged.bindings.push_back(Bind("SetFlag", true));
+    toggle->onChange.bindings.push_back(Bind("SetFlag", true));
     std::vector<bool> heard;
-    toggle->onValueChanged.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
+    toggle->onChange.AddListener([&](const HandlerArg& a) { heard.push_back(a.b); });
 
-    toggle->isOn = false;
-    toggle->SetIsOnWithoutNotify(true);
-    WriteField(*toggle, "isOn", false);
-    EXPECT_FALSE(toggle->isOn);
+    toggle->on = false;
+    toggle->SetOnQuietly(true);
+    WriteField(*toggle, "on", false);
+    EXPECT_FALSE(toggle->on);
     world.Tick(1.0 / 60);
-    EXPECT_FALSE(check->GetComponent<Image>()->IsEnabled()) << "the check mark follows isOn";
+    EXPECT_FALSE(check->GetComponent<Image>()->IsEnabled()) << "the check mark follows on";
     EXPECT_EQ(TakeCalls(), Calls{});
 
     EXPECT_TRUE(UiSystem::Click(*o));
-    EXPECT_TRUE(toggle->isOn);
+    EXPECT_TRUE(toggle->on);
     EXPECT_TRUE(check->GetComponent<Image>()->IsEnabled());
     PersonClick({5, 5});
-    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(toggle->on);
     EXPECT_EQ(TakeCalls(), (Calls{"SetFlag true", "SetFlag false"}));
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
@@ -199,7 +199,7 @@ protected:
         sliderObject = Panel("Slider", nullptr, {100, 100}, {200, 20});  // x from 100 to 300
         slider = sliderObject->AddComponent<Slider>();
         slider->maxValue = 10.0f;
-        slider->onValueChanged.bindings.push_back(Bind("SetVolume", true));
+        slider->onChange.bindings.push_back(Bind("SetVolume", true));
     }
     SceneObject* sliderObject = nullptr;
     Slider* slider = nullptr;
@@ -215,7 +215,7 @@ TEST_F(UiSliderTest, ValueStaysInRangeAndWholeWhenAsked) {
         {3.6f, true, 4.0f},    {3.4f, true, 3.0f},    {9.7f, true, 10.0f},  {std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
     };
     for (const Case& c : cases) {
-        slider->wholeNumbers = c.whole;
+        slider->wholeSteps = c.whole;
         slider->SetValue(c.set);
         EXPECT_FLOAT_EQ(slider->GetValue(), c.expected) << c.set << (c.whole ? " whole" : "");
     }
@@ -235,11 +235,11 @@ TEST_F(UiSliderTest, DesignerFieldMayComeBeforeTheRange) {
 TEST_F(UiSliderTest, PersonDragSetsValueAlongTheSliderAndFires) {
     auto* fill = Element("Fill", sliderObject, {0, 0}, {0, 0}, {0, 0})->GetComponent<UiRect>();
     slider->fillRect = fill;
-    slider->wholeNumbers = false;
+    slider->wholeSteps = false;
 
     UiSystem::PointerDown({250, 110});  // three quarters along
     EXPECT_FLOAT_EQ(slider->GetValue(), 7.5f);
-    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.75f);
+    EXPECT_FLOAT_EQ(fill->anchorTo.x, 0.75f);
     UiSystem::PointerMove({150, 500});  // dragging keeps going off the slider, by x only
     EXPECT_FLOAT_EQ(slider->GetValue(), 2.5f);
     UiSystem::PointerMove({150, 500});  // no change, no event
@@ -250,7 +250,7 @@ TEST_F(UiSliderTest, PersonDragSetsValueAlongTheSliderAndFires) {
     EXPECT_EQ(TakeCalls(), (Calls{"SetVolume " + std::to_string(7.5f), "SetVolume " + std::to_string(2.5f),
                                   "SetVolume " + std::to_string(10.0f)}));
 
-    slider->wholeNumbers = true;
+    slider->wholeSteps = true;
     UiSystem::PointerDown({213, 110});  // 5.65 rounds to 6
     UiSystem::PointerUp({213, 110});
     EXPECT_FLOAT_EQ(slider->GetValue(), 6.0f);
@@ -275,8 +275,8 @@ protected:
         field->textComponent = shown->AddComponent<Text>();
         field->placeholder = hint->AddComponent<Text>();
         field->placeholder->text = "Enter name...";
-        field->onValueChanged.bindings.push_back(Bind("SetName", true));
-        field->onEndEdit.bindings.push_back(Bind("Add", false, IntArg(0)));
+        field->onChange.bindings.push_back(Bind("SetName", true));
+        field->onEditEnded.bindings.push_back(Bind("Add", false, IntArg(0)));
     }
     SceneObject* fieldObject = nullptr;
     InputField* field = nullptr;
@@ -301,7 +301,7 @@ TEST_F(UiInputFieldTest, TextFromCodeFiresNothingButIsShown) {
 
 TEST_F(UiInputFieldTest, TypingFiresChangesAndEndingFiresEndEdit) {
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
+    field->onEditEnded.AddListener([&](const HandlerArg& a) { ended.push_back(a.s); });
     field->TypeText("Jo");
     field->Backspace();
     field->TypeText("ane\n");
@@ -353,7 +353,7 @@ TEST_F(UiInputFieldTest, CharacterLimitCountsCharactersNotBytes) {
         {"abc", "d", "abc"},
         {"", "ab", "ab"},
     };
-    field->characterLimit = 3;
+    field->maxLength = 3;
     for (const Case& c : cases) {
         field->text = c.before;
         field->TypeText(c.typed);
@@ -363,7 +363,7 @@ TEST_F(UiInputFieldTest, CharacterLimitCountsCharactersNotBytes) {
     field->text = "é😀";
     field->Backspace();
     EXPECT_EQ(field->text, "é") << "backspace takes a whole character";
-    field->characterLimit = 0;
+    field->maxLength = 0;
     EXPECT_TRUE(UiSystem::TypeInto(*fieldObject, "a longer name than three"));
     EXPECT_EQ(field->text, "a longer name than three");
 }
@@ -390,7 +390,7 @@ TEST_F(UiInputFieldTest, TypingDropsMalformedBytesAndLineBreaks) {
         {"the limit counts only what gets in", 3, "", "\xC2\x85" "a\x80\xE2\x80\xA8" "bcd", "abc"},
     };
     for (const Case& c : cases) {
-        field->characterLimit = c.limit;
+        field->maxLength = c.limit;
         field->text = c.before;
         field->TypeText(c.typed);
         EXPECT_EQ(field->text, c.after) << c.what;
@@ -413,9 +413,9 @@ TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
         const char* handler;
         bool accepted;
     } const cases[] = {
-        {toggle, "onValueChanged", "SetFlag", true},  {toggle, "onValueChanged", "SetName", false},
-        {slider, "onValueChanged", "SetVolume", true}, {slider, "onValueChanged", "SetFlag", false},
-        {input, "onEndEdit", "SetName", true},         {input, "onValueChanged", "SetVolume", false},
+        {toggle, "onChange", "SetFlag", true},  {toggle, "onChange", "SetName", false},
+        {slider, "onChange", "SetVolume", true}, {slider, "onChange", "SetFlag", false},
+        {input, "onEditEnded", "SetName", true},         {input, "onChange", "SetVolume", false},
     };
     for (const Case& c : cases) {
         const FieldInfo* f = c.widget->GetType().FindField(c.field);
@@ -426,7 +426,7 @@ TEST_F(UiWidgetTest, DynamicBindingsMustTakeTheWidgetsValue) {
     }
     // A fixed argument written by the designer reaches the handler on a click.
     SceneObject* b = Panel("B", nullptr, {0, 0}, {10, 10});
-    WriteField(*b->AddComponent<Button>(), "onClick",
+    WriteField(*b->AddComponent<Button>(), "onPress",
                Json::array({{{"target", "@Probe"}, {"type", "UiTestProbe"}, {"handler", "Add"}, {"arg", 3}}}));
     EXPECT_TRUE(UiSystem::Click(*b));
     EXPECT_EQ(TakeCalls(), Calls{"Add 3"});
@@ -454,7 +454,7 @@ TEST_F(UiWidgetTest, ABindingCycleIsStoppedWhereItClosesWithALoggedError) {
             SceneObject* o = Panel(name, nullptr, {0, 0}, {10, 10});
             buttons.push_back(o->AddComponent<Button>());
         }
-        for (std::size_t i = 0; i < buttons.size(); ++i) WriteField(*buttons[i], "onClick", pressOf(c.buttons[i].second));
+        for (std::size_t i = 0; i < buttons.size(); ++i) WriteField(*buttons[i], "onPress", pressOf(c.buttons[i].second));
         Log::TakeLines();
         buttons[0]->Press();
         EXPECT_EQ(TakeCalls().size(), c.clicks) << "each button's probe binding ran once";
@@ -480,9 +480,9 @@ TEST_F(UiWidgetTest, FillAmountIsAlwaysWithinZeroAndOne) {
         EXPECT_FLOAT_EQ(image->GetFillAmount(), c.expected) << "SetFillAmount " << c.set;
         image->SetFillAmount(0.5f);
         if (!std::isnan(c.set)) {
-            WriteField(*image, "fillAmount", c.set);
+            WriteField(*image, "fill", c.set);
             EXPECT_FLOAT_EQ(image->GetFillAmount(), c.expected) << "field " << c.set;
-            EXPECT_FLOAT_EQ(ReadField(*image, "fillAmount").get<float>(), c.expected);
+            EXPECT_FLOAT_EQ(ReadField(*image, "fill").get<float>(), c.expected);
         }
     }
 }

@@ -83,7 +83,7 @@ public:
             for (auto* f : engine.GetWorld().FindAll<FirstPersonController>())
                 if (f->GetSceneObject().IsActiveInScene()) rig = f;
             SceneObject* head = engine.GetWorld().Find(headPath);
-            Camera* camera = Camera::Main();
+            Camera* camera = Camera::Primary();
             if (!rig || !head || !camera) {
                 Frames(1);
                 continue;
@@ -134,12 +134,12 @@ private:
         desktop.HandleEvent(e);
     }
     static bool StrikesThug(const Ray& ray) {
-        RaycastHitInfo hit;
-        if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers) || !hit.transform) return false;
+        RayHitInfo hit;
+        if (!Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) || !hit.transform) return false;
         const Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
         if (!zone) return false;
         const DamageManager* person = zone->damageManage.Get();
-        if (!person) person = zone->GetSceneObject().GetComponentInParent<DamageManager>();
+        if (!person) person = zone->GetSceneObject().FindInParents<DamageManager>();
         return person && person->IsThug() && !person->isDead;
     }
 

@@ -61,14 +61,14 @@ protected:
     }
     // The hit zone of a person's body part ("Body/Torso/..." or the zone's object name).
     static Hit_Body* Zone(DamageManager* person, const std::string& part) {
-        for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>(true))
+        for (Hit_Body* z : person->GetSceneObject().FindAllInChildren<Hit_Body>(true))
             if (z->GetSceneObject().GetName() == part) return z;
         ADD_FAILURE() << "no zone " << part;
         return nullptr;
     }
     // A shot on the zone from two metres in front of it, as the rifle's ray would report it.
     static void Shoot(Hit_Body* zone) {
-        RaycastHitInfo hit;
+        RayHitInfo hit;
         hit.transform = &zone->GetTransform();
         hit.sceneObject = &zone->GetSceneObject();
         hit.point = zone->GetTransform().GetPosition() + glm::vec3(0, 0, 0.1f);

@@ -168,7 +168,7 @@ TEST_F(CombatLevelTest, TheHitSoundIsPositionalAndSlowsWithTheGameButNotBelowHal
     sound->Sounds = {ClipRef{"hit_body"}, ClipRef{"hit_head"}};
     Time::SetTimeScale(0.2f);
     Frames(1);
-    EXPECT_FLOAT_EQ(source->spatialBlend, 1.0f);
+    EXPECT_FLOAT_EQ(source->positionalMix, 1.0f);
     EXPECT_FLOAT_EQ(source->pitch, 0.5f);
     EXPECT_EQ(Played("hit_body") + Played("hit_head"), 1);
     Time::SetTimeScale(0.8f);

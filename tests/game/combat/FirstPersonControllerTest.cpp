@@ -36,7 +36,7 @@ protected:
         SceneObject* reload = W().CreateObject("Reload", rig);
         AudioSource* reloadSource = reload->AddComponent<AudioSource>();
         SceneObject* eye = W().CreateObject("Eye", rig);
-        eye->SetTag("MainCamera");
+        eye->SetTag("PlayerView");
         eye->GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
         eye->AddComponent<Camera>();
         FirstPersonController* c = rig->AddComponent<FirstPersonController>();
@@ -99,13 +99,13 @@ TEST_F(RigTest, TheZoneGetsTheWholeHitRecordOfTheRayThroughTheScreenCentre) {
     RecordingZone* zone = Target({0.0f, 1.6f, 10.0f});
     Press("Fire1");
     ASSERT_EQ(zone->hits.size(), 1u);
-    const RaycastHitInfo& hit = zone->hits[0];
+    const RayHitInfo& hit = zone->hits[0];
     const glm::vec3 eye = rig->GetCamera()->GetTransform().GetPosition();
     EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);  // the box's near face, straight ahead of the eye
     EXPECT_NEAR(hit.point.x, eye.x, 1e-3f);
     EXPECT_NEAR(hit.point.y, eye.y, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-    EXPECT_NEAR(hit.distance, 9.5f - rig->GetCamera()->GetLens().nearClipPlane, 1e-2f);
+    EXPECT_NEAR(hit.distance, 9.5f - rig->GetCamera()->GetLens().nearDistance, 1e-2f);
     EXPECT_EQ(hit.transform, &zone->GetTransform());
     EXPECT_EQ(hit.collider, zone->GetSceneObject().GetComponent<BoxCollider>());
 }
@@ -464,7 +464,7 @@ TEST_P(RigMotion, AShotShakesTheOverlayAndTheGunInViewUnlessMotionIsReduced) {
     AccessibilityPrefs::SetReducedMotion(reduced);
     FirstPersonController* rig = MakeRig();
     SceneObject& scope = scopeAnim->GetSceneObject();
-    scope.AddComponent<UiRect>()->anchoredPosition = {0.0f, 0.0f};
+    scope.AddComponent<UiRect>()->offset = {0.0f, 0.0f};
     scope.AddComponent<UiGroup>();
     scope.AddComponent<ScopeView>()->recoilKick = 30.0f;
     SceneObject* mount = W().CreateObject("GunMount", &rig->GetCamera()->GetSceneObject());
@@ -473,7 +473,7 @@ TEST_P(RigMotion, AShotShakesTheOverlayAndTheGunInViewUnlessMotionIsReduced) {
     mount->AddComponent<GunInView>()->model = mount->GetChildren()[0].get();
     Frames(2);
     Press("Fire1");
-    const float overlay = scope.GetComponent<UiRect>()->anchoredPosition.y;
+    const float overlay = scope.GetComponent<UiRect>()->offset.y;
     const float gunBack = 0.4f - mount->GetTransform().GetLocalPosition().z;
     EXPECT_EQ(Played("shot"), 1) << "the shot itself is the same";
     EXPECT_TRUE(scopeAnim->IsInState("Recoil")) << "the recoil still cycles";

@@ -81,12 +81,12 @@ TEST_F(RifleRangeTest, TheCreatedRigAimsThroughTheLevelsScopeWhichIsSeenOnlyWhil
     EXPECT_EQ(rig->scopeAnim.Get(), c->sniperScope->GetComponent<Animator>());
     EXPECT_TRUE(rig->canShoot);
     EXPECT_FLOAT_EQ(rig->m_MouseLook.XSensitivity, 0.4f);
-    EXPECT_EQ(rig->GetCamera(), Camera::Main());
+    EXPECT_EQ(rig->GetCamera(), Camera::Primary());
 
     ScopeView* view = c->sniperScope->GetComponent<ScopeView>();
     ASSERT_NE(view, nullptr);
-    SceneObject* model = c->player->GetTransform().Find("MainCamera/SniperScope/Model") ?
-                             &c->player->GetTransform().Find("MainCamera/SniperScope/Model")->GetSceneObject() : nullptr;
+    SceneObject* model = c->player->GetTransform().Find("PlayerView/SniperScope/Model") ?
+                             &c->player->GetTransform().Find("PlayerView/SniperScope/Model")->GetSceneObject() : nullptr;
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(view->IsLookingThrough());
     EXPECT_TRUE(model->IsActiveInScene());
@@ -118,20 +118,20 @@ TEST_F(RifleRangeTest, TheHipViewHasACentreMarkAndTheRifleKeepsClearOfTheCentre)
     EXPECT_TRUE(mark.IsActiveInScene());
 
     Camera* camera = c->player->GetComponent<FirstPersonController>()->GetCamera();
-    Transform* model = c->player->GetTransform().Find("MainCamera/SniperScope/Model");
+    Transform* model = c->player->GetTransform().Find("PlayerView/SniperScope/Model");
     ASSERT_TRUE(camera && model);
     camera->fieldOfView = 60.0f;
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2520, 1080), glm::ivec2(1024, 768)}) {
         Screen::SetSize(size.x, size.y);
         glm::vec2 low(1.0f), high(0.0f);
         int parts = 0;
-        for (MeshRenderer* part : model->GetSceneObject().GetComponentsInChildren<MeshRenderer>()) {
+        for (MeshRenderer* part : model->GetSceneObject().FindAllInChildren<MeshRenderer>()) {
             ++parts;
             // The part's box in its own space: the unit cube, or 2 high for the cylinder and capsule.
             const float halfHeight = part->mesh == MeshShape::Cube ? 0.5f : 1.0f;
             for (int k = 0; k < 8; ++k) {
                 const glm::vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? halfHeight : -halfHeight, (k & 4) ? 0.5f : -0.5f);
-                const glm::vec3 v = camera->ViewportOf(part->GetTransform().TransformPoint(corner));
+                const glm::vec3 v = camera->ViewportOf(part->GetTransform().ToWorld(corner));
                 ASSERT_GT(v.z, 0.0f) << "a part behind the eye";
                 low = glm::min(low, glm::vec2(v));
                 high = glm::max(high, glm::vec2(v));
@@ -177,18 +177,18 @@ protected:
 
 TEST_F(LooksTest, OpeningTheSkinChooserShowsAndStoresSkinZeroAfterAnotherWasChosen) {
     SceneObject* chooser = W().CreateObject("Chooser");
-    chooser->SetActive(false);
+    chooser->SetShown(false);
     std::vector<Ref<SceneObject>> models;
     for (int i = 0; i < 4; ++i) models.emplace_back(W().CreateObject("Skin" + std::to_string(i), chooser));
     GunSkins* skins = chooser->AddComponent<GunSkins>();
     skins->guns = models;
-    chooser->SetActive(true);
+    chooser->SetShown(true);
     skins->ActiveGun(3);
     EXPECT_EQ(PlayerPrefsManager::GetCurrentlySelectedSkinPref(), 3);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(models[std::size_t(i)]->IsActiveFlag(), i == 3);
 
-    chooser->SetActive(false);
-    chooser->SetActive(true);
+    chooser->SetShown(false);
+    chooser->SetShown(true);
     EXPECT_EQ(PlayerPrefsManager::GetCurrentlySelectedSkinPref(), 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(models[std::size_t(i)]->IsActiveFlag(), i == 0);
 
@@ -202,10 +202,10 @@ TEST_F(LooksTest, TheGunTakesTheChosenSkinsMaterialOnItsOwnRendererOrTheOneOfIts
     const std::vector<Material> mats = Palette(4);
     for (const bool ownRenderer : {true, false}) {
         SceneObject* gun = W().CreateObject(ownRenderer ? "Gun" : "GunOfParts");
-        gun->SetActive(false);
+        gun->SetShown(false);
         MeshRenderer* renderer = ownRenderer ? gun->AddComponent<MeshRenderer>() : Renderer("Body", gun);
         gun->AddComponent<ApplyGunTexture>()->mats = mats;
-        gun->SetActive(true);
+        gun->SetShown(true);
         EXPECT_EQ(Material::Of(*renderer), mats[2]) << (ownRenderer ? "own renderer" : "a part's renderer");
     }
 }
@@ -216,12 +216,12 @@ TEST_F(LooksTest, SceneryDrawsItsLookAgainEachTimeItIsShown) {
     std::set<int> drawnAcrossProps;
     for (int i = 0; i < 12; ++i) {
         SceneObject* prop = W().CreateObject("Prop" + std::to_string(i));
-        prop->SetActive(false);
+        prop->SetShown(false);
         MeshRenderer* renderer = prop->AddComponent<MeshRenderer>();
         CoverTexture* cover = prop->AddComponent<CoverTexture>();
         cover->mats = mats;
         cover->renderer = renderer;
-        prop->SetActive(true);
+        prop->SetShown(true);
         ASSERT_GE(cover->index, 0);
         ASSERT_LT(cover->index, 5);
         EXPECT_EQ(Material::Of(*renderer), mats[std::size_t(cover->index)]);
@@ -232,8 +232,8 @@ TEST_F(LooksTest, SceneryDrawsItsLookAgainEachTimeItIsShown) {
     CoverTexture* one = W().FindFirst<CoverTexture>();
     std::set<int> drawnAcrossShowings;
     for (int i = 0; i < 12; ++i) {
-        one->GetSceneObject().SetActive(false);
-        one->GetSceneObject().SetActive(true);
+        one->GetSceneObject().SetShown(false);
+        one->GetSceneObject().SetShown(true);
         drawnAcrossShowings.insert(one->index);
     }
     EXPECT_GT(drawnAcrossShowings.size(), 1u) << "re-showing never changed the look";

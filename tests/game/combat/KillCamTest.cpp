@@ -100,7 +100,7 @@ TEST_F(KillCamTest, WatchedSkippedOrOffTheCompletionComesFourSecondsAfterTheLast
         SCOPED_TRACE(row.what);
         if (!row.setting) ProfileStore::DeleteKey(KillCamSetting::KillCamPref);
         StartLevel(1, row.setting);
-        Camera* rifle = Camera::Main();
+        Camera* rifle = Camera::Primary();
         ASSERT_NE(rifle, nullptr);
         ASSERT_TRUE(Shoot("Level 1/Thug1"));
 
@@ -134,9 +134,9 @@ TEST_F(KillCamTest, WatchedSkippedOrOffTheCompletionComesFourSecondsAfterTheLast
 
         // Back at the rifle as it was: the completion screen is seen through the rig's camera.
         EXPECT_FALSE(Cam().IsPlaying());
-        EXPECT_EQ(Camera::Main(), rifle);
+        EXPECT_EQ(Camera::Primary(), rifle);
         EXPECT_EQ(Camera::Viewing(), rifle);
-        EXPECT_TRUE(rifle->IsActiveAndEnabled());
+        EXPECT_TRUE(rifle->IsLive());
         const glm::quat aim = rifle->GetTransform().GetRotation();
         if (!firstAim) firstAim = aim;
         EXPECT_GT(std::abs(glm::dot(aim, *firstAim)), 1.0f - 1e-6f) << "aimed as without the kill cam";
@@ -157,7 +157,7 @@ TEST_F(KillCamTest, TheBulletFliesAlongTheShotsRayToTheHitPointWithTheCameraBehi
     StartLevel(1, true);
     const glm::vec3 head = World::Current().Find("Level 1/Thug1/Body/Neck/Head")->GetTransform().GetPosition();
     ASSERT_TRUE(Shoot("Level 1/Thug1"));
-    const Ray ray = Camera::Main()->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
+    const Ray ray = Camera::Primary()->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
     const float hitAt = glm::dot(head - ray.origin, ray.direction);
     SceneObject* bullet = Cam().bullet.Get();
     ASSERT_NE(bullet, nullptr);
@@ -228,7 +228,7 @@ TEST_F(KillCamTest, AClickOrTheSkipHandlerEndsItAndNothingStartsItAgain) {
     ASSERT_TRUE(Shoot("Level 1/Thug1"));
     Step(R"({"call": "KillCam.Skip"})");
     EXPECT_FALSE(Cam().IsPlaying());
-    EXPECT_EQ(Camera::Viewing(), Camera::Main());
+    EXPECT_EQ(Camera::Viewing(), Camera::Primary());
     Step(R"({"frames": 1})");
     EXPECT_EQ(World::Current().Find("KillCamFigure"), nullptr);
 }

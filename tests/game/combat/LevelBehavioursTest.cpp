@@ -79,7 +79,7 @@ TEST_F(HostageThrowTest, AThrowerShotInMidThrowHasAlreadyLetGo) {
     Build(100);
     throwScript->Push();
     thug->ApplyDamage(100, 0);
-    throwScript->GetSceneObject().SetActive(false);  // where the countdown rides on the thrower
+    throwScript->GetSceneObject().SetShown(false);  // where the countdown rides on the thrower
     Play(0.6);
     EXPECT_TRUE(hostage->isDead);
 }
@@ -228,9 +228,9 @@ TEST_F(CombatLevelTest, EachPersonShowsOneHairAndOneFaceAndPeopleDiffer) {
 TEST_F(CombatLevelTest, APersonWithoutVariantsKeepsItsModelAsDesigned) {
     SceneObject* o = GetWorld().CreateObject("Plain");
     SceneObject* hat = GetWorld().CreateObject("Hat", o);
-    o->SetActive(false);
+    o->SetShown(false);
     o->AddComponent<RandomBody>();
-    o->SetActive(true);
+    o->SetShown(true);
     EXPECT_TRUE(hat->IsActiveFlag());
 }
 
@@ -240,10 +240,10 @@ TEST_F(CombatLevelTest, APersonWithoutVariantsKeepsItsModelAsDesigned) {
 namespace cw::test {
 namespace {
 
-// Where a limb hanging from its pivot points, in the person's own space.
-glm::vec3 LimbDirection(DamageManager* person, const std::string& pivot) {
-    Transform* t = person->GetTransform().Find(pivot);
-    EXPECT_NE(t, nullptr) << pivot;
+// Where a limb hanging from its origin points, in the person's own space.
+glm::vec3 LimbDirection(DamageManager* person, const std::string& origin) {
+    Transform* t = person->GetTransform().Find(origin);
+    EXPECT_NE(t, nullptr) << origin;
     return t ? glm::inverse(person->GetTransform().GetRotation()) * (t->GetRotation() * glm::vec3(0, -1, 0)) : glm::vec3(0);
 }
 
@@ -252,13 +252,13 @@ TEST_F(CombatLevelTest, TheAnimatorsStatesAndAWalkVisiblyMoveTheFigure) {
     Frames(2);
     EXPECT_LT(LimbDirection(thug, "Body/RightArm").y, -0.9f) << "standing, the arms hang";
     auto* animator = thug->GetSceneObject().GetComponent<Animator>();
-    animator->SetTrigger("Shoot");
+    animator->Trigger("Shoot");
     Frames(2);
     EXPECT_GT(LimbDirection(thug, "Body/RightArm").z, 0.9f) << "shooting, the gun arm points ahead";
-    animator->SetTrigger("Action");
+    animator->Trigger("Action");
     Frames(2);
     EXPECT_GT(LimbDirection(thug, "Body/LeftArm").y, 0.5f) << "alarmed, the arms go up";
-    animator->SetTrigger("Throw");
+    animator->Trigger("Throw");
     Play(0.8);
     EXPECT_GT(LimbDirection(thug, "Body/LeftArm").z, 0.8f) << "throwing, both arms drive forward";
     EXPECT_GT(LimbDirection(thug, "Body/RightArm").z, 0.8f);

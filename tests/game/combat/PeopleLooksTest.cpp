@@ -73,7 +73,7 @@ TEST_F(PeopleLooksTest, EachRoleHasItsOwnHeadwearOutlineAndShirtPattern) {
                 EXPECT_TRUE(top == MeshShape::Cylinder || top == MeshShape::Cube) << hair->GetName() << " is round-topped";
             else
                 EXPECT_EQ(top, MeshShape::Sphere) << hair->GetName() << " is not round-topped";
-            EXPECT_TRUE(hair->GetComponentsInChildren<Collider>(true).empty()) << hair->GetName() << " catches shots";
+            EXPECT_TRUE(hair->FindAllInChildren<Collider>(true).empty()) << hair->GetName() << " catches shots";
         }
         EXPECT_EQ(shown, 1) << "one headwear at a time";
         // The zones as they were: the head (0) on the head's sphere, the body (1) on the torso.
@@ -125,7 +125,7 @@ TEST_F(PeopleLooksTest, TheDeadBodyWearsThePersonsClothesAndFallsWhereHeStood) {
             EXPECT_LT(body->GetTransform().Find("Neck")->GetPosition().y, 0.3f);
             EXPECT_NEAR(glm::distance(body->GetTransform().GetPosition(), glm::vec3(2, 0, 5)), 0.0f, 1e-4f);
             EXPECT_NEAR(std::abs(glm::dot(body->GetTransform().GetRotation(), facing)), 1.0f, 1e-4f);
-            body->SetActive(false);
+            body->SetShown(false);
         }
     }
 }

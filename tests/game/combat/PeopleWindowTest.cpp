@@ -95,9 +95,9 @@ protected:
         loop->GetRenderer().SetShadows(false);
         int w = 0, h = 0;
         const std::vector<unsigned char> with = Draw(w, h);
-        figure.SetActive(false);
+        figure.SetShown(false);
         const std::vector<unsigned char> without = Draw(w, h);
-        figure.SetActive(true);
+        figure.SetShown(true);
         loop->GetRenderer().SetShadows(true);
         Save(name, w, h, with);
         Changed c;
@@ -118,7 +118,7 @@ protected:
     }
     // The player's camera turned on `point` and zoomed in as the scope does.
     void LookAt(const glm::vec3& point, float fieldOfView) {
-        Camera* camera = Camera::Main();
+        Camera* camera = Camera::Primary();
         ASSERT_NE(camera, nullptr);
         camera->GetTransform().LookAt(point);
         camera->fieldOfView = fieldOfView;

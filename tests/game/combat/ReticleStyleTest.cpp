@@ -23,7 +23,7 @@ protected:
         const std::string path = "Canvas/GameplayScreen/SniperScope/Scopes/Gun" + std::to_string(gun) + "/Lens/Reticle/" + mark;
         SceneObject* o = GetWorld().Find(path);
         if (!o) throw std::runtime_error(path + " is not in the story scene");
-        return {o->GetComponent<UiRect>()->sizeDelta, o->GetComponent<Image>()->color};
+        return {o->GetComponent<UiRect>()->sizeOverAnchors, o->GetComponent<Image>()->color};
     }
     void StartLevel(int gun) {
         PlayerPrefsManager::SetCurrentlySelectedGun(gun);

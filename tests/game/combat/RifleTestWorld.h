@@ -20,8 +20,8 @@ namespace cw::test {
 class RecordingZone : public Hit_Body {
 public:
     static void Register(TypeBuilder<RecordingZone>& t) { t.Base<Hit_Body>(); }
-    void OnHit(const RaycastHitInfo& hit) override { hits.push_back(hit); }
-    std::vector<RaycastHitInfo> hits;
+    void OnHit(const RayHitInfo& hit) override { hits.push_back(hit); }
+    std::vector<RayHitInfo> hits;
 };
 
 class RifleRangeTest : public LevelEngineTest {

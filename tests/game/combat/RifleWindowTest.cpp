@@ -191,7 +191,7 @@ TEST_F(RifleWindowTest, TheGunIsHeldInViewAndARightClickLooksThroughItsScopeWith
     MouseButton(SDL_BUTTON_RIGHT, false, centre);
     RunFor(2.5);
     ASSERT_TRUE(rig->zoomToggle) << "the right click did not zoom";
-    EXPECT_LT(Camera::Main()->fieldOfView, 25.0f);
+    EXPECT_LT(Camera::Primary()->fieldOfView, 25.0f);
     const Picture zoomed = Shot("rifle_scope_view");
     EXPECT_GT(zoomed.DarkShare(kEdgeMin, kEdgeMax), 0.95f) << "no scope bars beside the lens";
     EXPECT_LT(zoomed.DarkShare(kGunMin, kGunMax), 0.5f) << "the gun model fills the lens";
@@ -230,7 +230,7 @@ TEST_F(RifleWindowTest, EveryGunHasAReticleOfItsOwn) {
         for (int other = 0; other < kGuns; ++other) {
             std::string path = kScope;
             path += "/Scopes/Gun" + std::to_string(other);
-            world.Find(path)->SetActive(other == g);
+            world.Find(path)->SetShown(other == g);
         }
         Redraw();
         const Picture p = Shot("rifle_reticle_gun" + std::to_string(g));
@@ -320,12 +320,12 @@ TEST_F(RifleWindowTest, AMoveAClickOrAKeyShowsInThePictureOfTheFrameItArrivesIn)
 
     // A button: the zoom begins in the frame of the right click.
     before = Shot("latency_before_zoom");
-    const float fieldOfView = Camera::Main()->fieldOfView;
+    const float fieldOfView = Camera::Primary()->fieldOfView;
     const glm::ivec2 centre = WindowPoint({640.0f, 360.0f});
     MouseButton(SDL_BUTTON_RIGHT, true, centre);
     loop->Step(kStep);
     after = Shot("latency_after_zoom");
-    EXPECT_LT(Camera::Main()->fieldOfView, fieldOfView) << "the zoom waited for a later frame";
+    EXPECT_LT(Camera::Primary()->fieldOfView, fieldOfView) << "the zoom waited for a later frame";
     EXPECT_GT(changedPixels(before, after), 100) << "the zoom is not in this frame's picture";
     MouseButton(SDL_BUTTON_RIGHT, false, centre);
 }

@@ -129,7 +129,7 @@ TEST_F(RailScopeTest, TheSlideOfADragIsTheSameAtEveryFrameRate) {
         input->Hold(ScriptedInput{.axes = {{"Mouse X", 50.0f / float(frames)}}}, frames);
         Frames(frames, 1.0 / fps);
         slides.push_back(s->GetTransform().GetPosition().x);
-        s->GetSceneObject().SetActive(false);
+        s->GetSceneObject().SetShown(false);
     }
     EXPECT_NEAR(slides[0], 50.0f * 0.4f / 60.0f, 1e-4f) << "as the rule slid at 60 frames a second";
     EXPECT_NEAR(slides[0], slides[1], 1e-4f);
@@ -209,16 +209,16 @@ TEST_F(RailScopeTest, StoryTwoLevelTwoIsPlayedThroughTheRailScopeWithItsLimitsAn
     c->OkButton();
     ASSERT_TRUE(c->player);
     Frames(2);
-    const glm::vec3 eye = c->player->GetTransform().Find("MainCamera")->GetPosition();
+    const glm::vec3 eye = c->player->GetTransform().Find("PlayerView")->GetPosition();
 
     auto* setup = GetWorld().FindFirst<RailScopeSetup>();
     ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->HasTakenOver());
     SniperController* s = setup->railScope.Get();
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->IsActiveAndEnabled());
+    EXPECT_TRUE(s->IsLive());
     EXPECT_FALSE(c->player->IsActiveFlag()) << "the rig is put away";
-    EXPECT_EQ(Camera::Main(), s->GetSceneObject().GetComponent<Camera>());
+    EXPECT_EQ(Camera::Primary(), s->GetSceneObject().GetComponent<Camera>());
     EXPECT_NEAR(glm::distance(s->GetTransform().GetPosition(), eye), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(s->maxX, eye.x + setup->rightLimit);
     EXPECT_FLOAT_EQ(s->minX, eye.x - setup->leftLimit);

@@ -110,17 +110,17 @@ TEST_F(AssetContentTest, EveryLevelRootHasWhatItsLevelAndItsBehavioursNeed) {
             for (const auto& env : level->environments) EXPECT_TRUE(env) << "an environment reference is empty";
             EXPECT_NE(root->GetComponent<LevelProgress>(), nullptr);
             int thugs = 0;
-            for (DamageManager* d : root->GetComponentsInChildren<DamageManager>(true))
+            for (DamageManager* d : root->FindAllInChildren<DamageManager>(true))
                 thugs += d->type == DamageManager::Role::Thug;
             EXPECT_GT(thugs, 0);
-            for (LevelFour* t : root->GetComponentsInChildren<LevelFour>(true))
+            for (LevelFour* t : root->FindAllInChildren<LevelFour>(true))
                 EXPECT_TRUE(t->thug && t->thug2 && t->citizen) << "the hostage throw misses one of its people";
-            for (SCLevel01* light : root->GetComponentsInChildren<SCLevel01>(true)) {
+            for (SCLevel01* light : root->FindAllInChildren<SCLevel01>(true)) {
                 EXPECT_FALSE(light->lookAtObjects.empty()) << "a searchlight with nowhere to look";
                 for (const auto& point : light->lookAtObjects) EXPECT_TRUE(point);
             }
             // People standing still have no points; a walk needs somewhere to go.
-            for (PathFollower* walker : root->GetComponentsInChildren<PathFollower>(true))
+            for (PathFollower* walker : root->FindAllInChildren<PathFollower>(true))
                 EXPECT_NE(walker->points.size(), 1u) << walker->GetSceneObject().GetPath() << " walks to where it stands";
         }
     }
@@ -146,13 +146,13 @@ TEST_F(AssetContentTest, EachLevelRootHasTheSpecialsItsRowOfTheLevelTableNames) 
 
             SceneObject* hostage = GetWorld().Find(name + "/Hostage");
             EXPECT_EQ(hostage != nullptr, row.contains("hostage"));
-            EXPECT_EQ(root->GetComponentsInChildren<LevelFour>(true).size(), row.contains("hostage") ? 1u : 0u);
+            EXPECT_EQ(root->FindAllInChildren<LevelFour>(true).size(), row.contains("hostage") ? 1u : 0u);
 
             int shooters = 0;
-            for (EnemyShoot* gun : root->GetComponentsInChildren<EnemyShoot>(true)) shooters += gun->opponent ? 1 : 0;
+            for (EnemyShoot* gun : root->FindAllInChildren<EnemyShoot>(true)) shooters += gun->opponent ? 1 : 0;
             EXPECT_EQ(shooters, row.value("shootOut", false) ? 1 : 0);
 
-            const auto rails = root->GetComponentsInChildren<RailScopeSetup>(true);
+            const auto rails = root->FindAllInChildren<RailScopeSetup>(true);
             ASSERT_EQ(rails.size(), row.contains("railScope") ? 1u : 0u);
             if (!rails.empty()) {
                 const Json& limits = row["railScope"];
@@ -244,7 +244,7 @@ TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
             bool left = false, right = false;
             const Transform& spawn = level->playerInsPos->GetTransform();
             const glm::vec3 forward = spawn.Forward(), across = spawn.Right();
-            for (DamageManager* d : root->GetComponentsInChildren<DamageManager>(true)) {
+            for (DamageManager* d : root->FindAllInChildren<DamageManager>(true)) {
                 if (d->type != DamageManager::Role::Thug) continue;
                 ++thugs;
                 const glm::vec3 to = d->GetTransform().GetPosition() - spawn.GetPosition();
@@ -265,10 +265,10 @@ TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
             if (Says(hint, "minimap")) {
                 EXPECT_TRUE(level->useMinimap) << "the hint points to a minimap the level hides";
             }
-            EXPECT_EQ(Says(hint, "rail"), !root->GetComponentsInChildren<SniperController>(true).empty()) << "the rail scope";
+            EXPECT_EQ(Says(hint, "rail"), !root->FindAllInChildren<SniperController>(true).empty()) << "the rail scope";
             EXPECT_EQ(Says(hint, "your left"), left) << "a thug off to the left";
             EXPECT_EQ(Says(hint, "your right"), right) << "a thug off to the right";
-            EXPECT_EQ(Says(hint, "throw"), !root->GetComponentsInChildren<LevelFour>(true).empty()) << "the hostage throw";
+            EXPECT_EQ(Says(hint, "throw"), !root->FindAllInChildren<LevelFour>(true).empty()) << "the hostage throw";
         }
     }
 }

@@ -118,7 +118,7 @@ std::vector<unsigned char> DrawLevel(int level, std::string& error) {
         error = "no briefing OK button";
         return {};
     }
-    ok->GetComponent<Button>()->onClick.Raise();
+    ok->GetComponent<Button>()->onPress.Raise();
     for (int i = 0; i < 30; ++i) loop.Step(kStep, false, i >= 28);
     if (!GameStateManager::isGameRunning) {
         error = "play did not start after the briefing";

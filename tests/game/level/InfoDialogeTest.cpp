@@ -20,7 +20,7 @@ protected:
         dialog = root->AddComponent<InfoDialoge>();
         dialog->infoText = text;
         dialog->infoDialogeMenu = panel;
-        panel->SetActive(false);
+        panel->SetShown(false);
     }
     SceneObject* Screen(const std::string& name) { return world.CreateObject(name); }
     // The screen that keeps a list of objects for the dialog to hide.
@@ -42,7 +42,7 @@ TEST_F(InfoDialogeTest, SingleExtraObjectIsHiddenOnceAtTheClose) {
     EXPECT_FALSE(panel->IsActiveFlag());
     EXPECT_FALSE(offer->IsActiveFlag());
 
-    offer->SetActive(true);
+    offer->SetShown(true);
     dialog->ShowInformation("No video found! Try again later.");
     dialog->HideDialoges();
     EXPECT_FALSE(panel->IsActiveFlag());

@@ -18,11 +18,11 @@ protected:
             raisedAt = Time::GameTime();
         });
         screen = world.CreateObject("LevelFailed");
-        screen->SetActive(false);
+        screen->SetShown(false);
         ring = world.CreateObject("Radial", screen)->AddComponent<Image>();
         countdown = screen->AddComponent<LeveFailWaitRadial>();
         countdown->radial = ring;
-        screen->SetActive(true);
+        screen->SetShown(true);
     }
     void RunFor(double seconds) {
         const int frames = int(seconds * 60.0 + 0.5);
@@ -62,8 +62,8 @@ TEST_F(LeveFailWaitRadialTest, StopPreventsTheEventAndRefillsTheHiddenRadial) {
     EXPECT_EQ(ring->GetFillAmount(), 1.0f);
 
     // Shown again, the screen restarts the countdown from a full, visible radial.
-    screen->SetActive(false);
-    screen->SetActive(true);
+    screen->SetShown(false);
+    screen->SetShown(true);
     EXPECT_TRUE(ring->GetSceneObject().IsActiveFlag());
     RunFor(5.1);
     EXPECT_EQ(raised, 1);
@@ -91,8 +91,8 @@ TEST_F(LeveFailWaitRadialTest, SubscribersAreCalledInOrderAndCanLeave) {
 
     // With nobody listening the countdown simply ends.
     LeveFailWaitRadial::Radial->Clear();
-    screen->SetActive(false);
-    screen->SetActive(true);
+    screen->SetShown(false);
+    screen->SetShown(true);
     RunFor(5.1);
     EXPECT_EQ(ring->GetFillAmount(), 0.0f);
 }

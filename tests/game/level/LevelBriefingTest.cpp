@@ -66,9 +66,9 @@ TEST_F(LevelBriefingTest, ConfirmingSpawnsThePlayerAtTheMarkerAndStartsPlay) {
     EXPECT_NEAR(glm::distance(c->player->GetTransform().GetPosition(), marker->GetTransform().GetPosition()), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::abs(glm::dot(c->player->GetTransform().GetRotation(), marker->GetTransform().GetRotation())), 1.0f, 1e-5f);
     Frames(1);
-    ASSERT_NE(Camera::Main(), nullptr);
-    EXPECT_EQ(Camera::Main()->GetSceneObject().GetTag(), "MainCamera");
-    EXPECT_TRUE(c->player->GetTransform().Find("MainCamera/SniperScope"));
+    ASSERT_NE(Camera::Primary(), nullptr);
+    EXPECT_EQ(Camera::Primary()->GetSceneObject().GetTag(), "PlayerView");
+    EXPECT_TRUE(c->player->GetTransform().Find("PlayerView/SniperScope"));
 
     EXPECT_FALSE(marker->IsActiveFlag());
     EXPECT_FALSE(Shown(c->gameObjectiveScreen));
@@ -139,14 +139,14 @@ TEST_F(LevelBriefingTest, TheSwitchesFollowTheProfileAndAMissingEntryIsWrittenAs
     PlayerPrefsManager::SetAmbientMusic(3);
     GameStateManager* c = LoadStory(1, 2);
     ASSERT_NE(c, nullptr);
-    EXPECT_FALSE(c->ambientSound->isOn);
+    EXPECT_FALSE(c->ambientSound->on);
     EXPECT_TRUE(ProfileStore::HasKey("AmbientSound"));
     EXPECT_EQ(PlayerPrefsManager::GetAmbientSound(), 0);
     EXPECT_FALSE(c->soundOn->IsActiveFlag());
     EXPECT_TRUE(c->soundOff->IsActiveFlag());
     EXPECT_FALSE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
 
-    EXPECT_TRUE(c->ambientMusic->isOn);
+    EXPECT_TRUE(c->ambientMusic->on);
     EXPECT_EQ(PlayerPrefsManager::GetAmbientMusic(), 3);
     EXPECT_TRUE(c->musicOn->IsActiveFlag());
     EXPECT_FALSE(c->musicOff->IsActiveFlag());

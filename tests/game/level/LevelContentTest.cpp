@@ -37,10 +37,10 @@ protected:
         if (withForwarder) GetWorld().CreateObject("Analytics")->AddComponent<AnalyticsScript>();
         for (int i = 1; i <= 5; ++i) roots.push_back(GetWorld().CreateObject("Level " + std::to_string(i)));
         SceneObject* o = GetWorld().CreateObject("LevelLoader");
-        o->SetActive(false);
+        o->SetShown(false);
         loader = o->AddComponent<LevelLoader>();
         for (SceneObject* r : roots) loader->levels.emplace_back(r);
-        o->SetActive(true);
+        o->SetShown(true);
     }
     int Shown() const {
         int shown = 0, count = 0;
@@ -126,10 +126,10 @@ protected:
     LevelManager* BuildLevel(Environment environment, int count, int initiallyHidden) {
         for (int i = 0; i < count; ++i) {
             environments.push_back(GetWorld().CreateObject(EnumNames<Environment>::names[std::size_t(i)]));
-            if (i == initiallyHidden) environments.back()->SetActive(false);
+            if (i == initiallyHidden) environments.back()->SetShown(false);
         }
         SceneObject* root = GetWorld().CreateObject("Level");
-        root->SetActive(false);
+        root->SetShown(false);
         auto* level = root->AddComponent<LevelManager>();
         level->levelEnvironment = environment;
         for (SceneObject* e : environments) level->environments.emplace_back(e);
@@ -145,27 +145,27 @@ protected:
 
 TEST_F(LevelManagerTest, HidesEveryEnvironmentButItsOwnWhichKeepsItsSceneState) {
     LevelManager* level = BuildLevel(Environment::Port, 5, 3);
-    level->GetSceneObject().SetActive(true);
+    level->GetSceneObject().SetShown(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{false, false, false, false, false}));
 
     environments.clear();
     level = BuildLevel(Environment::Port, 5, -1);
-    level->GetSceneObject().SetActive(true);
+    level->GetSceneObject().SetShown(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{false, false, false, true, false}));
 }
 
 TEST_F(LevelManagerTest, AnEnvironmentOutsideTheTenHidesNothing) {
     LevelManager* level = BuildLevel(static_cast<Environment>(12), 4, -1);
-    level->GetSceneObject().SetActive(true);
+    level->GetSceneObject().SetShown(true);
     EXPECT_EQ(Visible(), (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(LevelManagerTest, WithoutALevelControllerTheSpawnMarkerStillShowsAndNothingBreaks) {
     LevelManager* level = BuildLevel(Environment::Airport, 1, -1);
     SceneObject* marker = GetWorld().CreateObject("Spawn", &level->GetSceneObject());
-    marker->SetActive(false);
+    marker->SetShown(false);
     level->playerInsPos = marker;
-    level->GetSceneObject().SetActive(true);
+    level->GetSceneObject().SetShown(true);
     Frames(1);
     EXPECT_TRUE(marker->IsActiveFlag());
     EXPECT_TRUE(Logged("no GameStateManager"));

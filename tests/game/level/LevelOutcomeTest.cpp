@@ -54,7 +54,7 @@ protected:
     // which OnUserEarnedReward then runs as a watched video does.
     AdsManager* ReadyAds() {
         SceneObject* holder = GetWorld().CreateObject("Ads", nullptr, &GetWorld().GetPersistentScene());
-        holder->SetActive(false);
+        holder->SetShown(false);
         auto* ads = holder->AddComponent<AdsManager>();
         ads->isAdapterReady = true;
         AdsManager::instance = ads;
@@ -318,7 +318,7 @@ TEST_F(LevelOutcomeTest, SkippingFromTheFailureScreenCompletesTheLevel) {
         else c->LevelFailed(0.0f);
         PlayReal(0.1);
         ASSERT_TRUE(Shown(c->levelFailScreen));
-        c->skipLevel->SetActive(true);  // the failure screen's Skip Level opens the offer
+        c->skipLevel->SetShown(true);  // the failure screen's Skip Level opens the offer
         c->SkipLevelWatchVideo();
         ads->OnUserEarnedReward();
 
@@ -429,7 +429,7 @@ TEST_F(LevelOutcomeTest, EachScreenOpensWithTheFocusOnItsMainButton) {
 
     c->LevelFailed();
     EXPECT_EQ(focused(), "Canvas/LevelFailScreen/Panel/RetryButton");
-    c->skipLevel->SetActive(true);
+    c->skipLevel->SetShown(true);
     EXPECT_EQ(focused(), "Canvas/SkipLevel/Panel/WatchButton");
     // No video: the dialog says so over the offer, and its OK takes the focus.
     ASSERT_TRUE(UiSystem::ActivateFocused());
@@ -439,7 +439,7 @@ TEST_F(LevelOutcomeTest, EachScreenOpensWithTheFocusOnItsMainButton) {
     // when the dialog closes.
     AdsManager* ads = ReadyAds();
     c->infoDialoge->HideDialoges();
-    c->skipLevel->SetActive(true);
+    c->skipLevel->SetShown(true);
     c->SkipLevelWatchVideo();
     ads->OnUserEarnedReward();
     EXPECT_EQ(focused(), "Canvas/InfoDialoge/Menu/Panel/CloseButton");
@@ -543,7 +543,7 @@ TEST_F(LevelOutcomeTest, TheInLevelSwitchesClick) {
         UiSystem::PointerDown(at);
         UiSystem::PointerUp(at);
     }
-    EXPECT_TRUE(c->ambientMusic->isOn);
+    EXPECT_TRUE(c->ambientMusic->on);
     EXPECT_EQ(Heard("click"), 2);
     EXPECT_EQ(UiSystem::GetFocused(), nullptr) << "a clicked switch keeps no focus for Space to toggle";
 }

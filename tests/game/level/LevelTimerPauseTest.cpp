@@ -131,7 +131,7 @@ TEST_P(AdvertCountdown, CountsDownOnRealTimeThenAsksForTheInterstitialWhenReady)
     GameStateManager* c = StartTimed(0, 50);
     ASSERT_NE(c, nullptr);
     SceneObject* holder = GetWorld().CreateObject("Ads");
-    holder->SetActive(false);
+    holder->SetShown(false);
     auto* ads = holder->AddComponent<AdsManager>();
     ads->isAdapterReady = ready;
     AdsManager::instance = ads;
@@ -162,7 +162,7 @@ TEST_F(LevelTimerTest, TurningTheSwitchesOffStoresZeroShowsTheOffPictureAndSilen
     PlayerPrefsManager::SetAmbientMusic(3);
     GameStateManager* c = StartTimed(0, 50);
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->ambientSound->isOn);
+    ASSERT_TRUE(c->ambientSound->on);
     ASSERT_TRUE(c->buttonAudioSource->GetSceneObject().IsActiveFlag());
 
     ASSERT_TRUE(UiSystem::Click(*GetWorld().Find("Canvas/GameplayScreen/SoundToggle")));

@@ -72,7 +72,7 @@ TEST_P(SoundCaptionsTest, EachCueIsCaptionedWhileItPlaysOnlyWhenCaptionsAreOn) {
     for (Hit_Body* z : GetWorld().FindAll<Hit_Body>())
         if (z->Suffix != 0 && z->damageManage && z->damageManage->type == DamageManager::Role::Thug) zone = z;
     ASSERT_NE(zone, nullptr);
-    RaycastHitInfo hit;
+    RayHitInfo hit;
     hit.point = zone->GetTransform().GetPosition();
     hit.normal = {0.0f, 0.0f, -1.0f};
     hit.transform = &zone->GetTransform();

@@ -209,13 +209,13 @@ protected:
     }
     // The current World drawn again without stepping it, `hidden` switched off meanwhile.
     Picture ShotWithout(SceneObject& hidden) {
-        hidden.SetActive(false);
+        hidden.SetShown(false);
         int dw = 0;
         int dh = 0;
         window->GetDrawableSize(dw, dh);
         loop->GetRenderer().DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
         Picture p = Shot();
-        hidden.SetActive(true);
+        hidden.SetShown(true);
         loop->GetRenderer().DrawFrame(Screen::GetWidth(), Screen::GetHeight(), dw, dh);
         return p;
     }
@@ -366,7 +366,7 @@ TEST_F(StoryLevelWindowTest, InPlayTheWindowHoldsTheMouseUntilItLosesTheFocus) {
     const auto click = test::LeftClickEvents(*window, RectOf(kPauseButton).Center());
     Push(click[0]);
     loop->Step(kStep);
-    EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "the press did not fire";
+    EXPECT_TRUE(Input::Pressed("Fire1")) << "the press did not fire";
     Push(click[1]);
     loop->Step(kStep);
     EXPECT_FALSE(Shown(kPauseScreen)) << "the held pointer pressed the pause button";
@@ -402,13 +402,13 @@ TEST_F(StoryLevelWindowTest, ThePlayScreensTouchControlsFireAndZoom) {
         const auto events = test::LeftClickEvents(*window, RectOf(c.path).Center());
         Push(events[0]);
         loop->Step(kStep);
-        EXPECT_TRUE(Input::GetButtonDown(c.button));
+        EXPECT_TRUE(Input::Pressed(c.button));
         loop->Step(kStep);
-        EXPECT_FALSE(Input::GetButtonDown(c.button));
-        EXPECT_TRUE(Input::GetButton(c.button)) << "not held while pressed";
+        EXPECT_FALSE(Input::Pressed(c.button));
+        EXPECT_TRUE(Input::Held(c.button)) << "not held while pressed";
         Push(events[1]);
         loop->Step(kStep);
-        EXPECT_FALSE(Input::GetButton(c.button));
+        EXPECT_FALSE(Input::Held(c.button));
         EXPECT_TRUE(GameStateManager::isGameRunning) << "the press reached a control under it";
     }
 }

@@ -42,11 +42,11 @@ protected:
     void PressOk() {
         SceneObject* ok = GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton");
         ASSERT_NE(ok, nullptr);
-        ok->GetComponent<Button>()->onClick.Raise();
+        ok->GetComponent<Button>()->onPress.Raise();
         Frames(2);
     }
     static Hit_Body* HeadOf(DamageManager* person) {
-        for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>())
+        for (Hit_Body* z : person->GetSceneObject().FindAllInChildren<Hit_Body>())
             if (z->Suffix == 0) return z;
         return nullptr;
     }
@@ -67,27 +67,27 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
         ASSERT_EQ(LevelProgress::instance.Get(), tracker);
         withAction += tracker->hasAction;
         withRun += tracker->haveToRun;
-        withThrow += !root.GetComponentsInChildren<LevelFour>(true).empty();
+        withThrow += !root.FindAllInChildren<LevelFour>(true).empty();
 
         std::vector<DamageManager*> thugs, citizens;
-        for (DamageManager* d : root.GetComponentsInChildren<DamageManager>(true)) {
+        for (DamageManager* d : root.FindAllInChildren<DamageManager>(true)) {
             (d->type == DamageManager::Role::Thug ? thugs : citizens).push_back(d);
             EXPECT_NE(d->GetSceneObject().GetComponent<RandomBody>(), nullptr) << d->GetSceneObject().GetPath();
         }
         ASSERT_FALSE(thugs.empty()) << "a level needs a thug to complete";
         withCitizens += !citizens.empty();
-        for (EnemyShoot* gun : root.GetComponentsInChildren<EnemyShoot>(true)) withShootOut += gun->isPolice && gun->opponent;
+        for (EnemyShoot* gun : root.FindAllInChildren<EnemyShoot>(true)) withShootOut += gun->isPolice && gun->opponent;
         // The environment table says which places have a race track.
         const Json& places = (*Assets::LoadJson("data/Environments.json"))["environments"];
         const auto env = static_cast<std::size_t>(level->levelEnvironment);
         if (env < places.size() && places[env].contains("race")) {
-            EXPECT_FALSE(root.GetComponentsInChildren<TyreRotation>().empty()) << "a race track level has its cars";
+            EXPECT_FALSE(root.FindAllInChildren<TyreRotation>().empty()) << "a race track level has its cars";
         }
 
         PressOk();
         ASSERT_TRUE(GameStateManager::isGameRunning);
         EXPECT_EQ(tracker->currentEnemies.size(), thugs.size()) << "every thug is in play once the briefing is confirmed";
-        Camera* eye = Camera::Main();
+        Camera* eye = Camera::Primary();
         ASSERT_NE(eye, nullptr) << "no player rig at the spawn marker";
         const glm::vec3 from = eye->GetTransform().GetPosition();
 
@@ -104,16 +104,16 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
                     if (glm::distance(glm::vec2(piece->GetPosition().x, piece->GetPosition().z), glm::vec2(feet.x, feet.z)) > 2.0f)
                         continue;
                     const glm::vec3 chest = feet + glm::vec3(0.0f, 1.3f, 0.0f);
-                    RaycastHitInfo blocked;
-                    ASSERT_TRUE(Physics::Raycast(from, chest - from, blocked, glm::distance(from, chest)));
+                    RayHitInfo blocked;
+                    ASSERT_TRUE(Physics::CastRay(from, chest - from, blocked, glm::distance(from, chest)));
                     EXPECT_EQ(blocked.sceneObject, &piece->GetSceneObject()) << "a body shot passes his cover";
                     ++behindCover;
                 }
             }
-            RaycastHitInfo hit;
+            RayHitInfo hit;
             const auto sightLine = [&] {
                 const glm::vec3 to = head->GetTransform().GetPosition();
-                return Physics::Raycast(from, to - from, hit, glm::distance(from, to) + 1.0f) && hit.sceneObject &&
+                return Physics::CastRay(from, to - from, hit, glm::distance(from, to) + 1.0f) && hit.sceneObject &&
                        hit.sceneObject->GetComponent<Hit_Body>() == head;
             };
             // One behind a wall walks out into sight along his patrol.
@@ -123,7 +123,7 @@ TEST_P(StoryPeopleTest, EveryLevelCanBeWonByHeadShotsOnItsThugsAlone) {
             const float distance = glm::distance(from, to);
             EXPECT_GT(distance, 25.0f) << "too close for a sniper";
             EXPECT_LT(distance, 170.0f) << "too far to make out";
-            ASSERT_TRUE(Physics::Raycast(from, to - from, hit, distance + 1.0f));
+            ASSERT_TRUE(Physics::CastRay(from, to - from, hit, distance + 1.0f));
             Hit_Body* struck = hit.sceneObject ? hit.sceneObject->GetComponent<Hit_Body>() : nullptr;
             ASSERT_NE(struck, nullptr) << "the line of sight ends on " << (hit.sceneObject ? hit.sceneObject->GetPath() : "nothing");
             ASSERT_EQ(struck->damageManage.Get(), thug) << "someone else stands in the way: " << hit.sceneObject->GetPath();
@@ -165,10 +165,10 @@ TEST_P(StoryPeopleTest, EveryAnnouncedDistanceIsTheDistanceToTheThugs) {
         }
         ++announced;
         PressOk();
-        const glm::vec3 eye = Camera::Main()->GetTransform().GetPosition();
+        const glm::vec3 eye = Camera::Primary()->GetTransform().GetPosition();
         float sum = 0.0f;
         int thugs = 0;
-        for (DamageManager* d : level->GetSceneObject().GetComponentsInChildren<DamageManager>(true))
+        for (DamageManager* d : level->GetSceneObject().FindAllInChildren<DamageManager>(true))
             if (d->type == DamageManager::Role::Thug) {
                 sum += glm::distance(eye, d->GetTransform().GetPosition() + glm::vec3(0.0f, 1.3f, 0.0f));
                 ++thugs;
@@ -196,7 +196,7 @@ namespace {
 class StoryMomentsTest : public LevelEngineTest {
 protected:
     void PressOk() {
-        GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")->GetComponent<Button>()->onClick.Raise();
+        GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")->GetComponent<Button>()->onPress.Raise();
         Frames(1);
     }
     DamageManager* PersonAt(const std::string& path) {
@@ -252,7 +252,7 @@ TEST_F(StoryMomentsTest, TheFirstLevelsThugStandsWhereThePlayerFaces) {
     ASSERT_NE(LoadStory(1, 1), nullptr);
     PressOk();
     Frames(2);
-    Camera* eye = Camera::Main();
+    Camera* eye = Camera::Primary();
     ASSERT_NE(eye, nullptr);
     DamageManager* thug = PersonAt("Level 1/Thug1");
     ASSERT_NE(thug, nullptr);

@@ -64,7 +64,7 @@ TEST_F(StoryScreensWiringTest, TheRatingPromptsButtonsMarkTheGameRated) {
         PlayerPrefsManager::SetRateGame(0);
         ASSERT_NE(LoadStory(1, 1), nullptr);
         SceneObject* prompt = At("Canvas/GameRateScreen");
-        prompt->SetActive(true);
+        prompt->SetShown(true);
         Frames(1);
         ASSERT_TRUE(UiSystem::Click(*At(std::string("Canvas/GameRateScreen/Panel/") + button)));
         EXPECT_EQ(PlayerPrefsManager::GetRateGame(), PlayerPrefsManager::kYes);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         LevelEngineTest::SetUp();
         SceneObject* o = GetWorld().CreateObject("Typer");
-        o->SetActive(false);
+        o->SetShown(false);
         text = o->AddComponent<Text>();
         auto* source = o->AddComponent<AudioSource>();
         typer = o->AddComponent<TextTyper>();
@@ -21,7 +21,7 @@ protected:
         typer->typingSound = ClipRef{"typing"};
         // Anything but the empty target, so the check does not switch the typer off at once.
         text->text = "old";
-        o->SetActive(true);
+        o->SetShown(true);
         Frames(1);
     }
     // The display at `seconds` after the start of the test's clock.

@@ -96,7 +96,7 @@ TEST_F(CharacterScreenTest, BuyingNeedsThePriceAndLeavesTheChoiceAlone) {
     EXPECT_NE(P::GetUnlockCharacter(1), P::kYes);
     EXPECT_EQ(P::GetCash(), 1100);
 
-    Find("Canvas/NeedCashDialog").SetActive(false);
+    Find("Canvas/NeedCashDialog").SetShown(false);
     P::SetCash(100);  // 1200 exactly
     ASSERT_TRUE(Click(kChars + "BuyButton"));
     EXPECT_EQ(P::GetUnlockCharacter(1), P::kYes);
@@ -261,8 +261,8 @@ TEST_F(GearScreenTest, ChoosingAGunReturnsToTheScreenThatOpenedIt) {
 TEST_F(GearScreenTest, WithNoScreenToReturnToBackShowsTheMainMenu) {
     WriteBootProfile();
     LoadMenus();
-    Find("Canvas/MainMenu").SetActive(false);
-    Find("Canvas/GearScreen").SetActive(true);
+    Find("Canvas/MainMenu").SetShown(false);
+    Find("Canvas/GearScreen").SetShown(true);
     ASSERT_TRUE(Click("Canvas/GearScreen/BackButton"));
     EXPECT_TRUE(Shown("Canvas/MainMenu"));
 }

@@ -15,7 +15,7 @@ TEST_F(MenuEngineTest, TheKillCamSwitchShowsTheStoredSettingWhenThePanelOpensAnd
     LoadMenus();
     ASSERT_TRUE(Click("Canvas/MainMenu/SettingsButton"));
     EXPECT_EQ(TextOf("Canvas/SettingsPanel/Panel/KillCamToggleCaption"), "Kill cam");
-    EXPECT_TRUE(Find(kSwitch).GetComponent<Toggle>()->isOn) << "on for a profile that never chose";
+    EXPECT_TRUE(Find(kSwitch).GetComponent<Toggle>()->on) << "on for a profile that never chose";
     EXPECT_TRUE(Shown(kSwitch + "/KillCamOn"));
     EXPECT_FALSE(Shown(kSwitch + "/KillCamOff"));
     EXPECT_FALSE(ProfileStore::HasKey(KillCamSetting::KillCamPref)) << "showing it stores nothing";
@@ -33,7 +33,7 @@ TEST_F(MenuEngineTest, TheKillCamSwitchShowsTheStoredSettingWhenThePanelOpensAnd
         ASSERT_TRUE(Click("Canvas/SettingsPanel/Panel/CloseButton"));
         KillCamSetting::SetOn(stored);
         ASSERT_TRUE(Click("Canvas/MainMenu/SettingsButton"));
-        EXPECT_EQ(Find(kSwitch).GetComponent<Toggle>()->isOn, stored);
+        EXPECT_EQ(Find(kSwitch).GetComponent<Toggle>()->on, stored);
         EXPECT_EQ(Shown(kSwitch + "/KillCamOn"), stored);
         EXPECT_EQ(Shown(kSwitch + "/KillCamOff"), !stored);
     }

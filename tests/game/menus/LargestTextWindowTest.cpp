@@ -51,7 +51,7 @@ void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s
 void Show(World& world, const std::string& path, bool shown = true) {
     SceneObject* o = world.Find(path);
     ASSERT_NE(o, nullptr) << path;
-    o->SetActive(shown);
+    o->SetShown(shown);
 }
 
 // A screen as a player reaches it, in the scene named.
@@ -98,8 +98,8 @@ const std::vector<Screen>& Screens() {
              Level().SetInformation("Hostage spotted near the terminal");
              Level().ShowKillingText("Headshot! Thug down");
              // Two cues at once: the caption line names both.
-             AudioSource::PlayClipAtPoint(ClipRef{"shot"}, glm::vec3(0.0f));
-             AudioSource::PlayClipAtPoint(ClipRef{"hit_body"}, glm::vec3(0.0f));
+             AudioSource::PlayAt(ClipRef{"shot"}, glm::vec3(0.0f));
+             AudioSource::PlayAt(ClipRef{"hit_body"}, glm::vec3(0.0f));
          },
          0.1},
         {"StoryOne_Levels", "Pause", [](World&) { Level().OkButton(); Level().PauseGame(); }},
@@ -178,7 +178,7 @@ protected:
             EXPECT_TRUE(inside(d.drawn, Rect{{0.0f, 0.0f}, {float(w), float(h)}})) << where << " leaves the picture";
             for (const SceneObject* box = o.GetParent(); box; box = box->GetParent()) {
                 const Image* backing = box->GetComponent<Image>();
-                if (!backing || !backing->IsActiveAndEnabled()) continue;
+                if (!backing || !backing->IsLive()) continue;
                 const Rect b = UiRect::ScreenRectOf(*box);
                 EXPECT_TRUE(inside(d.drawn, Rect{b.min * toPixels, b.size * toPixels}))
                     << where << " runs out of its box " << box->GetPath();

@@ -38,9 +38,9 @@ TEST_F(MenuEngineTest, ANameNotSetOpensTheDialogOnEveryShowingOfTheMainMenu) {
     P::SetIsPlayerNameSet(0);
     LoadMenus();
     EXPECT_TRUE(Shown("Canvas/NameDialog"));
-    Find("Canvas/NameDialog").SetActive(false);
-    Find("Canvas/MainMenu").SetActive(false);
-    Find("Canvas/MainMenu").SetActive(true);
+    Find("Canvas/NameDialog").SetShown(false);
+    Find("Canvas/MainMenu").SetShown(false);
+    Find("Canvas/MainMenu").SetShown(true);
     EXPECT_TRUE(Shown("Canvas/NameDialog"));
 }
 
@@ -169,14 +169,14 @@ TEST_F(MenuEngineTest, TheRatingPromptOpensOnItsFirstPageAndIsAnsweredForGood) {
     LoadMenus();
     World& world = GetWorld();
     SceneObject* prompt = world.CreateObject("RatePrompt");
-    prompt->SetActive(false);
+    prompt->SetShown(false);
     SceneObject* like = world.CreateObject("Like", prompt);
     SceneObject* rate = world.CreateObject("Rate", prompt);
     auto* rating = prompt->AddComponent<RateUs>();
     rating->likeScreen.Reset(like);
     rating->rateScreen.Reset(rate);
-    like->SetActive(false);
-    prompt->SetActive(true);
+    like->SetShown(false);
+    prompt->SetShown(true);
     EXPECT_TRUE(like->IsActiveFlag());
     EXPECT_FALSE(rate->IsActiveFlag());
 

@@ -58,7 +58,7 @@ struct MenuScreen {
 void Show(World& world, const std::string& path, bool shown = true) {
     SceneObject* o = world.Find(path);
     ASSERT_NE(o, nullptr) << path;
-    o->SetActive(shown);
+    o->SetShown(shown);
 }
 
 void Replace(World& world, const std::string& screen) {

@@ -47,7 +47,7 @@ TEST_F(MenuEngineTest, QualityIsTruncatedStoredAppliedAndLabelled) {
     WriteBootProfile();
     LoadMenus();
     auto& settings = The<Settings>();
-    settings.qualitySlider->wholeNumbers = false;  // a designer's slider may give fractions
+    settings.qualitySlider->wholeSteps = false;  // a designer's slider may give fractions
     settings.qualitySlider->SetValue(1.7f);
     settings.OnValueChangeQuality();
     EXPECT_EQ(P::GetQuality(), 1);
@@ -98,7 +98,7 @@ TEST_F(MenuEngineTest, TheZoomSlidersMinimumFollowsTheGunAndHidingPutsItAtItsMax
     WriteBootProfile();
     LoadMenus();
     SceneObject* holder = GetWorld().CreateObject("Zoom");
-    holder->SetActive(false);
+    holder->SetShown(false);
     auto* slider = holder->AddComponent<Slider>();
     slider->minValue = 3.0f;
     slider->maxValue = 20.0f;
@@ -108,10 +108,10 @@ TEST_F(MenuEngineTest, TheZoomSlidersMinimumFollowsTheGunAndHidingPutsItAtItsMax
     ASSERT_TRUE(zoom->guns);
     for (const auto& [gun, minimum] : std::vector<std::pair<int, float>>{{2, 8.0f}, {1, 2.0f}, {5, 2.0f}}) {
         P::SetCurrentlySelectedGun(gun);
-        holder->SetActive(true);
+        holder->SetShown(true);
         EXPECT_FLOAT_EQ(slider->minValue, minimum) << "gun " << gun;
         slider->SetValue(slider->minValue);
-        holder->SetActive(false);
+        holder->SetShown(false);
         EXPECT_FLOAT_EQ(slider->GetValue(), 20.0f);
     }
 }
@@ -163,11 +163,11 @@ TEST_F(MenuEngineTest, TwoCharacterVisitsBeforeTheNextInitFinishTheTutorial) {
 
 TEST_F(MenuEngineTest, TheCoinCounterCountsUpInTwentiesAndStopsAtTheTotal) {
     SceneObject* level = GetWorld().CreateObject("LevelController");
-    level->SetActive(false);
+    level->SetShown(false);
     auto* controller = level->AddComponent<GameStateManager>();
     controller->levelCash = 90;
     controller->cashForCurrentLevel = 10;
-    level->SetActive(true);
+    level->SetShown(true);
     SceneObject* label = GetWorld().CreateObject("Count");
     auto* shown = label->AddComponent<Text>();
     auto* counter = label->AddComponent<CoinCounter>();
@@ -198,13 +198,13 @@ TEST_F(MenuEngineTest, SetFasleOnAHiddenObjectKeepsItHiddenAndStillClicks) {
 
 TEST_F(MenuEngineTest, BlinkSwitchesItsImageEveryIntervalAfterItsDelayAndRestsWhenHidden) {
     SceneObject* marker = GetWorld().CreateObject("Marker");
-    marker->SetActive(false);
+    marker->SetShown(false);
     auto* picture = marker->AddComponent<Image>();
     auto* blink = marker->AddComponent<Blink>();
     blink->image.Reset(picture);
     blink->interval = 0.5f;
     blink->startDelay = 1.0f;
-    marker->SetActive(true);
+    marker->SetShown(true);
     std::vector<bool> lit;
     for (int i = 0; i < 6; ++i) {
         Play(0.5);
@@ -213,7 +213,7 @@ TEST_F(MenuEngineTest, BlinkSwitchesItsImageEveryIntervalAfterItsDelayAndRestsWh
     // 0.5 s: still waiting; 1.5 s: first switch off; then every half second.
     EXPECT_EQ(lit, (std::vector<bool>{true, true, false, true, false, true}));
     Play(0.5);
-    marker->SetActive(false);
+    marker->SetShown(false);
     EXPECT_TRUE(picture->IsEnabled());
 }
 

@@ -98,13 +98,13 @@ TEST_F(DebriefTest, TheFailureScreenSaysWhyTheRunFailed) {
          "You shot the citizen in the <colour> shirt in the body. ..."},
         {"hostage thrown", *hostage,
          [this](GameStateManager&) {
-             InLevel("Thug1/HostageThrow")->SetActive(true);  // as the briefing's OK does
+             InLevel("Thug1/HostageThrow")->SetShown(true);  // as the briefing's OK does
              PlayUntilAnOutcome();  // the thugs' countdown, then the throw
          },
          exactly("The hostage was thrown to his death before you stopped the thugs."), nullptr},
         {"officer's health ran out", *shootOut,
          [this](GameStateManager&) {
-             InLevel("ShootOut")->SetActive(true);  // as the briefing's OK does
+             InLevel("ShootOut")->SetShown(true);  // as the briefing's OK does
              // The shooter's last shot on the officer's health bar.
              InLevel("ShootOut/PoliceHud/Bar")->GetComponent<Slider>()->SetValue(0.0f);
              Frames(2);

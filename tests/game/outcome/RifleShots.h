@@ -14,7 +14,7 @@ namespace cw::test {
 
 inline Hit_Body* ZoneOf(DamageManager* person, bool head) {
     if (!person) return nullptr;
-    for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>())
+    for (Hit_Body* z : person->GetSceneObject().FindAllInChildren<Hit_Body>())
         if ((z->Suffix == 0) == head && z->GetSceneObject().GetName() != "UpperArm") return z;
     ADD_FAILURE() << "no " << (head ? "head" : "body") << " zone on " << person->GetSceneObject().GetName();
     return nullptr;
@@ -31,7 +31,7 @@ inline void ShootAt(DamageManager* person, bool head) {
 // A wounding shot, not a killing one: on a leg, from in front.
 inline void ShootAtLeg(DamageManager* person) {
     if (!person) return;
-    for (Hit_Body* z : person->GetSceneObject().GetComponentsInChildren<Hit_Body>())
+    for (Hit_Body* z : person->GetSceneObject().FindAllInChildren<Hit_Body>())
         if (z->GetSceneObject().GetName() == "Leg") {
             const glm::vec3 at = z->GetTransform().GetPosition();
             const glm::vec3 from = person->GetTransform().Forward();

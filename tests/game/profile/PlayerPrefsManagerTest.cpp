@@ -177,7 +177,7 @@ TEST_F(ProfileGateway, NewerSettingsKeepTheirKeysKindsAndValues) {
         EXPECT_EQ(store.GetInt(row.key), row.value);
     }
     EXPECT_EQ(store.Kind("ScopedSensitivity"), ValueKind::Float);
-    EXPECT_FLOAT_EQ(store.GetFloat("ScopedSensitivity"), 1.5f);
+    EXPECT_FLOAT_EQ(store.GetReal("ScopedSensitivity"), 1.5f);
     EXPECT_EQ(store.Keys().size(), std::size(ints) + 1);
     EXPECT_FALSE(KillCamSetting::IsOn());
     EXPECT_TRUE(AccessibilityPrefs::GetReducedMotion());

@@ -206,7 +206,7 @@ protected:
         assets.Write("scenes/CustomBoot.json", R"({"objects": [
             {"name": "Panel", "active": false},
             {"name": "Loading", "active": false, "children": [
-                {"name": "Ring", "components": [{"type": "Image", "fields": {"type": 1, "fillMethod": 2}}]},
+                {"name": "Ring", "components": [{"type": "Image", "fields": {"type": 1, "fillShape": 2}}]},
                 {"name": "Number", "components": [{"type": "Text"}]}]},
             {"name": "Splash", "components": [{"type": "Splash", "fields": {
                 "deleteAllWhenStart": true, "startDelay": 1, "startingScore": 250, "ads": "prefab:prefabs/Ads.json",

@@ -9,7 +9,7 @@
 
 namespace cw {
 
-class LayerMask {
+class Layers {
 public:
     static constexpr int kLayerCount = 32;
     static constexpr int kDefaultLayer = 0;
@@ -20,7 +20,7 @@ public:
 
     static constexpr std::uint32_t kEverything = 0xFFFFFFFFu;
     static constexpr std::uint32_t kNothing = 0u;
-    // What a query sees when it names no mask: everything but "Ignore Raycast".
+    // What a query sees when it names no mask: everything but "Ignore CastRay".
     static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
     static constexpr std::uint32_t LayerBit(int layer) {
@@ -28,7 +28,7 @@ public:
     }
 
     // -1 when no layer has that name.
-    static int NameToLayer(std::string_view name);
+    static int Of(std::string_view name);
     // Empty for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
 
@@ -37,10 +37,10 @@ public:
     static bool SetLayerName(int layer, std::string_view name);
 
     // Union of the named layers; unknown names add nothing.
-    static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
+    static std::uint32_t Mask(std::initializer_list<std::string_view> names);
     template <class... Names>
-    static std::uint32_t GetMask(const Names&... names) {
-        return GetMask({std::string_view(names)...});
+    static std::uint32_t Mask(const Names&... names) {
+        return Mask({std::string_view(names)...});
     }
 };
 

@@ -10,7 +10,7 @@ class Collider;
 class SceneObject;
 class Transform;
 
-struct RaycastHitInfo {
+struct RayHitInfo {
     glm::vec3 point{0.0f};   // on the hit collider's surface, in world space
     glm::vec3 normal{0.0f};  // unit surface normal there, facing the caster
     float distance = 0.0f;   // from the origin along the cast (for sphere casts: how far the sphere moved)

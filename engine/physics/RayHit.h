@@ -8,7 +8,7 @@
 
 namespace cw {
 
-struct RaycastHit {
+struct RayHit {
     glm::vec3 point{0.0f};   // on the hit collider's surface, in world space
     glm::vec3 normal{0.0f};  // unit surface normal there, facing the caster
     float distance = 0.0f;   // along the cast direction, from the origin (for shape casts: how far the shape moved)

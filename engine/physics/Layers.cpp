@@ -1,4 +1,4 @@
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/Layers.h"
 
 #include "engine/core/World.h"
 
@@ -9,20 +9,20 @@ namespace cw {
 namespace {
 
 constexpr bool IsBuiltInLayer(int layer) {
-    return layer == LayerMask::kDefaultLayer || layer == LayerMask::kTransparentFXLayer ||
-           layer == LayerMask::kIgnoreRaycastLayer || layer == LayerMask::kWaterLayer ||
-           layer == LayerMask::kUILayer;
+    return layer == Layers::kDefaultLayer || layer == Layers::kTransparentFXLayer ||
+           layer == Layers::kIgnoreRaycastLayer || layer == Layers::kWaterLayer ||
+           layer == Layers::kUILayer;
 }
 
-using LayerNameTable = std::array<std::string, LayerMask::kLayerCount>;
+using LayerNameTable = std::array<std::string, Layers::kLayerCount>;
 
 LayerNameTable BuiltInNames() {
     LayerNameTable n;
-    n[LayerMask::kDefaultLayer] = "Default";
-    n[LayerMask::kTransparentFXLayer] = "TransparentFX";
-    n[LayerMask::kIgnoreRaycastLayer] = "Ignore Raycast";
-    n[LayerMask::kWaterLayer] = "Water";
-    n[LayerMask::kUILayer] = "UI";
+    n[Layers::kDefaultLayer] = "Default";
+    n[Layers::kTransparentFXLayer] = "TransparentFX";
+    n[Layers::kIgnoreRaycastLayer] = "Ignore CastRay";
+    n[Layers::kWaterLayer] = "Water";
+    n[Layers::kUILayer] = "UI";
     return n;
 }
 
@@ -41,7 +41,7 @@ const LayerNameTable& ReadNames() {
 
 }  // namespace
 
-int LayerMask::NameToLayer(std::string_view name) {
+int Layers::Of(std::string_view name) {
     if (name.empty()) return -1;
     const auto& names = ReadNames();
     for (int i = 0; i < kLayerCount; ++i) {
@@ -50,23 +50,23 @@ int LayerMask::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) {
+std::string Layers::LayerToName(int layer) {
     if (layer < 0 || layer >= kLayerCount) return {};
     return ReadNames()[layer];
 }
 
-bool LayerMask::SetLayerName(int layer, std::string_view name) {
+bool Layers::SetLayerName(int layer, std::string_view name) {
     if (layer < 0 || layer >= kLayerCount || IsBuiltInLayer(layer)) return false;
-    // Two layers with one name would make NameToLayer ambiguous.
-    const int existing = NameToLayer(name);
+    // Two layers with one name would make Of ambiguous.
+    const int existing = Of(name);
     if (existing >= 0 && existing != layer) return false;
     LayerNames()[layer] = std::string(name);
     return true;
 }
 
-std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+std::uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
-    for (const std::string_view name : names) mask |= LayerBit(NameToLayer(name));
+    for (const std::string_view name : names) mask |= LayerBit(Of(name));
     return mask;
 }
 
