@@ -141,6 +141,21 @@ struct WindowedGame {
         }
         return -1.0;
     }
+    // A key pressed and let go, as SDL delivers it, then a frame.
+    bool PressKey(SDL_Scancode scancode, SDL_Keycode key) {
+        for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.common.timestamp = SDL_GetTicks();
+            e.key.windowID = window->GetId();
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.sym = key;
+            if (SDL_PushEvent(&e) != 1) return false;
+        }
+        loop->Step(1.0 / 60.0);
+        return true;
+    }
     // A left click at the centre of the widget at `path`, as SDL delivers a person's.
     bool Click(const std::string& path) {
         SceneObject* target = engine->GetWorld().Find(path);
@@ -239,8 +254,9 @@ std::string ShowStillScreen(WindowedGame& game, StillScreen screen) {
     if (screen == StillScreen::Pause) {
         if (!game.Click(kOk) || !GameStateManager::isGameRunning) return "the briefing's OK did not start play";
         game.StepUntil([] { return false; }, 1.0);
-        if (!game.Click("Canvas/GameplayScreen/PauseButton") || !game.Shows("Canvas/PauseScreen"))
-            return "the pause button did not pause";
+        // Escape, as a player with the pointer held pauses.
+        if (!game.PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE) || !game.Shows("Canvas/PauseScreen"))
+            return "Escape did not pause";
         game.StepUntil([] { return false; }, 2.0);
     }
     return "";
@@ -329,24 +345,19 @@ void BM_RetryHeaviestLevel(benchmark::State& state) {
             return;
         }
         // Each time starts as the press is handed to the loop: the click's own frame counts.
-        const auto retried = Clock::now();
-        if (!game.Click(kRetry)) {
-            state.SkipWithError("Retry could not be pressed");
-            return;
-        }
-        const double briefing = game.StepUntil(briefingReady, 30.0, retried);
+        // Negative when the press could not be made or what it leads to never came.
+        const auto pressAndWait = [&](const char* path, const auto& ready) {
+            const auto pressed = Clock::now();
+            return game.Click(path) ? game.StepUntil(ready, 30.0, pressed) : -1.0;
+        };
+        const double briefing = pressAndWait(kRetry, briefingReady);
         if (briefing < 0.0) {
-            state.SkipWithError("after Retry the briefing never offered its OK");
+            state.SkipWithError("Retry did not lead to the briefing's OK");
             return;
         }
-        const auto pressed = Clock::now();
-        if (!game.Click(kOk)) {
-            state.SkipWithError("the briefing's OK could not be pressed");
-            return;
-        }
-        const double play = game.StepUntil(playing, 30.0, pressed);
+        const double play = pressAndWait(kOk, playing);
         if (play < 0.0) {
-            state.SkipWithError("after OK play never started");
+            state.SkipWithError("the briefing's OK did not lead to play");
             return;
         }
         toBriefing += briefing;
