@@ -4,6 +4,7 @@
 // crash, a checked entry must read within its range, and once mended it must read the same again
 // without another mend.
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ProfileStore.h"
 #include "fuzz/FuzzSupport.h"
@@ -63,6 +64,8 @@ std::string ReadEverything() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const cw::fuzz::FuzzFolder folder("profile-values");
+    // The profile store, like every service, belongs to a world: one for the whole run.
+    static cw::World world;
     static const bool quiet = (cw::Log::SetEcho(false), true);
     (void)quiet;
     static cw::KeyValueStore store;
