@@ -11,8 +11,9 @@ jobs=$(nproc)
 release=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 scripts/setup.sh build "${release[@]}"
 # The sanitizer tree keeps its assertions but is optimised a little: at -O0 the tests that play
-# every level take many times longer under AddressSanitizer.
-scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+# every level take many times longer under AddressSanitizer. The headers' own compile checks
+# (the layers) need one tree, the normal one.
+scripts/setup.sh build-asan -DCROSSWIND_SANITIZE=ON -DCROSSWIND_BENCH=OFF -DCROSSWIND_HEADER_CHECKS=OFF -DCMAKE_BUILD_TYPE=Debug \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1"
 # ThreadSanitizer checks only the threaded tests: that executable (and the game it starts) is all
 # this tree builds.
