@@ -167,26 +167,32 @@ struct WindowedGame {
     }
 };
 
-// --- a story level in play ------------------------------------------------------------------------
+// Skips the benchmark, saying why, when there is no display or the game found no window on it.
+bool SkipWithoutWindow(benchmark::State& state, const WindowedGame& game) {
+    if (!HasDisplay()) state.SkipWithError("no display: run under xvfb-run");
+    else if (!game.Ready()) state.SkipWithError(("no window to draw in: " + game.error).c_str());
+    else return false;
+    return true;
+}
 
-void BM_StoryLevelInPlay(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    const TempDataDir data;
-    WindowedGame game(data.path);
-    if (!game.Ready()) {
-        state.SkipWithError(("no window to draw in: " + game.error).c_str());
-        return;
-    }
-    // As the level select leaves the profile.
+// As the level select leaves the profile for story `story` level `level`.
+void PrepareLevel(int story, int level) {
     PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
     PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
     PlayerPrefsManager::SetAmbientSound(PlayerPrefsManager::kYes);
     PlayerPrefsManager::SetAmbientMusic(PlayerPrefsManager::kYes);
-    PlayerPrefsManager::SetSMap(1);
-    PlayerPrefsManager::SetCurrentLevelOfStoryOne(kTimedLevel);
+    PlayerPrefsManager::SetSMap(story);
+    if (story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(level);
+    else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(level);
+}
+
+// --- a story level in play ------------------------------------------------------------------------
+
+void BM_StoryLevelInPlay(benchmark::State& state) {
+    const TempDataDir data;
+    WindowedGame game(data.path);
+    if (SkipWithoutWindow(state, game)) return;
+    PrepareLevel(1, kTimedLevel);
     std::string error;
     if (!SceneManager::LoadSceneNow("StoryOne_Levels", &error)) {
         state.SkipWithError(("StoryOne_Levels does not load: " + error).c_str());
@@ -223,16 +229,6 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// As the level select leaves the profile for story `story` level `level`.
-void PrepareLevel(int story, int level) {
-    PlayerPrefsManager::SetFirstRun(PlayerPrefsManager::kYes);
-    PlayerPrefsManager::SetIsGDPRSet(PlayerPrefsManager::kYes);
-    PlayerPrefsManager::SetAmbientSound(PlayerPrefsManager::kYes);
-    PlayerPrefsManager::SetAmbientMusic(PlayerPrefsManager::kYes);
-    PlayerPrefsManager::SetSMap(story);
-    if (story == 1) PlayerPrefsManager::SetCurrentLevelOfStoryOne(level);
-    else PlayerPrefsManager::SetCurrentLevelOfStoryTwo(level);
-}
 
 enum class StillScreen { MainMenu, Briefing, Pause };
 
@@ -265,18 +261,11 @@ std::string ShowStillScreen(WindowedGame& game, StillScreen screen) {
 // The share of one core the process uses while a still screen is shown at 60 frames a second
 // (the window loop's own pace: each frame starts on the next 1/60 s tick).
 void BM_StillScreenCpu(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
     const auto screen = StillScreen(state.range(0));
     const char* name = screen == StillScreen::MainMenu ? "main menu" : screen == StillScreen::Briefing ? "briefing" : "pause screen";
     const TempDataDir data;
     WindowedGame game(data.path);
-    if (!game.Ready()) {
-        state.SkipWithError(("no window to draw in: " + game.error).c_str());
-        return;
-    }
+    if (SkipWithoutWindow(state, game)) return;
     if (const std::string error = ShowStillScreen(game, screen); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -306,16 +295,9 @@ BENCHMARK(BM_StillScreenCpu)->Arg(int(StillScreen::MainMenu))->Arg(int(StillScre
 // From a press on the failure screen's Retry to the briefing's OK ready for a press, and from
 // that press to the first drawn frame of play, on the heaviest level, as real time passes.
 void BM_RetryHeaviestLevel(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
     const TempDataDir data;
     WindowedGame game(data.path);
-    if (!game.Ready()) {
-        state.SkipWithError(("no window to draw in: " + game.error).c_str());
-        return;
-    }
+    if (SkipWithoutWindow(state, game)) return;
     PrepareLevel(kHeavyStory, kHeavyLevel);
     std::string error;
     if (!SceneManager::LoadSceneNow("StoryTwo_Levels", &error)) {
