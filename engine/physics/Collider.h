@@ -18,7 +18,7 @@ namespace cw {
 class World;
 struct ColliderSync;
 
-enum class ColliderShape { Box, Sphere, Capsule };
+enum class ColliderShape { Box, Sphere, Capsule, Cylinder };
 
 class Collider : public Component {
 public:
@@ -39,7 +39,7 @@ public:
     // What the physics world should hold for this collider (read by PhysicsSystem).
     struct ShapeParams {
         ColliderShape shape = ColliderShape::Box;
-        glm::vec3 size{1.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = height
+        glm::vec3 size{1.0f};  // box: half extents; sphere: x = radius; capsule, cylinder: x = radius, y = height
         Axis axis = Axis::Y;
         bool operator==(const ShapeParams&) const = default;
     };

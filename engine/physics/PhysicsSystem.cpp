@@ -41,6 +41,7 @@ ColliderId AddShape(PhysicsWorld& physics, const Collider::ShapeParams& params, 
     case ColliderShape::Box: return physics.AddBox(params.size, userData);
     case ColliderShape::Sphere: return physics.AddSphere(params.size.x, userData);
     case ColliderShape::Capsule: return physics.AddCapsule(params.size.x, params.size.y, params.axis, userData);
+    case ColliderShape::Cylinder: return physics.AddCylinder(params.size.x, params.size.y, params.axis, userData);
     }
     return {};
 }

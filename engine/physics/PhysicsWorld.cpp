@@ -21,7 +21,7 @@ namespace {
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 
-enum class ShapeKind { Box, Sphere, Capsule };
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder };
 
 // A ray or sweep this close to its start counts as starting inside (or on) the collider.
 constexpr btScalar kStartFraction = btScalar(1e-7);
@@ -53,7 +53,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btConvexInternalShape> shape;
         ShapeKind kind = ShapeKind::Box;
-        glm::vec3 size{0.0f};  // box: half extents; sphere: x = radius; capsule: x = radius, y = height
+        glm::vec3 size{0.0f};  // box: half extents; sphere: x = radius; capsule, cylinder: x = radius, y = height
         Axis axis = Axis::Y;
         glm::vec3 scale{1.0f};
         std::uint64_t userData = 0;
@@ -114,6 +114,20 @@ struct PhysicsWorld::Impl {
             if (c.axis == Axis::X) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
             if (c.axis == Axis::Z) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
             return std::make_unique<btCapsuleShape>(radius, cylinder);
+        }
+        case ShapeKind::Cylinder: {
+            float along = c.scale.y, across = MaxAbs(c.scale.x, c.scale.z);
+            if (c.axis == Axis::X) along = c.scale.x, across = MaxAbs(c.scale.y, c.scale.z);
+            if (c.axis == Axis::Z) along = c.scale.z, across = MaxAbs(c.scale.x, c.scale.y);
+            const float radius = std::max(kMinShapeSize, c.size.x * across);
+            const float half = std::max(kMinShapeSize, 0.5f * c.size.y * std::fabs(along));
+            std::unique_ptr<btCylinderShape> shape;
+            if (c.axis == Axis::X) shape = std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius));
+            else if (c.axis == Axis::Z) shape = std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half));
+            else shape = std::make_unique<btCylinderShape>(btVector3(radius, half, radius));
+            // A thin disc (a drain, a wheel) keeps its size: the margin may not exceed half of it.
+            shape->setMargin(std::min(kBoxMargin, 0.5f * std::min(radius, half)));
+            return shape;
         }
         }
         return nullptr;
@@ -320,6 +334,12 @@ ColliderId PhysicsWorld::AddSphere(float radius, std::uint64_t userData) {
 ColliderId PhysicsWorld::AddCapsule(float radius, float height, Axis axis, std::uint64_t userData) {
     if (!(radius > 0)) Log::Warning("PhysicsWorld::AddCapsule: radius must be positive; the capsule is made tiny");
     return impl->Add(ShapeKind::Capsule, glm::vec3(radius, height, 0), axis, userData);
+}
+
+ColliderId PhysicsWorld::AddCylinder(float radius, float height, Axis axis, std::uint64_t userData) {
+    if (!(radius > 0) || !(height > 0))
+        Log::Warning("PhysicsWorld::AddCylinder: radius and height must be positive; the cylinder is made tiny");
+    return impl->Add(ShapeKind::Cylinder, glm::vec3(radius, height, 0), axis, userData);
 }
 
 bool PhysicsWorld::Remove(ColliderId id) {

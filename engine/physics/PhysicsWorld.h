@@ -39,13 +39,16 @@ public:
     ColliderId AddSphere(float radius, std::uint64_t userData = 0);
     // height is the whole length, caps included; below 2 * radius the capsule is a sphere.
     ColliderId AddCapsule(float radius, float height, Axis axis = Axis::Y, std::uint64_t userData = 0);
+    // height is end to end; the cylinder stands along `axis`.
+    ColliderId AddCylinder(float radius, float height, Axis axis = Axis::Y, std::uint64_t userData = 0);
 
     // Functions taking an id ignore a stale or invalid one and say so by returning false.
     bool Remove(ColliderId id);
     bool IsValid(ColliderId id) const;
 
     // scale resizes the shape: per axis for a box, the largest component for a sphere; for a
-    // capsule its axis component stretches the height and the largest other one the radius.
+    // capsule or a cylinder its axis component stretches the height and the largest other one
+    // the radius.
     bool SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                  const glm::vec3& scale = glm::vec3(1.0f));
     // A disabled collider is left out of every query (hidden objects).

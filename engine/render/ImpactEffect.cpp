@@ -23,7 +23,8 @@ glm::vec3 SafeNormal(const glm::vec3& n) {
 }  // namespace
 
 // Designer fields: color ([0.45, 0.4, 0.35, 1]), normal ([0, 1, 0]), size (0.06 m), count (8),
-// speed (2.5 m/s), lifetime (0.5 s), decal (true).
+// speed (2.5 m/s), lifetime (0.5 s), decal (true), spotLifetime (0: as the fragments), spotLift
+// (0.01 m).
 void ImpactEffect::Register(TypeBuilder<ImpactEffect>& t) {
     t.Field("color", &ImpactEffect::color, FieldMode::Designer);
     t.Field("normal", &ImpactEffect::normal, FieldMode::Designer);
@@ -32,6 +33,8 @@ void ImpactEffect::Register(TypeBuilder<ImpactEffect>& t) {
     t.Field("speed", &ImpactEffect::speed, FieldMode::Designer);
     t.Field("lifetime", &ImpactEffect::lifetime, FieldMode::Designer);
     t.Field("decal", &ImpactEffect::decal, FieldMode::Designer);
+    t.Field("spotLifetime", &ImpactEffect::spotLifetime, FieldMode::Designer);
+    t.Field("spotLift", &ImpactEffect::spotLift, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(ImpactEffect)
 
@@ -58,7 +61,7 @@ void ImpactEffect::OnFirstFrame() {
     if (decal) {
         SceneObject* mark = world.CreateObject("Spot", &self);
         Transform& t = mark->GetTransform();
-        t.SetPosition(self.GetTransform().GetPosition() + n * 0.01f);
+        t.SetPosition(self.GetTransform().GetPosition() + n * std::max(spotLift, 0.0f));
         // The quad shows its face along its -Z: turn that side out of the surface.
         t.LookAt(t.GetPosition() - n, std::abs(n.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
         t.SetLocalScale(glm::vec3(size * 2.5f));
@@ -82,13 +85,25 @@ void ImpactEffect::Place(float progress) {
         t.SetLocalScale(glm::vec3(size * (0.4f + 0.6f * fade)));
         r->color.a = color.a * fade;
     }
-    if (MeshRenderer* r = spot.Get()) r->color.a = color.a * std::min(1.0f, fade * 1.5f);
+    if (MeshRenderer* r = spot.Get()) {
+        // A spot of its own life fades over its last second; otherwise it fades with the burst.
+        const float spotFade = spotLifetime > 0.0f ? std::clamp(spotLifetime - age, 0.0f, 1.0f) : std::min(1.0f, fade * 1.5f);
+        r->color.a = color.a * spotFade;
+    }
 }
+
+float ImpactEffect::GetLifespan() const { return std::max(lifetime, spotLifetime); }
 
 void ImpactEffect::OnFrame() {
     age += Time::DeltaTime();
     Place(GetProgress());
-    if (age >= lifetime) Destroy(&GetSceneObject());
+    // The burst is over: its pieces go, and the spot alone stays for the rest of its life.
+    if (age >= lifetime && !fragments.empty()) {
+        for (const Fragment& f : fragments)
+            if (MeshRenderer* r = f.renderer.Get()) Destroy(&r->GetSceneObject());
+        fragments.clear();
+    }
+    if (age >= GetLifespan()) Destroy(&GetSceneObject());
 }
 
 }  // namespace cw

@@ -5,6 +5,7 @@
 #include "game/level/DamageManager.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/KillCam.h"
+#include "game/combat/SceneryImpacts.h"
 #include "game/level/HarmScope.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/RunWitness.h"
@@ -14,9 +15,11 @@ namespace cw {
 void FireShotRay(const Ray& ray) {
     RayHitInfo hit;
     Hit_Body* zone = nullptr;
-    if (Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) && hit.transform)
-        zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
+    const bool struck = Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) && hit.transform;
+    if (struck) zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
     if (!zone) {
+        // The bullet stopped at the scenery (or flew off into the sky): a miss, with its mark.
+        if (struck) SceneryImpacts::Strike(hit, ray.origin);
         if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
@@ -131,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                           box->GetTransform().SetEulerAngles({0, 90, 0});  // the long side along z
                           return box;
                       },
-                      8.0f}),
+                      8.0f},
+        PlacementCase{"CylinderLaidDownByItsTransform",
+                      [](ColliderTest& t, World&) -> Collider* {
+                          // A tank lying on its side: the mesh's 1 m x 2 m cylinder, scaled and turned.
+                          auto* tank = static_cast<ColliderPlacement&>(t).MakeAt<CylinderCollider>("Tank", {0, 0, 10});
+                          tank->GetTransform().SetLocalScale({2, 3, 2});
+                          tank->GetTransform().SetEulerAngles({90, 0, 0});  // its length along z
+                          return tank;
+                      },
+                      7.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, AResizedOrMovedColliderIsSeenAtOnceAndAnOldPlaceIsEmpty) {

@@ -88,7 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {6, 0, 0}, {-1, 0, 0}, {2, 0, 0}, {1, 0, 0}, 4},
         ShapeCase{"CapsuleScaled",  // height by the axis scale, radius by the largest other one
                   [](PhysicsWorld& w) { auto id = w.AddCapsule(0.5f, 2); w.SetPose(id, {0, 0, 0}, glm::quat(1, 0, 0, 0), {2, 3, 1}); return id; },
-                  {0, -9, 0}, {0, 1, 0}, {0, -3, 0}, {0, -1, 0}, 6}),
+                  {0, -9, 0}, {0, 1, 0}, {0, -3, 0}, {0, -1, 0}, 6},
+        // A cylinder's end is flat out to its rim (a capsule's would curve away), its side round
+        // (a box's would stand square).
+        ShapeCase{"CylinderFlatEndNearTheRim",
+                  [](PhysicsWorld& w) { auto id = w.AddCylinder(0.5f, 2); w.SetPose(id, {0, 0, 0}); return id; },
+                  {0.45f, 10, 0}, {0, -1, 0}, {0.45f, 1, 0}, {0, 1, 0}, 9},
+        ShapeCase{"CylinderRoundSide",
+                  [](PhysicsWorld& w) { auto id = w.AddCylinder(1, 2); w.SetPose(id, {0, 0, 0}); return id; },
+                  {-5, 0.3f, kSin30}, {1, 0, 0}, {-kCos30, 0.3f, kSin30}, {-kCos30, 0, kSin30}, 5 - kCos30},
+        ShapeCase{"CylinderAlongZScaled",  // length by the axis scale, radius by the largest other one
+                  [](PhysicsWorld& w) { auto id = w.AddCylinder(0.5f, 2, Axis::Z); w.SetPose(id, {0, 0, 0}, glm::quat(1, 0, 0, 0), {2, 1, 3}); return id; },
+                  {0, -9, 2.9f}, {0, 1, 0}, {0, -1, 2.9f}, {0, -1, 0}, 8},
+        ShapeCase{"CylinderThinDiscKeepsItsThickness",  // a drain cover, a wheel: thinner than the usual margin
+                  [](PhysicsWorld& w) { auto id = w.AddCylinder(0.4f, 0.02f); w.SetPose(id, {0, 0, 0}); return id; },
+                  {0.3f, 5, 0}, {0, -1, 0}, {0.3f, 0.01f, 0}, {0, 1, 0}, 4.99f}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(PhysicsWorldShape, CapsuleScaledSidewaysUsesLargestCrossScaleForRadius) {

@@ -37,6 +37,39 @@ TEST(ImpactEffectTest, ThrowsFragmentsOffTheSurfaceFadesThemAndDestroysItselfAft
     EXPECT_FALSE(alive);
 }
 
+// A mark on the scenery outlasts its puff: the fragments go with the burst, the spot stays
+// whole until its last second, fades through it, and then the effect is gone.
+TEST(ImpactEffectTest, ASpotOfItsOwnLifeOutlastsTheBurstAndStandsOffTheSurfaceAsAsked) {
+    World world;
+    SceneObject* hit = world.CreateObject("Impact");
+    auto* effect = hit->AddComponent<ImpactEffect>();
+    effect->normal = {0.0f, 1.0f, 0.0f};
+    effect->lifetime = 0.5f;
+    effect->spotLifetime = 3.0f;
+    effect->spotLift = 0.2f;
+    const Ref<SceneObject> alive(hit);
+    const auto spot = [&]() -> MeshRenderer* {
+        for (MeshRenderer* r : hit->FindAllInChildren<MeshRenderer>())
+            if (r->mesh == MeshShape::Quad) return r;
+        return nullptr;
+    };
+
+    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);  // 1 s: the burst is over
+    ASSERT_TRUE(alive);
+    ASSERT_EQ(hit->FindAllInChildren<MeshRenderer>().size(), 1u) << "only the spot is left";
+    ASSERT_NE(spot(), nullptr);
+    EXPECT_FLOAT_EQ(spot()->color.a, 1.0f);
+    EXPECT_NEAR(spot()->GetTransform().GetPosition().y, 0.2f, 1e-4f);
+
+    for (int i = 0; i < 90; ++i) world.Tick(1.0 / 60.0);  // 2.5 s: in its last second
+    ASSERT_TRUE(alive);
+    EXPECT_GT(spot()->color.a, 0.0f);
+    EXPECT_LT(spot()->color.a, 0.9f);
+
+    for (int i = 0; i < 40; ++i) world.Tick(1.0 / 60.0);
+    EXPECT_FALSE(alive);
+}
+
 TEST(ImpactEffectTest, FollowsGameTimeSoItHoldsWhilePaused) {
     World world;
     SceneObject* hit = world.CreateObject("Impact");
