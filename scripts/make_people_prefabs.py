@@ -2,7 +2,8 @@
 """Writes the people of the levels and their effects into assets/prefabs/: the thug, the citizen
 and the police officer (figures of primitives with hit zones, an animator, poses, random hair and
 faces and an optional patrol path), their dead bodies lying on the ground, the blood and muzzle
-effects, and the race car with its spinning wheels. Deterministic; run it again after editing.
+effects, the puff and mark a bullet leaves on the scenery, and the race car with its spinning
+wheels (solid, as every vehicle: a shot stops at it). Deterministic; run it again after editing.
 
     python3 scripts/make_people_prefabs.py [--assets DIR] [--out DIR] [--schema FILE | --crosswind BIN]
 """
@@ -325,14 +326,15 @@ def race_car(color):
     def wheel(name, x, z):
         # The origin spins about its own x axis; the tyre inside lies along that axis.
         return obj(name, [comp("TyreRotation", speed=12.0, side=[1, 0, 0])], [
-            mesh("Tyre", "Cylinder", [0, 0, 0], [0.7, 0.18, 0.7], [0.05, 0.05, 0.05, 1], [0, 0, 90]),
+            mesh("Tyre", "Cylinder", [0, 0, 0], [0.7, 0.18, 0.7], [0.05, 0.05, 0.05, 1], [0, 0, 90],
+                 extra=[comp("CylinderCollider")]),
             mesh("Rim", "Cube", [0.19 if x > 0 else -0.19, 0, 0], [0.02, 0.5, 0.12], [0.8, 0.8, 0.82, 1]),
         ], transform=tf([x, 0.35, z]))
     return obj("RaceCar", [comp("PathFollower", speed=14.0, loop=True, closed=True, playOnStart=True)], [
-        mesh("Chassis", "Cube", [0, 0.45, 0], [1.7, 0.45, 4.2], color),
-        mesh("Nose", "Cube", [0, 0.38, 2.45], [0.9, 0.25, 1.0], color),
-        mesh("Cockpit", "Cube", [0, 0.8, -0.3], [0.8, 0.35, 1.1], [0.1, 0.1, 0.12, 1]),
-        mesh("Wing", "Cube", [0, 0.95, -2.0], [1.9, 0.08, 0.5], [0.1, 0.1, 0.12, 1]),
+        mesh("Chassis", "Cube", [0, 0.45, 0], [1.7, 0.45, 4.2], color, extra=[comp("BoxCollider")]),
+        mesh("Nose", "Cube", [0, 0.38, 2.45], [0.9, 0.25, 1.0], color, extra=[comp("BoxCollider")]),
+        mesh("Cockpit", "Cube", [0, 0.8, -0.3], [0.8, 0.35, 1.1], [0.1, 0.1, 0.12, 1], extra=[comp("BoxCollider")]),
+        mesh("Wing", "Cube", [0, 0.95, -2.0], [1.9, 0.08, 0.5], [0.1, 0.1, 0.12, 1], extra=[comp("BoxCollider")]),
         wheel("WheelFrontLeft", -0.95, 1.45), wheel("WheelFrontRight", 0.95, 1.45),
         wheel("WheelRearLeft", -0.95, -1.45), wheel("WheelRearRight", 0.95, -1.45),
     ])
@@ -350,6 +352,10 @@ def prefabs():
                               decal=False)
     out["MuzzleFlash"] = effect("MuzzleFlash", color=[1.0, 0.85, 0.30, 1], size=0.06, count=6, speed=4.0,
                                 lifetime=0.12, decal=False)
+    # Dust off the struck surface (the scene's SceneryImpacts tints it with the surface's colour
+    # and keeps the mark a while).
+    out["SceneryHit"] = effect("SceneryHit", color=[0.72, 0.70, 0.66, 1], size=0.1, count=14, speed=1.6,
+                               lifetime=0.8, decal=True)
     out["RaceCar"] = race_car([0.85, 0.10, 0.10, 1])
     return out
 

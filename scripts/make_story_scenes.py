@@ -62,22 +62,72 @@ def show(path):
 # Environments
 # =============================================================================================
 
-def prop(name, mesh, position, scale, color, rotation=None, texture=None):
+def collider(mesh, scale):
+    """The collider that fills a primitive of that mesh: a shot stops at its surface and the rig
+    walks round it. Planes are a thin slab under their face; a squashed sphere (a dish, a cockpit)
+    is a box a little inside its bounds."""
+    if mesh == "Cube":
+        return comp("BoxCollider")
+    if mesh == "Cylinder":
+        return comp("CylinderCollider")
+    if mesh == "Capsule":
+        return comp("CapsuleCollider")
+    if mesh == "Plane":
+        return comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0])
+    if mesh == "Sphere":
+        if max(scale) <= 1.02 * min(scale):
+            return comp("SphereCollider")
+        return comp("BoxCollider", size=[0.85, 0.85, 0.85])
+    raise SystemExit("scripts/story_environments.py: no collider for a %s" % mesh)
+
+
+def prop(name, mesh, position, scale, color, rotation=None, texture=None, solid=True, shadows=True):
     t = {"position": position, "scale": scale}
     if rotation:
         t["rotation"] = rotation
     fields = {"mesh": mesh, "color": color}
     if texture:
         fields["texture"] = texture
-    return obj(name, [comp("MeshRenderer", **fields)], transform=t)
+    if not shadows:
+        fields["castShadows"] = False
+    components = [comp("MeshRenderer", **fields)]
+    if solid:
+        components.append(collider(mesh, scale))
+    return obj(name, components, transform=t)
 
 
-def ground(color, texture=None):
-    # A wide plane under every vantage point and target area.
-    return prop("Ground", "Plane", [0, 0, 0], [250, 1, 250], color, texture=texture)
+def ground(color, texture, extent):
+    # One plane under every vantage point and target area that runs on out to the horizon.
+    x0, z0, x1, z1 = extent
+    return prop("Ground", "Plane", [(x0 + x1) / 2.0, 0, (z0 + z1) / 2.0], [x1 - x0, 1, z1 - z0], color, texture=texture)
 
 
-# Each environment: its ground colour and texture, and its landmarks (scripts/story_environments.py).
+def sky(look):
+    """The place's fog and sky colours, shown while the place is (the first one shown counts)."""
+    fields = {"skyTopColor": look.top, "skyHorizonColor": look.horizon or look.fog_color,
+              "skyGroundColor": look.horizon or look.fog_color}
+    if look.fog_density > 0:
+        fields.update(fog=True, fogColor=look.fog_color, fogDensity=look.fog_density)
+    return comp("RenderSettings", **fields)
+
+
+# The invisible rails round the top of a vantage stand: the rig walks to its edge and no further,
+# while shots, sight lines and the view pass them ("Ignore Raycast", the layer rays leave out).
+STAND_RAIL_LAYER = 2
+STAND_RAIL_HEIGHT = 2.0
+
+
+def stand_rails(name, top, half):
+    x, y, z = top
+    rails = [([half, 0, 0], [0.2, STAND_RAIL_HEIGHT, 2 * half + 0.4]), ([-half, 0, 0], [0.2, STAND_RAIL_HEIGHT, 2 * half + 0.4]),
+             ([0, 0, half], [2 * half + 0.4, STAND_RAIL_HEIGHT, 0.2]), ([0, 0, -half], [2 * half + 0.4, STAND_RAIL_HEIGHT, 0.2])]
+    o = obj(name, [comp("BoxCollider", size=size, center=[c[0] + 0.0, STAND_RAIL_HEIGHT / 2.0, c[2] + 0.0])
+                   for c, size in rails], transform={"position": [x, y, z]})
+    o["layer"] = STAND_RAIL_LAYER
+    return o
+
+
+# Each environment: its ground, its landmarks and its sky (scripts/story_environments.py).
 SCENERY = {}
 
 
@@ -88,14 +138,21 @@ def load_environments(assets, checks):
     SCENERY = {name: story_environments.build(name) for name in ENVIRONMENTS}
 
 
+STAND_SIDE = 4.0
+
+
 def environment(name, vantage_points):
-    ground_color, ground_texture, shapes, (stand_color, stand_texture) = SCENERY[name]
-    children = [ground(ground_color, ground_texture)]
-    children += [prop(s.name, s.mesh, s.position, s.scale, s.color, s.rotation, s.texture) for s in shapes]
-    # A stand under each spawn point of the levels set here, so the rig has something under it.
+    place = SCENERY[name]
+    stand_color, stand_texture = place.stand
+    children = [ground(place.ground_color, place.ground_texture, place.ground)]
+    children += [prop(s.name, s.mesh, s.position, s.scale, s.color, s.rotation, s.texture, s.solid, s.shadows)
+                 for s in place.shapes]
+    # A stand under each spawn point of the levels set here, so the rig has something under it
+    # (each level rails its own in: stands of two levels may touch).
     for i, (x, y, z) in enumerate(vantage_points):
-        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [4, y, 4], stand_color, texture=stand_texture))
-    return obj(name, children=children)
+        children.append(prop("Vantage%d" % (i + 1), "Cube", [x, y / 2.0, z], [STAND_SIDE, y, STAND_SIDE], stand_color,
+                             texture=stand_texture))
+    return obj(name, [sky(place.sky)], children=children)
 
 
 # =============================================================================================
@@ -118,7 +175,7 @@ def level_root(story, level):
                    windSpeed=level["windSpeed"], distance=0.0)  # announced ones: announce_distance
     spawn = obj("SpawnPoint", active=False,
                 transform={"position": level["spawn"], "rotation": [0, level["spawnYaw"], 0]})
-    return obj(name, [manager], [spawn], active=False)
+    return obj(name, [manager], [spawn, stand_rails("StandRails", level["spawn"], STAND_SIDE / 2.0)], active=False)
 
 
 # =============================================================================================
@@ -349,6 +406,12 @@ def run_record():
     return obj("RunRecord", [comp("RunRecord")])
 
 
+def scenery_impacts():
+    """What a shot that strikes the scenery leaves: a puff of dust, a mark for a while, a thud."""
+    return obj("SceneryImpacts", [comp("SceneryImpacts", puff="prefab:prefabs/SceneryHit.json", markLifetime=20.0,
+                                       maxMarks=40, sounds=["clip:impact"])])
+
+
 def rate_screen():
     rate = "@Canvas/GameRateScreen"
     return obj("GameRateScreen", [stretch(), backdrop(0.6), comp("RateUs", likeScreen=rate + "/Panel")], [
@@ -540,17 +603,6 @@ def wire_selected_gun(controller_obj):
     gsm = next(c for c in controller_obj["components"] if c["type"] == "GameStateManager")
     gsm["fields"]["selectedGun"] = SCOPE_PATH + "#SelectedGun"
     gsm["fields"]["sniperScope"] = SCOPE_PATH
-
-
-def add_footing(environment_objs):
-    """Colliders under the rig's feet: the ground and the stands it is created on (the rig walks
-    and falls on its character controller)."""
-    for env in environment_objs:
-        for child in env.get("children", []):
-            if child["name"] == "Ground":
-                child["components"].append(comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0]))
-            elif child["name"].startswith("Vantage"):
-                child["components"].append(comp("BoxCollider"))
 
 
 def add_cover_looks(environment_objs):
@@ -800,7 +852,6 @@ def scene(story, levels):
     add_typer(ui)
     install_sniper_scope(ui)
     environments = [environment(e, sorted(set(vantage[e]))) for e in ENVIRONMENTS]
-    add_footing(environments)
     add_cover_looks(environments)
     mark_focus_buttons(ui)
     add_minimap(ui)
@@ -821,6 +872,7 @@ def scene(story, levels):
         level_controller,
         kill_cam(),
         run_record(),
+        scenery_impacts(),
         ui,
     ]
     add_kill_cam_view(ui)
@@ -838,7 +890,7 @@ def add_level_people(story, levels, objects, ui, vantage):
         root = next(o for o in objects if o["name"] == "Level %d" % level["level"])
         env = level["levelEnvironment"]  # checked by level_root
         name = ENVIRONMENTS[env]
-        ground = (SCENERY[name][2], sorted(set(vantage[name])))
+        ground = (SCENERY[name].shapes, sorted(set(vantage[name])))
         children, components, bindings = story_people.populate(story, level, TABLE.row(env), ground,
                                                                level.get("railScope"))
         root["children"] = root.get("children", []) + children

@@ -5,16 +5,31 @@ levels' vantage points.
 Every shape is a world-space `Shape` (the first six fields are what story_people.py reads as
 blocking boxes), so people are only ever placed where the scenery leaves them in sight. Tall
 landmarks stand beside or beyond the ground the vantage points look over; what lies across those
-views is flat (runways, pitches, tracks, streets) or low.
+views is flat (runways, pitches, tracks, streets) or low. Every shape is solid (a shot stops at it,
+the rig cannot walk through it) unless it is part of the sky (stars, planets).
+
+Beyond the playing ground each place reaches to the horizon: its ground runs on under the fog and
+a ring of far scenery (hills, sea, a skyline, stars, as fits it) stands against the sky, so no edge
+of the world shows; each place's `Sky` sets the fog and the sky's colours to match.
 
 Sizes follow the meshes: a cube of scale 1 is 1 m a side, a sphere 1 m across, a cylinder or capsule
 1 m across and 2 m tall, a plane 1 m square.
 """
 
 import math
+import random
 from collections import namedtuple
 
-Shape = namedtuple("Shape", "name mesh position scale color rotation texture")
+# solid: it has a collider; shadows: it casts the sun's shadow (far scenery does not).
+Shape = namedtuple("Shape", "name mesh position scale color rotation texture solid shadows", defaults=(True, True))
+
+# How a place's air and sky look: the fog that swallows the far ground, and the sky's colours at
+# the top, at the horizon and below it (the horizon and below match the fog, so the far edge of
+# the ground melts into the sky). No fog: density 0.
+Sky = namedtuple("Sky", "fog_color fog_density top horizon", defaults=(None,))
+
+# The ground reaches this far out either way from the middle of a place (the camera sees 1500 m).
+FAR_GROUND = 1600.0
 
 
 def _r(values):
@@ -24,35 +39,39 @@ def _r(values):
 class Kit:
     """Collects an environment's shapes, each named once."""
 
-    def __init__(self, ground_color, ground_texture=None, stand=([0.50, 0.47, 0.44, 1], "concrete")):
+    def __init__(self, ground_color, ground_texture=None, stand=([0.50, 0.47, 0.44, 1], "concrete"), sky=None):
         self.ground_color = ground_color
         self.ground_texture = ground_texture
         self.stand = stand  # colour and texture of the towers the vantage points stand on
+        self.sky = sky or Sky([0.78, 0.85, 0.92, 1], 0.002, [0.30, 0.50, 0.85, 1])
+        # The ground's extent (x0, z0, x1, z1): out to the horizon unless a place ends sooner.
+        self.ground = (-FAR_GROUND, -FAR_GROUND, FAR_GROUND, FAR_GROUND)
         self.shapes = []
         self.names = set()
 
-    def add(self, name, mesh, position, scale, color, rotation=None, texture=None):
+    def add(self, name, mesh, position, scale, color, rotation=None, texture=None, solid=True, shadows=True):
         if name in self.names:
             raise SystemExit("environment shape named twice: %s" % name)
         self.names.add(name)
         rot = _r(rotation) if rotation and any(rotation) else None
-        self.shapes.append(Shape(name, mesh, _r(position), _r(scale), color, rot, texture))
+        self.shapes.append(Shape(name, mesh, _r(position), _r(scale), color, rot, texture, solid, shadows))
 
-    def box(self, name, base, size, color, yaw=0.0, texture=None, pitch=0.0, roll=0.0):
+    def box(self, name, base, size, color, yaw=0.0, texture=None, pitch=0.0, roll=0.0, shadows=True):
         """A cube standing on `base` (x, y of its bottom, z)."""
         x, y, z = base
-        self.add(name, "Cube", [x, y + size[1] / 2.0, z], size, color, [pitch, yaw, roll], texture)
+        self.add(name, "Cube", [x, y + size[1] / 2.0, z], size, color, [pitch, yaw, roll], texture, shadows=shadows)
 
-    def cylinder(self, name, base, diameter, height, color, texture=None):
+    def cylinder(self, name, base, diameter, height, color, texture=None, shadows=True):
         """An upright cylinder standing on `base`."""
         x, y, z = base
-        self.add(name, "Cylinder", [x, y + height / 2.0, z], [diameter, height / 2.0, diameter], color, None, texture)
+        self.add(name, "Cylinder", [x, y + height / 2.0, z], [diameter, height / 2.0, diameter], color, None, texture,
+                 shadows=shadows)
 
     def disc(self, name, center, diameter, height, color, texture=None):
         self.cylinder(name, [center[0], center[1], center[2]], diameter, height, color, texture)
 
-    def sphere(self, name, center, diameter, color, squash=1.0, texture=None):
-        self.add(name, "Sphere", center, [diameter, diameter * squash, diameter], color, None, texture)
+    def sphere(self, name, center, diameter, color, squash=1.0, texture=None, shadows=True):
+        self.add(name, "Sphere", center, [diameter, diameter * squash, diameter], color, None, texture, shadows=shadows)
 
     def beam(self, name, a, b, thickness, color, texture=None, width=None):
         """A cube stretched from point a to point b (any direction)."""
@@ -115,6 +134,117 @@ def car(kit, name, x, z, yaw, color, length=4.2, formula=False):
 
 
 # =============================================================================================
+# The far scenery: what stands between the playing ground and the sky
+# =============================================================================================
+
+def _angle_of(x, z):
+    return math.degrees(math.atan2(x, z)) % 360.0
+
+
+def _outside(angle, gaps):
+    """True when the bearing (degrees from +z toward +x) lies in none of the (from, to) gaps."""
+    for a, b in gaps:
+        if (a <= angle <= b) if a <= b else (angle >= a or angle <= b):
+            return False
+    return True
+
+
+def hill(kit, name, x, z, width, height, color, texture="grass"):
+    """A hill: the crown of a big sphere sunk into the ground, `width` across at its foot and
+    `height` tall (the sphere's own collider fits it exactly)."""
+    radius = ((width / 2.0) ** 2 + height ** 2) / (2.0 * height)
+    kit.add(name, "Sphere", [x, height - radius, z], [2 * radius] * 3, color, texture=texture, shadows=False)
+
+
+def hill_ring(kit, prefix, count, near, far, low, high, colors, seed, gaps=(), spread=(5.0, 8.0), texture="grass"):
+    """A closed ring of hills round the middle of the place (bearings in `gaps` left open), each
+    wide enough to overlap its neighbours, so no edge of the ground shows between them."""
+    rng = random.Random(seed)
+    for i in range(count):
+        bearing = (360.0 * (i + rng.uniform(-0.25, 0.25)) / count) % 360.0
+        d = rng.uniform(near, far)
+        h = rng.uniform(low, high)
+        # At least the arc to the next hill and a third more, so the ring closes.
+        w = max(h * rng.uniform(*spread), 1.35 * 2 * math.pi * d / count)
+        x, z = d * math.sin(math.radians(bearing)), d * math.cos(math.radians(bearing))
+        if not _outside(bearing, gaps):
+            continue
+        hill(kit, "%s%d" % (prefix, i + 1), x, z, w, h, colors[i % len(colors)], texture)
+
+
+def mesa(kit, name, x, z, width, height, color, texture="sand"):
+    """A flat-topped rock standing out of the plain (a cylinder: its collider fits it)."""
+    kit.add(name, "Cylinder", [x, height / 2.0, z], [width, height / 2.0, width], color, texture=texture, shadows=False)
+
+
+def woods(kit, prefix, clumps, near, far, color, seed, gaps=(), trees=7):
+    """Clumps of trees in the middle distance: round crowns on the ground, no trunks to see."""
+    rng = random.Random(seed)
+    n = 0
+    for c in range(clumps):
+        bearing = (360.0 * (c + rng.uniform(0.0, 0.6)) / clumps) % 360.0
+        d = rng.uniform(near, far)
+        if not _outside(bearing, gaps):
+            continue
+        cx, cz = d * math.sin(math.radians(bearing)), d * math.cos(math.radians(bearing))
+        for t in range(trees):
+            n += 1
+            size = rng.uniform(9.0, 15.0)
+            x, z = cx + rng.uniform(-22, 22), cz + rng.uniform(-22, 22)
+            shade = rng.uniform(0.85, 1.1)
+            kit.sphere("%s%d" % (prefix, n), [x, size * 0.42, z], size,
+                       [min(1.0, color[0] * shade), min(1.0, color[1] * shade), min(1.0, color[2] * shade), 1],
+                       texture="noise", shadows=False)
+
+
+def skyline(kit, prefix, near, far, step, low, high, colors, seed, keep=0.6, gaps=(), clear=130.0, streets=()):
+    """Blocks of towers on a street grid from `near` to `far` out (a square ring, `clear` metres
+    from the middle left open): the city the place stands in, seen over its own buildings. No
+    tower stands on `streets`: (axis "x" or "z", the line's coordinate, half its width) for the
+    streets running along that axis."""
+    rng = random.Random(seed)
+    n = 0
+    cells = int(far // step)
+    for i in range(-cells, cells + 1):
+        for j in range(-cells, cells + 1):
+            x, z = i * step, j * step
+            d = max(abs(x), abs(z))
+            if d < max(near, clear) or math.hypot(x, z) > far or not _outside(_angle_of(x, z), gaps):
+                continue
+            if rng.random() > keep:
+                continue
+            w = rng.uniform(0.45, 0.7) * step
+            depth = w * rng.uniform(0.8, 1.2)
+            # Taller the further out: the skyline rises behind the near blocks.
+            h = rng.uniform(low, high) * (0.7 + 0.6 * (math.hypot(x, z) - near) / max(far - near, 1.0))
+            across = {"x": (z, depth), "z": (x, w)}  # a street along x crosses the block's z extent
+            if any(abs(across[axis][0] - line) < across[axis][1] / 2.0 + half for axis, line, half in streets):
+                continue
+            n += 1
+            kit.box("%s%d" % (prefix, n), [x, 0, z], [w, round(h, 1), depth], colors[n % len(colors)], texture="grid",
+                    shadows=False)
+
+
+def stars(kit, count, seed, below=True):
+    """Stars on every side, below the level of the deck too (seen past its edge): part of the sky,
+    so nothing strikes them."""
+    rng = random.Random(seed)
+    for i in range(count):
+        a = math.radians(i * 137.5)
+        up = rng.uniform(-0.95 if below else 0.03, 0.95)
+        r = rng.uniform(700, 860)
+        flat = math.sqrt(1.0 - up * up)
+        kit.add("Star%d" % (i + 1), "Sphere", [r * flat * math.sin(a), r * up, r * flat * math.cos(a)],
+                [2.5 + (i % 3)] * 3, WHITE, solid=False, shadows=False)
+
+
+GREEN_HILLS = [[0.33, 0.43, 0.30, 1], [0.38, 0.46, 0.33, 1], [0.30, 0.40, 0.31, 1]]
+FAR_HILLS = [[0.42, 0.49, 0.50, 1], [0.46, 0.52, 0.54, 1]]
+TOWER_FACES = [[0.62, 0.66, 0.72, 1], [0.72, 0.70, 0.66, 1], [0.55, 0.60, 0.66, 1], [0.68, 0.62, 0.56, 1]]
+WOODS = [0.22, 0.38, 0.20, 1]
+
+
+# =============================================================================================
 # The ten environments
 # =============================================================================================
 
@@ -154,6 +284,12 @@ def airport():
         kit.box("BaggageCart%d" % (i + 1), [45 + i * 3.2, 0, 16], [2, 1.2, 2.6], [0.30, 0.32, 0.36, 1])
     kit.cylinder("WindsockPole", [-60, 0, -12], 0.3, 6, WHITE)
     kit.add("Windsock", "Capsule", [-58.5, 6, -12], [0.6, 1.2, 0.6], [1.0, 0.45, 0.05, 1], [0, 0, 90], "stripes")
+    # The runway runs on out of the field; woods and rolling country round the airfield.
+    kit.box("RunwayRunWest", [-302.5, 0, -35], [355, 0.1, 30], ASPHALT, texture="noise")
+    kit.box("RunwayRunEast", [292.5, 0, -35], [375, 0.1, 30], ASPHALT, texture="noise")
+    woods(kit, "Wood", 9, 260, 380, WOODS, "airport-woods", gaps=((75, 105), (255, 285)))
+    hill_ring(kit, "Hill", 16, 520, 640, 18, 40, GREEN_HILLS, "airport-hills")
+    hill_ring(kit, "FarHill", 14, 850, 1050, 60, 110, FAR_HILLS, "airport-far")
     return kit
 
 
@@ -175,7 +311,8 @@ def jet(kit, name, x, z, yaw, tail_color):
 
 
 def train():
-    kit = Kit([0.40, 0.36, 0.30, 1], "noise", ([0.62, 0.40, 0.30, 1], "brick"))
+    kit = Kit([0.40, 0.36, 0.30, 1], "noise", ([0.62, 0.40, 0.30, 1], "brick"),
+              Sky([0.78, 0.82, 0.86, 1], 0.002, [0.34, 0.52, 0.82, 1]))
     # Three tracks along z: ballast, two rails, sleepers.
     for t, x in enumerate((-9.0, 7.0, 30.0)):
         kit.box("Ballast%d" % (t + 1), [x, 0, 0], [4.2, 0.12, 240], [0.45, 0.42, 0.38, 1], texture="noise")
@@ -229,11 +366,26 @@ def train():
     kit.box("StationRoof", [-26, 8, 10], [13, 1, 41], [0.35, 0.20, 0.16, 1])
     kit.cylinder("ClockPole", [-26, 9, 10], 0.4, 3, BLACK)
     kit.sphere("Clock", [-26, 12.5, 10], 1.6, WHITE)
+    # The line runs on both ways to the horizon, through farmland, past a village on a hill.
+    for t, x in enumerate((-9.0, 7.0, 30.0)):
+        for end, z in (("North", 860.0), ("South", -860.0)):
+            kit.box("BallastRun%d%s" % (t + 1, end), [x, 0, z], [4.2, 0.12, 1480], [0.45, 0.42, 0.38, 1], texture="noise")
+            for r, dx in enumerate((-0.75, 0.75)):
+                kit.box("RailRun%d_%d%s" % (t + 1, r + 1, end), [x + dx, 0.12, z], [0.15, 0.18, 1480], STEEL)
+    woods(kit, "Wood", 8, 250, 420, WOODS, "train-woods", gaps=((345, 15), (165, 195)))
+    for i, (x, z, w, h) in enumerate([(-330, 260, 14, 9), (-300, 290, 12, 7), (-360, 300, 16, 8), (-320, 330, 10, 6),
+                                      (-280, 250, 12, 8)]):
+        kit.box("Farmhouse%d" % (i + 1), [x, 0, z], [w, h, w * 0.8], [0.78, 0.70, 0.58, 1], texture="brick")
+        kit.box("FarmhouseRoof%d" % (i + 1), [x, h, z], [w + 1, 1.5, w * 0.8 + 1], [0.55, 0.22, 0.16, 1])
+    kit.cylinder("ChurchTower", [-340, 0, 280], 6, 26, [0.70, 0.66, 0.58, 1], texture="brick")
+    kit.cylinder("ChurchSpire", [-340, 26, 280], 3, 10, [0.30, 0.32, 0.36, 1])
+    hill_ring(kit, "Hill", 16, 540, 660, 20, 45, GREEN_HILLS, "train-hills", gaps=((350, 10), (170, 190)))
+    hill_ring(kit, "FarHill", 14, 880, 1080, 70, 130, FAR_HILLS, "train-far")
     return kit
 
 
 def stadium():
-    kit = Kit([0.26, 0.46, 0.24, 1], "grass")
+    kit = Kit([0.26, 0.46, 0.24, 1], "grass", sky=Sky([0.80, 0.82, 0.86, 1], 0.0022, [0.32, 0.50, 0.84, 1]))
     pitch, line = [0.22, 0.58, 0.22, 1], WHITE
     kit.box("RunningTrack", [0, 0, 0], [92, 0.06, 118], [0.70, 0.32, 0.24, 1], texture="noise")
     kit.box("Pitch", [0, 0, 0], [70, 0.08, 100], pitch, texture="grass")
@@ -277,13 +429,21 @@ def stadium():
                 yaw=math.degrees(math.atan2(-x, -z)), texture="grid")
     for i, x in enumerate((-6, -2, 2, 6)):
         kit.box("Bench%d" % (i + 1), [x - 40 if x < 0 else x + 40, 0, 0], [1.2, 1.0, 5], [0.20, 0.22, 0.26, 1])
+    # The stadium stands in a park in the city: trees round it, the towers beyond.
+    woods(kit, "Tree", 10, 150, 220, WOODS, "stadium-trees", trees=5)
+    skyline(kit, "CityBlock", 260, 620, 60, 20, 60, TOWER_FACES, "stadium-city", keep=0.55)
+    hill_ring(kit, "FarHill", 14, 880, 1080, 60, 120, FAR_HILLS, "stadium-far")
     return kit
 
 
 def port():
-    kit = Kit([0.56, 0.56, 0.53, 1], "concrete", ([0.80, 0.65, 0.15, 1], "metal"))
+    kit = Kit([0.56, 0.56, 0.53, 1], "concrete", ([0.80, 0.65, 0.15, 1], "metal"),
+              Sky([0.74, 0.80, 0.86, 1], 0.0024, [0.30, 0.48, 0.80, 1]))
+    # The land ends at the quay; the sea runs from it to the horizon.
+    kit.ground = (-FAR_GROUND, -FAR_GROUND, FAR_GROUND, 48.5)
     # The harbour water beyond the quay edge, the edge itself with bollards and a tyre fender line.
-    kit.add("Sea", "Plane", [0, 0.15, 87], [250, 1, 76], [0.10, 0.30, 0.52, 1], None, "water")
+    kit.add("Sea", "Plane", [0, 0.15, (48.5 + FAR_GROUND) / 2.0], [2 * FAR_GROUND, 1, FAR_GROUND - 48.5],
+            [0.10, 0.30, 0.52, 1], None, "water")
     kit.box("QuayEdge", [0, 0, 48.5], [250, 0.3, 1.2], [0.90, 0.80, 0.15, 1])
     for i in range(10):
         kit.cylinder("Bollard%d" % (i + 1), [-108 + i * 24, 0, 47.2], 0.6, 0.8, BLACK)
@@ -324,11 +484,26 @@ def port():
     for i, (x, z) in enumerate([(-80, 40), (60, 40), (-80, -80)]):
         kit.cylinder("LightMast%d" % (i + 1), [x, 0, z], 0.8, 26, STEEL)
         kit.box("LightMastLamps%d" % (i + 1), [x, 26, z], [4, 1.2, 1.2], [1.0, 0.95, 0.75, 1])
+    # The coast on either side of the quay, a breakwater with its light, ships out at sea and the
+    # headland across the bay; the town and the hills behind the yard.
+    for end, x in (("West", -862.5), ("East", 862.5)):
+        kit.box("Coast%s" % end, [x, 0, 48.5], [1475, 0.3, 1.2], [0.62, 0.62, 0.60, 1])
+    kit.box("Breakwater", [-150, 0, 320], [300, 3, 8], [0.55, 0.55, 0.53, 1], texture="concrete")
+    kit.cylinder("Lighthouse", [0, 3, 320], 6, 22, WHITE, texture="stripes")
+    kit.cylinder("LighthouseLamp", [0, 25, 320], 4, 3, [1.0, 0.85, 0.40, 1])
+    for i, (x, z, length, yaw) in enumerate([(-420, 620, 160, 80), (380, 760, 120, 100), (120, 1050, 200, 90)]):
+        kit.box("FarShip%dHull" % (i + 1), [x, -1, z], [length, 14, 24], [0.16, 0.18, 0.24, 1], yaw=yaw, shadows=False)
+        kit.box("FarShip%dBridge" % (i + 1), [x - 0.35 * length * math.sin(math.radians(yaw)), 13, z], [16, 14, 20],
+                WHITE, yaw=yaw, shadows=False)
+    hill_ring(kit, "Headland", 8, 1150, 1300, 60, 120, FAR_HILLS, "port-headland", gaps=((250, 290), (70, 110)))
+    skyline(kit, "Town", 200, 560, 60, 12, 40, TOWER_FACES, "port-town", keep=0.5, gaps=((270, 90),))
+    hill_ring(kit, "Hill", 10, 760, 900, 50, 100, GREEN_HILLS, "port-hills", gaps=((270, 90),))
     return kit
 
 
 def circular_race():
-    kit = Kit([0.30, 0.52, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "stripes"))
+    kit = Kit([0.30, 0.52, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "stripes"),
+              Sky([0.78, 0.85, 0.92, 1], 0.002, [0.28, 0.50, 0.88, 1]))
     # The oval: run-off, kerb, asphalt band round the 52 m racing line, inner kerb, grass infield.
     kit.disc("Runoff", [0, 0, 0], 128, 0.04, [0.72, 0.68, 0.55, 1], texture="sand")
     kit.disc("OuterKerb", [0, 0, 0], 121, 0.05, [0.85, 0.12, 0.12, 1])
@@ -362,11 +537,18 @@ def circular_race():
     car(kit, "PaceCar", 10, 20, 30, [0.95, 0.80, 0.10, 1])
     kit.cylinder("LapTower", [-5, 0, 30], 1.5, 12, WHITE)
     kit.box("LapBoard", [-5, 12, 30], [5, 3, 0.4], BLACK)
+    # Car parks and woods round the circuit, hills beyond.
+    for i, (x, z) in enumerate([(-190, -40), (-170, 120), (200, 60)]):
+        kit.box("CarPark%d" % (i + 1), [x, 0, z], [70, 0.06, 50], [0.40, 0.40, 0.42, 1], texture="noise")
+    woods(kit, "Wood", 10, 240, 380, WOODS, "oval-woods")
+    hill_ring(kit, "Hill", 16, 520, 650, 20, 45, GREEN_HILLS, "oval-hills")
+    hill_ring(kit, "FarHill", 14, 860, 1060, 60, 120, FAR_HILLS, "oval-far")
     return kit
 
 
 def military():
-    kit = Kit([0.40, 0.42, 0.26, 1], "sand", ([0.45, 0.38, 0.26, 1], "wood"))
+    kit = Kit([0.40, 0.42, 0.26, 1], "sand", ([0.45, 0.38, 0.26, 1], "wood"),
+              Sky([0.86, 0.80, 0.70, 1], 0.0018, [0.40, 0.58, 0.86, 1]))
     olive, khaki, camo = [0.33, 0.38, 0.22, 1], [0.60, 0.55, 0.40, 1], [0.45, 0.48, 0.32, 1]
     # The perimeter fence: chain-link panels on posts round the base, a gate in the south side.
     fence = [0.70, 0.72, 0.70, 1]
@@ -417,6 +599,18 @@ def military():
         kit.box("Sandbags%d" % (i + 1), [x, 0, z], [5, 0.9, 1.2], khaki, yaw=yaw, texture="noise")
     for i in range(4):
         kit.cylinder("Drum%d" % (i + 1), [-20 + (i % 2) * 1.1, 0, 45 + (i // 2) * 1.1], 0.9, 1.2, [0.30, 0.40, 0.20, 1])
+    # The road out of the gate, scrub and dunes on the plain, flat-topped rocks on the horizon.
+    kit.box("GateRoad", [0, 0, -400], [10, 0.06, 580], [0.50, 0.46, 0.36, 1], texture="noise")
+    sand = [[0.62, 0.56, 0.40, 1], [0.58, 0.52, 0.38, 1], [0.66, 0.58, 0.42, 1]]
+    hill_ring(kit, "Dune", 18, 300, 460, 8, 18, sand, "military-dunes", spread=(8.0, 12.0), texture="sand",
+              gaps=((170, 190),))
+    rng = random.Random("military-mesas")
+    for i in range(16):
+        bearing = 360.0 * (i + rng.uniform(-0.3, 0.3)) / 16
+        d = rng.uniform(700, 1000)
+        w = 1.3 * 2 * math.pi * d / 16
+        mesa(kit, "Mesa%d" % (i + 1), d * math.sin(math.radians(bearing)), d * math.cos(math.radians(bearing)),
+             w, rng.uniform(50, 120), [[0.66, 0.48, 0.34, 1], [0.72, 0.54, 0.38, 1]][i % 2], texture="sand")
     return kit
 
 
@@ -429,7 +623,8 @@ def tank(kit, name, x, z, yaw, color):
 
 
 def f1_race_track():
-    kit = Kit([0.28, 0.54, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "grid"))
+    kit = Kit([0.28, 0.54, 0.26, 1], "grass", ([0.85, 0.85, 0.88, 1], "grid"),
+              Sky([0.78, 0.85, 0.92, 1], 0.002, [0.28, 0.50, 0.88, 1]))
     # The circuit: the pit straight along z (the cars' line), a back straight and a hairpin each end.
     loop = ([(0, -98)] + [(0, 98)] + arc(40, 98, 40, 270, 450, 8)[1:] + [(80, -60)]
             + arc(60, -60, 20, 90, 180, 4)[1:] + [(40, -95)] + arc(20, -95, 20, 90, 270, 6)[1:])
@@ -471,28 +666,30 @@ def f1_race_track():
     kit.box("Billboard", [60, 0, 20], [0.4, 5, 24], [0.95, 0.85, 0.10, 1])
     for i, (back, h) in enumerate([(0, 3), (4, 6)]):
         kit.box("BackStand%d" % (i + 1), [100 + back, 0, -20], [4, h, 70], [0.80, 0.20, 0.25, 1], texture="stripes")
+    # Woods round the circuit, a town on one side, hills beyond.
+    woods(kit, "Wood", 10, 240, 380, WOODS, "f1-woods")
+    skyline(kit, "Town", 420, 620, 60, 10, 30, TOWER_FACES, "f1-town", keep=0.45, gaps=((100, 360),))
+    hill_ring(kit, "Hill", 16, 560, 680, 20, 45, GREEN_HILLS, "f1-hills", gaps=((20, 80),))
+    hill_ring(kit, "FarHill", 14, 880, 1080, 60, 120, FAR_HILLS, "f1-far")
     return kit
 
 
 def space():
-    kit = Kit([0.20, 0.21, 0.24, 1], "metal", ([0.75, 0.76, 0.80, 1], "metal"))
-    # The black of space round the station, stars and the planet beyond.
-    night = [0.01, 0.01, 0.02, 1]
-    for i, (center, size) in enumerate([([0, 300, -950], [2400, 1400, 10]), ([0, 300, 950], [2400, 1400, 10]),
-                                        ([950, 300, 0], [10, 1400, 2400]), ([-950, 300, 0], [10, 1400, 2400]),
-                                        ([0, 950, 0], [2400, 10, 2400])]):
-        kit.add("Void%d" % (i + 1), "Cube", center, size, night)
-    for i in range(48):
-        # Spread on a dome by a fixed rule, so the scene is the same every run.
-        a = math.radians(i * 137.5)
-        up = 25 + (i * 53) % 380
-        r = 700 + (i * 97) % 150
-        kit.sphere("Star%d" % (i + 1), [r * math.sin(a), up, r * math.cos(a)], 2.5 + (i % 3), WHITE)
-    kit.sphere("Planet", [-260, 40, -720], 520, [0.20, 0.45, 0.80, 1], texture="noise")
-    kit.sphere("Moon", [420, 260, -640], 70, [0.70, 0.70, 0.68, 1], texture="concrete")
+    # The black of space round the station (no air, no fog), the stars on every side, the planet
+    # and its moon: all of it sky, nothing a shot strikes. The deck is the station's floor and ends.
+    night = [0.005, 0.005, 0.015, 1]
+    kit = Kit([0.20, 0.21, 0.24, 1], "metal", ([0.75, 0.76, 0.80, 1], "metal"), Sky(night, 0.0, night, night))
+    kit.ground = (-125.0, -125.0, 125.0, 125.0)
+    stars(kit, 90, "space-stars")
+    kit.add("Planet", "Sphere", [-260, 40, -720], [520] * 3, [0.20, 0.45, 0.80, 1], texture="noise", solid=False,
+            shadows=False)
+    kit.add("Moon", "Sphere", [420, 260, -640], [70] * 3, [0.70, 0.70, 0.68, 1], texture="concrete", solid=False,
+            shadows=False)
     # The deck's edge and lights, so it reads as a platform, not a floor.
     kit.box("DeckEdgeNorth", [0, 0, -118], [236, 1.2, 4], [0.85, 0.55, 0.10, 1], texture="stripes")
     kit.box("DeckEdgeWest", [-118, 0, 0], [4, 1.2, 236], [0.85, 0.55, 0.10, 1], texture="stripes")
+    kit.box("DeckEdgeSouth", [0, 0, 118], [236, 1.2, 4], [0.85, 0.55, 0.10, 1], texture="stripes")
+    kit.box("DeckEdgeEast", [118, 0, 0], [4, 1.2, 236], [0.85, 0.55, 0.10, 1], texture="stripes")
     for i in range(10):
         kit.box("DeckLightRow%d" % (i + 1), [-90 + i * 20, 0.02, -10], [1.2, 0.04, 1.2], [0.60, 0.90, 1.0, 1])
     # Habitat modules lying on the deck, joined by a hub; docking ports and a docked capsule.
@@ -528,7 +725,10 @@ def space():
 
 
 def hot_wheel_race():
-    kit = Kit([0.62, 0.46, 0.30, 1], "wood", ([0.20, 0.45, 0.90, 1], "checker"))
+    # Indoors: a little haze, and the room's walls and ceiling all round instead of a sky.
+    kit = Kit([0.62, 0.46, 0.30, 1], "wood", ([0.20, 0.45, 0.90, 1], "checker"),
+              Sky([0.86, 0.82, 0.74, 1], 0.0015, [0.86, 0.82, 0.74, 1]))
+    kit.ground = (-125.0, -125.0, 125.0, 125.0)
     orange, blue = [0.98, 0.50, 0.05, 1], [0.15, 0.40, 0.90, 1]
     # The straight the toy cars run on (x 0, z -49..-11), a launch ramp at its start and a loop at its end.
     kit.box("TrackBase", [0, 0, -30], [8, 1, 44], orange)
@@ -557,10 +757,25 @@ def hot_wheel_race():
     kit.box("FinishFlag", [7.2, 4.8, -49], [2.2, 1.4, 0.05], WHITE, texture="checker")
     car(kit, "ToyCarParked1", -12, -60, 30, [0.20, 0.80, 0.90, 1], length=3.6)
     car(kit, "ToyCarParked2", -16, -56, 60, [0.95, 0.90, 0.10, 1], length=3.6)
-    # The room's far walls, so it reads as a playroom floor.
+    # The room's walls and ceiling close it in (lit by the room, so they cast no sun shadow), with
+    # a skirting board, a door, a window and a shelf on the walls.
     wall = [0.85, 0.80, 0.70, 1]
-    kit.box("WallNorth", [0, 0, 124], [250, 40, 2], wall, texture="grid")
-    kit.box("WallWest", [-124, 0, 0], [2, 40, 250], wall, texture="grid")
+    for name, base, size in [("WallNorth", [0, 0, 124], [250, 70, 2]), ("WallSouth", [0, 0, -124], [250, 70, 2]),
+                             ("WallWest", [-124, 0, 0], [2, 70, 250]), ("WallEast", [124, 0, 0], [2, 70, 250])]:
+        kit.box(name, base, size, wall, texture="grid", shadows=False)
+    kit.box("Ceiling", [0, 70, 0], [250, 1, 250], [0.92, 0.90, 0.86, 1], shadows=False)
+    skirting = [0.95, 0.95, 0.93, 1]
+    kit.box("SkirtingNorth", [0, 0, 122.5], [246, 3, 1], skirting)
+    kit.box("SkirtingSouth", [0, 0, -122.5], [246, 3, 1], skirting)
+    kit.box("SkirtingWest", [-122.5, 0, 0], [1, 3, 246], skirting)
+    kit.box("SkirtingEast", [122.5, 0, 0], [1, 3, 246], skirting)
+    kit.box("Door", [-60, 0, -122.6], [22, 48, 0.8], [0.55, 0.36, 0.22, 1], texture="wood")
+    kit.sphere("DoorKnob", [-52, 22, -121.8], 2.0, [0.85, 0.70, 0.20, 1])
+    kit.box("Window", [122.6, 22, 30], [0.6, 30, 50], [0.62, 0.80, 0.95, 1])
+    kit.box("WindowSill", [121.5, 21, 30], [3, 1, 54], skirting)
+    kit.box("Shelf", [40, 34, 122], [60, 2, 6], [0.55, 0.36, 0.22, 1], texture="wood")
+    for i, (x, h, c) in enumerate([(20, 14, [0.80, 0.15, 0.15, 1]), (26, 12, [0.15, 0.35, 0.80, 1]), (31, 15, [0.20, 0.60, 0.25, 1])]):
+        kit.box("Book%d" % (i + 1), [x, 36, 122], [4, h, 5], c)
     kit.box("Rug", [-40, 0, 30], [50, 0.05, 40], [0.70, 0.25, 0.30, 1], texture="checker")
     return kit
 
@@ -575,7 +790,8 @@ def loop_track(kit, name, x, cy, cz, radius, color, segments=16):
 
 
 def city():
-    kit = Kit([0.36, 0.36, 0.38, 1], "concrete", ([0.60, 0.62, 0.68, 1], "grid"))
+    kit = Kit([0.36, 0.36, 0.38, 1], "concrete", ([0.60, 0.62, 0.68, 1], "grid"),
+              Sky([0.76, 0.79, 0.84, 1], 0.0024, [0.30, 0.46, 0.78, 1]))
     # Streets every 60 m both ways, with sidewalks and lane marks.
     for i, c in enumerate((-90, -30, 30, 90)):
         kit.box("AvenueX%d" % (i + 1), [0, 0, c], [250, 0.08, 14], ASPHALT)
@@ -628,6 +844,15 @@ def city():
         kit.sphere("StreetLampHead%d" % (i + 1), [x, 6.3, z], 0.8, [1.0, 0.95, 0.70, 1])
     kit.box("BusStop", [-20, 0, 40], [6, 2.6, 1.6], GLASS)
     city_detail(kit, buildings)
+    # The avenues run on out of the district, between blocks of towers to the horizon.
+    for i, c in enumerate((-90, -30, 30, 90)):
+        for end, sign in (("A", -1), ("B", 1)):
+            mid = sign * (125 + FAR_GROUND) / 2.0
+            kit.box("AvenueRunX%d%s" % (i + 1, end), [mid, 0, c], [FAR_GROUND - 125, 0.08, 14], ASPHALT)
+            kit.box("AvenueRunZ%d%s" % (i + 1, end), [c, 0, mid], [14, 0.09, FAR_GROUND - 125], ASPHALT)
+    streets = [(axis, c, 9.0) for c in (-90, -30, 30, 90) for axis in ("x", "z")]
+    skyline(kit, "Block", 150, 480, 60, 25, 80, TOWER_FACES, "city-blocks", keep=0.75, streets=streets)
+    skyline(kit, "Skyline", 480, 1000, 120, 60, 160, TOWER_FACES, "city-skyline", keep=0.7, streets=streets)
     return kit
 
 
@@ -712,7 +937,11 @@ BUILDERS = {
 }
 
 
+Scenery = namedtuple("Scenery", "ground_color ground_texture shapes stand sky ground")
+
+
 def build(name):
-    """(ground colour, ground texture, shapes, vantage stand look) of one environment."""
+    """One environment: its ground's colour, texture and extent, its shapes, the look of its
+    vantage stands and its sky."""
     kit = BUILDERS[name]()
-    return kit.ground_color, kit.ground_texture, kit.shapes, kit.stand
+    return Scenery(kit.ground_color, kit.ground_texture, kit.shapes, kit.stand, kit.sky, kit.ground)

@@ -56,6 +56,13 @@ def shape_box(mesh, position, scale, rotation):
             "Sphere": [s / 2.0 for s in scale]}.get(mesh)
     if half is None:
         return None  # planes
+    if mesh == "Sphere" and not rotation and position[1] < 0 and max(scale) <= 1.02 * min(scale):
+        # A sphere sunk into the ground (a hill): only its crown stands above it.
+        radius = scale[0] / 2.0
+        if position[1] + radius <= 0:
+            return None
+        foot = math.sqrt(radius * radius - position[1] * position[1])
+        return [position[0] - foot, 0.0, position[2] - foot], [position[0] + foot, position[1] + radius, position[2] + foot]
     if rotation:
         m = euler_matrix(rotation)
         half = [sum(abs(m[i][j]) * half[j] for j in range(3)) for i in range(3)]
@@ -411,17 +418,21 @@ def marker(name, p):
 
 
 def searchlight(base, look_points, root_name):
-    # A lamp on a pole that swings from the gate toward the yard when play begins.
+    # A lamp on a pole that swings from the gate toward the yard when play begins; solid, as all
+    # the scenery is.
     lamp = {"name": "Lamp", "transform": {"position": [base[0], 6.0, base[2]]},
             "components": [comp("SCLevel01", **{
                 "lookAtObjects": ["@%s/Searchlight/Point%d" % (root_name, i) for i in range(len(look_points))],
                 "speed": 1.5})],
             "children": [{"name": "Head", "transform": {"position": [0, 0, 0.3], "rotation": [90, 0, 0], "scale": [0.9, 0.4, 0.9]},
-                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]})]},
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.2, 0.2, 0.22, 1]}),
+                                         comp("CylinderCollider")]},
                          {"name": "Glass", "transform": {"position": [0, 0, 0.72], "rotation": [90, 0, 0], "scale": [0.8, 0.02, 0.8]},
-                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]})]}]}
+                          "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [1.0, 0.95, 0.7, 1]}),
+                                         comp("CylinderCollider")]}]}
     pole = {"name": "Pole", "transform": {"position": [base[0], 3.0, base[2]], "scale": [0.25, 3.0, 0.25]},
-            "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]})]}
+            "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]}),
+                           comp("CylinderCollider")]}
     return {"name": "Searchlight", "children": [pole, lamp] + [marker("Point%d" % i, q) for i, q in enumerate(look_points)]}
 
 
