@@ -409,7 +409,7 @@ def run_record():
 def scenery_impacts():
     """What a shot that strikes the scenery leaves: a puff of dust, a mark for a while, a thud."""
     return obj("SceneryImpacts", [comp("SceneryImpacts", puff="prefab:prefabs/SceneryHit.json", markLifetime=20.0,
-                                       maxMarks=40, sounds=["clip:impact"])])
+                                       maxMarks=40, sounds=["clip:ricochet"])])
 
 
 def rate_screen():
@@ -809,10 +809,12 @@ def add_minimap(canvas_obj):
 # Accessibility: captions for sound cues, the player's reticle style
 # =============================================================================================
 
-# The sounds that get a caption while captions are on: the alarm, shots, hits and the typing.
+# The sounds that get a caption while captions are on: the alarm, shots, hits, a shot striking the
+# scenery and the typing.
 SOUND_CUES = [{"clip": "alarm", "caption": "[alarm]"}, {"clip": "shot", "caption": "[gunshot]"},
               {"clip": "pistol", "caption": "[gunshot]"}, {"clip": "hit_head", "caption": "[hit]"},
               {"clip": "hit_body", "caption": "[hit]"}, {"clip": "impact", "caption": "[hit]"},
+              {"clip": "ricochet", "caption": "[ricochet]"},
               {"clip": "typing", "caption": "[typing]"}]
 
 

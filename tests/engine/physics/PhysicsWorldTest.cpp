@@ -31,6 +31,7 @@ struct ShapeCase {
     glm::vec3 point;
     glm::vec3 normal;
     float distance;
+    float tolerance = kTol;  // a curved side is found by iteration, to a few millimetres
 };
 
 class RaycastShapeTest : public ::testing::TestWithParam<ShapeCase> {};
@@ -41,10 +42,10 @@ TEST_P(RaycastShapeTest, HitsSurfaceWithPointNormalAndDistance) {
     const ColliderId id = c.build(world);
     const auto hit = world.CastRay(c.origin, c.direction);
     ASSERT_TRUE(hit.has_value());
-    ExpectNear(hit->point, c.point, kTol, "point");
-    ExpectNear(hit->normal, c.normal, kTol, "normal");
+    ExpectNear(hit->point, c.point, c.tolerance, "point");
+    ExpectNear(hit->normal, c.normal, c.tolerance, "normal");
     EXPECT_NEAR(glm::length(hit->normal), 1.0f, 1e-4f);
-    EXPECT_NEAR(hit->distance, c.distance, kTol);
+    EXPECT_NEAR(hit->distance, c.distance, c.tolerance);
     EXPECT_EQ(hit->collider, id);
 
     // The same ray, no longer than needed to reach the surface minus a little, finds nothing.
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.45f, 10, 0}, {0, -1, 0}, {0.45f, 1, 0}, {0, 1, 0}, 9},
         ShapeCase{"CylinderRoundSide",
                   [](PhysicsWorld& w) { auto id = w.AddCylinder(1, 2); w.SetPose(id, {0, 0, 0}); return id; },
-                  {-5, 0.3f, kSin30}, {1, 0, 0}, {-kCos30, 0.3f, kSin30}, {-kCos30, 0, kSin30}, 5 - kCos30},
+                  {-5, 0.3f, kSin30}, {1, 0, 0}, {-kCos30, 0.3f, kSin30}, {-kCos30, 0, kSin30}, 5 - kCos30, 5e-3f},
         ShapeCase{"CylinderAlongZScaled",  // length by the axis scale, radius by the largest other one
                   [](PhysicsWorld& w) { auto id = w.AddCylinder(0.5f, 2, Axis::Z); w.SetPose(id, {0, 0, 0}, glm::quat(1, 0, 0, 0), {2, 1, 3}); return id; },
                   {0, -9, 2.9f}, {0, 1, 0}, {0, -1, 2.9f}, {0, -1, 0}, 8},

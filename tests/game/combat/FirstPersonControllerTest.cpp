@@ -1,6 +1,13 @@
-// The player rig: the shot and its reload rhythm, the hit record handed to the zone, the look with
-// its inversion on difficulty 2 and its tilt clamp, the zoom's glide, and the walk.
+// The player rig: the shot and its reload rhythm, the hit record handed to the zone, a shot that
+// strikes the scenery, the look with its inversion on difficulty 2 and its tilt clamp, the zoom's
+// glide, and the walk, which solid buildings stop.
 #include "game/combat/FirstPersonController.h"
+
+#include "engine/physics/CylinderCollider.h"
+#include "engine/render/ImpactEffect.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/combat/SceneryImpacts.h"
+#include "game/outcome/RunRecord.h"
 
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
@@ -121,6 +128,55 @@ TEST_F(RigTest, AMissStillPlaysTheShotAndTheReloadCycle) {
     Play(1.0);
     EXPECT_EQ(Played("reload"), 1);
     EXPECT_TRUE(rig->canShoot);
+}
+
+// A shot at a wall stops there: the thug standing behind it is not hit, the run's record counts
+// a shot and no hit, and the wall keeps a puff of its own dust and a mark, with the sound of the
+// strike. Marks last their time, and only the newest few are kept.
+TEST_F(RigTest, AShotAtAWallStopsThereLeavesAPuffAndAMarkAndCountsAsAMiss) {
+    FirstPersonController* rig = MakeRig();
+    auto* record = W().CreateObject("RunRecord")->AddComponent<RunRecord>();
+    auto* impacts = W().CreateObject("SceneryImpacts")->AddComponent<SceneryImpacts>();
+    impacts->puff = Prefab{"prefabs/SceneryHit.json"};
+    impacts->sounds = {ClipRef{"ricochet"}};
+    impacts->markLifetime = 3.0f;
+    impacts->maxMarks = 2;
+    SceneObject* wall = W().CreateObject("Wall");
+    wall->GetTransform().SetPosition({0.0f, 1.6f, 10.0f});
+    wall->GetTransform().SetLocalScale({4.0f, 4.0f, 1.0f});
+    wall->AddComponent<BoxCollider>();
+    wall->AddComponent<MeshRenderer>()->color = {0.9f, 0.2f, 0.1f, 1.0f};
+    RecordingZone* behind = Target({0.0f, 1.6f, 15.0f}, true, "ThugBehind");
+    Frames(1);
+
+    Press("Fire1");
+    EXPECT_TRUE(behind->hits.empty()) << "the bullet went through the wall";
+    EXPECT_EQ(record->shots, 1);
+    EXPECT_EQ(record->hits, 0);
+    EXPECT_EQ(Played("ricochet"), 1);
+    const std::vector<ImpactEffect*> effects = W().FindAll<ImpactEffect>();
+    ASSERT_EQ(effects.size(), 1u);
+    const ImpactEffect& puff = *effects[0];
+    EXPECT_NEAR(puff.GetTransform().GetPosition().z, 9.5f, 1e-3f) << "not on the wall's face";
+    EXPECT_NEAR(puff.normal.z, -1.0f, 1e-3f);
+    EXPECT_GT(puff.color.r, puff.color.g + 0.2f) << "the dust is not the wall's";
+    EXPECT_FLOAT_EQ(puff.spotLifetime, 3.0f);
+    EXPECT_EQ(impacts->GetMarkCount(), 1u);
+
+    for (int shot = 0; shot < 2; ++shot) {
+        Play(1.0);
+        ASSERT_TRUE(rig->canShoot);
+        Press("Fire1");
+    }
+    EXPECT_EQ(record->shots, 3);
+    EXPECT_EQ(record->hits, 0);
+    EXPECT_TRUE(behind->hits.empty());
+    Frames(1);
+    EXPECT_EQ(impacts->GetMarkCount(), 2u) << "the oldest mark gives way";
+    EXPECT_EQ(W().FindAll<ImpactEffect>().size(), 2u);
+    Play(3.5);
+    EXPECT_EQ(impacts->GetMarkCount(), 0u);
+    EXPECT_TRUE(W().FindAll<ImpactEffect>().empty()) << "a mark outlived its time";
 }
 
 TEST_F(RigTest, WithoutAReloadClipTheTriggerIsReadyRightAfterTheWait) {
@@ -401,6 +457,73 @@ TEST_F(RigTest, EachWalkKeyMovesAlongTheWayTheCharacterFaces) {
         }
     }
 }
+
+// A building stops the rig at its wall, whatever its shape, running and jumping included; walking
+// on at a slant slides it along the wall, never into it.
+struct Building {
+    const char* name;
+    void (*build)(SceneObject&);
+    // How far from the rig's path the wall stands in its way: the rig's centre stays this far
+    // back from `face` along z (or from the tower's axis, for a round one).
+    float face;
+    bool round;
+};
+void PrintTo(const Building& b, std::ostream* os) { *os << b.name; }
+
+class RigBlocked : public RigTest, public ::testing::WithParamInterface<Building> {};
+
+TEST_P(RigBlocked, ABuildingStopsTheWalkAtItsWall) {
+    FirstPersonController* rig = MakeRig();
+    CharacterController* body = rig->GetSceneObject().GetComponent<CharacterController>();
+    body->radius = 0.4f;  // the player rig's capsule
+    SceneObject* building = W().CreateObject("Building");
+    GetParam().build(*building);
+    Frames(1);
+    const auto clearance = [&] {
+        const glm::vec3 p = rig->GetTransform().GetPosition();
+        return GetParam().round ? glm::length(glm::vec2(p.x - 0.5f, p.z - 8.0f)) - GetParam().face : GetParam().face - p.z;
+    };
+
+    // Running at it for 1.6 s (far enough to pass it), jumping now and then.
+    for (int jump = 0; jump < 4; ++jump) {
+        input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .keys = {KeyCode::LeftShift}}, 39);
+        input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}}, .buttons = {"Jump"}, .keys = {KeyCode::LeftShift}}, 1);
+    }
+    float closest = clearance();
+    for (int i = 0; i < 160; ++i) {
+        Frames(1);
+        closest = std::min(closest, clearance());
+        ASSERT_GT(clearance(), body->radius - 0.05f) << "the rig went into the building at frame " << i;
+    }
+    EXPECT_LT(closest, body->radius + 0.25f) << "the rig stopped short of the wall";
+    EXPECT_GT(Played("jump"), 0);
+
+    // On at a slant: along the wall, not through it.
+    const glm::vec3 before = rig->GetTransform().GetPosition();
+    input->Hold(ScriptedInput{.axes = {{"Vertical", 1.0f}, {"Horizontal", 1.0f}}}, 100);
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        ASSERT_GT(clearance(), body->radius - 0.05f) << "the rig slid into the building at frame " << i;
+    }
+    EXPECT_GT(rig->GetTransform().GetPosition().x - before.x, 0.5f) << "the rig did not slide along the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RigBlocked,
+    ::testing::Values(
+        // A house 10 m wide whose near wall is at z = 5, straight ahead of the rig.
+        Building{"House", [](SceneObject& o) {
+                     o.GetTransform().SetPosition({0.0f, 4.0f, 8.0f});
+                     o.GetTransform().SetLocalScale({10.0f, 8.0f, 6.0f});
+                     o.AddComponent<BoxCollider>();
+                 }, 5.0f, false},
+        // A round tower 6 m across, a little to the right of the rig's path.
+        Building{"RoundTower", [](SceneObject& o) {
+                     o.GetTransform().SetPosition({0.5f, 10.0f, 8.0f});
+                     o.GetTransform().SetLocalScale({6.0f, 10.0f, 6.0f});
+                     o.AddComponent<CylinderCollider>();
+                 }, 3.0f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigTest, AJumpLeavesTheGroundAndTheLandingIsHeard) {
     FirstPersonController* rig = MakeRig();

@@ -3,6 +3,7 @@
 // texture shortcut.
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/ApplyGunTexture.h"
@@ -155,6 +156,35 @@ TEST_F(RifleRangeTest, InEveryLevelTheRigStaysOnItsStand) {
             Play(1.0, 0.05);
             ASSERT_TRUE(c->player) << "story " << story << " level " << level;
             EXPECT_NEAR(c->player->GetTransform().GetPosition().y, spawn.y, 0.15f) << "story " << story << " level " << level;
+        }
+    }
+}
+
+// The stand is railed in: running hard for its corners (diagonally, where the way off is
+// longest) the rig reaches the edge of the top and stays on it, in every level.
+TEST_F(RifleRangeTest, InEveryLevelTheRigWalksToTheEdgeOfItsStandAndNoFurther) {
+    for (const auto& [story, levels] : {std::pair{1, 30}, std::pair{2, 14}}) {
+        for (int level = 1; level <= levels; ++level) {
+            SCOPED_TRACE("story " + std::to_string(story) + " level " + std::to_string(level));
+            GameStateManager* c = LoadStory(story, level);
+            ASSERT_NE(c, nullptr);
+            const glm::vec3 spawn = c->playerInsPoint->GetTransform().GetPosition();
+            c->OkButton();
+            Play(0.1, 0.05);
+            ASSERT_TRUE(c->player);
+            const auto* walker = c->player->GetComponent<FirstPersonController>();
+            if (!walker || !walker->IsLive()) continue;  // a level played through the rail scope
+            float reach = 0.0f;
+            for (const float way : {1.0f, -1.0f}) {
+                input->Hold(ScriptedInput{.axes = {{"Vertical", way}, {"Horizontal", way}}, .keys = {KeyCode::LeftShift}}, 30);
+                Play(1.5, 0.05);  // 9 m at a run, far past the stand's 2 m
+                const glm::vec3 at = c->player->GetTransform().GetPosition();
+                EXPECT_NEAR(at.y, spawn.y, 0.15f) << "the rig fell off its stand";
+                const float off = std::max(std::abs(at.x - spawn.x), std::abs(at.z - spawn.z));
+                EXPECT_LT(off, 2.0f) << "the rig walked past the edge of its stand";
+                reach = std::max(reach, off);
+            }
+            EXPECT_GT(reach, 1.0f) << "the rig could not walk on its stand";
         }
     }
 }

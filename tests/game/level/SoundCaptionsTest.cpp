@@ -62,8 +62,9 @@ TEST_P(SoundCaptionsTest, EachCueIsCaptionedWhileItPlaysOnlyWhenCaptionsAreOn) {
     Frames(1);
     EXPECT_EQ(Caption(kPlay), "") << "the briefing's typing is not captioned on the play screen";
 
+    // The shot strikes the scenery straight ahead: the strike is heard with the shot.
     input->Hold(ScriptedInput{.buttons = {"Fire1"}}, 1);
-    EXPECT_EQ(Seen(kPlay, 10), expect({"[gunshot]"}));
+    EXPECT_EQ(Seen(kPlay, 10), expect({"[ricochet] [gunshot]"}));
     Frames(60, 0.05);
     EXPECT_EQ(Caption(kPlay), "") << "the caption outlived its cue";
 
