@@ -64,7 +64,7 @@ def show(path):
 
 def collider(mesh, scale):
     """The collider that fills a primitive of that mesh: a shot stops at its surface and the rig
-    walks round it. Planes are a thin slab under their face; a squashed sphere (a dish, a cockpit)
+    walks round it. Planes are a slab under their face; a squashed sphere (a dish, a cockpit)
     is a box a little inside its bounds."""
     if mesh == "Cube":
         return comp("BoxCollider")
@@ -73,7 +73,8 @@ def collider(mesh, scale):
     if mesh == "Capsule":
         return comp("CapsuleCollider")
     if mesh == "Plane":
-        return comp("BoxCollider", size=[1, 0.02, 1], center=[0, -0.01, 0])
+        # A metre deep: a far shot grazing a thin slab may slip through it.
+        return comp("BoxCollider", size=[1, 1, 1], center=[0, -0.5, 0])
     if mesh == "Sphere":
         if max(scale) <= 1.02 * min(scale):
             return comp("SphereCollider")

@@ -548,7 +548,7 @@ def circular_race():
 
 def military():
     kit = Kit([0.40, 0.42, 0.26, 1], "sand", ([0.45, 0.38, 0.26, 1], "wood"),
-              Sky([0.86, 0.80, 0.70, 1], 0.0018, [0.40, 0.58, 0.86, 1]))
+              Sky([0.86, 0.80, 0.70, 1], 0.002, [0.40, 0.58, 0.86, 1]))
     olive, khaki, camo = [0.33, 0.38, 0.22, 1], [0.60, 0.55, 0.40, 1], [0.45, 0.48, 0.32, 1]
     # The perimeter fence: chain-link panels on posts round the base, a gate in the south side.
     fence = [0.70, 0.72, 0.70, 1]
@@ -727,7 +727,7 @@ def space():
 def hot_wheel_race():
     # Indoors: a little haze, and the room's walls and ceiling all round instead of a sky.
     kit = Kit([0.62, 0.46, 0.30, 1], "wood", ([0.20, 0.45, 0.90, 1], "checker"),
-              Sky([0.86, 0.82, 0.74, 1], 0.0015, [0.86, 0.82, 0.74, 1]))
+              Sky([0.86, 0.82, 0.74, 1], 0.002, [0.86, 0.82, 0.74, 1]))
     kit.ground = (-125.0, -125.0, 125.0, 125.0)
     orange, blue = [0.98, 0.50, 0.05, 1], [0.15, 0.40, 0.90, 1]
     # The straight the toy cars run on (x 0, z -49..-11), a launch ramp at its start and a loop at its end.

@@ -1,10 +1,17 @@
 // The generated story scenes: each loads without a refused field, holds one level root per level
-// of its story with the table's settings, and wires every screen the level controller drives.
+// of its story with the table's settings, and wires every screen the level controller drives; the
+// places are solid and reach the fog.
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
 
 #include "tests/game/level/LevelTestEngine.h"
 
+#include <cmath>
 #include <set>
 
 namespace cw::test {
@@ -51,6 +58,59 @@ TEST_P(StorySceneTest, LoadsWithEveryLevelAndEveryScreenWired) {
     ASSERT_TRUE(controller->gameData);
     EXPECT_EQ(controller->gameData->levelObjectives_StoryOne.size(), 30u);
     EXPECT_EQ(controller->gameData->levelObjectives_StoryTwo.size(), 14u);
+}
+
+// Every building, vehicle, wall and prop of every place is solid: each drawn piece has a collider
+// of its own, but for the sky's (stars, planets), which stand far off.
+TEST_P(StorySceneTest, EveryPieceOfEveryPlaceIsSolid) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(GetParam().scene, &error)) << error;
+    SceneObject* places = GetWorld().Find("Environments");
+    ASSERT_NE(places, nullptr);
+    int pieces = 0;
+    for (MeshRenderer* r : places->FindAllInChildren<MeshRenderer>(true)) {
+        ++pieces;
+        if (r->GetSceneObject().GetComponent<Collider>()) continue;
+        EXPECT_GT(glm::length(r->GetTransform().GetPosition()), 500.0f)
+            << r->GetSceneObject().GetPath() << " is drawn but not solid";
+    }
+    EXPECT_GT(pieces, 3000);
+}
+
+// No edge of the world shows: from every level's spawn, looking at the ground where the view ends
+// (the camera's far distance) in any direction meets the world (its ground, sea, hills, skyline or
+// walls), and there the place's fog leaves at most 5 % of what stands, its sky's horizon and
+// underside the fog's own colour. A place without fog is open space, dark all round.
+TEST_P(StorySceneTest, FromEverySpawnTheWorldReachesTheFog) {
+    const StoryScene& s = GetParam();
+    for (int n = 1; n <= s.levels; ++n) {
+        SCOPED_TRACE(std::string(s.scene) + " level " + std::to_string(n));
+        GameStateManager* c = LoadStory(s.story, n);
+        ASSERT_NE(c, nullptr);
+        c->OkButton();
+        Frames(1);
+        const Camera* eye = Camera::Primary();
+        ASSERT_NE(eye, nullptr);
+        const RenderSettings* look = RenderSettings::Current();
+        ASSERT_NE(look, nullptr) << "the place has no sky of its own";
+        ASSERT_EQ(&look->GetSceneObject(), c->currentActiveLevel->environments[std::size_t(c->currentActiveLevel->levelEnvironment)].Get());
+        if (!look->fog) {
+            for (const glm::vec4& sky : {look->skyTopColor, look->skyHorizonColor, look->skyGroundColor})
+                EXPECT_LT(std::max({sky.r, sky.g, sky.b}), 0.05f) << "a place without fog is not dark space";
+            continue;
+        }
+        const float far = eye->GetLens().farDistance;
+        EXPECT_LE(std::exp(-look->fogDensity * far), 0.05f) << "the fog is too thin to hide the far end of the view";
+        EXPECT_EQ(look->skyHorizonColor, look->fogColor);
+        EXPECT_EQ(look->skyGroundColor, look->fogColor);
+        const glm::vec3 from = eye->GetTransform().GetPosition();
+        for (int bearing = 0; bearing < 360; bearing += 15) {
+            const float a = glm::radians(float(bearing));
+            const glm::vec3 end(from.x + 0.98f * far * std::sin(a), 0.0f, from.z + 0.98f * far * std::cos(a));
+            EXPECT_TRUE(Physics::CastRay(from, end - from, glm::distance(from, end) + 1.0f))
+                << "the world ends before the view does, bearing " << bearing;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StorySceneTest,
