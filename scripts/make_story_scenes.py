@@ -65,20 +65,20 @@ def show(path):
 def collider(mesh, scale):
     """The collider that fills a primitive of that mesh: a shot stops at its surface and the rig
     walks round it. Planes are a slab under their face; a squashed sphere (a dish, a cockpit)
-    is a box a little inside its bounds."""
+    is a box a little inside its bounds. Scenery holds still: queries need not follow it."""
     if mesh == "Cube":
-        return comp("BoxCollider")
+        return comp("BoxCollider", holdsStill=True)
     if mesh == "Cylinder":
-        return comp("CylinderCollider")
+        return comp("CylinderCollider", holdsStill=True)
     if mesh == "Capsule":
-        return comp("CapsuleCollider")
+        return comp("CapsuleCollider", holdsStill=True)
     if mesh == "Plane":
         # A metre deep: a far shot grazing a thin slab may slip through it.
-        return comp("BoxCollider", size=[1, 1, 1], center=[0, -0.5, 0])
+        return comp("BoxCollider", size=[1, 1, 1], center=[0, -0.5, 0], holdsStill=True)
     if mesh == "Sphere":
         if max(scale) <= 1.02 * min(scale):
-            return comp("SphereCollider")
-        return comp("BoxCollider", size=[0.85, 0.85, 0.85])
+            return comp("SphereCollider", holdsStill=True)
+        return comp("BoxCollider", size=[0.85, 0.85, 0.85], holdsStill=True)
     raise SystemExit("scripts/story_environments.py: no collider for a %s" % mesh)
 
 
@@ -122,7 +122,7 @@ def stand_rails(name, top, half):
     x, y, z = top
     rails = [([half, 0, 0], [0.2, STAND_RAIL_HEIGHT, 2 * half + 0.4]), ([-half, 0, 0], [0.2, STAND_RAIL_HEIGHT, 2 * half + 0.4]),
              ([0, 0, half], [2 * half + 0.4, STAND_RAIL_HEIGHT, 0.2]), ([0, 0, -half], [2 * half + 0.4, STAND_RAIL_HEIGHT, 0.2])]
-    o = obj(name, [comp("BoxCollider", size=size, center=[c[0] + 0.0, STAND_RAIL_HEIGHT / 2.0, c[2] + 0.0])
+    o = obj(name, [comp("BoxCollider", size=size, center=[c[0] + 0.0, STAND_RAIL_HEIGHT / 2.0, c[2] + 0.0], holdsStill=True)
                    for c, size in rails], transform={"position": [x, y, z]})
     o["layer"] = STAND_RAIL_LAYER
     return o

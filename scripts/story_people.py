@@ -408,7 +408,7 @@ def cover_pieces(props, look):
     _, color, texture = look
     pieces = [{"name": name, "transform": {"position": centre, "rotation": [0, yaw, 0], "scale": size},
                "components": [comp("MeshRenderer", **{"mesh": "Cube", "color": color, "texture": texture}),
-                              comp("BoxCollider")]}
+                              comp("BoxCollider", holdsStill=True)]}
               for (name, centre, size, yaw) in props]
     return {"name": "Cover", "children": pieces}
 
@@ -432,7 +432,7 @@ def searchlight(base, look_points, root_name):
                                          comp("CylinderCollider")]}]}
     pole = {"name": "Pole", "transform": {"position": [base[0], 3.0, base[2]], "scale": [0.25, 3.0, 0.25]},
             "components": [comp("MeshRenderer", **{"mesh": "Cylinder", "color": [0.35, 0.36, 0.32, 1]}),
-                           comp("CylinderCollider")]}
+                           comp("CylinderCollider", holdsStill=True)]}
     return {"name": "Searchlight", "children": [pole, lamp] + [marker("Point%d" % i, q) for i, q in enumerate(look_points)]}
 
 

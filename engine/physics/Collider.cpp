@@ -6,10 +6,12 @@
 
 namespace cw {
 
-// Designer fields: center ([0, 0, 0]), isTrigger (false); enabled as every component.
+// Designer fields: center ([0, 0, 0]), isTrigger (false), holdsStill (false); enabled as every
+// component.
 void Collider::Register(TypeBuilder<Collider>& t) {
     t.Field("center", &Collider::center, FieldMode::Designer);
     t.Field("isTrigger", &Collider::isTrigger, FieldMode::Designer);
+    t.Field("holdsStill", &Collider::holdsStill, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(Collider)
 

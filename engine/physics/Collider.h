@@ -26,6 +26,11 @@ public:
 
     glm::vec3 center{0.0f};  // the shape's centre in the object's own space
     bool isTrigger = false;  // queries see triggers unless told to ignore them; characters pass through
+    // Scenery that never moves: it is put in place when it is switched on and at the end of that
+    // frame, and then no longer followed, so a world of thousands costs the queries nothing. Moving
+    // or resizing it, its layer or its trigger flag afterwards count only once it is switched off
+    // and on again (hidden and shown). Read when it is switched on.
+    bool holdsStill = false;
 
     // The collider in the physics world; invalid until first enabled and after destruction.
     ColliderId GetId() const { return id; }
@@ -70,7 +75,7 @@ private:
 
     ColliderId id;
     World* home = nullptr;  // the world whose physics holds `id`
-    int enabledSlot = -1;   // index in PhysicsSystem's list of enabled colliders
+    int enabledSlot = -1;   // index in PhysicsSystem's list of followed colliders (-1: not followed)
     Synced synced;
 };
 

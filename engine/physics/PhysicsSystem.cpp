@@ -19,7 +19,10 @@ namespace {
 struct WorldPhysics : WorldSubsystem {
     PhysicsWorld physics;
     std::unordered_map<ColliderId, Collider*> owners;
-    std::vector<Collider*> enabled;
+    // The enabled colliders every query brings up to date: all but the still ones that have
+    // settled (those that hold still and have been in place since the end of a frame).
+    std::vector<Collider*> followed;
+    std::size_t settling = 0;  // of them, still ones waiting for the end of their first frame
 };
 
 // The end-of-frame sync of an attached world.
@@ -98,23 +101,42 @@ struct ColliderSync {
         c.synced.params = params;
     }
 
-    static void Enable(WorldPhysics& wp, Collider& c) {
-        if (c.enabledSlot < 0) {
-            c.enabledSlot = int(wp.enabled.size());
-            wp.enabled.push_back(&c);
+    static void Follow(WorldPhysics& wp, Collider& c) {
+        if (c.enabledSlot >= 0) return;
+        c.enabledSlot = int(wp.followed.size());
+        wp.followed.push_back(&c);
+        if (c.holdsStill) ++wp.settling;
+    }
+
+    static void Unfollow(WorldPhysics& wp, Collider& c) {
+        if (c.enabledSlot < 0) return;
+        Collider* last = wp.followed.back();
+        wp.followed[std::size_t(c.enabledSlot)] = last;
+        last->enabledSlot = c.enabledSlot;
+        wp.followed.pop_back();
+        c.enabledSlot = -1;
+        if (c.holdsStill && wp.settling > 0) --wp.settling;
+    }
+
+    // Still colliders followed through the frame they were switched on in (their object may be
+    // placed after its collider is made) are left where they are from then on.
+    static void Settle(WorldPhysics& wp) {
+        if (wp.settling == 0) return;
+        for (std::size_t i = wp.followed.size(); i-- > 0;) {
+            Collider& c = *wp.followed[i];
+            if (c.holdsStill) Unfollow(wp, c);
         }
+        wp.settling = 0;
+    }
+
+    static void Enable(WorldPhysics& wp, Collider& c) {
+        Follow(wp, c);
         if (wp.physics.IsValid(c.id)) wp.physics.SetEnabled(c.id, true);
         Sync(wp, c);
     }
 
     static void Disable(WorldPhysics& wp, Collider& c) {
-        if (c.enabledSlot >= 0) {
-            Collider* last = wp.enabled.back();
-            wp.enabled[std::size_t(c.enabledSlot)] = last;
-            last->enabledSlot = c.enabledSlot;
-            wp.enabled.pop_back();
-            c.enabledSlot = -1;
-        }
+        Unfollow(wp, c);
         wp.physics.SetEnabled(c.id, false);
     }
 
@@ -130,7 +152,7 @@ struct ColliderSync {
 namespace {
 
 void SyncAll(WorldPhysics& wp) {
-    for (Collider* c : wp.enabled) ColliderSync::Sync(wp, *c);
+    for (Collider* c : wp.followed) ColliderSync::Sync(wp, *c);
 }
 
 }  // namespace
@@ -153,8 +175,10 @@ PhysicsWorld* PhysicsSystem::FindPhysicsWorld(World& world) {
 void PhysicsSystem::Attach(World& world) {
     if (world.FindSubsystem<PhysicsFrameSync>()) return;
     World* target = &world;
-    world.AttachSubsystem<PhysicsFrameSync>().hookId =
-        world.AddFrameHook(FramePhase::End, [target] { PhysicsSystem::SyncColliders(*target); });
+    world.AttachSubsystem<PhysicsFrameSync>().hookId = world.AddFrameHook(FramePhase::End, [target] {
+        PhysicsSystem::SyncColliders(*target);
+        if (WorldPhysics* wp = Find(*target)) ColliderSync::Settle(*wp);
+    });
 }
 
 void PhysicsSystem::Detach(World& world) {

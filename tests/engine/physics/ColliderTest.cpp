@@ -163,6 +163,34 @@ TEST_F(ColliderTest, AResizedOrMovedColliderIsSeenAtOnceAndAnOldPlaceIsEmpty) {
     EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f);
 }
 
+// Scenery that holds still is followed through the frame it is switched on in (placed after its
+// collider was made, it is still found where it was put), then left where it is until it is
+// hidden and shown again; a collider beside it that may move is followed all along.
+TEST_F(ColliderTest, AStillColliderSettlesAtTheEndOfItsFirstFrameAndIsPlacedAgainWhenShown) {
+    PhysicsSystem::Attach(world);
+    auto* wall = Make<BoxCollider>("Wall", {0, 0, 5});
+    wall->holdsStill = true;
+    wall->GetSceneObject().SetShown(false);  // switched on again with the flag read
+    wall->GetSceneObject().SetShown(true);
+    wall->GetTransform().SetPosition({0, 0, 10});  // in the frame it was made
+    EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f);
+    world.Tick(1.0 / 60);
+
+    wall->GetTransform().SetPosition({0, 0, 20});
+    EXPECT_NEAR(HitDistance(), 9.5f, 1e-3f) << "a settled still collider was followed";
+    auto* door = Make<BoxCollider>("Door", {5, 0, 30});
+    world.Tick(1.0 / 60);
+    door->GetTransform().SetPosition({0, 0, 3});
+    EXPECT_NEAR(HitDistance(), 2.5f, 1e-3f) << "a collider that may move was not followed";
+    door->GetTransform().SetPosition({5, 0, 3});  // out of the way again
+
+    wall->GetSceneObject().SetShown(false);
+    EXPECT_EQ(HitDistance(), -1.0f) << "a hidden still collider is still there";
+    wall->GetSceneObject().SetShown(true);
+    EXPECT_NEAR(HitDistance(), 19.5f, 1e-3f) << "shown again, it is not where its object now is";
+    PhysicsSystem::Detach(world);
+}
+
 // ============================================================================================
 // What queries leave out
 // ============================================================================================
