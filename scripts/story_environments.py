@@ -221,8 +221,7 @@ def skyline(kit, prefix, near, far, step, low, high, colors, seed, keep=0.6, gap
             if any(abs(across[axis][0] - line) < across[axis][1] / 2.0 + half for axis, line, half in streets):
                 continue
             n += 1
-            kit.box("%s%d" % (prefix, n), [x, 0, z], [w, round(h, 1), depth], colors[n % len(colors)], texture="grid",
-                    shadows=False)
+            kit.box("%s%d" % (prefix, n), [x, 0, z], [w, round(h, 1), depth], colors[n % len(colors)], shadows=False)
 
 
 def stars(kit, count, seed, below=True):
@@ -851,8 +850,8 @@ def city():
             kit.box("AvenueRunX%d%s" % (i + 1, end), [mid, 0, c], [FAR_GROUND - 125, 0.08, 14], ASPHALT)
             kit.box("AvenueRunZ%d%s" % (i + 1, end), [c, 0, mid], [14, 0.09, FAR_GROUND - 125], ASPHALT)
     streets = [(axis, c, 9.0) for c in (-90, -30, 30, 90) for axis in ("x", "z")]
-    skyline(kit, "Block", 150, 480, 60, 25, 80, TOWER_FACES, "city-blocks", keep=0.75, streets=streets)
-    skyline(kit, "Skyline", 480, 1000, 120, 60, 160, TOWER_FACES, "city-skyline", keep=0.7, streets=streets)
+    skyline(kit, "Block", 150, 420, 60, 25, 80, TOWER_FACES, "city-blocks", keep=0.5, streets=streets)
+    skyline(kit, "Skyline", 420, 1000, 120, 60, 160, TOWER_FACES, "city-skyline", keep=0.45, streets=streets)
     return kit
 
 
