@@ -64,7 +64,7 @@ def gun_entry(i, x, y):
         label("Name", at(0, 92, 210, 32), name, 22, WHITE, bold=True),
         gun_picture(stock, body, barrel, scope, magazine, extra),
         # The Gun component writes the magnifications from the gun table when it starts.
-        label("Zoom", at(0, -20, 220, 22), "", 16, PALE),
+        label("Zoom", at(0, -23, 220, 20), "", 16, PALE),
         obj("Price", [at(14, -46, 150, 30), text("0", 24, GOLD, MIDDLE_LEFT, bold=True)], [
             obj("Coin", [comp("UiRect", anchorFrom=[0, 0.5], anchorTo=[0, 0.5], origin=[1, 0.5],
                               offset=[-8, 0], sizeOverAnchors=[24, 24]), image(GOLD, "circle", raycast=False)]),

@@ -416,12 +416,9 @@ TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
             if (Says(hint, "walks up and down")) {
                 EXPECT_GE(shows.patrols, 1) << "a thug on patrol";
             }
-            if (Matches(hint, R"(step(s)? out)")) {
-                EXPECT_GE(shows.tallCover, 1) << "a thug who steps out from behind a wall";
-            }
-            if (const auto n = Counted(hint, "step out")) {
-                EXPECT_EQ(*n, shows.tallCover) << "thugs who step out";
-            }
+            // A thug behind a wall is not to be seen until he steps out: the hint tells to wait for him.
+            EXPECT_EQ(Matches(hint, R"(step(s)? out)"), shows.tallCover >= 1) << "a thug who steps out from behind a wall";
+            EXPECT_EQ(Counted(hint, "step out").value_or(1), std::max(1, shows.tallCover)) << "thugs who step out";
             if (Matches(hint, R"(head (shows )?(above|over)|head shows)")) {
                 EXPECT_GE(shows.lowCover, 1) << "a head over low cover";
             }
