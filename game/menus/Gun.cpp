@@ -23,7 +23,8 @@ constexpr float kHipFieldOfView = 60.0f;
 }  // namespace
 
 // Designer fields: gunIndex (0), gearSelection, gameData, topBar, selectButton, buyButton, arrow,
-// priceText, needCashDialoge, buttonAudioSource, zoomText, inUseMark. HideArrow is registered for its delayed call.
+// priceText, needCashDialoge, buttonAudioSource, zoomText, inUseMark. HideArrow is registered for
+// its delayed call.
 void Gun::Register(TypeBuilder<Gun>& t) {
     t.Field("gunIndex", &Gun::gunIndex, FieldMode::Designer);
     t.Field("gearSelection", &Gun::gearSelection, FieldMode::Designer);
@@ -108,10 +109,11 @@ void Gun::BuyCharacter() {
 void Gun::SelectCharacter() {
     menus::PlayClick(buttonAudioSource);
     PlayerPrefsManager::SetCurrentlySelectedGun(gunIndex);
-    if (GearSelection* screen = gearSelection.Get())
+    if (GearSelection* screen = gearSelection.Get()) {
         for (const Ref<Gun>& entry : screen->guns)
             if (Gun* g = entry.Get()) g->ShowInUse();
-    if (GearSelection* screen = gearSelection.Get()) screen->GoToPreviousScreen();
+        screen->GoToPreviousScreen();
+    }
 }
 
 void Gun::UnlockGun() {

@@ -14,7 +14,7 @@ STORY_THREE = 10
 def opened_by(n, story):
     """What a locked level's button says opens it: winning the level before it; the third
     group has no levels yet, so nothing opens it."""
-    return "Coming soon" if story == 3 else "Win level %d" % (n - 1)
+    return "Soon" if story == 3 else "Win level %d" % (n - 1)
 
 
 def lock_icon(n, story):

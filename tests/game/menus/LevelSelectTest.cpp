@@ -84,7 +84,7 @@ TEST_F(LevelSelectTest, ALockedButtonSaysWhatOpensItAndItsNumberLooksLocked) {
             EXPECT_EQ(lock.IsActiveFlag(), !open);
             if (!open) {
                 EXPECT_EQ(TextOf(button + "/Lock/OpenedBy"),
-                          g.numbered ? "Win level " + std::to_string(n - 1) : std::string("Coming soon"));
+                          g.numbered ? "Win level " + std::to_string(n - 1) : std::string("Soon"));
             }
             SceneObject& number = Find(button + "/Number");
             const bool underVeil = number.GetTransform().GetSiblingIndex() < lock.GetTransform().GetSiblingIndex();
