@@ -63,23 +63,32 @@ def show(path):
 # Environments
 # =============================================================================================
 
-def collider(mesh, scale):
-    """The collider that fills a primitive of that mesh: a shot stops at its surface and the rig
-    walks round it. Planes are a slab under their face; a squashed sphere (a dish, a cockpit)
-    is a box a little inside its bounds. Scenery holds still: queries need not follow it."""
+# The widest slab a collider may be: a far shot grazing a box kilometres wide can slip past it
+# (the ray test loses its footing over such a face), one of a couple of hundred metres it meets.
+SLAB_TILE = 200.0
+
+
+def colliders(mesh, scale):
+    """The colliders that fill a primitive of that mesh: a shot stops at its surface and the rig
+    walks round it. A plane is a metre-deep slab under its face, in tiles no wider than
+    SLAB_TILE; a squashed sphere (a dish, a cockpit) is a box a little inside its bounds. Scenery
+    holds still: queries need not follow it."""
     if mesh == "Cube":
-        return comp("BoxCollider", holdsStill=True)
+        return [comp("BoxCollider", holdsStill=True)]
     if mesh == "Cylinder":
-        return comp("CylinderCollider", holdsStill=True)
+        return [comp("CylinderCollider", holdsStill=True)]
     if mesh == "Capsule":
-        return comp("CapsuleCollider", holdsStill=True)
+        return [comp("CapsuleCollider", holdsStill=True)]
     if mesh == "Plane":
-        # A metre deep: a far shot grazing a thin slab may slip through it.
-        return comp("BoxCollider", size=[1, 1, 1], center=[0, -0.5, 0], holdsStill=True)
+        nx, nz = (max(1, int(math.ceil(scale[i] / SLAB_TILE - 1e-9))) for i in (0, 2))
+        depth = 1.0 / scale[1]
+        return [comp("BoxCollider", size=[round(1.0 / nx, 6), depth, round(1.0 / nz, 6)],
+                     center=[round((i + 0.5) / nx - 0.5, 6), -depth / 2.0, round((j + 0.5) / nz - 0.5, 6)], holdsStill=True)
+                for i in range(nx) for j in range(nz)]
     if mesh == "Sphere":
         if max(scale) <= 1.02 * min(scale):
-            return comp("SphereCollider", holdsStill=True)
-        return comp("BoxCollider", size=[0.85, 0.85, 0.85], holdsStill=True)
+            return [comp("SphereCollider", holdsStill=True)]
+        return [comp("BoxCollider", size=[0.85, 0.85, 0.85], holdsStill=True)]
     raise SystemExit("scripts/story_environments.py: no collider for a %s" % mesh)
 
 
@@ -94,7 +103,7 @@ def prop(name, mesh, position, scale, color, rotation=None, texture=None, solid=
         fields["castShadows"] = False
     components = [comp("MeshRenderer", **fields)]
     if solid:
-        components.append(collider(mesh, scale))
+        components += colliders(mesh, scale)
     return obj(name, components, transform=t)
 
 

@@ -104,7 +104,7 @@ TEST_P(StorySceneTest, FromEverySpawnTheWorldReachesTheFog) {
         EXPECT_EQ(look->skyHorizonColor, look->fogColor);
         EXPECT_EQ(look->skyGroundColor, look->fogColor);
         const glm::vec3 from = eye->GetTransform().GetPosition();
-        for (int bearing = 0; bearing < 360; bearing += 15) {
+        for (int bearing = 0; bearing < 360; bearing += 5) {
             const float a = glm::radians(float(bearing));
             const glm::vec3 end(from.x + 0.98f * far * std::sin(a), 0.0f, from.z + 0.98f * far * std::cos(a));
             EXPECT_TRUE(Physics::CastRay(from, end - from, glm::distance(from, end) + 1.0f))
