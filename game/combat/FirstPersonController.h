@@ -86,7 +86,7 @@ public:
     Camera* GetCamera() const { return camera; }
 
 private:
-    void RotateView();
+    void RotateView(bool aiming);
     void UpdateZoom();
     void TakeZoomSteps();
     void StepZoom();

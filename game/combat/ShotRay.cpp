@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "game/level/DamageManager.h"
+#include "game/combat/BulletFlight.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/KillCam.h"
 #include "game/level/HarmScope.h"
@@ -25,7 +26,7 @@ void FireShotRay(const Ray& ray) {
     {
         // A citizen dying of this hit died of the player's shot on this zone.
         const HarmScope harm({Harm::Kind::PlayerShot, zone->Suffix});
-        KillCam::NoteShot(ray, hit);
+        KillCam::NoteShot(BulletFlight::Straight(ray.origin, hit.point), hit);
         zone->OnHit(hit);
     }
     // A zone without a person is a surface, not a hit.
