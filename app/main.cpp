@@ -163,10 +163,11 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
     cw::ReplayRequest::SetHosted(engine.GetWorld(), true);
     cw::GameLoopOptions hosting = loopOptions;
     hosting.afterFrame = [&engine, &window, &loop] {
-        if (const auto file = cw::ReplayRequest::Take(engine.GetWorld())) {
-            WatchInWindow(*file, *window);
-            loop->RequestRedraw();
-        }
+        const auto file = cw::ReplayRequest::Take(engine.GetWorld());
+        if (!file) return false;
+        WatchInWindow(*file, *window);
+        loop->RequestRedraw();
+        return true;
     };
     int status = loop->Run(hosting);
     if (recorder) {

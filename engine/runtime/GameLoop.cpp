@@ -196,10 +196,7 @@ int GameLoop::Run(const GameLoopOptions& options) {
                                                : StepMeasured(measured, options.frames > 0);
         if (!running) break;
         ++frames;
-        if (options.afterFrame) {
-            options.afterFrame();
-            last = SDL_GetPerformanceCounter();
-        }
+        if (options.afterFrame && options.afterFrame()) last = SDL_GetPerformanceCounter();
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
         else if (!drewLastStep && !pacer.IsLimited() && !options.fixedStep) stillPacer.WaitForNextFrame();

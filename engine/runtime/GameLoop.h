@@ -36,9 +36,9 @@ struct GameLoopOptions {
     std::optional<int> framesPerSecond;
     // Shows frames per second and the 3D scene's draw calls in the window title, twice a second.
     bool showStats = false;
-    // Called after every frame (the host's own work between frames, such as showing a recording
-    // the game asked for).
-    std::function<void()> afterFrame;
+    // Called after every frame: the host's own work between frames, such as showing a recording
+    // the game asked for. True when it held the loop up: that time is not the game's.
+    std::function<bool()> afterFrame;
 };
 
 class GameLoop {

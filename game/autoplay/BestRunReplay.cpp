@@ -16,7 +16,7 @@ namespace cw {
 namespace {
 
 // Seconds the last picture stays up when a best run has been shown to its end.
-constexpr double kHoldLastPicture = 2.5;
+constexpr double kHoldLastPicture = 4.0;
 
 std::unique_ptr<Engine> MakeReplayEngine(const RecordedSession& run, const std::filesystem::path& dataDir, bool headless) {
     run.PrepareDataFolder(dataDir);

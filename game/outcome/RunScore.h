@@ -26,7 +26,7 @@ struct RunScore {
 // The rule:
 //   100 a thug killed, 50 more a headshot, 1 a metre of each killing shot's range, 2 a whole
 //   second left on the clock (a level without one counts its seconds under a two-minute par),
-//   25 off for every shot beyond one a thug; never below 0.
+//   25 off for every spare shot (beyond one a thug); never below 0.
 // Stars: one for the completion, two when no shot missed, three when no shot missed and every
 // kill was a headshot.
 RunScore ScoreRun(const ScoredRun& run);
