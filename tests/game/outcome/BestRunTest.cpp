@@ -190,7 +190,9 @@ TEST(BestRun, ABetterRunReplacesTheKeptFileAndAWorseOneLeavesItAsItWas) {
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(Slurp(file) == "the earlier best run\n", !c.replaced);
         EXPECT_EQ(played.best.score, c.replaced ? played.score : c.storedBest);
-        if (c.replaced) EXPECT_EQ(BestRun::FactsOf(BestRun::Load(file), file.string()).score, played.score);
+        if (c.replaced) {
+            EXPECT_EQ(BestRun::FactsOf(BestRun::Load(file), file.string()).score, played.score);
+        }
         // Nothing half-written is left beside it.
         int files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file.parent_path())) ++files;
