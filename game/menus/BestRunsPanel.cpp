@@ -91,7 +91,11 @@ void BestRunsPanel::WatchBestRun(int story) {
             return tell("The best run of level " + std::to_string(level) + " cannot be played: its file holds story " +
                         std::to_string(facts.story) + " level " + std::to_string(facts.level) + ".");
     } catch (const std::exception& e) {
-        return tell("The best run of level " + std::to_string(level) + " cannot be played: " + e.what());
+        // The file by its name alone: the folder's path would not fit the dialog.
+        std::string why = e.what();
+        if (const auto at = why.find(file.string()); at != std::string::npos)
+            why.replace(at, file.string().size(), file.filename().string());
+        return tell("The best run of level " + std::to_string(level) + " cannot be played: " + why);
     }
     if (!ReplayRequest::Ask(file)) tell("Best runs play in the game's window.");
 }

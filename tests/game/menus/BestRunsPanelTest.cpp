@@ -73,7 +73,7 @@ TEST_F(BestRunsPanelTest, ABestWithoutItsFileIsNotOfferedAndABrokenFileSaysWhy) 
     Frames(1);
     EXPECT_TRUE(Shown(kInfo));
     EXPECT_NE(InfoText().find("The best run of level 2 cannot be played: "), std::string::npos) << InfoText();
-    EXPECT_NE(InfoText().find("story-1-level-2.jsonl:1: \"seed\""), std::string::npos) << InfoText();
+    EXPECT_NE(InfoText().find("cannot be played: story-1-level-2.jsonl:1: \"seed\""), std::string::npos) << InfoText();
     EXPECT_FALSE(ReplayRequest::Take(GetWorld())) << "nothing is asked of the window";
 }
 
