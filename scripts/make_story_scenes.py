@@ -342,14 +342,18 @@ def settings_screens():
 
 # The reward buttons open their offer; the offer's Watch button asks the ad manager for the video.
 def completed_screen():
-    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75), run_debrief("LevelCompletedScreen", reason=False)], [
-        panel([700, 580], [
+    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75),
+                                        run_debrief("LevelCompletedScreen", reason=False, score=True)], [
+        panel([700, 640], [
             obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
             obj("CurrentEarnedCash", [pin([0.5, 1], [0, -110], [660, 60]), text("Cash earned : 0", 30, WHITE)]),
             # Counts up to what the run pays, one step a frame.
             obj("CoinCount", [pin([0.5, 1], [0, -172], [660, 48]), text("0", 36, GOLD, bold=True),
                               comp("CoinCounter", iterationText="@Canvas/LevelCompletedScreen/Panel/CoinCount#Text")]),
             run_figures(-232),
+            # The run's score and stars, and the rule they are counted by.
+            obj("RunScore", [pin([0.5, 1], [0, -300], [660, 48]), text("", 32, WHITE, bold=True)]),
+            obj("ScoreRule", [pin([0.5, 1], [0, -362], [660, 68]), text("", 16, PALE)]),
             button("DoubleRewardBtn", pin([0.5, 0], [0, 140], [360, 80]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
@@ -385,11 +389,14 @@ def run_figures(top):
     return obj("RunFigures", [pin([0.5, 1], [0, top], [660, 64]), text("", 24, GOLD)])
 
 
-def run_debrief(screen, reason=True):
+def run_debrief(screen, reason=True, score=False):
     """Fills the end screen's debrief lines from the run's record as the screen opens."""
     fields = {"figuresText": "@Canvas/%s/Panel/RunFigures#Text" % screen}
     if reason:
         fields["reasonText"] = "@Canvas/%s/Panel/FailureReason#Text" % screen
+    if score:
+        fields["scoreText"] = "@Canvas/%s/Panel/RunScore#Text" % screen
+        fields["ruleText"] = "@Canvas/%s/Panel/ScoreRule#Text" % screen
     return comp("RunDebrief", **fields)
 
 

@@ -33,6 +33,7 @@ void FireShotRay(const Ray& ray) {
     ShotResult result;
     if (DamageManager* struck = person.Get()) {
         result.hit = true;
+        result.range = hit.distance;
         result.head = zone->Suffix == 0;
         result.killedThug = struck->IsThug() && wasAlive && struck->isDead;
         // This shot killed the last thug: the kill cam may follow its bullet.
