@@ -87,7 +87,7 @@ public:
     Camera* GetCamera() const { return camera; }
 
 private:
-    void RotateView();
+    void RotateView(bool aiming);
     void UpdateZoom();
     void TakeZoomSteps();
     // The unzoomed field of view from the settings, read again whenever the profile changed.

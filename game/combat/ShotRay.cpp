@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "game/level/DamageManager.h"
+#include "game/combat/BulletFlight.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/KillCam.h"
 #include "game/combat/SceneryImpacts.h"
@@ -28,13 +29,14 @@ void FireShotRay(const Ray& ray) {
     {
         // A citizen dying of this hit died of the player's shot on this zone.
         const HarmScope harm({Harm::Kind::PlayerShot, zone->Suffix});
-        KillCam::NoteShot(ray, hit);
+        KillCam::NoteShot(BulletFlight::Straight(ray.origin, hit.point), hit);
         zone->OnHit(hit);
     }
     // A zone without a person is a surface, not a hit.
     ShotResult result;
     if (DamageManager* struck = person.Get()) {
         result.hit = true;
+        result.range = hit.distance;
         result.head = zone->Suffix == 0;
         result.killedThug = struck->IsThug() && wasAlive && struck->isDead;
         // This shot killed the last thug: the kill cam may follow its bullet.
