@@ -112,11 +112,21 @@ private:
     void DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes, const glm::vec3& sunDirection);
     void DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow);
     const GpuMesh& MeshFor(int shape, int detail);
+    ShaderProgram& LitProgram(bool merged, int switches);
+    // Uses the lit program of this frame's switches, setting the frame's uniforms on it first
+    // when it has not had them yet.
+    void UseLitProgram(bool merged, bool textured);
 
-    ShaderProgram lit;
+    // The lit programs, one per set of switches (Lit.frag's), for the moving meshes and (the
+    // second half) the merged ones; built when first needed.
+    static constexpr int kTexturedSwitch = 1, kShadowsSwitch = 2, kFogSwitch = 4, kPointLightsSwitch = 8;
+    static constexpr int kLitSwitchSets = 16;
+    std::array<std::unique_ptr<ShaderProgram>, 2 * kLitSwitchSets> litPrograms;
+    std::array<std::uint64_t, 2 * kLitSwitchSets> litSetUpFor{};  // the submit whose uniforms each holds
+    std::uint64_t submitCount = 0;
+    int litSwitches = 0;  // this frame's, but for the texture
     ShaderProgram sky;
     ShaderProgram shadowDepth;
-    ShaderProgram litMerged;
     ShaderProgram shadowDepthMerged;
     GlTexture shadowMap, stillShadowMap;
     GlFramebuffer shadowFramebuffer, stillShadowFramebuffer;
