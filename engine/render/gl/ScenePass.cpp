@@ -358,16 +358,25 @@ std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
 
 void ScenePass::Draw(World& world, int width, int height) {
     ClearTarget();
-    if (!CollectItems(world, width, height)) return;
+    if (!CollectItems(world, width, height)) {
+        ClearColour();
+        return;
+    }
     SortItems();
     SubmitItems();
 }
 
 void ScenePass::ClearTarget() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void ScenePass::ClearColour() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool ScenePass::CollectItems(World& world, int width, int height) {

@@ -45,9 +45,12 @@ public:
     void Draw(World& world, int width, int height);
 
     // --- a frame in three steps -----------------------------------------------------------------
-    // First the bound target is cleared: a software rasteriser clears it on its own threads
-    // while the scene is collected.
+    // First the bound target's depth is cleared: a software rasteriser clears it on its own
+    // threads while the scene is collected. Its colour needs no clearing when a camera draws
+    // (the sky fills whatever no mesh covers, and a pass over every pixel is what costs most);
+    // ClearColour blacks it out when none does.
     void ClearTarget();
+    void ClearColour();
     // Collect: one walk of the scene finds the camera, the lights and the mesh renderers; each
     // moving mesh the camera or the sun sees becomes a draw item, the still ones go into their
     // merged patches. False without a camera: nothing to draw.
