@@ -55,6 +55,12 @@ struct InputState : WorldSubsystem {
     bool pointerWanted = false;
     bool lookByDragging = false;
     bool anyDown = false;
+    // The device in use and the pads: see Input's "device in use".
+    InputDevice device;
+    PadFamily padFamily = PadFamily::Lettered;
+    int padCount = 0;
+    bool padPlugged = false;
+    bool padUnplugged = false;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -203,6 +209,12 @@ bool Input::IsAttached(const World& world) {
 
 void Input::BeginFrame() { Sample(State()); }
 
+InputDevice Input::GetDeviceInUse() { return State().device; }
+PadFamily Input::GetPadFamily() { return State().padFamily; }
+int Input::GetPadCount() { return State().padCount; }
+bool Input::WasPadPlugged() { return State().padPlugged; }
+bool Input::WasPadUnplugged() { return State().padUnplugged; }
+
 namespace {
 
 // Every key (or pad button) seen now or held last frame gets its next edge.
@@ -221,6 +233,20 @@ std::map<Code, Edge> NextEdges(const std::map<Code, Edge>& previous, const std::
         if (e.held || e.up || e.down) next[code] = e;
     }
     return next;
+}
+
+// A pad plugged in lends its marks to the pad prompts at once; the keyboard's stay until it is
+// used. With the last pad gone the keyboard's prompts come back.
+void TrackDevices(InputState& s, const InputSample& merged) {
+    s.padPlugged = merged.padsPlugged > 0;
+    s.padUnplugged = merged.padsUnplugged > 0;
+    s.padCount = std::max(0, s.padCount + merged.padsPlugged - merged.padsUnplugged);
+    if (merged.pluggedFamily) s.padFamily = *merged.pluggedFamily;
+    if (merged.used) {
+        s.device = *merged.used;
+        if (s.device.pad) s.padFamily = s.device.family;
+    }
+    if (s.padUnplugged && s.padCount == 0 && s.device.pad) s.device = InputDevice{};
 }
 
 void Sample(InputState& s) {
@@ -248,7 +274,12 @@ void Sample(InputState& s) {
         merged.padHeld.insert(one.padHeld.begin(), one.padHeld.end());
         merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
         merged.anyPressed = merged.anyPressed || one.anyPressed;
+        if (one.used) merged.used = one.used;
+        merged.padsPlugged += one.padsPlugged;
+        merged.padsUnplugged += one.padsUnplugged;
+        if (one.pluggedFamily) merged.pluggedFamily = one.pluggedFamily;
     }
+    TrackDevices(s, merged);
 
     std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
     std::map<PadButton, Edge> pads = NextEdges(s.pads, merged.padHeld, merged.padPressed);

@@ -5,6 +5,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadButton.h"
+#include "engine/input/PadMarks.h"
 
 #include <deque>
 #include <map>
@@ -18,6 +19,11 @@ struct ScriptedInput {
     std::vector<std::string> buttons{};
     std::vector<KeyCode> keys{};
     std::vector<PadButton> padButtons{};  // held and pressed as the keys are
+    // The pad's family: its buttons are that pad's (in prompts), and a pad of it is plugged in
+    // at the step's beginning when `plugPad` says so.
+    PadFamily padFamily = PadFamily::Generic;
+    bool plugPad = false;
+    bool unplugPad = false;  // a pad leaves at the step's beginning
 };
 
 class ScriptedInputSource : public InputSource {
