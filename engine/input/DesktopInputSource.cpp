@@ -447,7 +447,9 @@ void DesktopInputSource::Sample(InputSample& out) {
         for (const int b : pad.buttons)
             if (const auto named = PadButtonOf(b); named && !pad.toUi.count(b)) out.padHeld.insert(*named);
         // Held menu, view or B buttons keep Escape held, so it comes up when they are released.
-        if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
+        // Not those a consumer took (the on-screen keyboard's B deletes).
+        if (std::any_of(pad.buttons.begin(), pad.buttons.end(), [&](int b) { return IsEscapeOnPad(b) && !pad.toUi.count(b); }))
+            out.keysHeld.insert(KeyCode::Escape);
     }
     const InputActions& declared = InputActions::Declared();
     if (mouseSecondaryHeld && !declared.pointer.rightButton.empty()) held.insert(declared.pointer.rightButton);

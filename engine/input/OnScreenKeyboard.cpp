@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace cw {
 namespace {
@@ -99,6 +100,7 @@ public:
 struct KeyboardState : WorldSubsystem {
     bool open = false;
     bool capitals = false;
+    bool firstCapital = false;  // capitals only until the first letter: an empty field's
     int lit = 0;
     glm::vec2 drawingSize{1280.0f, 720.0f};
     std::shared_ptr<KeyboardLayer> layer = std::make_shared<KeyboardLayer>();
@@ -168,6 +170,8 @@ void OnScreenKeyboard::Open() {
     if (s.open) return;
     s.open = true;
     s.lit = int(kCharacterRows[0].size());  // the first letter, below the digits
+    // A name starts with a capital: an empty field starts with one, then small letters follow.
+    s.capitals = s.firstCapital = EditedField()->text.empty();
     UiLayers::Add(s.layer);
 }
 
@@ -234,8 +238,14 @@ void OnScreenKeyboard::Press(int key) {
     KeyboardState& s = Keyboard();
     const Span& span = spans[std::size_t(key)];
     switch (span.action) {
-        case KeyAction::Type: UiSystem::TextInput(Capital(span.character, s.capitals)); break;
-        case KeyAction::Caps: s.capitals = !s.capitals; break;
+        case KeyAction::Type:
+            UiSystem::TextInput(Capital(span.character, s.capitals));
+            if (std::exchange(s.firstCapital, false)) s.capitals = false;
+            break;
+        case KeyAction::Caps:
+            s.capitals = !s.capitals;
+            s.firstCapital = false;
+            break;
         case KeyAction::Space: UiSystem::TextInput(" "); break;
         case KeyAction::Delete: UiSystem::Backspace(); break;
         case KeyAction::Done:

@@ -1,10 +1,11 @@
 // A keyboard drawn on the screen, for typing without a real one. It opens over every canvas when
 // a one-line field is being edited and a pad or a finger works it (the pad's A on the focused
 // field, a tap on it), and types into that field. The D-pad or the left stick moves between its
-// keys and the pad's A presses the lit one; B deletes, X types a space, Y switches capitals,
-// Start is Done and Back closes it. A finger or the mouse presses a key directly. Done confirms
-// the field as Return does (InputField::onConfirm); Escape closes the keyboard and ends the edit,
-// and so does a press beside it. It closes by itself once the field is no longer being edited.
+// keys and the pad's A presses the lit one; B deletes, X types a space, Y switches capitals (an
+// empty field starts with one for its first letter), Start is Done and Back closes it. A finger
+// or the mouse presses a key directly. Done confirms the field as Return does
+// (InputField::onConfirm); Escape closes the keyboard and ends the edit, and so does a press
+// beside it. It closes by itself once the field is no longer being edited.
 //
 // Its keys are in drawing points (bottom-left origin, y up), laid out for the drawing's size.
 // It belongs to the current World: its UI layer and its place in the input chain (before the

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ struct ScriptedInput {
     std::vector<std::string> buttons{};
     std::vector<KeyCode> keys{};
     std::vector<PadButton> padButtons{};  // held and pressed as the keys are
-    // The pad's family: its buttons are that pad's (in prompts), and a pad of it is plugged in
-    // at the step's beginning when `plugPad` says so.
-    PadFamily padFamily = PadFamily::Generic;
+    // The family of the pad pressed or plugged in: the pad buttons are a pad of it (in prompts),
+    // and one is plugged in at the step's beginning when `plugPad` says so. Unset: the family
+    // the source last gave (the lettered marks at first).
+    std::optional<PadFamily> padFamily{};
     bool plugPad = false;
     bool unplugPad = false;  // a pad leaves at the step's beginning
 };
@@ -48,6 +50,7 @@ private:
         bool begun = false;
     };
     std::deque<Step> steps;
+    PadFamily family = PadFamily::Lettered;
 };
 
 }  // namespace cw

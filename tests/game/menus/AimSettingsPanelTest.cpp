@@ -135,7 +135,7 @@ TEST_F(AimPageTest, DefaultsPutEverySettingAndKeyBack) {
     ASSERT_TRUE(Click(kRows + "PauseKey"));
     PressKey(KeyCode::P);
     ASSERT_EQ(Label("PauseKey"), "P");
-    EXPECT_EQ(Label("PausePad"), "Start") << "the pad keeps its own";
+    EXPECT_EQ(Label("PausePad"), "Menu") << "the pad keeps its own";
 
     ASSERT_TRUE(Click(kRows + "DefaultsButton"));
     EXPECT_EQ(Label("PauseKey"), "Esc");
