@@ -68,9 +68,10 @@ struct Frame {
 
 Frame FrameFor(glm::vec2 size) {
     Frame f;
-    const float width = std::min(size.x * 0.92f, size.y * 1.15f);
+    // Under half the drawing's height: a dialog's field in the middle stays in view above it.
+    const float width = std::min(size.x * 0.92f, size.y * 1.0f);
     f.unit = width / kUnits;
-    f.rowHeight = f.unit * 0.72f;
+    f.rowHeight = f.unit * 0.62f;
     const float margin = f.unit * 0.2f;
     const float hintHeight = f.rowHeight * 0.55f;
     const float previewHeight = f.rowHeight * 0.8f;
