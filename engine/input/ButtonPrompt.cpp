@@ -5,16 +5,6 @@
 #include "engine/input/InputMarks.h"
 
 namespace cw {
-namespace {
-
-// What the shown text depends on, as one key.
-std::string Situation(const std::string& prompt) {
-    const InputDevice device = Input::GetDeviceInUse();
-    return prompt + '\n' + (device.pad ? std::string(PadFamilyName(device.family)) : std::string("keys")) + '\n' +
-           Input::GetBindings().ToText();
-}
-
-}  // namespace
 
 // Designer fields: prompt (""), target (none: the Text on its own object).
 void ButtonPrompt::Register(TypeBuilder<ButtonPrompt>& t) {
@@ -30,12 +20,14 @@ void ButtonPrompt::Refresh() {
         Warn("has no Text to write its prompt into");
         return;
     }
-    shownFor = Situation(prompt);
-    shown->text = FillPrompt(prompt, Input::GetDeviceInUse(), Input::GetBindings());
+    shownPrompt = prompt;
+    shownDevice = Input::GetDeviceInUse();
+    shownBindings = Input::GetBindings();
+    shown->text = FillPrompt(prompt, shownDevice, shownBindings);
 }
 
 void ButtonPrompt::OnFrame() {
-    if (Situation(prompt) != shownFor) Refresh();
+    if (Input::GetDeviceInUse() != shownDevice || Input::GetBindings() != shownBindings || prompt != shownPrompt) Refresh();
 }
 
 }  // namespace cw

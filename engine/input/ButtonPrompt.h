@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSource.h"
 #include "engine/ui/Text.h"
 
@@ -28,7 +29,10 @@ public:
     void OnFrame() override;
 
 private:
-    std::string shownFor;  // what the last Refresh wrote it for
+    // What the last Refresh wrote it for.
+    std::string shownPrompt;
+    InputDevice shownDevice;
+    InputBindings shownBindings;
 };
 
 }  // namespace cw

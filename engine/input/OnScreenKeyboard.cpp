@@ -184,7 +184,10 @@ void OnScreenKeyboard::Close() {
 
 bool OnScreenKeyboard::IsOpen() {
     KeyboardState& s = Keyboard();
-    if (s.open && !EditedField()) Close();
+    const InputField* field = EditedField();
+    if (s.open && !field) Close();
+    // The first letter came from a real keyboard: small letters from here on.
+    if (s.firstCapital && field && !field->text.empty()) s.capitals = s.firstCapital = false;
     return s.open;
 }
 
