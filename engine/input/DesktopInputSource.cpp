@@ -263,9 +263,8 @@ void DesktopInputSource::AddPad(std::int32_t id, PadFamily family) {
 }
 
 void DesktopInputSource::RemovePad(std::int32_t id) {
-    if (!families.erase(id)) return;
-    pads.erase(id);
-    ++padsUnplugged;
+    pads.erase(id);  // what it held lets go
+    if (families.erase(id)) ++padsUnplugged;
 }
 
 void DesktopInputSource::UsedPad(std::int32_t id) {
