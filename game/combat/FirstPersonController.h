@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     float zoomFOV = 0.0f;
     bool zoomToggle = false;
     float maxFOV = 15.0f;  // approached while zoomed in: the gun's magnification in use
-    float minFOV = 60.0f;  // approached while zoomed out
+    float minFOV = 60.0f;  // approached while zoomed out: the player's field of view setting
     // How fast the field of view glides: the factor on the frame time of each glide step (zooming
     // in still goes twice as fast as zooming out).
     float zoomGlideSpeed = 1.0f;
@@ -89,6 +90,8 @@ private:
     void RotateView();
     void UpdateZoom();
     void TakeZoomSteps();
+    // The unzoomed field of view from the settings, read again whenever the profile changed.
+    void TakeFieldOfView();
     void StepZoom();
     glm::vec2 AimLookScale() const;
     void ReadWalkInput(float& speed);
@@ -114,6 +117,7 @@ private:
     bool jumping = false;
     std::vector<float> zoomSteps;  // the chosen gun's zoomed fields of view, widest first
     float wheelCarry = 0.0f;       // wheel movement short of a notch, kept for the next frame
+    std::uint64_t fieldOfViewStamp = 0;  // the profile's change stamp when the setting was read
 };
 
 }  // namespace cw
