@@ -41,10 +41,15 @@ TEST(PadMarksTest, EachKindOfPadGetsItsOwnMarks) {
         EXPECT_EQ(PadFamilyFromName(PadFamilyName(family)), family);
     }
     // Every button of every family has a mark of its own within the family.
-    for (const PadFamily f : kAllPadFamilies)
-        for (const PadButton b : kAllPadButtons)
-            for (const PadButton other : kAllPadButtons)
-                if (b != other) EXPECT_NE(PadMark(f, b), PadMark(f, other)) << PadFamilyName(f);
+    for (const PadFamily f : kAllPadFamilies) {
+        for (const PadButton b : kAllPadButtons) {
+            for (const PadButton other : kAllPadButtons) {
+                if (b != other) {
+                    EXPECT_NE(PadMark(f, b), PadMark(f, other)) << PadFamilyName(f);
+                }
+            }
+        }
+    }
     EXPECT_EQ(PadFamilyFromName("Round"), std::nullopt);
 }
 
