@@ -281,15 +281,14 @@ void Sample(InputState& s) {
         merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
         merged.anyPressed = merged.anyPressed || one.anyPressed;
         merged.kinds |= one.kinds;
-    }
-    s.kindsUsed = merged.kinds;
-    for (const InputKind d : {InputKind::Pad, InputKind::Keyboard, InputKind::Mouse, InputKind::Touch})
-        if (merged.kinds & unsigned(d)) s.lastKind = d;
         if (one.used) merged.used = one.used;
         merged.padsPlugged += one.padsPlugged;
         merged.padsUnplugged += one.padsUnplugged;
         if (one.pluggedFamily) merged.pluggedFamily = one.pluggedFamily;
     }
+    s.kindsUsed = merged.kinds;
+    for (const InputKind d : {InputKind::Pad, InputKind::Keyboard, InputKind::Mouse, InputKind::Touch})
+        if (merged.kinds & unsigned(d)) s.lastKind = d;
     TrackDevices(s, merged);
 
     std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
