@@ -309,6 +309,9 @@ def gameplay_screen():
         # Touch controls: held down they stand for the fire and zoom buttons.
         control("FireButton", pin([1, 0], [-40, 40], [150, 150]), "FIRE", "Fire1", (0.78, 0.16, 0.12, 0.85)),
         control("ZoomButton", pin([1, 0], [-215, 60], [110, 110]), "ZOOM", "Zoom", (0.16, 0.45, 0.80, 0.85), size=22),
+        # The controls in the marks of what the player holds: the mouse and keys, or the pad in use.
+        obj("ControlsPrompt", [pin([0, 0], [20, 20], [420, 34], origin=[0, 0]), text("", 18, [1, 1, 1, 0.8], MIDDLE_LEFT),
+                               comp("ButtonPrompt", prompt="{Fire1} fire    {Zoom} zoom    {Pause} pause")]),
     ], active=False)
 
 
@@ -420,8 +423,8 @@ def completed_screen():
             run_figures(-232),
             # The run's score and stars, and the rule they are counted by.
             obj("RunScore", [pin([0.5, 1], [0, -300], [660, 48]), text("", 32, WHITE, bold=True)]),
-            obj("ScoreRule", [pin([0.5, 1], [0, -362], [660, 68]), text("", 16, PALE)]),
-            button("DoubleRewardBtn", pin([0.5, 0], [0, 140], [360, 80]), "Double Reward",
+            obj("ScoreRule", [pin([0.5, 1], [0, -352], [680, 56]), text("", 16, PALE)]),
+            button("DoubleRewardBtn", pin([0.5, 0], [0, 134], [360, 72]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
             button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", [call("RetryButton")]),
