@@ -13,6 +13,7 @@
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
+#include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -138,7 +139,17 @@ void FirstPersonController::OnFrame() {
         camera->fieldOfView = zoomFOV;
     }
 
+    // The sway rides on top of the look: it comes off before the look turns and goes back on
+    // after, so the look never takes it for a turn of its own.
+    if (camera && swayShown) camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * glm::inverse(swayTurn));
+    swayShown = false;
     RotateView();
+    if (camera && BallisticsSetting::IsMarksman()) {
+        sway.Advance(Time::DeltaTime(), HoldsBreath());
+        swayTurn = sway.Rotation();
+        camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * swayTurn);
+        swayShown = true;
+    }
 
     if (!jump) jump = Input::Pressed("Jump");
     const bool grounded = IsGrounded();
@@ -185,9 +196,14 @@ void FirstPersonController::StepZoom() {
     int by = 0;
     while (wheelCarry >= notch * 0.999f) wheelCarry -= notch, ++by;
     while (wheelCarry <= -notch * 0.999f) wheelCarry += notch, --by;
-    if (Input::Pressed("ZoomStepIn")) ++by;
-    if (Input::Pressed("ZoomStepOut")) --by;
     const int last = int(zoomSteps.size()) - 1;
+    if (BallisticsSetting::IsMarksman()) {
+        // The left shoulder holds the breath: the right one steps round all the magnifications.
+        if (Input::Pressed("ZoomStepIn")) by += zoomStep == last ? -last : 1;
+    } else {
+        if (Input::Pressed("ZoomStepIn")) ++by;
+        if (Input::Pressed("ZoomStepOut")) --by;
+    }
     zoomStep = std::clamp(zoomStep + by, 0, last);
     // Nothing is banked towards a step past either end.
     if ((zoomStep == last && wheelCarry > 0.0f) || (zoomStep == 0 && wheelCarry < 0.0f)) wheelCarry = 0.0f;
@@ -201,7 +217,14 @@ glm::vec2 FirstPersonController::AimLookScale() const {
     return {AimSettings::GetInvertLookX() ? -factor : factor, AimSettings::GetInvertLookY() ? -factor : factor};
 }
 
+// Through the scope under the "Marksman" ballistics, Shift (the run button) or the pad's left
+// shoulder holds the breath instead.
+bool FirstPersonController::HoldsBreath() const {
+    return zoomToggle && (Input::Held("Run") || Input::Held("ZoomStepOut"));
+}
+
 void FirstPersonController::OnTurnedFromOutside() {
+    swayShown = false;  // the turn given replaces the view, sway and all
     if (camera) m_MouseLook.Init(GetTransform(), camera->GetTransform());
 }
 
@@ -269,7 +292,9 @@ void FirstPersonController::ReadWalkInput(float& speed) {
     const float horizontal = Input::Axis("Horizontal");
     const float vertical = Input::Axis("Vertical");
     const bool wasWalking = m_IsWalking;
-    m_IsWalking = !Input::Held("Run");  // left Shift unless rebound
+    // Left Shift unless rebound; through the scope under the "Marksman" ballistics it holds the
+    // breath instead.
+    m_IsWalking = !Input::Held("Run") || (zoomToggle && BallisticsSetting::IsMarksman());
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     input = glm::vec2(horizontal, vertical);
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);

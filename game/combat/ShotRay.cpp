@@ -13,13 +13,17 @@ namespace cw {
 
 void FireShotRay(const Ray& ray) {
     RayHitInfo hit;
-    Hit_Body* zone = nullptr;
-    if (Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers) && hit.transform)
-        zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
-    if (!zone) {
-        if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});
-        return;
-    }
+    if (Physics::CastRay(ray, hit, Physics::Infinity, Physics::AllLayers)) ResolveShotHit(ray, hit);
+    else ResolveShotMiss();
+}
+
+void ResolveShotMiss() {
+    if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});
+}
+
+void ResolveShotHit(const Ray& ray, const RayHitInfo& hit) {
+    Hit_Body* zone = hit.transform ? hit.transform->GetSceneObject().GetComponent<Hit_Body>() : nullptr;
+    if (!zone) return ResolveShotMiss();
     const Ref<DamageManager> person = zone->damageManage;
     const bool wasAlive = person && !person->isDead;
     {

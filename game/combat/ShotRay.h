@@ -3,9 +3,17 @@
 #pragma once
 
 #include "engine/core/Ray.h"
+#include "engine/physics/RayHitInfo.h"
 
 namespace cw {
 
 void FireShotRay(const Ray& ray);
+
+// What a shot that struck `hit` does, the zone's hit and the record's count, as a ray resolved at
+// once or a bullet meeting it in flight; `ray` is the line it arrived along. Without a struck
+// zone it counts as a miss.
+void ResolveShotHit(const Ray& ray, const RayHitInfo& hit);
+// A shot that struck nothing at all: the record counts a miss.
+void ResolveShotMiss();
 
 }  // namespace cw

@@ -1,0 +1,70 @@
+#include "game/combat/BulletFlight.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "game/combat/LevelBallistics.h"
+#include "game/combat/ShotRay.h"
+
+namespace cw {
+
+// Designer field: longestFlight (3 s). Run time: flightTime, landed.
+void BulletFlight::Register(TypeBuilder<BulletFlight>& t) {
+    t.Field("longestFlight", &BulletFlight::longestFlight, FieldMode::Designer);
+    t.Field("flightTime", &BulletFlight::flightTime, FieldMode::ReadOnly);
+    t.Field("landed", &BulletFlight::landed, FieldMode::ReadOnly);
+}
+CW_REGISTER_TYPE(BulletFlight)
+
+BulletFlight* BulletFlight::Launch(const BulletPath& path) {
+    SceneObject* object = World::Current().CreateObject("Bullet");
+    object->GetTransform().SetPosition(path.origin);
+    BulletFlight* bullet = object->AddComponent<BulletFlight>();
+    bullet->path = path;
+    bullet->trail = {path.origin};
+    return bullet;
+}
+
+BulletFlight* BulletFlight::Fire(const Ray& aim) {
+    BulletPath path;
+    path.origin = aim.origin;
+    const float length = glm::length(aim.direction);
+    const glm::vec3 direction = length > 1e-6f ? aim.direction / length : glm::vec3(0.0f, 0.0f, 1.0f);
+    path.velocity = direction * SelectedMuzzleSpeed();
+    path.wind = LevelWind();
+    return Launch(path);
+}
+
+void BulletFlight::OnCreated() {
+    if (trail.empty()) trail = {path.origin};
+}
+
+void BulletFlight::OnPhysicsStep() {
+    if (landed) return;
+    const glm::vec3 from = path.PositionAt(flightTime);
+    flightTime += Time::FixedDeltaTime();
+    const glm::vec3 to = path.PositionAt(flightTime);
+    RayHitInfo hit;
+    if (Physics::CastSegment(from, to, hit, Physics::AllLayers)) {
+        trail.push_back(hit.point);
+        Land();
+        const glm::vec3 along = to - from;
+        ResolveShotHit(Ray{from, glm::length(along) > 1e-6f ? glm::normalize(along) : path.velocity}, hit);
+        return;
+    }
+    trail.push_back(to);
+    GetTransform().SetPosition(to);
+    if (flightTime >= longestFlight) {
+        Land();
+        ResolveShotMiss();
+    }
+}
+
+void BulletFlight::Land() {
+    landed = true;
+    Destroy(&GetSceneObject());
+}
+
+}  // namespace cw
