@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <memory>
@@ -153,9 +154,22 @@ struct Aim {
     glm::vec3 at{0.0f};
     glm::vec3 motion{0.0f};
     const DamageManager* person = nullptr;
+    const Hit_Body* zone = nullptr;
 };
 
-constexpr float kHoldTolerance = 0.05f;   // metres: the bullet must be due this near the zone's centre
+// How far the bullet may land from the zone's centre and still be sure to strike it: a little
+// over half its narrowest reach, in metres.
+float HoldTolerance(const Hit_Body* zone) {
+    const Collider* c = zone ? zone->GetSceneObject().GetComponent<Collider>() : nullptr;
+    if (!c) return 0.05f;
+    const Collider::ShapeParams shape = c->GetShapeParams();
+    const glm::vec3 scale = glm::abs(c->GetWorldPose().scale);
+    const float least = std::min({scale.x, scale.y, scale.z});
+    float reach = shape.size.x * least;
+    if (shape.shape == ColliderShape::Box) reach = std::min({shape.size.x * scale.x, shape.size.y * scale.y, shape.size.z * scale.z});
+    return std::clamp(0.55f * reach, 0.03f, 0.15f);
+}
+
 constexpr float kBreathFrom = 1.5f;       // degrees off the held point: the breath is held from here on
 constexpr float kStepLag = 0.01f;         // seconds: the bullet flies from the next physics step on
 
@@ -191,15 +205,19 @@ struct Marksmanship {
         if (!a) return meeting;
         return meeting + glm::vec3(0, 1, 0) * a->drop - side * a->drift;
     }
-    // Where a bullet along `sight` is when it has come as far downrange as `meeting`.
-    glm::vec3 Impact(const Ray& sight, const glm::vec3& meeting) const {
+    // How far a bullet fired along `sight` passes from `meeting`: measured across its flight where
+    // it gets there (along its flight it only arrives a moment sooner or later).
+    float Miss(const Ray& sight, const glm::vec3& meeting) const {
         BulletPath path;
         path.origin = sight.origin;
         path.velocity = glm::normalize(sight.direction) * speed;
         path.wind = wind;
         const float depth = glm::dot(meeting - sight.origin, glm::normalize(sight.direction));
         const auto a = ArrivalAt(std::max(depth, 0.0f), speed, 0.0f);
-        return a ? path.PositionAt(a->time) : sight.origin;
+        if (!a) return glm::length(meeting - sight.origin);
+        const glm::vec3 off = meeting - path.PositionAt(a->time);
+        const glm::vec3 along = glm::normalize(path.VelocityAt(a->time));
+        return glm::length(off - along * glm::dot(off, along));
     }
 };
 
@@ -256,6 +274,7 @@ private:
             if (rig.walker) Search(rig, ray, frame);
             return frame;
         }
+        target->motion = SteadyMotion(*target);
         const glm::vec3 meeting = craft.Meeting(ray.origin, *target);
         const glm::vec3 hold = craft.Hold(ray.origin, meeting);
         const float off = AngleBetween(hold - ray.origin, ray.direction);
@@ -265,8 +284,8 @@ private:
         const bool breathing = zoomed && off < glm::radians(kBreathFrom) && sway.GetBreath() != ScopeSway::Breath::Recovering;
         if (breathing) frame.buttons.push_back("Run");
 
-        const glm::vec3 impact = craft.Impact(ray, meeting);
-        const bool onTarget = zoomed && glm::length(impact - meeting) < kHoldTolerance && target->person;
+        const float miss = craft.Miss(ray, meeting);
+        const bool onTarget = zoomed && miss < HoldTolerance(target->zone) && target->person;
         if (onTarget && target->person == steadyOn) {
             ++steadyFrames;
         } else {
@@ -275,19 +294,34 @@ private:
         }
         const float range = glm::length(meeting - ray.origin);
         const bool steady = steadyOn && static_cast<float>(steadyFrames) * step >= kSteadySeconds + kSteadyPerMetre * range;
-        if (steady && rig.CanShoot() && LineIsClear(ray.origin, impact, *steadyOn)) {
+        if (steady && rig.CanShoot() && LineIsClear(ray.origin, meeting, *steadyOn)) {
             frame.buttons.push_back("Fire1");
             steadyFrames = 0;
             return frame;
         }
         if (rig.rail) {
-            SteerRail(rig, ray, hold, frame);
+            // The slide takes a share of the error each frame: led by the motion over that share,
+            // it keeps up with a walker instead of trailing him.
+            SteerRail(rig, ray, hold + target->motion * (1.0f / kEase), frame);
             return frame;
         }
         const float offTarget = AngleBetween(target->at - ray.origin, ray.direction);
         SetZoom(rig, offTarget < glm::radians(10.0f), frame);
         SteerWalker(rig, ray, Aim{hold, target->motion, target->person}, frame, kMaxTurnPerFrame);
         return frame;
+    }
+
+    // The target's motion per frame over the last third of a second: a walker's pace, while a
+    // thug swaying on the spot comes out standing (a lead on each sway would miss him).
+    glm::vec3 SteadyMotion(const Aim& target) {
+        if (target.zone != trackedZone) {
+            trackedZone = target.zone;
+            track.clear();
+        }
+        track.push_back(target.at);
+        if (track.size() > kTrackFrames) track.pop_front();
+        if (track.size() < 2) return target.motion;
+        return (track.back() - track.front()) / float(track.size() - 1);
     }
 
     // The bullet's line to where it meets `thug` passes no cover short of him and no citizen.
@@ -400,7 +434,7 @@ private:
                 const float score = AngleBetween(at - ray.origin, ray.direction) - urgency;
                 if (score < bestScore) {
                     bestScore = score;
-                    best = Aim{at, motion, person};
+                    best = Aim{at, motion, person, zone};
                 }
                 visible = true;
                 break;  // the first visible zone of a person (its head when it shows)
@@ -462,7 +496,7 @@ private:
                 // meets the zone, and the sight must be clear from there.
                 glm::vec3 motion(0.0f);
                 if (auto it = lastSeen.find(zone); it != lastSeen.end()) motion = at - it->second;
-                const Aim aim{at, motion, person};
+                const Aim aim{at, motion, person, zone};
                 const glm::vec3 aimAt = craft ? craft->Hold(ray.origin, craft->Meeting(ray.origin, aim)) : at;
                 const auto slide = RailSlide(*rig.rail, ray, aimAt);
                 if (!slide) continue;
@@ -533,6 +567,9 @@ private:
     World& world;
     float step;
     bool marksman = false;
+    static constexpr std::size_t kTrackFrames = 20;
+    const Hit_Body* trackedZone = nullptr;
+    std::deque<glm::vec3> track;
     std::map<const Hit_Body*, glm::vec3> lastSeen;
     std::vector<Ref<DamageManager>> known;
     const DamageManager* steadyOn = nullptr;
