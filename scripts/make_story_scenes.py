@@ -262,8 +262,19 @@ def pause_screen():
                    [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
             button("RetryButton", pin([0.5, 0], [-120, 30], [220, 76]), "Retry", [call("RetryButton")]),
             button("MainMenuButton", pin([0.5, 0], [120, 30], [220, 76]), "Main Menu", [call("MainMenuButton")]),
-        ] + sensitivity_row()),
+        ] + sensitivity_row() + ballistics_row()),
     ], active=False)
+
+
+def ballistics_row():
+    """The "Ballistics" setting beside the resume button: shows it and steps it (Arcade, Marksman)."""
+    p = "@Canvas/PauseScreen/Panel/BallisticsButton"
+    switch = comp("BallisticsSwitch", valueText=p + "/Value#Text", source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
+    value = button("BallisticsButton", pin([0.5, 1], [245, -220], [130, 56]), "",
+                   [call("NextBallistics", p, "BallisticsSwitch")], color=(0.20, 0.45, 0.75, 1))
+    value["children"] = [obj("Value", [stretch(4, 4, 4, 4), text("", 19, WHITE, bold=True)])]
+    value["components"].append(switch)
+    return [obj("BallisticsCaption", [pin([0.5, 1], [245, -170], [140, 36]), text("Ballistics", 20, WHITE)]), value]
 
 
 SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"

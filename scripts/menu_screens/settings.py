@@ -1,4 +1,4 @@
-"""The settings panel (sound, music, quality, resolution, look speed, kill cam) and its
+"""The settings panel (sound, music, quality, resolution, look speed, kill cam, ballistics) and its
 accessibility page."""
 
 from scene_objects import comp, obj
@@ -52,6 +52,15 @@ def kill_cam_switch():
     return rows
 
 
+def ballistics_row():
+    """The "Ballistics" row: a button that shows the setting and steps it (Arcade, Marksman)."""
+    p = SETTINGS + "/Panel/BallisticsButton"
+    value = button("BallisticsButton", at(110, -160, 170, 48), "", [call(p, "BallisticsSwitch", "NextBallistics")], BLUE,
+                   children=[label("Value", stretch(6, 4, 6, 4), "", 20, WHITE, bold=True)])
+    value["components"].append(comp("BallisticsSwitch", valueText=p + "/Value#Text", source=CLICK))
+    return [label("BallisticsCaption", at(-170, -160, 220, 40), "Ballistics", 24, WHITE, MIDDLE_LEFT), value]
+
+
 def settings_panel():
     sound, _ = switch("SoundToggle", 200, "Sound", "SoundOn", "SoundOff", "OnValueChangeSound")
     music, _ = switch("MusicToggle", 140, "Music", "MusicOn", "MusicOff", "OnValueChangeMusic")
@@ -66,6 +75,7 @@ def settings_panel():
     sensitivity[1]["components"].append(comp("SenstivitySettings", slider=p + "SensitivitySlider#Slider", source=CLICK))
     children += sensitivity
     children += kill_cam_switch()
+    children += ballistics_row()
     children.append(button("CloseButton", at(0, -240, 180, 64), "Close", [hide(SETTINGS)], GREY, cancel=True))
     children.append(button("AimButton", at(-215, -240, 190, 56), "Aim & keys", [show(AIM)], BLUE, 22))
     children.append(button("AccessibilityButton", at(215, -240, 190, 56), "Accessibility", [hide(SETTINGS), show(ACCESS)],
