@@ -5,9 +5,12 @@
 #include "game/combat/BulletFlight.h"
 #include "game/combat/BulletPath.h"
 #include "game/combat/FirstPersonController.h"
+#include "game/combat/ScopeCraft.h"
 #include "game/combat/ScopeSway.h"
 #include "game/combat/SniperController.h"
+#include "game/level/GameData.h"
 #include "game/level/GameStateManager.h"
+#include "game/level/GunTable.h"
 #include "game/menus/BallisticsSwitch.h"
 #include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -15,6 +18,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "tests/game/combat/RifleTestWorld.h"
 
 #include <cmath>
@@ -261,6 +267,88 @@ TEST_F(BallisticsTest, BothRiflesFlyTheirBulletInTheLevelsWind) {
     ASSERT_EQ(hits.size(), 4u);
     EXPECT_NEAR(hits[3].point.x, e.drift, 0.2f);
     EXPECT_NEAR(1.6f - hits[3].point.y, e.drop, 0.2f);
+}
+
+// =============================================================================================
+// The scope's craft
+// =============================================================================================
+
+// Every gun of the table through each of its magnifications: each holdover mark sits on the
+// screen where the closed-form path's drop at its range shows through that field of view, the
+// read-out gives the range to what the centre meets, and the wind mark sits where the wind
+// carries the bullet at that range.
+TEST_F(BallisticsTest, HoldoverMarksMatchEachGunsPathAtEachMagnification) {
+    auto guns = std::dynamic_pointer_cast<GunTable>(Assets::LoadDataAsset("data/Guns.json", nullptr));
+    ASSERT_TRUE(guns && !guns->guns.empty());
+    LevelWithWind(-30.0f);
+    GameStateManager::instance.Get()->gameData = std::make_shared<GameData>();
+    GameStateManager::instance.Get()->gameData->guns = guns;
+    BallisticsSetting::SetMode(1);
+
+    SceneObject* eye = W().CreateObject("RailScope");
+    eye->GetTransform().SetPosition({0.0f, 1.6f, 0.0f});
+    Camera* camera = eye->AddComponent<Camera>();
+    eye->AddComponent<SniperController>();
+    SceneObject* target = Wall(180.0f, 10.0f, false, "Target");
+
+    SceneObject* canvasObject = W().CreateObject("Canvas");
+    canvasObject->AddComponent<UiRect>();
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    SceneObject* craftRoot = W().CreateObject("Craft", canvasObject);
+    UiRect* stretched = craftRoot->AddComponent<UiRect>();
+    stretched->anchorFrom = {0.0f, 0.0f};
+    stretched->anchorTo = {1.0f, 1.0f};
+    stretched->sizeOverAnchors = {0.0f, 0.0f};
+    const auto pinned = [&](const char* name) {
+        UiRect* r = W().CreateObject(name, craftRoot)->AddComponent<UiRect>();
+        r->anchorFrom = r->anchorTo = {0.5f, 0.5f};
+        r->sizeOverAnchors = {20.0f, 2.0f};
+        return r;
+    };
+    ScopeCraft* craft = canvasObject->AddComponent<ScopeCraft>();
+    craft->craft = craftRoot;
+    craft->holdRanges = {50.0f, 100.0f, 200.0f, 300.0f};
+    for (const char* name : {"Hold50", "Hold100", "Hold200", "Hold300"}) craft->holdMarks.emplace_back(pinned(name));
+    craft->windMark = pinned("WindMark");
+    craft->rangeText = W().CreateObject("Range", craftRoot)->AddComponent<Text>();
+
+    for (int g = 0; g < int(guns->guns.size()); ++g) {
+        const GunEntry& gun = guns->guns[std::size_t(g)];
+        PlayerPrefsManager::SetCurrentlySelectedGun(g);
+        for (const float fov : gun.zoomSteps) {
+            SCOPED_TRACE(gun.name + " at " + std::to_string(fov) + " degrees");
+            camera->fieldOfView = fov;
+            Frames(1);
+            // The sway turns the view: the marks are measured in the view's own frame.
+            const Transform& view = eye->GetTransform();
+            const float scale = canvas->GetScaleFactor();
+            const float halfHeight = canvas->GetScreenRect().size.y / 2.0f;
+            const float perTangent = halfHeight / std::tan(glm::radians(fov) / 2.0f);  // pixels
+            for (std::size_t i = 0; i < craft->holdRanges.size(); ++i) {
+                const float range = craft->holdRanges[i];
+                const Expected e = ClosedForm(range, gun.muzzleSpeed, 0.0f);
+                const float below = e.drop / range * perTangent / scale;  // canvas units below the centre
+                EXPECT_NEAR(craft->holdMarks[i]->offset.y, -below, 0.02f + 0.002f * below) << range << " m";
+                EXPECT_NEAR(craft->holdMarks[i]->offset.x, 0.0f, 1e-3f);
+            }
+            // The read-out: the wall's face along the (swayed) line of sight.
+            ASSERT_TRUE(craft->readRange);
+            EXPECT_NEAR(*craft->readRange, 180.0f / view.Forward().z, 0.01f);
+            EXPECT_EQ(craft->rangeText->text, ScopeCraft::RangeCaption(craft->readRange));
+            const Expected w = ClosedForm(*craft->readRange, gun.muzzleSpeed, -30.0f * kKilometresPerHour);
+            EXPECT_NEAR(craft->windMark->offset.x, w.drift / *craft->readRange * perTangent / scale, 0.05f);
+            EXPECT_LT(craft->windMark->offset.x, 0.0f) << "a wind of -30 blows to the left";
+        }
+    }
+    Destroy(target);
+    Frames(2);
+    EXPECT_FALSE(craft->readRange) << "nothing ahead within reach";
+    EXPECT_EQ(craft->rangeText->text, "- m");
+    EXPECT_FALSE(craft->windMark->GetSceneObject().IsActiveFlag());
+
+    BallisticsSetting::SetMode(0);
+    Frames(1);
+    EXPECT_FALSE(craftRoot->IsActiveFlag()) << "Arcade shows none of it";
 }
 
 // =============================================================================================
