@@ -8,6 +8,8 @@
 #include "game/combat/LevelBallistics.h"
 #include "game/combat/ShotRay.h"
 
+#include <algorithm>
+
 namespace cw {
 
 // Designer field: longestFlight (3 s). Run time: flightTime, landed.
@@ -51,7 +53,9 @@ void BulletFlight::OnPhysicsStep() {
         trail.push_back(hit.point);
         Land();
         const glm::vec3 along = to - from;
-        ResolveShotHit(Ray{from, glm::length(along) > 1e-6f ? glm::normalize(along) : path.velocity}, hit);
+        const float share = glm::length(along) > 1e-6f ? std::clamp(hit.distance / glm::length(along), 0.0f, 1.0f) : 1.0f;
+        const float struckAt = flightTime - Time::FixedDeltaTime() * (1.0f - share);
+        ResolveShotHit(Ray{from, glm::length(along) > 1e-6f ? glm::normalize(along) : path.velocity}, hit, Flight(struckAt, hit.point));
         return;
     }
     trail.push_back(to);
@@ -60,6 +64,19 @@ void BulletFlight::OnPhysicsStep() {
         Land();
         ResolveShotMiss();
     }
+}
+
+std::vector<KillCam::FlightPoint> BulletFlight::Flight(float struckAt, const glm::vec3& point) const {
+    // Finer than the physics steps, so the curve of its fall reads as a curve.
+    constexpr int kSamples = 48;
+    std::vector<KillCam::FlightPoint> flight;
+    flight.reserve(kSamples + 1);
+    for (int i = 0; i < kSamples; ++i) {
+        const float t = struckAt * float(i) / float(kSamples);
+        flight.push_back({t, path.PositionAt(t)});
+    }
+    flight.push_back({struckAt, point});
+    return flight;
 }
 
 void BulletFlight::Land() {

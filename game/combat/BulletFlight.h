@@ -9,6 +9,7 @@
 #include "engine/core/Ray.h"
 #include "engine/core/Registry.h"
 #include "game/combat/BulletPath.h"
+#include "game/combat/KillCam.h"
 
 #include <glm/glm.hpp>
 
@@ -35,6 +36,9 @@ public:
 
     void OnCreated() override;
     void OnPhysicsStep() override;
+
+    // Its flight from the muzzle to `point`, struck `struckAt` seconds out, as the kill cam follows it.
+    std::vector<KillCam::FlightPoint> Flight(float struckAt, const glm::vec3& point) const;
 
 private:
     void Land();

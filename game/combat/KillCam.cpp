@@ -63,10 +63,27 @@ void KillCam::OnCreated() { instance = this; }
 // What the game tells it
 // =============================================================================================
 
-void KillCam::NoteShot(const Ray& ray, const RayHitInfo& hit) {
+void KillCam::NoteShot(const Ray& ray, const RayHitInfo& hit, std::vector<FlightPoint> flight) {
     KillCam* cam = instance.Get();
     if (!cam || !hit.transform) return;
-    cam->lastShot = Shot{ray.origin, ray.direction, hit.point, &hit.transform->GetSceneObject(), Time::FrameCount()};
+    cam->lastShot = Shot{ray.origin, ray.direction, hit.point, &hit.transform->GetSceneObject(), Time::FrameCount(), std::move(flight)};
+}
+
+glm::vec3 KillCam::AlongFlight(float s, glm::vec3* heading) const {
+    if (shot.flight.size() < 2) {
+        if (heading) *heading = shot.direction;
+        return muzzle + shot.direction * s;
+    }
+    // Measured along the curve from its start; the muzzle stands flightDistance-wise where the
+    // straight case puts it.
+    const float at = s + (flightDistance.back() - flightLength);
+    std::size_t i = 1;
+    while (i + 1 < shot.flight.size() && flightDistance[i] < at) ++i;
+    const glm::vec3 a = shot.flight[i - 1].point, b = shot.flight[i].point;
+    const float span = flightDistance[i] - flightDistance[i - 1];
+    const glm::vec3 way = span > 1e-5f ? (b - a) / span : shot.direction;
+    if (heading) *heading = way;
+    return a + way * (at - flightDistance[i - 1]);
 }
 
 void KillCam::NoteLastThugDown(SceneObject* thug) {
@@ -131,11 +148,20 @@ void KillCam::Begin() {
     playTime = 0.0f;
     startFrame = Time::FrameCount();
 
-    // The bullet leaves the muzzle, a little ahead of the eye on the shot's ray.
-    const float reach = std::max(glm::dot(shot.point - shot.origin, shot.direction), 0.0f);
+    // The bullet leaves the muzzle, a little ahead of the eye on the shot's ray (or on its real
+    // flight, which falls and drifts on its way).
+    flightDistance.clear();
+    float reach = std::max(glm::dot(shot.point - shot.origin, shot.direction), 0.0f);
+    if (shot.flight.size() >= 2) {
+        flightDistance.push_back(0.0f);
+        for (std::size_t i = 1; i < shot.flight.size(); ++i)
+            flightDistance.push_back(flightDistance.back() + glm::distance(shot.flight[i - 1].point, shot.flight[i].point));
+        reach = flightDistance.back();
+    }
     const float fromEye = std::min(muzzleReach, reach * 0.5f);
     muzzle = shot.origin + shot.direction * fromEye;
     flightLength = reach - fromEye;
+    if (shot.flight.size() >= 2) muzzle = AlongFlight(0.0f);
     flightTime = std::clamp(bulletSpeed > 0.0f ? flightLength / bulletSpeed : longestFlight, shortestFlight,
                             std::max(shortestFlight, longestFlight));
 
@@ -167,10 +193,10 @@ void KillCam::Begin() {
 }
 
 void KillCam::Pose() {
-    const glm::vec3 dir = shot.direction;
     const float flown = flightTime > 0.0f ? std::min(playTime / flightTime, 1.0f) : 1.0f;
     const float travelled = flightLength * flown;
-    const glm::vec3 bulletAt = muzzle + dir * travelled;
+    glm::vec3 dir = shot.direction;
+    const glm::vec3 bulletAt = AlongFlight(travelled, &dir);
     const bool inFlight = flown < 1.0f;
     // The camera behind the bullet, until it stops short of the thug.
     const float along = std::clamp(travelled - chaseDistance, -chaseDistance,
@@ -185,7 +211,7 @@ void KillCam::Pose() {
         const float from = std::max({travelled - tracerLength, along + kTracerClearance, 0.0f});
         const float length = travelled - from;
         streak->SetShown(inFlight && length > 0.0f);
-        streak->GetTransform().SetPosition(muzzle + dir * (from + length * 0.5f));
+        streak->GetTransform().SetPosition(AlongFlight(from + length * 0.5f));
         streak->GetTransform().LookAt(bulletAt + dir);
         streak->GetTransform().SetLocalScale(glm::vec3(kTracerWidth, kTracerWidth, std::max(length, 1e-3f)));
     }
@@ -198,9 +224,10 @@ void KillCam::Pose() {
 
     // Looking ahead along the shot, then down at the thug as it falls.
     if (Camera* camera = view.Get()) {
-        const glm::vec3 eye = muzzle + dir * along + kUp * kCameraLift;
+        glm::vec3 heading = dir;
+        const glm::vec3 eye = AlongFlight(along, &heading) + kUp * kCameraLift;
         const glm::vec3 chest = victimPosition + victimRotation * fall * glm::vec3(0.0f, kChestHeight, 0.0f);
-        const glm::vec3 ahead = eye + dir * std::max(flightLength - along, 1.0f);
+        const glm::vec3 ahead = eye + heading * std::max(flightLength - along, 1.0f);
         const glm::vec3 target = glm::mix(ahead, chest, SmoothStep(fallen));
         Transform& t = camera->GetTransform();
         t.SetPosition(eye);

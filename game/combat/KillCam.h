@@ -51,9 +51,15 @@ public:
     bool isPlaying = false;
     float playTime = 0.0f;  // game seconds since it began
 
+    // A point of a bullet's real flight: where it was `time` seconds after leaving the muzzle.
+    struct FlightPoint {
+        float time = 0.0f;
+        glm::vec3 point{0.0f};
+    };
     // The firing components call this with the ray of each shot that struck a hit zone, before
-    // the zone deals its damage.
-    static void NoteShot(const Ray& ray, const RayHitInfo& hit);
+    // the zone deals its damage; a flying bullet ("Marksman" ballistics) hands its flight from
+    // the muzzle to the hit point too, and the replay follows that curve instead of the ray.
+    static void NoteShot(const Ray& ray, const RayHitInfo& hit, std::vector<FlightPoint> flight = {});
     // The rifle calls this when its shot killed `thug` and left no thug alive.
     static void NoteLastThugDown(SceneObject* thug);
 
@@ -76,7 +82,11 @@ private:
         glm::vec3 point{0.0f};
         Ref<SceneObject> struck;
         std::int64_t frame = -1;
+        std::vector<FlightPoint> flight;  // empty: the straight ray
     };
+    // The point `s` metres along the bullet's way from the muzzle (before it for a negative s),
+    // and the way it heads there.
+    glm::vec3 AlongFlight(float s, glm::vec3* heading = nullptr) const;
     void OnLastThugDown(SceneObject& thug);
     void Begin();
     void Pose();
@@ -94,6 +104,7 @@ private:
     Shot shot;
     glm::vec3 muzzle{0.0f};
     float flightLength = 0.0f;
+    std::vector<float> flightDistance;  // metres from the first flight point to each one
     float flightTime = 0.0f;
     glm::vec3 victimPosition{0.0f};
     glm::quat victimRotation{1.0f, 0.0f, 0.0f, 0.0f};

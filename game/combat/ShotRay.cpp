@@ -21,7 +21,7 @@ void ResolveShotMiss() {
     if (RunWitness* witness = RunWitness::Current()) witness->WitnessShot({});
 }
 
-void ResolveShotHit(const Ray& ray, const RayHitInfo& hit) {
+void ResolveShotHit(const Ray& ray, const RayHitInfo& hit, std::vector<KillCam::FlightPoint> flight) {
     Hit_Body* zone = hit.transform ? hit.transform->GetSceneObject().GetComponent<Hit_Body>() : nullptr;
     if (!zone) return ResolveShotMiss();
     const Ref<DamageManager> person = zone->damageManage;
@@ -29,7 +29,7 @@ void ResolveShotHit(const Ray& ray, const RayHitInfo& hit) {
     {
         // A citizen dying of this hit died of the player's shot on this zone.
         const HarmScope harm({Harm::Kind::PlayerShot, zone->Suffix});
-        KillCam::NoteShot(ray, hit);
+        KillCam::NoteShot(ray, hit, std::move(flight));
         zone->OnHit(hit);
     }
     // A zone without a person is a surface, not a hit.

@@ -4,6 +4,9 @@
 
 #include "engine/core/Ray.h"
 #include "engine/physics/RayHitInfo.h"
+#include "game/combat/KillCam.h"
+
+#include <vector>
 
 namespace cw {
 
@@ -12,7 +15,8 @@ void FireShotRay(const Ray& ray);
 // What a shot that struck `hit` does, the zone's hit and the record's count, as a ray resolved at
 // once or a bullet meeting it in flight; `ray` is the line it arrived along. Without a struck
 // zone it counts as a miss.
-void ResolveShotHit(const Ray& ray, const RayHitInfo& hit);
+// A flying bullet hands its flight on to the kill cam.
+void ResolveShotHit(const Ray& ray, const RayHitInfo& hit, std::vector<KillCam::FlightPoint> flight = {});
 // A shot that struck nothing at all: the record counts a miss.
 void ResolveShotMiss();
 
