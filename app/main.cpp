@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
                                  return std::string("takes real seconds per frame, a number from 0.000001 to 1");
                              return std::string();
                          });
-    auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Open in desktop fullscreen (F11 toggles it)");
+    auto* fullscreenOption = app.add_flag("--fullscreen", fullscreen, "Open in desktop fullscreen for this run, whatever the settings say (F11 toggles it)");
     auto* sizeOption = app.add_option("--size", size, "Window size in points, WIDTHxHEIGHT (default 1280x720)")
                            ->check([](const std::string& text) {
                                int w = 0;
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     auto* framesOption = app.add_option("--frames", frames, "Frames to draw before exiting (with --screenshot: default 1)")
                              ->check(CLI::Range(1, 1'000'000));
     auto* fpsOption =
-        app.add_option("--fps", fps, "At most N frames a second (default: the display's refresh rate when swaps do not wait for it)")
+        app.add_option("--fps", fps, "At most N frames a second for this run, over the settings' frame cap (default: the settings' cap, else the display's refresh rate when swaps do not wait for it)")
             ->check([](const std::string& text) {
                 int value = 0;
                 return ParseFramesPerSecond(text, value) ? std::string()
@@ -317,6 +317,7 @@ int main(int argc, char** argv) {
     cw::GameLoopOptions loopOptions;
     loopOptions.frames = frames;
     loopOptions.showStats = stats;
+    loopOptions.fullscreen = fullscreen;
     if (int value = 0; !fps.empty() && ParseFramesPerSecond(fps, value)) loopOptions.framesPerSecond = value;
     if (!screenshot.empty()) {
         loopOptions.screenshot = screenshot;

@@ -31,7 +31,7 @@ from menu_screens.main_menu import main_menu
 from menu_screens.level_select import level_select
 from menu_screens.characters import character_screen
 from menu_screens.gear import GUNS, gear_screen
-from menu_screens.settings import accessibility_panel, settings_panel
+from menu_screens.settings import accessibility_panel, display_panel, settings_panel, volume_panel
 from menu_screens.aim_settings import aim_settings_panel
 from menu_screens.statistics import statistics_panel
 from menu_screens.dialogs import (
@@ -47,6 +47,8 @@ def canvas():
         gear_screen(),
         top_bar(),
         settings_panel(),
+        volume_panel(),
+        display_panel(),
         aim_settings_panel(),
         statistics_panel(),
         accessibility_panel(),
@@ -70,7 +72,7 @@ def scene():
             stage(),
             obj("MenuAudio", children=[
                 obj("ButtonAudio", [comp("AudioSource", clip="clip:click")]),
-                obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnShow=True, volume=0.5)]),
+                obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnShow=True, volume=0.5, group="Music")]),
             ]),
             obj("PlayServices", [comp("PlayServices")]),
             canvas(),

@@ -26,6 +26,7 @@ from scene_objects import comp, obj
 
 import story_environments
 import story_people
+from menu_screens import settings as menu_settings
 
 # The environments of data/Environments.json, in the game's enumeration order (set by main).
 TABLE = None
@@ -251,43 +252,69 @@ def objective_screen():
     ], active=False)
 
 
+# The pause screen's rows, top to bottom, PAUSE_ROW_STEP apart: each entry makes its row at the
+# distance from the panel's top it is given, and the panel grows with them, so a new row is one
+# more entry. Retry and Main Menu sit along the bottom.
+PAUSE_ROW_TOP = 120
+PAUSE_ROW_STEP = 76
+SETTINGS_PANEL = "@Canvas/SettingsPanel"
+
+
+def pause_button(name, caption, bindings, color=(0.16, 0.45, 0.80, 1)):
+    return lambda top: button(name, pin([0.5, 1], [0, -top], [320, 64]), caption, bindings, color=color)
+
+
+def pause_rows():
+    return [
+        pause_button("ResumeButton", "Resume", [call("ResumeGame")]),
+        pause_button("WatchAdButton", "Watch Ad", [call("DisplayAds")], (0.55, 0.35, 0.80, 1)),
+        pause_button("SkipLevelButton", "Skip Level", [show("@Canvas/SkipLevel")], (0.85, 0.55, 0.10, 1)),
+        # The settings open over the pause screen and close back to it.
+        pause_button("SettingsButton", "Settings",
+                     [show(SETTINGS_PANEL), call("Initialization", SETTINGS_PANEL, "Settings")], (0.32, 0.35, 0.40, 1)),
+        sensitivity_row,
+        ballistics_row,
+    ]
+
+
 def pause_screen():
-    return obj("PauseScreen", [stretch(), backdrop(0.7)], [
-        panel([640, 560], [
-            obj("Title", [pin([0.5, 1], [0, -30], [520, 70]), text("PAUSED", 44, WHITE, bold=True)]),
-            button("ResumeButton", pin([0.5, 1], [0, -130], [320, 76]), "Resume", [call("ResumeGame")]),
-            button("WatchAdButton", pin([0.5, 1], [0, -220], [320, 76]), "Watch Ad", [call("DisplayAds")],
-                   color=(0.55, 0.35, 0.80, 1)),
-            button("SkipLevelButton", pin([0.5, 1], [0, -310], [320, 76]), "Skip Level",
-                   [show("@Canvas/SkipLevel")], color=(0.85, 0.55, 0.10, 1)),
-            button("RetryButton", pin([0.5, 0], [-120, 30], [220, 76]), "Retry", [call("RetryButton")]),
-            button("MainMenuButton", pin([0.5, 0], [120, 30], [220, 76]), "Main Menu", [call("MainMenuButton")]),
-        ] + sensitivity_row() + ballistics_row()),
-    ], active=False)
+    rows = pause_rows()
+    children = [obj("Title", [pin([0.5, 1], [0, -25], [520, 70]), text("PAUSED", 44, WHITE, bold=True)])]
+    for i, row in enumerate(rows):
+        made = row(PAUSE_ROW_TOP + PAUSE_ROW_STEP * i)
+        children += made if isinstance(made, list) else [made]
+    height = PAUSE_ROW_TOP + PAUSE_ROW_STEP * len(rows) + 100
+    children += [
+        button("RetryButton", pin([0.5, 0], [-120, 26], [220, 70]), "Retry", [call("RetryButton")]),
+        button("MainMenuButton", pin([0.5, 0], [120, 26], [220, 70]), "Main Menu", [call("MainMenuButton")]),
+    ]
+    return obj("PauseScreen", [stretch(), backdrop(0.7)], [panel([640, height], children)], active=False)
 
 
-def ballistics_row():
-    """The "Ballistics" setting beside the resume button: shows it and steps it (Arcade, Marksman)."""
+def ballistics_row(top):
+    """The "Ballistics" setting: a button that shows it and steps it (Arcade, Marksman)."""
     p = "@Canvas/PauseScreen/Panel/BallisticsButton"
     switch = comp("BallisticsSwitch", valueText=p + "/Value#Text", source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
-    value = button("BallisticsButton", pin([0.5, 1], [245, -220], [130, 56]), "",
+    value = button("BallisticsButton", pin([0.5, 1], [75, -top - 6], [190, 52]), "",
                    [call("NextBallistics", p, "BallisticsSwitch")], color=(0.20, 0.45, 0.75, 1))
-    value["children"] = [obj("Value", [stretch(4, 4, 4, 4), text("", 19, WHITE, bold=True)])]
+    value["children"] = [obj("Value", [stretch(4, 4, 4, 4), text("", 22, WHITE, bold=True)])]
     value["components"].append(switch)
-    return [obj("BallisticsCaption", [pin([0.5, 1], [245, -170], [140, 36]), text("Ballistics", 20, WHITE)]), value]
+    return [obj("BallisticsCaption", [pin([0.5, 1], [-150, -top - 12], [180, 40]), text("Ballistics", 24, WHITE)]), value]
 
 
 SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"
 
 
-def sensitivity_row():
-    """The look speed, changed during a level: the slider stores it and hands it to the rig."""
+def sensitivity_row(top):
+    """The look speed, changed during a level: the slider stores it and hands it to the rig, and
+    its value shows beside it."""
     p = SENSITIVITY_SLIDER
     slider = comp("Slider", minValue=0.1, maxValue=2.0, wholeSteps=False, value=0.4,
                   onChange=[call("Test", p, "SenstivitySettings")],
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     look = comp("SenstivitySettings", slider=p + "#Slider",
-                source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
+                source="@%s/ButtonAudio#AudioSource" % CONTROLLER,
+                valueText="@Canvas/PauseScreen/Panel/SensitivityText#Text")
     fill = obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
                         image(GOLD, "rounded")])
     handle = obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
@@ -295,10 +322,26 @@ def sensitivity_row():
     for part in (fill, handle):
         part["components"][1]["fields"]["catchesPointer"] = False
     return [
-        obj("SensitivityCaption", [pin([0.5, 1], [-160, -400], [220, 40]), text("Look speed", 24, WHITE)]),
-        obj("SensitivitySlider", [pin([0.5, 1], [90, -411], [300, 18]), image([0.2, 0.22, 0.26, 1], "rounded"),
+        obj("SensitivityCaption", [pin([0.5, 1], [-195, -top - 12], [180, 40]), text("Look speed", 24, WHITE)]),
+        obj("SensitivitySlider", [pin([0.5, 1], [40, -top - 23], [260, 18]), image([0.2, 0.22, 0.26, 1], "rounded"),
                                   slider, look],
             [obj("FillArea", [stretch()], [fill]), obj("HandleArea", [stretch()], [handle])]),
+        obj("SensitivityText", [pin([0.5, 1], [235, -top - 12], [90, 40]), text("", 22, GOLD, MIDDLE_LEFT, bold=True)]),
+    ]
+
+
+def settings_screens():
+    """The settings over the pause screen: the menu's panel and its volume, display and
+    accessibility pages (the aim page is the menu's only), with this scene's click and music. Its
+    Close brings the pause screen back with the level's own switches and look speed brought up to
+    date."""
+    click = "@%s/ButtonAudio#AudioSource" % CONTROLLER
+    music = "@%s/Music#AudioSource" % CONTROLLER
+    return [
+        menu_settings.settings_panel(click, music, ("volume", "display", "access"), [call("InitializeSettings")]),
+        menu_settings.volume_panel(click),
+        menu_settings.display_panel(click),
+        menu_settings.accessibility_panel(click),
     ]
 
 
@@ -416,6 +459,7 @@ def canvas():
         gameplay_screen(),
         objective_screen(),
         pause_screen(),
+    ] + settings_screens() + [
         completed_screen(),
         fail_screen(),
         rate_screen(),
@@ -723,7 +767,7 @@ def controller():
         obj("ButtonAudio", [comp("AudioSource", clip="clip:click")], [
             obj("TypingAudio", [comp("AudioSource", volume=0.6)]),
         ]),
-        obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnShow=True, volume=0.5)]),
+        obj("Music", [comp("AudioSource", clip="clip:music", loop=True, playOnShow=True, volume=0.5, group="Music")]),
     ])
 
 

@@ -19,7 +19,7 @@ constexpr float kHalfVolumeDistance = 10.0f;
 }  // namespace
 
 // Designer fields: clip (none), volume (1), pitch (1), positionalMix (0), loop (false),
-// playOnShow (false), mute (false). Handlers: Play, Stop, Pause, Resume.
+// playOnShow (false), mute (false), group (Effects). Handlers: Play, Stop, Pause, Resume.
 void AudioSource::Register(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip, FieldMode::Designer);
     t.Field("volume", &AudioSource::volume, FieldMode::Designer);
@@ -28,6 +28,7 @@ void AudioSource::Register(TypeBuilder<AudioSource>& t) {
     t.Field("loop", &AudioSource::loop, FieldMode::Designer);
     t.Field("playOnShow", &AudioSource::playOnShow, FieldMode::Designer);
     t.Field("mute", &AudioSource::mute, FieldMode::Designer);
+    t.Field("group", &AudioSource::group, FieldMode::Designer);
     t.Handler("Play", &AudioSource::Play);
     t.Handler("Stop", &AudioSource::Stop);
     t.Handler("Pause", &AudioSource::Pause);
@@ -62,6 +63,7 @@ void AudioSource::Play() {
     options.sourcePath = ObjectPath::Of(GetSceneObject());
     options.sourceVolume = volume;
     options.positional = positionalMix > 0.0f;
+    options.group = group;
     voice = mixer.Play(*c, options);
 }
 
@@ -93,6 +95,7 @@ void AudioSource::PlayOnce(const ClipRef& oneShotClip, float volumeScale) {
     options.sourcePath = ObjectPath::Of(GetSceneObject());
     options.sourceVolume = volume * volumeScale;
     options.positional = positionalMix > 0.0f;
+    options.group = group;
     const VoiceHandle shot = AudioSystem::GetMixer().Play(*c, options);
     if (shot != NoVoice) oneShots.push_back({shot, volumeScale});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/ClipRef.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -24,6 +25,8 @@ public:
     bool loop = false;
     bool playOnShow = false;
     bool mute = false;
+    // The mix's volume it answers to: the music's, or the effects' (every other sound).
+    SoundGroup group = SoundGroup::Effects;
 
     void Play();
     void Stop();

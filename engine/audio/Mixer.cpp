@@ -44,6 +44,7 @@ VoiceHandle Mixer::Play(const AudioClip& clip, const PlayOptions& options) {
     voice.pitch = CleanPitch(options.pitch);
     voice.pan = CleanPan(options.pan);
     voice.loop = options.loop;
+    voice.group = options.group;
     if (!clip.IsEmpty()) voices.push_back(std::move(voice));
 
     played.push_back({clip.GetName(), clock, CleanVolume(options.volume), CleanPitch(options.pitch),
@@ -135,6 +136,26 @@ float Mixer::GetMasterVolume() const {
     return masterVolume;
 }
 
+void Mixer::SetGroupVolume(SoundGroup group, float volume) {
+    const std::lock_guard lock(mutex);
+    groupVolumes[std::size_t(group) % kSoundGroups] = CleanVolume(volume);
+}
+
+float Mixer::GetGroupVolume(SoundGroup group) const {
+    const std::lock_guard lock(mutex);
+    return groupVolumes[std::size_t(group) % kSoundGroups];
+}
+
+float Mixer::GetHeardVolume(VoiceHandle handle) const {
+    const std::lock_guard lock(mutex);
+    const Voice* voice = FindLocked(handle);
+    return voice ? HeardLocked(*voice) : 0.0f;
+}
+
+float Mixer::HeardLocked(const Voice& voice) const {
+    return voice.volume * groupVolumes[std::size_t(voice.group) % kSoundGroups] * masterVolume;
+}
+
 Mixer::Voice* Mixer::FindLocked(VoiceHandle handle) {
     return FindVoice(voices, handle);
 }
@@ -213,7 +234,7 @@ bool Mixer::RenderLocked(const Voice& voice, double& position, float* stereoOut,
     // Resampling by linear interpolation: one output frame moves this many clip samples.
     const double step = clipRate / sampleRate * voice.pitch;
     // Balance rather than constant power: a centred voice plays at its full volume on both sides.
-    const float gain = voice.volume * masterVolume;
+    const float gain = HeardLocked(voice);
     const float left = gain * std::min(1.0f, 1.0f - voice.pan);
     const float right = gain * std::min(1.0f, 1.0f + voice.pan);
 

@@ -11,8 +11,20 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/EnumNames.h"
+
+#include <array>
 
 namespace cw {
+
+// Which of the mix's volumes a voice answers to, beside the master volume: the background music,
+// or every other sound (effects, clicks, voices).
+enum class SoundGroup { Effects, Music };
+template <>
+struct EnumNames<SoundGroup> {
+    static constexpr std::array<const char*, 2> names = {"Effects", "Music"};
+};
+inline constexpr std::size_t kSoundGroups = 2;
 
 // Names one voice; never reused by the same mixer. 0 names no voice.
 using VoiceHandle = std::uint64_t;
@@ -24,6 +36,7 @@ struct PlayOptions {
     bool loop = false;
     float pan = 0.0f;     // -1 left .. +1 right, clamped
     bool oneShot = false; // fire-and-forget effect rather than a source's own clip (kept in the record)
+    SoundGroup group = SoundGroup::Effects;
     // For the record only: who asked for it and how.
     std::string sourcePath{};             // the playing source's object, "" when none
     std::optional<float> sourceVolume{};  // what the source asked for, before distance (else `volume`)
@@ -77,6 +90,13 @@ public:
 
     void SetMasterVolume(float volume);
     float GetMasterVolume() const;
+    // The volume of one group (1 at first, clamped like a voice's), on top of the master volume;
+    // it counts at once for the voices playing, as the master volume does.
+    void SetGroupVolume(SoundGroup group, float volume);
+    float GetGroupVolume(SoundGroup group) const;
+    // What a voice is heard at: its own volume times its group's and the master volume; 0 for a
+    // voice that is gone.
+    float GetHeardVolume(VoiceHandle handle) const;
 
     // ----- time ---------------------------------------------------------------------------
     // Real seconds that have passed through Advance and Mix.
@@ -117,12 +137,14 @@ private:
         float pan = 0.0f;
         bool loop = false;
         bool paused = false;
+        SoundGroup group = SoundGroup::Effects;
         double heard = 0.0;        // the device's cursor while the frames keep time
         bool heardToEnd = false;   // the device has played it through
     };
 
     Voice* FindLocked(VoiceHandle handle);
     const Voice* FindLocked(VoiceHandle handle) const;
+    float HeardLocked(const Voice& voice) const;
     // Adds one voice into the buffer from `position` (seconds into its clip, moved on); false
     // once a non-looping voice has played to its end.
     bool RenderLocked(const Voice& voice, double& position, float* stereoOut, int frames, int sampleRate) const;
@@ -133,6 +155,7 @@ private:
     VoiceHandle nextHandle = 1;
     double clock = 0.0;
     float masterVolume = 1.0f;
+    std::array<float, kSoundGroups> groupVolumes{1.0f, 1.0f};
     bool held = false;
     bool framesKeepTime = false;
     std::uint64_t nextSerial = 1;

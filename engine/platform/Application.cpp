@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorldSubsystem.h"
 
 namespace cw {
 
@@ -17,6 +18,18 @@ void Application::SetPaused(bool paused) {
 bool Application::IsPaused() {
     const World* world = World::TryCurrent();
     return world && world->IsApplicationPaused();
+}
+
+namespace {
+struct FocusRule : WorldSubsystem {
+    bool pauseOnFocusLoss = true;
+};
+}  // namespace
+
+void Application::SetPauseOnFocusLoss(bool pause) { World::Current().GetSubsystem<FocusRule>().pauseOnFocusLoss = pause; }
+bool Application::PausesOnFocusLoss() {
+    const World* world = World::TryCurrent();
+    return !world || World::Current().GetSubsystem<FocusRule>().pauseOnFocusLoss;
 }
 
 }  // namespace cw

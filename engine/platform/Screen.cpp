@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace cw {
@@ -19,6 +20,12 @@ struct ScreenState : WorldSubsystem {
     int drawableHeight = 720;
     int renderHeight = 0;
     bool keptAwake = false;
+    bool fullscreen = false;
+    std::optional<bool> fullscreenHold;
+    bool vsync = true;
+    int frameCap = 0;
+    std::optional<int> frameCapHold;
+    std::uint64_t displayStamp = 0;
 };
 
 ScreenState& State() { return World::Current().GetSubsystem<ScreenState>(); }
@@ -69,5 +76,33 @@ void Screen::SetDrawableSize(int width, int height) {
 }
 int Screen::GetDrawableWidth() { return State().drawableWidth; }
 int Screen::GetDrawableHeight() { return State().drawableHeight; }
+
+// --- how the window shows the game ---------------------------------------------------------------
+
+namespace {
+template <class T>
+void Change(T& value, T to) {
+    if (value == to) return;
+    value = to;
+    ++State().displayStamp;
+}
+}  // namespace
+
+void Screen::SetFullscreen(bool fullscreen) { Change(State().fullscreen, fullscreen); }
+void Screen::HoldFullscreen(bool fullscreen) { Change(State().fullscreenHold, std::optional<bool>(fullscreen)); }
+void Screen::ReleaseFullscreenHold() { Change(State().fullscreenHold, std::optional<bool>()); }
+bool Screen::IsFullscreen() { return State().fullscreenHold.value_or(State().fullscreen); }
+
+void Screen::SetVsync(bool vsync) { Change(State().vsync, vsync); }
+bool Screen::WantsVsync() { return State().vsync; }
+
+void Screen::SetFrameCap(int framesPerSecond) { Change(State().frameCap, std::max(0, framesPerSecond)); }
+void Screen::HoldFrameCap(int framesPerSecond) {
+    Change(State().frameCapHold, std::optional<int>(std::max(0, framesPerSecond)));
+}
+void Screen::ReleaseFrameCapHold() { Change(State().frameCapHold, std::optional<int>()); }
+int Screen::GetFrameCap() { return State().frameCapHold.value_or(State().frameCap); }
+
+std::uint64_t Screen::DisplayStamp() { return State().displayStamp; }
 
 }  // namespace cw

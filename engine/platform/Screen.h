@@ -4,6 +4,8 @@
 // the system's sleep setting.
 #pragma once
 
+#include <cstdint>
+
 namespace cw {
 
 class Screen {
@@ -34,6 +36,28 @@ public:
     static void SetDrawableSize(int width, int height);
     static int GetDrawableWidth();
     static int GetDrawableHeight();
+
+    // --- how the window shows the game ----------------------------------------------------------
+    // What the game asks of the window; the window's loop puts it in force, at the latest by the
+    // end of the frame that asked. A fresh world asks for a window with vsync and no frame cap.
+    // A hold (the command line's --fullscreen or --fps, F11) wins over what the game asks for the
+    // rest of the run, until released: a player's own choice in the settings releases it.
+    static void SetFullscreen(bool fullscreen);
+    static void HoldFullscreen(bool fullscreen);
+    static void ReleaseFullscreenHold();
+    // The hold when there is one, else what the game asked.
+    static bool IsFullscreen();
+    // Whether swaps are to wait for the display's refresh.
+    static void SetVsync(bool vsync);
+    static bool WantsVsync();
+    // At most this many frames a second; 0 (or less) for no cap.
+    static void SetFrameCap(int framesPerSecond);
+    static void HoldFrameCap(int framesPerSecond);
+    static void ReleaseFrameCapHold();
+    // The hold when there is one, else what the game asked.
+    static int GetFrameCap();
+    // Moves with every change of the above: the loop looks again only when it moved.
+    static std::uint64_t DisplayStamp();
 };
 
 }  // namespace cw

@@ -75,7 +75,8 @@ void DesktopSession::HandleEvent(const SDL_Event& event) {
 }
 
 void DesktopSession::SetPausedState() {
-    const bool shouldPause = minimised || !focused;
+    // Behind other windows the game may run on, when the player wants it to.
+    const bool shouldPause = minimised || (!focused && Application::PausesOnFocusLoss());
     if (shouldPause == paused) return;
     paused = shouldPause;
     Log::Info(paused ? "Window: in the background, the game pauses" : "Window: back in front, the game resumes");

@@ -1,5 +1,5 @@
 // What the window's loop makes of the desktop, apart from the window itself: the window's focus
-// and minimising pause the application, its sizes lay out the screen, the UI and the pointer,
+// (while Application::PausesOnFocusLoss) and minimising pause the application, its sizes lay out the screen, the UI and the pointer,
 // input events go to the desktop input source, and each frame runs the engine unless paused.
 // The loop feeds it from SDL; a replay feeds it the recorded events and sizes, so a replayed
 // session goes down the very path the played one went. A recorder, when set, is told each event,

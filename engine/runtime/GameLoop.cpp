@@ -59,10 +59,24 @@ void GameLoop::HandleEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-        window.ToggleFullscreen();
-        UpdateSizes();
+        // For this run only, as --fullscreen is: the stored setting stays the player's.
+        Screen::HoldFullscreen(!window.IsFullscreen());
+        ApplyDisplay();
     }
     session->HandleEvent(event);
+}
+
+void GameLoop::ApplyDisplay() {
+    const std::uint64_t stamp = Screen::DisplayStamp();
+    if (displayApplied == stamp) return;
+    displayApplied = stamp;
+    if (const bool fullscreen = Screen::IsFullscreen(); fullscreen != window.IsFullscreen()) {
+        window.SetFullscreen(fullscreen);
+        UpdateSizes();
+        needsRedraw = true;
+    }
+    const bool vsync = Screen::WantsVsync() && !fixedStepRun;
+    if (vsync != window.HasVsync()) window.SetSwapInterval(vsync ? 1 : 0);
 }
 
 // --- sizes ---------------------------------------------------------------------------------------
@@ -111,6 +125,7 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     // Sizes first: the events' pointer positions are mapped with them, and the game may have
     // changed the render height during the last frame.
     UpdateSizes();
+    ApplyDisplay();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (engine.IsQuitRequested()) return false;
@@ -128,6 +143,7 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
         return true;
     }
     // The window itself may have changed too (fullscreen from the frame's code).
+    ApplyDisplay();
     UpdateSizes();
     if (draw && !session->IsMinimised()) Draw();
     return !engine.IsQuitRequested();
@@ -144,23 +160,43 @@ bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool dr
     return Step(step, evenWhenPaused, draw);
 }
 
-int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate) {
+int GameLoop::FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate, int frameCap,
+                           bool vsyncWanted) {
+    if (frameCap > 0) return frameCap;
     if (options.framesPerSecond) return *options.framesPerSecond;
-    if (vsync || options.fixedStep) return 0;
+    if (vsync || options.fixedStep || !vsyncWanted) return 0;
     return displayRefreshRate > 0 ? displayRefreshRate : 60;
 }
 
 int GameLoop::Run(const GameLoopOptions& options) {
     // A repeatable run does not wait for the display's refresh.
-    if (options.fixedStep) window.SetSwapInterval(0);
+    fixedStepRun = options.fixedStep.has_value();
+    if (fixedStepRun) window.SetSwapInterval(0);
     showStats = options.showStats;
-    FramePacer pacer(FrameRateCap(options, window.HasVsync(), window.GetRefreshRate()));
+    // The command line's choices hold for this run, over the stored settings, until the player
+    // picks another in the settings.
+    if (options.fullscreen) Screen::HoldFullscreen(true);
+    if (options.framesPerSecond) Screen::HoldFrameCap(*options.framesPerSecond);
+    GameLoopOptions pacing = options;
+    pacing.framesPerSecond.reset();
+    displayApplied.reset();
+    ApplyDisplay();
+    const auto capNow = [&] {
+        return FrameRateCap(pacing, window.HasVsync(), window.GetRefreshRate(), Screen::GetFrameCap(), Screen::WantsVsync());
+    };
+    int cap = capNow();
+    FramePacer pacer(cap);
     // A swap that waits for the display paces the loop; a still frame is not swapped, so it
     // waits out a refresh of its own instead of spinning.
     FramePacer stillPacer(window.GetRefreshRate() > 0 ? window.GetRefreshRate() : 60);
-    if (pacer.IsLimited())
-        Log::Info("Window: at most " + std::to_string(int(std::lround(pacer.GetFramesPerSecond()))) + " frames a second" +
-                  (options.framesPerSecond ? "" : " (the display's refresh; swaps do not wait for it)"));
+    const auto tellCap = [&] {
+        if (pacer.IsLimited())
+            Log::Info("Window: at most " + std::to_string(cap) + " frames a second" +
+                      (Screen::GetFrameCap() > 0 ? "" : " (the display's refresh; swaps do not wait for it)"));
+        else
+            Log::Info(std::string("Window: no frame cap") + (window.HasVsync() ? " (swaps wait for the display)" : ""));
+    };
+    tellCap();
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -174,6 +210,12 @@ int GameLoop::Run(const GameLoopOptions& options) {
                                                : StepMeasured(measured, options.frames > 0);
         if (!running) break;
         ++frames;
+        // The settings may have changed the cap or vsync during the frame.
+        if (const int now = capNow(); now != cap) {
+            cap = now;
+            pacer = FramePacer(cap);
+            tellCap();
+        }
         // Nothing runs in the background: wait for the window to come back without spinning.
         if (session->IsPaused() && options.frames == 0) SDL_WaitEventTimeout(nullptr, 100);
         else if (!drewLastStep && !pacer.IsLimited() && !options.fixedStep) stillPacer.WaitForNextFrame();

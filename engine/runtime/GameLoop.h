@@ -28,10 +28,13 @@ struct GameLoopOptions {
     std::optional<double> fixedStep;
     // Written as a PNG of the last frame drawn, when set.
     std::filesystem::path screenshot;
-    // At most this many frames a second. Without it a loop whose swaps do not wait for the
-    // display keeps to the display's refresh rate (60 when the system does not say); a run with
-    // a fixed step is not held back.
+    // At most this many frames a second, for this run: held over the game's frame cap
+    // (Screen::HoldFrameCap) until the player chooses another. Without either, a loop whose
+    // swaps do not wait for the display, though the game asked them to, keeps to the display's
+    // refresh rate (60 when the system does not say); a run with a fixed step is not held back.
     std::optional<int> framesPerSecond;
+    // Fullscreen for this run, held over the game's setting until the player chooses again.
+    bool fullscreen = false;
     // Shows frames per second and the 3D scene's draw calls in the window title, twice a second.
     bool showStats = false;
 };
@@ -49,8 +52,11 @@ public:
     // 1 when the screenshot could not be written.
     int Run(const GameLoopOptions& options);
     // The frame rate Run keeps to with these options and this window: 0 for none (vsync paces it,
-    // or a fixed-step run goes as fast as it can).
-    static int FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate);
+    // or a fixed-step run goes as fast as it can). `frameCap` is the game's (Screen::GetFrameCap,
+    // 0 for none) and wins over options.framesPerSecond; `vsyncWanted` false with no cap at all
+    // draws as fast as the machine can, as the player asked.
+    static int FrameRateCap(const GameLoopOptions& options, bool vsync, int displayRefreshRate, int frameCap = 0,
+                            bool vsyncWanted = true);
 
     // --- one frame, for tests ------------------------------------------------------------------
     // Takes the pending events, then runs and draws one frame of `realSeconds` unless the
@@ -63,6 +69,9 @@ public:
     bool StepMeasured(double measuredSeconds, bool evenWhenPaused = false, bool draw = true);
     // Takes one event: the window's own (close, focus, size), F11, then the input source's.
     void HandleEvent(const SDL_Event& event);
+    // Puts the game's display wishes (Screen: fullscreen, vsync) in force on the window, when
+    // they changed; Step calls it before and after each frame.
+    void ApplyDisplay();
     // Writes the last frame drawn to `file`; false (logged) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file);
 
@@ -90,6 +99,8 @@ private:
     std::unique_ptr<DesktopSession> session;
     std::unique_ptr<Renderer> renderer;
     bool needsRedraw = true;
+    bool fixedStepRun = false;  // swaps never wait for the display in a repeatable run
+    std::optional<std::uint64_t> displayApplied;  // Screen::DisplayStamp when last put in force
     bool drewLastStep = false;  // the last Step drew (and swapped) a new picture
     // What the screen saver was last set to; none yet, so the first frame applies the game's
     // wish (SDL starts with the screen saver off whatever the game wants).

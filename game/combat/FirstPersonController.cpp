@@ -12,6 +12,7 @@
 #include "game/combat/ShotCycle.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
+#include "game/profile/DesktopSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -86,6 +87,16 @@ void FirstPersonController::OnEnabled() {
     }
     AimSettings::ApplyBindings();
     TakeZoomSteps();
+    fieldOfViewStamp = 0;
+    TakeFieldOfView();
+}
+
+void FirstPersonController::TakeFieldOfView() {
+    const std::uint64_t stamp = PlayerPrefsManager::ChangeStamp();
+    if (stamp != 0 && stamp == fieldOfViewStamp) return;
+    fieldOfViewStamp = stamp;
+    minFOV = float(DesktopSettings::GetFieldOfView());
+    m_FovKick.SetBase(minFOV);
 }
 
 // The gun chosen on the gear screen, read whenever the rig is enabled; the zoom starts at its
@@ -109,6 +120,7 @@ void FirstPersonController::OnFirstFrame() {
     if (!camera) Log::Error("FirstPersonController: no camera to look through; the rig cannot aim");
     if (camera) {
         originalCameraPosition = camera->GetTransform().GetLocalPosition();
+        camera->fieldOfView = minFOV;  // play starts at the player's own view
         m_FovKick.Setup(camera);
         m_HeadBob.Setup(originalCameraPosition, m_StepInterval);
         m_MouseLook.Init(GetTransform(), camera->GetTransform());
@@ -125,6 +137,7 @@ void FirstPersonController::OnFirstFrame() {
 
 void FirstPersonController::OnFrame() {
     AimSettings::ApplyBindings();  // a change made meanwhile counts from this frame on
+    TakeFieldOfView();
     if (Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
     UpdateZoom();
     StepZoom();

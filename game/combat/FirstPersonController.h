@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     float zoomFOV = 0.0f;
     bool zoomToggle = false;
     float maxFOV = 15.0f;  // approached while zoomed in: the gun's magnification in use
-    float minFOV = 60.0f;  // approached while zoomed out
+    float minFOV = 60.0f;  // approached while zoomed out: the player's field of view setting
     // How fast the field of view glides: the factor on the frame time of each glide step (zooming
     // in still goes twice as fast as zooming out).
     float zoomGlideSpeed = 1.0f;
@@ -92,6 +93,8 @@ private:
     void RotateView();
     void UpdateZoom();
     void TakeZoomSteps();
+    // The unzoomed field of view from the settings, read again whenever the profile changed.
+    void TakeFieldOfView();
     void StepZoom();
     glm::vec2 AimLookScale() const;
     void ReadWalkInput(float& speed);
@@ -121,6 +124,7 @@ private:
     ScopeSway sway;
     glm::quat swayTurn{1.0f, 0.0f, 0.0f, 0.0f};  // the sway on the camera now
     bool swayShown = false;
+    std::uint64_t fieldOfViewStamp = 0;  // the profile's change stamp when the setting was read
 };
 
 }  // namespace cw

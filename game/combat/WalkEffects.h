@@ -26,6 +26,8 @@ struct FovKick {
     bool IsRunning() const { return direction != 0; }
     // Drops a kick under way; the camera keeps the field of view it has.
     void Stop() { direction = 0; }
+    // The field of view a kick widens from and comes back to (the player's unzoomed view).
+    void SetBase(float fieldOfView) { originalFov = fieldOfView; }
 
 private:
     Camera* camera = nullptr;

@@ -1,5 +1,6 @@
 // One gun entry of the gear screen: its price, a buy button while locked, a select button once
-// owned, and a pointer graphic shown for two seconds on request.
+// owned, its scope's magnifications, a mark while it is the gun in use, and a pointer graphic
+// shown for two seconds on request.
 #pragma once
 
 #include "engine/audio/AudioSource.h"
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace cw {
 
@@ -31,6 +34,8 @@ public:
     Ref<Text> priceText;
     Ref<SceneObject> needCashDialoge;
     Ref<AudioSource> buttonAudioSource;
+    Ref<Text> zoomText;           // the scope's magnifications, from the gun table
+    Ref<SceneObject> inUseMark;   // shown while this is the chosen gun
 
     void CheckForLock();
     // Chooses this gun and goes back.
@@ -43,8 +48,15 @@ public:
 
     // The price from GameData; 0 when the table has no entry for this gun.
     int GetPrice() const;
+    // Shows the in-use mark when this is the chosen gun, hides it otherwise.
+    void ShowInUse();
+
+    // The magnifications of a scope's zoomed fields of view against the 60-degree hip view,
+    // widest first: "Zoom 4.4x  6.6x  11x" (one decimal below 10, whole from 10). Empty for none.
+    static std::string MagnificationText(const std::vector<float>& zoomSteps);
 
     void OnCreated() override;
+    void OnEnabled() override;
 
 private:
     void Initilization();

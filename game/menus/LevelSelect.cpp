@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kFreeCash = 50;
 constexpr const char* kRewardHandler = "YesLevelSelectReward";
+// How strongly a locked button's number shows when it is drawn over the lock icon's veil.
+constexpr float kLockedNumberAlpha = 0.4f;
 
 // Applies the lock of one story's buttons: levels up to `unlocked` open, the rest locked.
 void ApplyLocks(const std::vector<Ref<SceneObject>>& buttons, int unlocked, int lockChild, bool numbered) {
@@ -30,6 +32,13 @@ void ApplyLocks(const std::vector<Ref<SceneObject>>& buttons, int unlocked, int 
         const bool open = level <= unlocked;
         if (lockChild < t.GetChildCount()) t.GetChild(lockChild)->GetSceneObject().SetShown(!open);
         if (Button* b = button->GetComponent<Button>()) b->interactable = open;
+        // A number under the lock icon is dimmed by its veil; one drawn after it (story two and
+        // the third group) would stand out bright on a locked button, so it dims itself.
+        for (int c = lockChild + 1; c < t.GetChildCount(); ++c)
+            if (Text* number = t.GetChild(c)->GetSceneObject().GetComponent<Text>()) {
+                number->color.a = open ? 1.0f : kLockedNumberAlpha;
+                break;
+            }
     }
 }
 

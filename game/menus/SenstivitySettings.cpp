@@ -4,13 +4,16 @@
 #include "engine/core/Log.h"
 #include "game/profile/PlayerPrefsManager.h"
 
+#include <cstdio>
+
 namespace cw {
 
-// Designer fields: slider, source; run time: sen.
+// Designer fields: slider, source, valueText; run time: sen.
 void SenstivitySettings::Register(TypeBuilder<SenstivitySettings>& t) {
     t.Base<SensitivityControl>();
     t.Field("slider", &SenstivitySettings::slider, FieldMode::Designer);
     t.Field("source", &SenstivitySettings::source, FieldMode::Designer);
+    t.Field("valueText", &SenstivitySettings::valueText, FieldMode::Designer);
     t.Field("sen", &SenstivitySettings::sen, FieldMode::RunTime);
     t.Handler("Init", &SenstivitySettings::Init);
     t.Handler("LoadSetting", &SenstivitySettings::LoadSetting);
@@ -21,7 +24,22 @@ CW_REGISTER_TYPE(SenstivitySettings)
 void SenstivitySettings::Init() {
     sen = PlayerPrefsManager::GetSensitivity();
     if (Slider* s = slider.Get()) s->SetValue(sen);
+    ShowValue();
     LoadSetting();
+}
+
+std::string SenstivitySettings::ValueLabel(float sensitivity) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(sensitivity));
+    return text;
+}
+
+// What the slider holds (it keeps a stored value beyond its range at its end).
+void SenstivitySettings::ShowValue() {
+    Text* label = valueText.Get();
+    if (!label) return;
+    const Slider* s = slider.Get();
+    label->text = ValueLabel(s ? s->GetValue() : sen);
 }
 
 void SenstivitySettings::LoadSetting() {
@@ -43,6 +61,7 @@ void SenstivitySettings::LoadSetting() {
 void SenstivitySettings::Test() {
     if (AudioSource* click = source.Get()) click->Play();
     if (Slider* s = slider.Get()) PlayerPrefsManager::SetSensitivity(s->GetValue());
+    ShowValue();
     LoadSetting();
 }
 

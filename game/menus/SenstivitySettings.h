@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/level/SensitivityControl.h"
 
 #include <string>
@@ -24,6 +25,7 @@ public:
 
     Ref<Slider> slider;
     Ref<AudioSource> source;  // optional click
+    Ref<Text> valueText;      // optional: shows the slider's value ("0.40")
 
     // Loads the stored sensitivity into the slider and applies it.
     void Init() override;
@@ -36,7 +38,11 @@ public:
 
     void OnEnabled() override { Init(); }
 
+    // "0.40": the sensitivity as the slider's label shows it.
+    static std::string ValueLabel(float sensitivity);
+
 private:
+    void ShowValue();
     float sen = 0.0f;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/profile/StoreLinks.h"
 #include "game/profile/AimSettings.h"
+#include "game/profile/DesktopSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
 #include "game/profile/PlayerPrefsManager.h"
 #include "game/profile/ResolutionStep.h"
@@ -55,6 +56,8 @@ void Splash::OnCreated() {
     // And plays with the player's own keys.
     AimSettings::ApplyBindings();
     AccessibilityPrefs::ApplyTextSize();
+    // And the volumes, the window and the focus rule the player chose.
+    DesktopSettings::Apply();
 
     if (PlayerPrefsManager::GetIsGDPRSet() == PlayerPrefsManager::kYes) {
         GDPRDone();

@@ -97,7 +97,7 @@ def tutorial():
               "MoreGamesButton", "FacebookButton", "PrivacyButton", "PromotionButton", "ExitButton", "StatisticsButton"]
     return obj("Tutorial", [comp("Tutorial", allButtons=[m + b + "#Button" for b in locked],
                                  extrasToHide=[m + "FreeCashButton/NewBadge", m + "CharactersButton/Badge",
-                                               m + "WeaponsButton/Badge"],
+                                               m + "WeaponsButton/Badge", m + "Version"],
                                  charSel=CHARS + "#CharacterSelection",
                                  characterButton=m + "CharactersButton#Button", characterButtonExtra=m + "CharactersButton/Badge",
                                  characterNotify=m + "CharacterNotify", weaponButton=m + "WeaponsButton#Button",

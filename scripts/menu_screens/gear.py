@@ -1,9 +1,10 @@
-"""The gear screen: one entry per gun of data/Guns.json, with its picture, price and buttons."""
+"""The gear screen: one entry per gun of data/Guns.json, with its picture, its scope's
+magnifications, price and buttons, and a mark on the gun in use."""
 
 from scene_objects import comp, obj
 from menu_screens.widgets import (
     CLICK, DARK_PANEL, GAME_DATA, GEAR, GOLD, GREEN, GREY, INFO, LEVELS, MAIN, MENU_CASH, MIDDLE_LEFT, NEED_CASH,
-    ORANGE, TOP_BAR, WHITE, at, button, call, from_bottom, image, label, on_gear, screen_background, stretch, text,
+    ORANGE, PALE, TOP_BAR, WHITE, at, button, call, from_bottom, image, label, on_gear, screen_background, stretch, text,
     title)
 
 
@@ -58,16 +59,22 @@ def gun_entry(i, x, y):
                              comp("Gun", gunIndex=i, gearSelection=GEAR + "#GearSelection", gameData=GAME_DATA,
                                   topBar=TOP_BAR + "#TopBarScript", selectButton=e + "SelectButton",
                                   buyButton=e + "BuyButton", arrow=e + "Arrow", priceText=e + "Price#Text",
-                                  needCashDialoge=NEED_CASH, buttonAudioSource=CLICK)], [
+                                  needCashDialoge=NEED_CASH, buttonAudioSource=CLICK, zoomText=e + "Zoom#Text",
+                                  inUseMark=e + "InUse")], [
         label("Name", at(0, 92, 210, 32), name, 22, WHITE, bold=True),
         gun_picture(stock, body, barrel, scope, magazine, extra),
-        obj("Price", [at(14, -36, 150, 34), text("0", 24, GOLD, MIDDLE_LEFT, bold=True)], [
+        # The Gun component writes the magnifications from the gun table when it starts.
+        label("Zoom", at(0, -23, 220, 20), "", 16, PALE),
+        obj("Price", [at(14, -46, 150, 30), text("0", 24, GOLD, MIDDLE_LEFT, bold=True)], [
             obj("Coin", [comp("UiRect", anchorFrom=[0, 0.5], anchorTo=[0, 0.5], origin=[1, 0.5],
                               offset=[-8, 0], sizeOverAnchors=[24, 24]), image(GOLD, "circle", raycast=False)]),
         ]),
         button("BuyButton", at(0, -84, 170, 48), "Buy", [call(e[:-1], "Gun", "BuyCharacter")], ORANGE, 22),
         button("SelectButton", at(0, -84, 170, 48), "Select", [call(e[:-1], "Gun", "SelectCharacter")], GREEN, 22),
         label("Arrow", at(-100, 92, 30, 30), "\u25B6", 24, GOLD, active=False),
+        # A badge on the card's top edge, never a frame round it (a frame is the keyboard focus).
+        obj("InUse", [at(74, 113, 84, 26), image(GREEN, "rounded", raycast=False)],
+            [label("Label", stretch(), "IN USE", 14, WHITE, bold=True)], active=False),
     ])
 
 

@@ -11,18 +11,26 @@ STORY_TWO = 14
 STORY_THREE = 10
 
 
-def lock_icon():
-    # A dark veil with a small padlock in the corner, so the number stays readable.
+def opened_by(n, story):
+    """What a locked level's button says opens it: winning the level before it; the third
+    group has no levels yet, so nothing opens it."""
+    return "Soon" if story == 3 else "Win level %d" % (n - 1)
+
+
+def lock_icon(n, story):
+    # A dark veil with a small padlock in the corner, so the number stays readable, and a line
+    # under the number saying what opens the level.
     return obj("Lock", [stretch(), image((0, 0, 0, 0.5), "rounded", raycast=False)], [
         obj("Shackle", [at(30, 18, 16, 16), image((0.85, 0.85, 0.88, 1), "ring", raycast=False)]),
         obj("Body", [at(30, 9, 22, 15), image((0.85, 0.85, 0.88, 1), "rounded", raycast=False)]),
+        label("OpenedBy", at(0, -24, 96, 18), opened_by(n, story), 13, PALE, bold=True),
     ])
 
 
 def level_button(n, x, y, numbered_first, story):
     # Clear of the padlock at either side, so a larger text size cannot push the number under it.
     number = label("Number", stretch(30, 0, 30, 0), str(n) if not numbered_first else "", 28, WHITE, bold=True)
-    kids = [number, lock_icon()] if numbered_first else [lock_icon(), number]
+    kids = [number, lock_icon(n, story)] if numbered_first else [lock_icon(n, story), number]
     return obj("Level%d" % n, [at(x, y, 100, 70), image(BLUE if story < 3 else GREY, "rounded"),
                                comp("Button", onPress=[on_levels("LoadLevel", n)])], kids)
 

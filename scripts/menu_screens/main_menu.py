@@ -3,14 +3,22 @@
 from scene_objects import comp, obj
 from menu_screens.widgets import (
     BLUE, CHARS, CLICK, GEAR, GOLD, GREEN, GREY, INFO, LEVELS, MAIN, MENU_CASH, NAME, ORANGE, PALE, PRIVACY,
-    PURPLE, RED, SETTINGS, STATISTICS, TOP_BAR, WHITE, at, button, call, hide, image, label, on_chars, on_main,
-    on_tutorial, screen_background, show, stretch, text)
+    PURPLE, RED, SETTINGS, STATISTICS, TOP_BAR, WHITE, at, button, call, hide, image,
+    label, on_chars, on_main, on_tutorial, screen_background, show, stretch, text)
 
 
-def notify(name, x, y, w, h):
-    """A blinking gold frame around a button the tutorial points at."""
-    return obj(name, [at(x, y, w + 12, h + 12), image(GOLD, "rounded", raycast=False),
-                      comp("Blink", image="@Canvas/MainMenu/" + name + "#Image", interval=0.5)], active=False)
+def notify(name, button_x, button_w, y, side, line):
+    """The tutorial's marker for one step: a blinking arrow beside the button it points at, on the
+    outer side, and a line at the foot of the menu saying what the step wants (where the input
+    note stands, hidden while the tutorial runs). Never a frame round the button: a frame is how
+    the keyboard focus looks."""
+    sign = -1 if side == "left" else 1
+    arrow_x = button_x + sign * (button_w / 2.0 + 24)
+    arrow = obj("Arrow", [at(arrow_x, y, 36, 36),
+                          image(GOLD, "arrow_right" if side == "left" else "arrow_left", raycast=False),
+                          comp("Blink", image="@Canvas/MainMenu/%s/Arrow#Image" % name, interval=0.5)])
+    words = label("Line", at(0, -292, 700, 30), line, 20, GOLD, bold=True)
+    return obj(name, [stretch()], [arrow, words], active=False)
 
 
 def main_menu():
@@ -23,8 +31,8 @@ def main_menu():
         screen_background(),
         obj("Title", [at(0, 236, 700, 70), text("CROSSWIND", 56, GOLD), comp("FontFix", theFont="DejaVuSans-Bold")]),
         label("Subtitle", at(0, 192, 700, 30), "Sniper stories", 22, PALE),
-        notify("CharacterNotify", -130, 50, 250, 72),
-        notify("WeaponNotify", 130, 50, 250, 72),
+        notify("CharacterNotify", -130, 250, 50, "left", "Step 1 of 2: open Characters to meet your snipers."),
+        notify("WeaponNotify", 130, 250, 50, "right", "Step 2 of 2: open Weapons to see your rifles."),
         button("PlayButton", at(0, 142, 510, 76), "PLAY", to_levels, GREEN, 34),
         button("CharactersButton", at(-130, 50, 250, 72), "Characters", to_characters, BLUE, 26, children=[
             obj("Badge", [at(100, 24, 22, 22), image(GOLD, "circle", raycast=False)])]),

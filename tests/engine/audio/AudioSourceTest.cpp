@@ -295,12 +295,20 @@ std::vector<std::shared_ptr<SceneObject>> BuildScene(const std::string& fields) 
 
 TEST_F(AudioSourceTest, AScenePlaysItsSourceByClipNameAndHandler) {
     world.AttachRoots(world.CreateScene("Test", 0),
-                      BuildScene(R"({"clip": "clip:half", "volume": 0.25, "loop": true, "playOnShow": true})"));
+                      BuildScene(R"({"clip": "clip:half", "volume": 0.25, "loop": true, "playOnShow": true,
+                                     "group": "Music"})"));
     auto* source = world.Find("Radio")->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_FLOAT_EQ(Played().at(0).volume, 0.25f);
     EXPECT_TRUE(Played().at(0).loop);
+    // It answers to the music's volume, its one-shots too; the effects' leaves it alone.
+    Mixer& mixer = AudioSystem::GetMixer();
+    mixer.SetGroupVolume(SoundGroup::Music, 0.5f);
+    mixer.SetGroupVolume(SoundGroup::Effects, 0.0f);
+    source->PlayOnce(ClipRef{"blip"});
+    EXPECT_FLOAT_EQ(mixer.GetHeardVolume(Played().at(0).handle), 0.125f);
+    EXPECT_FLOAT_EQ(mixer.GetHeardVolume(Played().at(1).handle), 0.125f);
 
     const TypeInfo& type = source->GetType();
     type.FindHandler("Stop", ArgKind::None)->call(*source, {});

@@ -227,6 +227,37 @@ INSTANTIATE_TEST_SUITE_P(Gains, MixerGain,
                                            GainCase{1.0f, 0.0f, 0.5f, 0.25f, 0.25f},
                                            GainCase{4.0f, 0.0f, 1.0f, 1.0f, 1.0f}));  // clamped
 
+// The music and the effects each answer to their own volume on top of the master volume, at once
+// for voices already playing; a voice is heard at the product of the three.
+TEST(MixerGroups, EachGroupsVolumeScalesOnlyItsOwnVoicesOnTopOfTheMaster) {
+    Mixer mixer;
+    const VoiceHandle music = mixer.Play(Level(0.2f, 1.0, "music"), {.group = SoundGroup::Music});
+    const VoiceHandle shot = mixer.Play(Level(0.4f, 1.0, "shot"), {.volume = 0.5f});  // an effect by default
+    const struct {
+        float master, music, effects;
+        float musicHeard, shotHeard;
+    } rows[] = {
+        {1.0f, 1.0f, 1.0f, 1.0f, 0.5f},
+        {1.0f, 0.5f, 1.0f, 0.5f, 0.5f},
+        {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+        {0.5f, 0.5f, 0.8f, 0.25f, 0.2f},
+        {0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "master " << r.master << " music " << r.music << " effects " << r.effects);
+        mixer.SetMasterVolume(r.master);
+        mixer.SetGroupVolume(SoundGroup::Music, r.music);
+        mixer.SetGroupVolume(SoundGroup::Effects, r.effects);
+        EXPECT_FLOAT_EQ(mixer.GetHeardVolume(music), r.musicHeard);
+        EXPECT_FLOAT_EQ(mixer.GetHeardVolume(shot), r.shotHeard);
+        EXPECT_NEAR(MixFrames(mixer, 64).left[10], 0.2f * r.musicHeard + 0.4f * r.shotHeard, 1e-6f);
+    }
+    mixer.Stop(shot);
+    EXPECT_EQ(mixer.GetHeardVolume(shot), 0.0f);
+    mixer.SetGroupVolume(SoundGroup::Music, -3.0f);  // held to the range, as a voice's volume is
+    EXPECT_EQ(mixer.GetGroupVolume(SoundGroup::Music), 0.0f);
+}
+
 struct RateCase {
     int clipRate;
     int outputRate;

@@ -43,6 +43,8 @@ TEST(FramePacer, AWindowWithoutVsyncKeepsToTheDisplaysRefreshAndFpsOverridesIt) 
         bool vsync;
         int refresh;
         int cap;
+        int frameCap = 0;          // the game's (the settings'), 0 for none
+        bool vsyncWanted = true;   // the settings' vsync
     };
     const Row rows[] = {
         {{}, false, false, 75, 75},    // swaps do not wait: the display's rate
@@ -51,13 +53,19 @@ TEST(FramePacer, AWindowWithoutVsyncKeepsToTheDisplaysRefreshAndFpsOverridesIt) 
         {{}, true, false, 60, 0},      // a fixed-step run (screenshots) goes as fast as it can
         {30, false, true, 60, 30},     // --fps holds in every case
         {240, true, false, 60, 240},
+        {{}, false, true, 60, 144, 144},         // the settings' cap holds over vsync
+        {30, false, false, 60, 120, 120},        // a cap the player chose wins over the run's --fps
+        {{}, true, false, 60, 60, 60},           // and over a fixed step
+        {{}, false, false, 75, 0, 0, false},     // vsync off and no cap, as the player asked: unlimited
+        {{}, false, false, 75, 75, 0, true},     // vsync asked for but refused: the display's rate
     };
     for (const Row& r : rows) {
         GameLoopOptions options;
         options.framesPerSecond = r.fps;
         if (r.fixedStep) options.fixedStep = 1.0 / 60.0;
-        EXPECT_EQ(GameLoop::FrameRateCap(options, r.vsync, r.refresh), r.cap)
-            << "fps " << r.fps.value_or(0) << " fixed " << r.fixedStep << " vsync " << r.vsync << " refresh " << r.refresh;
+        EXPECT_EQ(GameLoop::FrameRateCap(options, r.vsync, r.refresh, r.frameCap, r.vsyncWanted), r.cap)
+            << "fps " << r.fps.value_or(0) << " fixed " << r.fixedStep << " vsync " << r.vsync << " refresh " << r.refresh
+            << " frame cap " << r.frameCap << " vsync wanted " << r.vsyncWanted;
     }
 }
 

@@ -178,6 +178,19 @@ constexpr const char* kClickScene = R"({"objects": [
   ]}
 ]})";
 
+// Chooses a frame cap in the settings on its second frame, as a player on the display page would.
+class FrameCapProbe : public Component {
+public:
+    static void Register(TypeBuilder<FrameCapProbe>&) {}
+    void OnFrame() override {
+        if (++frames != 2) return;
+        Screen::ReleaseFrameCapHold();
+        Screen::SetFrameCap(120);
+    }
+    int frames = 0;
+};
+CW_REGISTER_TYPE(FrameCapProbe)
+
 // The game in a window of this process, on the scenes of `assets` (the game's own when null).
 class WindowLoopTest : public ::testing::Test {
 protected:
@@ -335,6 +348,68 @@ TEST_F(WindowLoopTest, F11TogglesDesktopFullscreenAndTheDrawingFollowsTheWindow)
     Push(f11);
     Step();
     EXPECT_FALSE(window->IsFullscreen());
+}
+
+// What the game asks of the window (the display page) is in force by the next frame; a hold (the
+// command line's --fullscreen, F11) wins for the run until released.
+TEST_F(WindowLoopTest, TheGamesFullscreenAndVsyncWishesReachTheWindowAndAHoldWinsUntilReleased) {
+    SDL_ShowWindow(window->GetHandle());  // an unmapped window cannot go fullscreen
+    const struct {
+        void (*change)();
+        bool fullscreen;
+    } steps[] = {
+        {[] { Screen::SetFullscreen(true); }, true},
+        {[] { Screen::HoldFullscreen(false); }, false},
+        {[] { Screen::SetFullscreen(true); }, false},  // held: the setting waits
+        {[] { Screen::ReleaseFullscreenHold(); }, true},
+        {[] { Screen::SetFullscreen(false); }, false},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].change();
+        Step();
+        EXPECT_EQ(window->IsFullscreen(), steps[i].fullscreen);
+        EXPECT_EQ(Screen::IsFullscreen(), steps[i].fullscreen);
+    }
+    Screen::SetVsync(false);
+    Step();
+    EXPECT_FALSE(window->HasVsync());
+}
+
+// The frame cap the loop keeps to: the run's --fps first, then the one the player picks meanwhile.
+TEST_F(WindowLoopTest, TheLoopKeepsToTheFrameCapAndTakesAChangeMadeDuringTheRun) {
+    Screen::SetFrameCap(30);  // the stored setting, put in force at boot
+    engine->GetWorld().CreateObject("Player")->AddComponent<FrameCapProbe>();
+    Log::TakeLines();
+    GameLoopOptions options;
+    options.frames = 4;
+    options.framesPerSecond = 45;  // --fps 45
+    ASSERT_EQ(loop->Run(options), 0);
+    std::vector<std::string> caps;
+    for (const std::string& line : Log::TakeLines())
+        if (line.find("frames a second") != std::string::npos) caps.push_back(line);
+    ASSERT_EQ(caps.size(), 2u);
+    EXPECT_NE(caps[0].find("at most 45 frames a second"), std::string::npos) << caps[0];
+    EXPECT_NE(caps[1].find("at most 120 frames a second"), std::string::npos) << caps[1];
+    EXPECT_EQ(Screen::GetFrameCap(), 120);
+}
+
+// With "Pause on focus loss" off the game runs on behind other windows; minimising still pauses.
+TEST_F(WindowLoopTest, WithoutPauseOnFocusLossTheGameRunsOnInTheBackground) {
+    Application::SetPauseOnFocusLoss(false);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_FALSE(Application::IsPaused());
+    const double before = engine->GetWorld().GetTime().realTime;
+    Step();
+    EXPECT_GT(engine->GetWorld().GetTime().realTime, before);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Step();
+    EXPECT_TRUE(Application::IsPaused());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Step();
+    EXPECT_FALSE(Application::IsPaused());
 }
 
 TEST_F(WindowLoopTest, ClosingTheWindowQuits) {

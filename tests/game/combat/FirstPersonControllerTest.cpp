@@ -1,6 +1,7 @@
 // The player rig: the shot and its reload rhythm, the hit record handed to the zone, the look with
 // its inversion on difficulty 2 and its tilt clamp, the zoom's glide, and the walk.
 #include "game/combat/FirstPersonController.h"
+#include "game/profile/DesktopSettings.h"
 
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
@@ -271,6 +272,22 @@ TEST_F(RigTest, RunningThroughTheScopeNeverMovesTheMagnification) {
         }
     }
     EXPECT_NEAR(widest, 15.0f, 1e-3f);
+}
+
+// The settings' field of view is the unzoomed view: the rig starts at it, follows a change made
+// during play at once, and the zoom keeps the gun's magnification.
+TEST_F(RigTest, TheFieldOfViewSettingIsTheUnzoomedViewAndTheZoomKeepsItsMagnification) {
+    DesktopSettings::SetFieldOfView(90);
+    FirstPersonController* rig = MakeRig();
+    EXPECT_FLOAT_EQ(rig->GetCamera()->fieldOfView, 90.0f);
+    Press("Zoom");
+    Play(4.0);
+    EXPECT_NEAR(rig->GetCamera()->fieldOfView, 15.0f, 0.1f);
+    DesktopSettings::SetFieldOfView(75);  // from the pause screen's settings, say
+    Press("Zoom");
+    Play(8.0);  // zooming out glides at half the pace
+    EXPECT_NEAR(rig->GetCamera()->fieldOfView, 75.0f, 0.1f);
+    EXPECT_FLOAT_EQ(rig->maxFOV, 15.0f);
 }
 
 // --- the gun's magnifications ------------------------------------------------------------------

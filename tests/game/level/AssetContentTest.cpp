@@ -22,7 +22,9 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -213,19 +215,126 @@ std::optional<float> LimitNamed(const std::string& objective) {
 bool Says(const std::string& text, const char* words) { return text.find(words) != std::string::npos; }
 
 struct StoryTexts {
+    const char* story;
     const char* scene;
     const std::vector<std::string>* objectives;
     const std::vector<std::string>* hints;
 };
 
-// A briefing that promises what the level does not show (a wind, a limit, a thug to the left)
-// sends the player looking for the wrong thing; one that leaves out a thug off to the side
-// leaves him to be found by chance.
+float Across(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// What a level root shows the player, read from its people and cover pieces.
+struct LevelShows {
+    int thugs = 0;
+    bool left = false, right = false;  // a thug well off the first view's heading
+    int bystanders = 0;                // citizens to spare (not the hostage, not the officer)
+    int walkingBystanders = 0;
+    bool bystanderBesideThug = false;  // a step from a thug: a careless shot hits him
+    int patrols = 0;                   // thugs walking up and down in the open
+    int lowCover = 0, tallCover = 0;   // a low piece hides one thug to the head, a tall one a thug who steps out
+    std::map<std::string, int> coverKinds;
+};
+
+LevelShows Read(SceneObject& root, const LevelManager& level, const Json& environment) {
+    LevelShows shows;
+    const Transform& spawn = level.playerInsPos->GetTransform();
+    const glm::vec3 forward = spawn.Forward(), across = spawn.Right();
+    std::vector<glm::vec3> thugs;
+    for (DamageManager* d : root.FindAllInChildren<DamageManager>(true)) {
+        const glm::vec3 at = d->GetTransform().GetPosition();
+        const PathFollower* path = d->GetSceneObject().GetComponent<PathFollower>();
+        const PathFollower* walk = path && path->points.size() > 1 ? path : nullptr;  // everyone has one; walkers have a path
+        if (d->type == DamageManager::Role::Thug) {
+            ++shows.thugs;
+            thugs.push_back(at);
+            const glm::vec3 to = at - spawn.GetPosition();
+            const float off = glm::degrees(std::atan2(glm::dot(to, across), glm::dot(to, forward)));
+            shows.left = shows.left || off < -50.0f;
+            shows.right = shows.right || off > 50.0f;
+            shows.patrols += walk && walk->loop ? 1 : 0;
+        } else if (d->GetSceneObject().GetName().rfind("Citizen", 0) == 0) {
+            ++shows.bystanders;
+            shows.walkingBystanders += walk ? 1 : 0;
+        }
+    }
+    for (DamageManager* d : root.FindAllInChildren<DamageManager>(true)) {
+        const SceneObject& o = d->GetSceneObject();
+        const PathFollower* path = o.GetComponent<PathFollower>();
+        if (d->type != DamageManager::Role::Citizen || o.GetName().rfind("Citizen", 0) != 0 || (path && path->points.size() > 1))
+            continue;
+        for (const glm::vec3& thug : thugs)
+            shows.bystanderBesideThug = shows.bystanderBesideThug || Across(d->GetTransform().GetPosition(), thug) < 2.2f;
+    }
+    const std::string low = environment["cover"]["low"]["name"], tall = environment["cover"]["tall"]["name"];
+    if (const Transform* cover = root.GetTransform().Find("Cover")) {
+        for (int i = 0; i < cover->GetChildCount(); ++i) {
+            std::string kind = cover->GetChild(i)->GetSceneObject().GetName();
+            while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back()))) kind.pop_back();
+            ++shows.coverKinds[kind];
+            shows.lowCover += kind == low;
+            shows.tallCover += kind == tall;
+        }
+    }
+    // A thug who steps out from behind a tall piece walks too; the rest of the walkers patrol.
+    shows.patrols -= shows.tallCover;
+    return shows;
+}
+
+// The number of a thing the text counts ("the two mechanics", "two captured soldiers", "Two step
+// out"), from two up; none when it names no such number.
+std::optional<int> Counted(const std::string& text, const std::string& words) {
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex(R"(\b(two|three|four|five|six|seven|eight) (?:\w+ )?)" + words, std::regex::icase)))
+        return std::nullopt;
+    return NumberWord(m[1]);
+}
+
+bool Matches(const std::string& text, const char* pattern) {
+    return std::regex_search(text, std::regex(pattern, std::regex::icase));
+}
+
+// The cover a hint may name, by the words for one piece and for more than one, and the kinds
+// of piece (data/Environments.json) those words stand for.
+struct CoverWords {
+    const char* one;
+    const char* many;
+    std::set<std::string> kinds;
+};
+const CoverWords kCoverWords[] = {
+    {R"(\bcrates?\b)", R"(\bcrates\b)", {"BaggageCrate", "Crate"}},
+    {R"(\bbaggage crates?\b)", R"(\bbaggage crates\b)", {"BaggageCrate"}},
+    {R"(\bcargo\b(?! pod))", nullptr, {"CargoStack"}},
+    {R"(\bhuts?\b)", R"(\bhuts\b)", {"TrackHut"}},
+    {R"(\badvertising boards?\b)", R"(\badvertising boards\b)", {"AdBoard"}},
+    {R"(\bdugouts?\b)", R"(\bdugouts\b)", {"Dugout"}},
+    {R"(\bcontainers?\b)", R"(\bcontainers\b)", {"ContainerEnd"}},
+    {R"(\btyres\b)", nullptr, {"TyreStack"}},
+    {R"(\bbarriers?\b)", R"(\bbarriers\b)", {"Barrier"}},
+    {R"(\bsandbags\b)", nullptr, {"Sandbags"}},
+    {R"(\bbunkers?\b)", R"(\bbunkers\b)", {"Bunker"}},
+    {R"(\btyre walls?\b)", R"(\btyre walls\b)", {"TyreWall"}},
+    {R"(\bhoardings?\b)", R"(\bhoardings\b)", {"Hoarding"}},
+    {R"(\bcargo pods?\b)", R"(\bcargo pods\b)", {"CargoPod"}},
+    {R"(\bairlocks?\b)", R"(\bairlocks\b)", {"Airlock"}},
+    {R"(\btoy towers?\b)", R"(\btoy towers\b)", {"ToyTower"}},
+    {R"(\bplanters?\b)", R"(\bplanters\b)", {"Planter"}},
+    {R"(\bkiosks?\b)", R"(\bkiosks\b)", {"Kiosk"}},
+};
+
+// The people a briefing asks the player to spare, by the words it uses for them.
+const char* const kBystanders = R"((civilians?|workers?|mechanics?|fans?|spectators?|drivers?|passengers?|staff|soldiers?|conductor|marshal|engineer|docker|astronaut|medic|scientist|shoppers|travellers|pilots|crew|sailors)\b)";
+
+// A briefing that promises what the level does not show (a wind, a limit, a thug to the left,
+// a crate to look over, someone walking) sends the player looking for the wrong thing; one that
+// leaves out a thug off to the side leaves him to be found by chance.
 TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
     auto data = std::dynamic_pointer_cast<GameData>(Assets::LoadDataAsset("data/GameData.json", nullptr));
     ASSERT_TRUE(data);
-    for (const StoryTexts& s : {StoryTexts{"StoryOne_Levels", &data->levelObjectives_StoryOne, &data->levelHints_StoryOne},
-                                StoryTexts{"StoryTwo_Levels", &data->levelObjectives_StoryTwo, &data->levelHints_StoryTwo}}) {
+    const Json& table = *Assets::LoadJson("data/LevelSettings.json");
+    const Json& environments = (*Assets::LoadJson("data/Environments.json"))["environments"];
+    for (const StoryTexts& s :
+         {StoryTexts{"StoryOne", "StoryOne_Levels", &data->levelObjectives_StoryOne, &data->levelHints_StoryOne},
+          StoryTexts{"StoryTwo", "StoryTwo_Levels", &data->levelObjectives_StoryTwo, &data->levelHints_StoryTwo}}) {
         std::string error;
         ASSERT_TRUE(SceneManager::LoadSceneNow(s.scene, &error)) << error;
         auto* loader = GetWorld().FindFirst<LevelLoader>();
@@ -236,39 +345,96 @@ TEST_F(AssetContentTest, EachBriefingSaysWhatItsLevelShows) {
             ASSERT_NE(root, nullptr);
             const std::string& objective = (*s.objectives)[i];
             const std::string& hint = (*s.hints)[i];
+            const std::string both = objective + " " + hint;
             SCOPED_TRACE(std::string(s.scene) + "/" + root->GetName() + ": \"" + objective + "\" / \"" + hint + "\"");
             const auto* level = root->GetComponent<LevelManager>();
             ASSERT_TRUE(level && level->playerInsPos);
+            const Json& row = table[s.story][i];
+            const LevelShows shows = Read(*root, *level, environments[row["levelEnvironment"].get<std::size_t>()]);
 
-            int thugs = 0;
-            bool left = false, right = false;
-            const Transform& spawn = level->playerInsPos->GetTransform();
-            const glm::vec3 forward = spawn.Forward(), across = spawn.Right();
-            for (DamageManager* d : root->FindAllInChildren<DamageManager>(true)) {
-                if (d->type != DamageManager::Role::Thug) continue;
-                ++thugs;
-                const glm::vec3 to = d->GetTransform().GetPosition() - spawn.GetPosition();
-                const float off = glm::degrees(std::atan2(glm::dot(to, across), glm::dot(to, forward)));
-                left = left || off < -50.0f;
-                right = right || off > 50.0f;
-            }
-            EXPECT_EQ(ThugsNamed(objective), std::optional<int>(thugs)) << "the number of thugs";
+            EXPECT_EQ(ThugsNamed(objective), std::optional<int>(shows.thugs)) << "the number of thugs";
             EXPECT_EQ(Says(objective, "30 km/h"), std::abs(level->windSpeed) == 30.0f) << "the wind";
-            EXPECT_EQ(Says(objective, "1000 m"), level->distance == 1000.0f) << "the distance";
+            std::smatch away;
+            if (std::regex_search(objective, away, std::regex(R"((\d+) m away)")))
+                EXPECT_EQ(std::stof(away[1]), level->distance) << "the distance the briefing names is the one announced";
+            else
+                EXPECT_EQ(level->distance, 0.0f) << "the announced distance is left out of the briefing";
             const auto limit = LimitNamed(objective);
             if (level->useTime) {
                 ASSERT_TRUE(limit) << "a timed level names its limit";
                 EXPECT_NEAR(*limit, level->seconds + 59.0f * level->minutes, 2.0f);
             } else {
                 EXPECT_FALSE(limit) << "an untimed level names a limit";
+                EXPECT_FALSE(Matches(hint, R"(\d+ seconds|every second counts|no time for)")) << "a countdown the level lacks";
+            }
+            if (std::smatch m; std::regex_search(hint, m, std::regex(R"((\d+) seconds)"))) {
+                EXPECT_NEAR(std::stof(m[1]), level->seconds + 59.0f * level->minutes, 2.0f) << "the hint's seconds";
             }
             if (Says(hint, "minimap")) {
                 EXPECT_TRUE(level->useMinimap) << "the hint points to a minimap the level hides";
             }
-            EXPECT_EQ(Says(hint, "rail"), !root->FindAllInChildren<SniperController>(true).empty()) << "the rail scope";
-            EXPECT_EQ(Says(hint, "your left"), left) << "a thug off to the left";
-            EXPECT_EQ(Says(hint, "your right"), right) << "a thug off to the right";
+            const bool rail = !root->FindAllInChildren<SniperController>(true).empty();
+            EXPECT_EQ(Says(hint, "rail"), rail) << "the rail scope";
+            if (rail && level->windSpeed != 0.0f) {
+                std::smatch m;
+                ASSERT_TRUE(std::regex_search(hint, m, std::regex(R"(carries (?:each|the) shot (right|left))")))
+                    << "the rail scope's shots drift with the wind: the hint says which way";
+                EXPECT_EQ(m[1] == "right", level->windSpeed > 0.0f) << "the wind's side";
+            }
+            EXPECT_EQ(Says(hint, "your left"), shows.left) << "a thug off to the left";
+            EXPECT_EQ(Says(hint, "your right"), shows.right) << "a thug off to the right";
             EXPECT_EQ(Says(hint, "throw"), !root->FindAllInChildren<LevelFour>(true).empty()) << "the hostage throw";
+            int shooters = 0;
+            for (EnemyShoot* gun : root->FindAllInChildren<EnemyShoot>(true)) shooters += gun->opponent ? 1 : 0;
+            if (Says(both, "officer")) {
+                EXPECT_EQ(shooters, 1) << "an officer under fire";
+            }
+
+            // In play the pointer is held and the mouse looks: a drag is only one way of several.
+            EXPECT_FALSE(Matches(both, R"(\bdrag|\bswipe)")) << "a way of looking the desktop does not use";
+
+            // The people to spare.
+            if (const auto n = Counted(both, kBystanders)) {
+                EXPECT_EQ(*n, shows.bystanders) << "the number of bystanders";
+            }
+            if (Matches(both, R"(spare the (\w+ )?(conductor|marshal|engineer|docker|driver|astronaut|medic|scientist|worker)\b)")) {
+                EXPECT_EQ(shows.bystanders, 1) << "one bystander";
+            }
+            if (Matches(both, R"(no civilians)")) {
+                EXPECT_EQ(shows.bystanders, 0);
+            }
+            if (Matches(hint, R"((passengers|fans|spectators|civilians|people) (walk|cross))")) {
+                EXPECT_GE(shows.walkingBystanders, 2) << "people walking";
+            } else if (Matches(hint, R"((passenger|fan|spectator|civilian|engineer) (walks|walking|crosses))")) {
+                EXPECT_GE(shows.walkingBystanders, 1) << "someone walking";
+            }
+            if (Says(hint, "beside")) {
+                EXPECT_TRUE(shows.bystanderBesideThug) << "a bystander a step from a thug";
+            }
+
+            // The thugs' cover and moves.
+            if (Says(hint, "walks up and down")) {
+                EXPECT_GE(shows.patrols, 1) << "a thug on patrol";
+            }
+            // A thug behind a wall is not to be seen until he steps out: the hint tells to wait for him.
+            EXPECT_EQ(Matches(hint, R"(step(s)? out)"), shows.tallCover >= 1) << "a thug who steps out from behind a wall";
+            EXPECT_EQ(Counted(hint, "step out").value_or(1), std::max(1, shows.tallCover)) << "thugs who step out";
+            if (Matches(hint, R"(head (shows )?(above|over)|head shows)")) {
+                EXPECT_GE(shows.lowCover, 1) << "a head over low cover";
+            }
+            if (Matches(hint, R"(\bruns?\b)")) {
+                EXPECT_TRUE(row.value("haveToRun", false)) << "thugs who run";
+            }
+            for (const CoverWords& words : kCoverWords) {
+                int pieces = 0;
+                for (const std::string& kind : words.kinds) pieces += shows.coverKinds.count(kind) ? shows.coverKinds.at(kind) : 0;
+                if (Matches(hint, words.one)) {
+                    EXPECT_GE(pieces, 1) << "cover the hint names: " << words.one;
+                }
+                if (words.many && Matches(hint, words.many)) {
+                    EXPECT_GE(pieces, 2) << "cover the hint names: " << words.many;
+                }
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // The character and gear screens: opening, buying at exact cash and with too little, choosing,
-// the character-4 rule, stat bars, the showcase, the orbit camera and the gun arrow.
+// the character-4 rule, stat bars, the showcase, the orbit camera, the gun arrow, the scopes'
+// magnifications and the mark on the gun in use.
 #include "game/menus/CharacterSelection.h"
 #include "game/menus/DragMouseOrbit.h"
 #include "game/menus/GearSelection.h"
@@ -215,6 +216,50 @@ TEST_F(GearScreenTest, AFreshProfileOwnsGunZeroAndPricesTheOthersFromGameData) {
         EXPECT_EQ(TextOf(g + "Name"), guns[std::size_t(i)]["name"].get<std::string>()) << i;
         EXPECT_GE(Find(g + "Picture").GetTransform().GetChildCount(), 5) << i;
     }
+}
+
+// A scope's zoomed field of view against the 60-degree hip view: tan(30) / tan(fov / 2).
+TEST(GunMagnification, EachZoomedViewIsShownAsTimesTheHipView) {
+    struct Case {
+        std::vector<float> steps;
+        std::string shown;
+    };
+    for (const Case& c : {Case{{15.0f, 10.0f}, "Zoom  4.4\u00d7  6.6\u00d7"},
+                          Case{{30.0f}, "Zoom  2.2\u00d7"},
+                          Case{{6.0f, 3.5f}, "Zoom  11\u00d7  19\u00d7"},  // whole from ten up
+                          Case{{}, ""}}) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(Gun::MagnificationText(c.steps), c.shown);
+    }
+}
+
+TEST_F(GearScreenTest, EachGunShowsItsMagnificationsAndTheGunInUseIsMarked) {
+    WriteBootProfile();
+    P::SetUnlockGun(2, P::kYes);
+    OpenFromMainMenu();
+    const Json& guns = (*Assets::LoadJson("data/Guns.json"))["fields"]["guns"];
+    ASSERT_EQ(guns.size(), 6u);
+    const auto marked = [&] {
+        std::vector<int> in;
+        for (int i = 0; i < 6; ++i)
+            if (Find(kGuns + std::to_string(i) + "/InUse").IsActiveFlag()) in.push_back(i);
+        return in;
+    };
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const std::string shown = TextOf(kGuns + std::to_string(i) + "/Zoom");
+        EXPECT_EQ(shown, Gun::MagnificationText(guns[i]["zoomSteps"].get<std::vector<float>>())) << i;
+        EXPECT_NE(shown, "") << i;
+        EXPECT_TRUE(Shown(kGuns + std::to_string(i) + "/Zoom")) << "owned or not, gun " << i;
+    }
+    EXPECT_EQ(TextOf(kGuns + "0/Zoom"), "Zoom  4.4\u00d7  6.6\u00d7");
+    EXPECT_EQ(marked(), std::vector<int>{0});
+
+    // Choosing another gun moves the mark, on this visit and the next.
+    ASSERT_TRUE(Click(kGuns + "2/SelectButton"));
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    ASSERT_TRUE(Click("Canvas/MainMenu/WeaponsButton"));
+    EXPECT_TRUE(Shown(kGuns + "2/InUse"));
+    EXPECT_EQ(marked(), std::vector<int>{2});
 }
 
 TEST_F(GearScreenTest, BuyingAtExactCashAndWithTooLittle) {

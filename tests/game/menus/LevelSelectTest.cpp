@@ -1,5 +1,6 @@
-// The level select: the locks of each story and of the third group, the level start by story,
-// PlayLevel before any choice, the loading overlay's progress, and presses while a load runs.
+// The level select: the locks of each story and of the third group, what a locked button says
+// opens it and how its number looks, the level start by story, PlayLevel before any choice, the
+// loading overlay's progress, and presses while a load runs.
 #include "game/menus/LevelSelect.h"
 
 #include "engine/ui/Image.h"
@@ -55,6 +56,42 @@ TEST_F(LevelSelectTest, TheUnlockedCountOpensThatManyLevelsAndACountPastTheEndOp
         P::SetLevelsOfStory_One(unlocked);
         OpenLevelSelect();
         for (int n = 1; n <= 30; ++n) EXPECT_EQ(Open(kGrid1 + std::to_string(n)), n <= unlocked) << n;
+    }
+}
+
+// A locked button names the level whose win opens it, and its number reads as locked in every
+// story: under the lock icon's veil, or dimmed when it is drawn over it.
+TEST_F(LevelSelectTest, ALockedButtonSaysWhatOpensItAndItsNumberLooksLocked) {
+    WriteBootProfile();
+    P::SetLevelsOfStory_One(5);
+    P::SetLevelsOfStory_Two(2);
+    OpenLevelSelect();
+    struct Grid {
+        std::string buttons;
+        int count;
+        int unlocked;
+        bool numbered;  // a level that has a level before it to win
+    };
+    const auto& screen = The<LevelSelect>();
+    for (const Grid& g : {Grid{kGrid1, 30, 5, true}, Grid{kGrid2, 14, 2, true},
+                          Grid{kGrid3, int(screen.levelsOfStoryThree.size()), 0, false}}) {
+        for (int n = 1; n <= g.count; ++n) {
+            const std::string button = g.buttons + std::to_string(n);
+            SCOPED_TRACE(button);
+            const bool open = n <= g.unlocked;
+            ASSERT_EQ(Open(button), open);
+            SceneObject& lock = Find(button + "/Lock");
+            EXPECT_EQ(lock.IsActiveFlag(), !open);
+            if (!open) {
+                EXPECT_EQ(TextOf(button + "/Lock/OpenedBy"),
+                          g.numbered ? "Win level " + std::to_string(n - 1) : std::string("Soon"));
+            }
+            SceneObject& number = Find(button + "/Number");
+            const bool underVeil = number.GetTransform().GetSiblingIndex() < lock.GetTransform().GetSiblingIndex();
+            const float alpha = number.GetComponent<Text>()->color.a;
+            if (open) EXPECT_FLOAT_EQ(alpha, 1.0f) << "an open level's number is dimmed";
+            else EXPECT_TRUE(underVeil || alpha < 0.6f) << "a locked level's number stands out as if open";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Settings on a fresh profile, quality truncation, the sound switch, the sensitivity reaching a
-// live rig, the zoom slider's minimum by gun, the tutorial's steps and the small components.
+// live rig, the zoom slider's minimum by gun, the tutorial's steps and their markers, and the
+// small components.
 #include "game/menus/Blink.h"
 #include "game/menus/CoinCounter.h"
 #include "game/menus/OnOffManager.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 #include "game/level/GameStateManager.h"
 #include "tests/game/menus/MenuTestEngine.h"
 
@@ -147,6 +149,45 @@ TEST_F(MenuEngineTest, TheTutorialUnlocksTheMenuInThreeStepsAndThenForGood) {
     tour.Init();
     EXPECT_EQ(tour.GetStep(), step);
     EXPECT_TRUE(Pressable(m + "PlayButton"));
+}
+
+// Each step's marker says in a line which button the step wants, and points at it from beside:
+// nothing of it frames the button, as the keyboard focus's outline does.
+TEST_F(MenuEngineTest, EachTutorialStepSaysWhatItWantsAndItsMarkerFramesNoButton) {
+    WriteBootProfile(false);
+    LoadMenus();
+    const std::string m = "Canvas/MainMenu/";
+    const auto framesNothing = [&](const std::string& marker, const std::string& button) {
+        const Rect b = UiRect::ScreenRectOf(Find(m + button));
+        for (Image* picture : Find(m + marker).FindAllInChildren<Image>(true)) {
+            const Rect r = UiRect::ScreenRectOf(picture->GetSceneObject());
+            const bool around = r.min.x <= b.min.x && r.min.y <= b.min.y && r.Max().x >= b.Max().x && r.Max().y >= b.Max().y;
+            EXPECT_FALSE(around) << picture->GetSceneObject().GetPath() << " frames " << button;
+        }
+    };
+    struct Step {
+        const char* marker;
+        const char* button;
+        const char* caption;
+    };
+    for (const Step& step : {Step{"CharacterNotify", "CharactersButton", "Characters"},
+                             Step{"WeaponNotify", "WeaponsButton", "Weapons"}}) {
+        SCOPED_TRACE(step.marker);
+        ASSERT_TRUE(Shown(m + step.marker));
+        EXPECT_TRUE(Pressable(m + step.button));
+        const std::string line = TextOf(m + step.marker + "/Line");
+        EXPECT_NE(line.find(step.caption), std::string::npos) << line;
+        EXPECT_TRUE(Shown(m + step.marker + "/Line"));
+        EXPECT_FALSE(Shown(m + "Version")) << "the input note under the step's line";
+        framesNothing(step.marker, step.button);
+        ASSERT_TRUE(Click(m + step.button));
+        Play(9.2);  // the character showcase
+        const std::string back = std::string(step.button) == "CharactersButton" ? "Canvas/CharacterScreen/BackButton"
+                                                                                  : "Canvas/GearScreen/BackButton";
+        ASSERT_TRUE(Click(back));
+    }
+    EXPECT_EQ(P::GetTutorials(), P::kYes);
+    EXPECT_TRUE(Shown(m + "Version"));
 }
 
 TEST_F(MenuEngineTest, TwoCharacterVisitsBeforeTheNextInitFinishTheTutorial) {
