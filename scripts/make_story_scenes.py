@@ -299,7 +299,7 @@ def ballistics_row(top):
                    [call("NextBallistics", p, "BallisticsSwitch")], color=(0.20, 0.45, 0.75, 1))
     value["children"] = [obj("Value", [stretch(4, 4, 4, 4), text("", 22, WHITE, bold=True)])]
     value["components"].append(switch)
-    return [obj("BallisticsCaption", [pin([0.5, 1], [-150, -top - 12], [180, 40]), text("Ballistics", 24, WHITE)]), value]
+    return [obj("BallisticsCaption", [pin([0.5, 1], [-195, -top - 12], [180, 40]), text("Ballistics", 24, WHITE)]), value]
 
 
 SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"
