@@ -423,6 +423,49 @@ TEST_F(BallisticsTest, TheRigsSwayAndBreathRunOnTheGameClock) {
     EXPECT_GT(rig->GetSway().HeldFor(), held);
 }
 
+// Under Marksman the pad's left shoulder holds the breath through the scope, so it steps no
+// magnification; the right shoulder steps round them all. Arcade keeps both shoulders' steps.
+TEST_F(BallisticsTest, ThePadsShouldersUnderMarksmanBreatheAndStepRound) {
+    Floor();
+    SceneObject* rigObject = W().CreateObject("Rig");
+    rigObject->SetShown(false);
+    rigObject->AddComponent<CharacterController>()->center = {0.0f, 0.9f, 0.0f};
+    SceneObject* eye = W().CreateObject("Eye", rigObject);
+    eye->GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    eye->AddComponent<Camera>();
+    FirstPersonController* rig = rigObject->AddComponent<FirstPersonController>();
+    rig->guns = std::make_shared<GunTable>();
+    rig->guns->guns.push_back(GunEntry{.name = "Test", .zoomSteps = {15.0f, 8.0f, 4.0f}});
+    rigObject->SetShown(true);
+    Frames(2);
+    Press("Zoom");
+    ASSERT_TRUE(rig->zoomToggle);
+
+    struct Step {
+        const char* button;
+        int marksmanStep;  // the step after the press, from the one before
+        int arcadeStep;
+    };
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "Marksman" : "Arcade");
+        BallisticsSetting::SetMode(mode);
+        Press("ZoomStepIn");
+        Press("ZoomStepIn");
+        ASSERT_EQ(rig->zoomStep, 2);
+        for (const Step s : {Step{"ZoomStepOut", 2, 1}, Step{"ZoomStepIn", 0, 2}}) {
+            Press(s.button);
+            EXPECT_EQ(rig->zoomStep, mode ? s.marksmanStep : s.arcadeStep) << s.button;
+        }
+        Press("ZoomStepOut");
+        Press("ZoomStepOut");
+    }
+    BallisticsSetting::SetMode(1);
+    Frames(2);  // let go first: a breath is held from a fresh press
+    input->Hold(ScriptedInput{.buttons = {"ZoomStepOut"}}, 30);
+    Frames(20);
+    EXPECT_EQ(rig->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the left shoulder holds the breath";
+}
+
 // =============================================================================================
 // The setting
 // =============================================================================================
