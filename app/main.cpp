@@ -12,12 +12,17 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/runtime/RecordedSession.h"
+#include "engine/runtime/ReplayRequest.h"
 #include "engine/runtime/SessionRecorder.h"
 #include "engine/scene/Assets.h"
-#include "game/profile/BallisticsSetting.h"
+#include "game/autoplay/BestRunReplay.h"
 #include "game/autoplay/LevelRunWatcher.h"
+#include "game/outcome/BestRun.h"
+#include "game/profile/BallisticsSetting.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <CLI/CLI.hpp>
@@ -96,6 +101,23 @@ std::string WrapForDialog(const std::string& text, std::size_t width = 90) {
     return out;
 }
 
+// A best run in the window, in a temporary data folder of its own that goes again afterwards.
+void WatchInWindow(const std::filesystem::path& file, cw::Window& window) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "crosswind-watch-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        cw::Log::Warning("BestRun: cannot make a temporary folder to watch " + file.string() + " in");
+        return;
+    }
+    try {
+        cw::WatchBestRun(cw::BestRun::Load(file), window, pattern);
+    } catch (const std::exception& e) {
+        cw::Log::Warning(std::string("BestRun: cannot show ") + e.what());
+    }
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+}
+
 int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options, const cw::GameLoopOptions& loopOptions,
               const std::string& recordFile) {
     std::string error;
@@ -138,7 +160,17 @@ int RunWindow(const cw::WindowOptions& windowOptions, cw::EngineOptions options,
         window->ShowError("Crosswind cannot start", WrapForDialog("The game cannot start: " + error));
         return 2;
     }
-    int status = loop->Run(loopOptions);
+    // The level select's "Watch best run": shown here, with an engine of its own, between frames.
+    cw::ReplayRequest::SetHosted(engine.GetWorld(), true);
+    cw::GameLoopOptions hosting = loopOptions;
+    hosting.afterFrame = [&engine, &window, &loop] {
+        const auto file = cw::ReplayRequest::Take(engine.GetWorld());
+        if (!file) return false;
+        WatchInWindow(*file, *window);
+        loop->RequestRedraw();
+        return true;
+    };
+    int status = loop->Run(hosting);
     if (recorder) {
         loop->SetRecorder(nullptr);
         watcher.reset();

@@ -215,7 +215,11 @@ RED = [1.0, 0.35, 0.30, 1]
 # =============================================================================================
 
 def gameplay_screen():
-    return obj("GameplayScreen", [stretch(), comp("PlayerUIManager", scope="@Canvas/GameplayScreen/SniperScope")], [
+    # Its group lets the kill cam fade the whole play screen out while it plays.
+    play = "@Canvas/GameplayScreen/"
+    touch = comp("TouchControls", controls=[play + n for n in ("FireButton", "ZoomButton", "SoundToggle", "MusicToggle")],
+                 hideAfter=3.0)
+    return obj("GameplayScreen", [stretch(), comp("UiGroup"), comp("PlayerUIManager", scope=play + "SniperScope"), touch], [
         obj("SniperScope", [pin([0.5, 0.5], [0, 0], [640, 640]), image([0, 0, 0, 0.9], "ring")], active=False),
         # Top left, clear of the banner's strip even in a narrow window; the minimap sits below it.
         obj("TimeBar", [pin([0, 1], [20, -20], [220, 60]), image([0, 0, 0, 0.55], "rounded")],
@@ -228,7 +232,10 @@ def gameplay_screen():
             [obj("InfoGameText", [stretch(), text("", 26, WHITE, bold=True)])]),
         # The lines of information run between the minimap (left) and the top-right controls, below
         # both: in any window they cover neither.
-        obj("LevelInfoText", [top_band(190, 110), text("", 24, WHITE)], active=False),
+        # The long wind or distance line fades after a while: it crosses the top of the lens.
+        obj("LevelInfoText", [top_band(190, 110), text("", 24, WHITE),
+                              comp("UiGroup", catchesPointer=False, interactable=False),
+                              comp("FadeAfterShown", holdSeconds=6.0, fadeSeconds=1.5)], active=False),
         obj("InfoText", [top_band(305, 50), text("", 22, GOLD)], active=False),
         obj("KillingInfoText", [pin([0.5, 0.5], [0, 140], [800, 60]), text("", 30, RED, bold=True)], active=False),
         obj("MiniMap", [pin([0, 1], [20, -HUD_TOP], [220, 220]), image([0.10, 0.20, 0.15, 0.8], "circle")], active=False),
@@ -347,14 +354,18 @@ def settings_screens():
 
 # The reward buttons open their offer; the offer's Watch button asks the ad manager for the video.
 def completed_screen():
-    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75), run_debrief("LevelCompletedScreen", reason=False)], [
-        panel([700, 580], [
+    return obj("LevelCompletedScreen", [stretch(), backdrop(0.75),
+                                        run_debrief("LevelCompletedScreen", reason=False, score=True)], [
+        panel([700, 640], [
             obj("Title", [pin([0.5, 1], [0, -30], [660, 70]), text("LEVEL COMPLETED", 44, GOLD, bold=True)]),
             obj("CurrentEarnedCash", [pin([0.5, 1], [0, -110], [660, 60]), text("Cash earned : 0", 30, WHITE)]),
             # Counts up to what the run pays, one step a frame.
             obj("CoinCount", [pin([0.5, 1], [0, -172], [660, 48]), text("0", 36, GOLD, bold=True),
                               comp("CoinCounter", iterationText="@Canvas/LevelCompletedScreen/Panel/CoinCount#Text")]),
             run_figures(-232),
+            # The run's score and stars, and the rule they are counted by.
+            obj("RunScore", [pin([0.5, 1], [0, -300], [660, 48]), text("", 32, WHITE, bold=True)]),
+            obj("ScoreRule", [pin([0.5, 1], [0, -362], [660, 68]), text("", 16, PALE)]),
             button("DoubleRewardBtn", pin([0.5, 0], [0, 140], [360, 80]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
@@ -390,11 +401,14 @@ def run_figures(top):
     return obj("RunFigures", [pin([0.5, 1], [0, top], [660, 64]), text("", 24, GOLD)])
 
 
-def run_debrief(screen, reason=True):
+def run_debrief(screen, reason=True, score=False):
     """Fills the end screen's debrief lines from the run's record as the screen opens."""
     fields = {"figuresText": "@Canvas/%s/Panel/RunFigures#Text" % screen}
     if reason:
         fields["reasonText"] = "@Canvas/%s/Panel/FailureReason#Text" % screen
+    if score:
+        fields["scoreText"] = "@Canvas/%s/Panel/RunScore#Text" % screen
+        fields["ruleText"] = "@Canvas/%s/Panel/ScoreRule#Text" % screen
     return comp("RunDebrief", **fields)
 
 
@@ -476,6 +490,7 @@ def canvas():
 # =============================================================================================
 
 LENS = 800          # the lens square, UI points (taller than the 720-point canvas)
+SURROUND = 4000     # how far the black round the lens reaches past it on each side, UI points
 GUNS = []           # the rows of data/Guns.json (set by main): one overlay per gun
 SCOPE_PATH = "@Canvas/GameplayScreen/SniperScope"
 HIP_MARK_PATH = "@Canvas/GameplayScreen/HipMark"
@@ -534,15 +549,18 @@ def reticle_marks(reticle):
 
 
 def gun_overlay(gun):
-    """The whole view through one gun's scope: black bars beside the lens, the lens, the reticle."""
-    half = LENS / 2
-    bars = [obj("BarLeft", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], origin=[0, 0.5],
-                                 offset=[0, 0], sizeOverAnchors=[-half, 200]), image(INK)]),
-            obj("BarRight", [comp("UiRect", anchorFrom=[0.5, 0], anchorTo=[1, 1], origin=[1, 0.5],
-                                  offset=[0, 0], sizeOverAnchors=[-half, 200]), image(INK)])]
+    """The whole view through one gun's scope: the lens with its reticle, and black all round it.
+    The surround reaches far past the lens on every side, so the lens stays framed in black at any
+    window shape (a portrait window shows black above and below it, a wide one beside it)."""
+    reach = SURROUND
+    sides = [("SurroundLeft", [0, 0.5], [1, 0.5], [reach, LENS + 2 * reach]),
+             ("SurroundRight", [1, 0.5], [0, 0.5], [reach, LENS + 2 * reach]),
+             ("SurroundTop", [0.5, 1], [0.5, 0], [LENS, reach]),
+             ("SurroundBottom", [0.5, 0], [0.5, 1], [LENS, reach])]
+    surround = [obj(name, [pin(anchor, [0, 0], size, origin), image(INK)]) for name, anchor, origin, size in sides]
     lens = obj("Lens", [pin([0.5, 0.5], [0, 0], [LENS, LENS], [0.5, 0.5]), image(INK, "lens")],
-               [obj("Reticle", [stretch()], reticle_marks(GUNS[gun]["reticle"]))])
-    return obj("Gun%d" % gun, [stretch()], bars + [lens], active=False)
+               [obj("Reticle", [stretch()], reticle_marks(GUNS[gun]["reticle"]))] + surround)
+    return obj("Gun%d" % gun, [stretch()], [lens], active=False)
 
 
 def wind_marker(name, value, arrow):
@@ -687,7 +705,7 @@ def kill_cam():
     unlit = dict(castShadows=False, receiveShadows=False)
     return obj(KILL_CAM, [
         comp("KillCam", view=k + "View#Camera", bullet=k + "Bullet", tracer=k + "Tracer", overlay=KILL_CAM_VIEW,
-             hiddenWhilePlaying=[SCOPE_PATH + "#UiGroup"]),
+             hiddenWhilePlaying=["@Canvas/GameplayScreen#UiGroup"]),
     ], [
         obj("View", [comp("Camera", fieldOfView=40, nearDistance=0.05, farDistance=1500, viewPriority=1)],
             active=False),

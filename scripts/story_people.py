@@ -473,7 +473,10 @@ def police_hud(root_name):
                 comp("Text", **{"text": "POLICE OFFICER", "fontSize": 20, "alignment": "Centre",
                                             "color": [1, 1, 1, 1], "font": "DejaVuSans-Bold", "catchesPointer": False})]}]}
     return {"name": "PoliceHud", "components": [
-        comp("Canvas", **{"designSize": [1280, 720], "widthToHeightBalance": 0.5, "drawOrder": -1}),
+        # Over the story canvas, so above the scope; shown only while the play screen is on top.
+        comp("Canvas", **{"designSize": [1280, 720], "widthToHeightBalance": 0.5, "drawOrder": 1}),
+        comp("UiGroup", **{"catchesPointer": False, "interactable": False}),
+        comp("PlayScreenLayer"),
         comp("HealthBarWatch", **{
             "bar": "@%s/Bar#Slider" % base,
             "onEmpty": [{"target": "@%s/ShootOut/Police" % root_name, "type": "DamageManager", "handler": "Dead", "arg": 1}]})],

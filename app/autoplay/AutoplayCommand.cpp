@@ -1,10 +1,12 @@
 #include "app/autoplay/AutoplayCommand.h"
 
+#include "app/autoplay/BestRunReplayCommand.h"
 #include "app/autoplay/SessionReplayCommand.h"
 #include "engine/core/ContentShelf.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/runtime/RecordedSession.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/outcome/BestRun.h"
 
 #include <algorithm>
 #include <atomic>
@@ -223,7 +225,8 @@ constexpr std::size_t kMaxFirstLine = std::size_t(16) << 20;
 }  // namespace
 
 int RunReplay(const std::string& file, const std::string& dataDir, bool json, std::ostream& out, std::ostream& err) {
-    // A person's window session (JSON lines) or a bot's level run (one object): the first line says.
+    // A person's window session or a level's best run (JSON lines) or a bot's level run (one object):
+    // the first line says.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         err << "crosswind: cannot replay " << file << ": not a regular file\n";
@@ -231,6 +234,7 @@ int RunReplay(const std::string& file, const std::string& dataDir, bool json, st
     }
     const std::string firstLine = FirstLineOf(file, kMaxFirstLine);
     if (RecordedSession::IsSessionText(firstLine)) return RunSessionReplay(file, dataDir, json, out, err);
+    if (BestRun::IsBestRunText(firstLine)) return RunBestRunReplay(file, dataDir, json, out, err);
 
     RunRecording recording;
     LevelRunResult result;

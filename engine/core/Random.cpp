@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <random>
+#include <sstream>
 
 namespace cw {
 namespace {
@@ -16,6 +17,23 @@ std::mt19937_64& Engine() { return World::Current().GetSubsystem<RandomState>().
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
+
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out << Engine();
+    return out.str();
+}
+
+bool Random::RestoreState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937_64 read;
+    in >> read;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    Engine() = read;
+    return true;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

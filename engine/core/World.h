@@ -46,6 +46,10 @@ public:
 
     TimeState& GetTime() { return time; }
     const TimeState& GetTime() const { return time; }
+    // The game time waiting for the next fixed step: with the clocks, what a replay that starts
+    // in the middle of a session must set to run the same physics steps.
+    double GetFixedStepCarry() const { return fixedAccumulator; }
+    void SetFixedStepCarry(double seconds) { fixedAccumulator = seconds; }
 
     // --- the frame ---------------------------------------------------------------------------
     void Tick(double realSeconds);

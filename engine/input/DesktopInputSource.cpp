@@ -126,6 +126,7 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // the finger events have it
+            Used(InputDevice::Mouse);
             const glm::vec2 at{float(e.button.x), float(e.button.y)};
             hover = at;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -158,6 +159,7 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            Used(InputDevice::Mouse);
             if (!press && Input::IsPointerHeld()) {
                 // Moving right turns right, moving away looks up; never a drag, so it never fires.
                 hover.reset();
@@ -169,6 +171,7 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             return true;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            Used(InputDevice::Mouse);
             float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             InputSignal wheel;
@@ -182,12 +185,14 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             const glm::vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
             const std::int64_t finger = e.tfinger.fingerId;
             hover.reset();
+            Used(InputDevice::Touch);
             if (e.type == SDL_FINGERDOWN) PointerDown(finger, at, e.tfinger.timestamp);
             else if (e.type == SDL_FINGERUP) PointerUp(finger, at, e.tfinger.timestamp);
             else PointerMove(finger, at, {e.tfinger.dx * windowSize.x, e.tfinger.dy * windowSize.y});
             return true;
         }
         case SDL_KEYDOWN:
+            Used(InputDevice::Keyboard);
             KeyDown(e.key.keysym.scancode, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             return true;
         case SDL_KEYUP:
@@ -218,10 +223,12 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             pads.erase(e.cdevice.which);
             return true;
         case SDL_CONTROLLERAXISMOTION:
+            if (std::fabs(e.caxis.value / 32767.0f) >= StickDeadZone) Used(InputDevice::Pad);
             PadAxis(e.caxis.which, e.caxis.axis, std::max(-1.0f, e.caxis.value / 32767.0f));
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            Used(InputDevice::Pad);
             PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         default:
@@ -354,6 +361,7 @@ void DesktopInputSource::Sample(InputSample& out) {
         keysPressed.clear();
         padPressed.clear();
         anyPressed = false;
+        out.devices = std::exchange(devicesUsed, 0u);  // still in use, if covered
         return;
     }
 
@@ -395,6 +403,7 @@ void DesktopInputSource::Sample(InputSample& out) {
     out.keysPressed = std::move(keysPressed);
     out.padPressed = std::move(padPressed);
     out.anyPressed = std::exchange(anyPressed, false);
+    out.devices = std::exchange(devicesUsed, 0u);
 
     look = glm::vec2(0.0f);
     scroll = 0.0f;

@@ -98,6 +98,7 @@ private:
         if (!name.empty()) buttonsPressed.insert(name);
     }
     void PlayRumble();
+    void Used(InputDevice device) { devicesUsed |= unsigned(device); }
 
     glm::vec2 windowSize{1280.0f, 720.0f};
     glm::vec2 drawingSize{1280.0f, 720.0f};
@@ -113,6 +114,7 @@ private:
     std::set<cw::PadButton> padPressed;
     std::set<std::string, std::less<>> buttonsPressed;
     bool anyPressed = false;
+    unsigned devicesUsed = 0;  // InputDevice flags since the last sample
     std::map<std::int32_t, Pad> pads;
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
     // Platform::Vibrate may be called from a service thread; the rumble plays on the main thread.

@@ -55,6 +55,8 @@ struct InputState : WorldSubsystem {
     bool pointerWanted = false;
     bool lookByDragging = false;
     bool anyDown = false;
+    unsigned devicesUsed = 0;
+    std::optional<InputDevice> lastDevice;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -125,6 +127,10 @@ bool Input::KeyPressed(KeyCode key) { return KeyEdge(State(), key).down; }
 bool Input::KeyHeld(KeyCode key) { return KeyEdge(State(), key).held; }
 bool Input::KeyReleased(KeyCode key) { return KeyEdge(State(), key).up; }
 bool Input::GetAnyPressDown() { return State().anyDown; }
+
+bool Input::WasUsed(InputDevice device) { return (State().devicesUsed & unsigned(device)) != 0; }
+
+std::optional<InputDevice> Input::GetLastDevice() { return State().lastDevice; }
 
 std::vector<KeyCode> Input::GetKeysDown() {
     std::vector<KeyCode> down;
@@ -248,7 +254,11 @@ void Sample(InputState& s) {
         merged.padHeld.insert(one.padHeld.begin(), one.padHeld.end());
         merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
         merged.anyPressed = merged.anyPressed || one.anyPressed;
+        merged.devices |= one.devices;
     }
+    s.devicesUsed = merged.devices;
+    for (const InputDevice d : {InputDevice::Pad, InputDevice::Keyboard, InputDevice::Mouse, InputDevice::Touch})
+        if (merged.devices & unsigned(d)) s.lastDevice = d;
 
     std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
     std::map<PadButton, Edge> pads = NextEdges(s.pads, merged.padHeld, merged.padPressed);

@@ -9,6 +9,7 @@
 #include "engine/input/PadButton.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // Any key, mouse button, touch or pad button went down this frame (a button's or key's own
     // press, or one a source reports that stands for none of them).
     static bool GetAnyPressDown();
+    // Whether a person used `device` this frame, and the device used last in any frame so far
+    // in this world (none before the first use). Touch counts last when a frame saw several.
+    static bool WasUsed(InputDevice device);
+    static std::optional<InputDevice> GetLastDevice();
     // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
     static bool IsAxisName(std::string_view axis);
     static bool IsButtonName(std::string_view button);

@@ -12,6 +12,9 @@
 
 namespace cw {
 
+// The kinds of device a person works the game with, as flags of InputSample::devices.
+enum class InputDevice : unsigned { Touch = 1u, Mouse = 2u, Keyboard = 4u, Pad = 8u };
+
 // What one source saw during one frame. An event-driven source accumulates into this between
 // samples: add motion to `axes`, insert into `*Held` on press and erase on release, and insert into
 // `*Pressed` on press so a click that is released again before the sample still counts.
@@ -30,6 +33,10 @@ struct InputSample {
     // Any key, mouse button, touch or pad button went down since the previous sample, also one
     // that stands for no button or key above (a pad's X, an unlisted key).
     bool anyPressed = false;
+    // The devices a person used since the previous sample (InputDevice flags): a finger down,
+    // up or moving; the mouse moved, pressed or scrolled; a key; a pad's button or stick. A
+    // scripted source reports none.
+    unsigned devices = 0;
 };
 
 class InputSource {

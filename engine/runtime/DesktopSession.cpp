@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameTape.h"
 #include "engine/runtime/SessionRecorder.h"
 #include "engine/ui/UiSystem.h"
 
@@ -17,21 +18,28 @@ namespace cw {
 
 DesktopSession::DesktopSession(Engine& engine) : engine(engine), input(std::make_shared<DesktopInputSource>()) {
     Input::AddSource(input);
+    FrameTape::Begin(engine);
     ApplySizes();
 }
 
-DesktopSession::~DesktopSession() { Input::RemoveSource(input.get()); }
+DesktopSession::~DesktopSession() {
+    Input::RemoveSource(input.get());
+    Tape().End();
+}
 
 void DesktopSession::SetRecorder(SessionRecorder* r) {
     recorder = r;
     if (recorder) recorder->Sizes(sizes);
 }
 
+FrameTape& DesktopSession::Tape() { return engine.GetWorld().GetSubsystem<FrameTape>(); }
+
 // --- sizes ---------------------------------------------------------------------------------------
 
 void DesktopSession::SetSizes(const WindowSizes& s) {
     sizes = s;
     if (recorder) recorder->Sizes(sizes);
+    Tape().Sizes(sizes);
     ApplySizes();
 }
 
@@ -45,6 +53,7 @@ void DesktopSession::ApplySizes() {
 
 void DesktopSession::HandleEvent(const SDL_Event& event) {
     if (recorder) recorder->Event(event);
+    Tape().Event(event);
     switch (event.type) {
         case SDL_QUIT: Platform::Quit(); return;
         case SDL_WINDOWEVENT:
@@ -89,6 +98,7 @@ void DesktopSession::SetPausedState() {
 bool DesktopSession::RunFrame(double realSeconds, bool evenWhenPaused) {
     if (paused && !evenWhenPaused) return false;
     if (recorder) recorder->Frame(realSeconds);
+    Tape().Frame(realSeconds);
     input->SetFrameSeconds(realSeconds);
     engine.Frame(realSeconds);
     ApplySizes();
@@ -98,8 +108,13 @@ bool DesktopSession::RunFrame(double realSeconds, bool evenWhenPaused) {
 
 // The window captures the mouse while the game holds the pointer and the window has the focus
 // (SDL then reports its motion relative and hides it); a run without a window has none to capture.
+void DesktopSession::SetMayHoldPointer(bool may) {
+    mayHoldPointer = may;
+    ApplyPointerHold();
+}
+
 void DesktopSession::ApplyPointerHold() {
-    const bool capture = Input::IsPointerHeld() && focused && !minimised;
+    const bool capture = mayHoldPointer && Input::IsPointerHeld() && focused && !minimised;
     if (capture == captured || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
         if (!warnedCapture) Log::Warning(std::string("Window: the mouse cannot be captured: ") + SDL_GetError());

@@ -3,7 +3,7 @@
 // input events go to the desktop input source, and each frame runs the engine unless paused.
 // The loop feeds it from SDL; a replay feeds it the recorded events and sizes, so a replayed
 // session goes down the very path the played one went. A recorder, when set, is told each event,
-// size and frame as it happens.
+// size and frame as it happens, and so is the world's frame tape (FrameTape).
 #pragma once
 
 #include "engine/runtime/RecordedEvent.h"
@@ -14,6 +14,7 @@ namespace cw {
 
 class DesktopInputSource;
 class Engine;
+class FrameTape;
 class SessionRecorder;
 
 class DesktopSession {
@@ -41,12 +42,17 @@ public:
     // False when it did not run.
     bool RunFrame(double realSeconds, bool evenWhenPaused = false);
 
+    // False: the window never captures the mouse for this session, whatever the game wants (a
+    // recording being watched looks by itself).
+    void SetMayHoldPointer(bool may);
+
     bool IsPaused() const { return paused; }
     bool IsMinimised() const { return minimised; }
     DesktopInputSource& GetInput() { return *input; }
 
 private:
     void ApplySizes();
+    FrameTape& Tape();
     void SetPausedState();
     void ApplyPointerHold();
 
@@ -58,6 +64,7 @@ private:
     bool minimised = false;
     bool paused = false;
     bool captured = false;  // the window holds the mouse (relative motion)
+    bool mayHoldPointer = true;
     bool warnedCapture = false;
 };
 

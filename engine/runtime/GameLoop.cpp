@@ -12,6 +12,7 @@
 #include "engine/runtime/DesktopSession.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FramePacer.h"
+#include "engine/runtime/RecordedSession.h"
 
 #include <SDL.h>
 
@@ -31,6 +32,10 @@ GameLoop::GameLoop(Engine& engine, Window& window)
     UpdateSizes();
     // Without a sound device the game plays on the silent mixer, which still keeps time.
     AudioOutput::Open();
+    // Every scene's frames are taped (FrameTape) for a replay that must run as they did: what
+    // waits for a sound (the rifle's reload) ends by the frames' clock, as it does headless, not
+    // by the device's buffers. The speakers still play it.
+    AudioSystem::GetMixer().SetFramesKeepTime(true);
 }
 
 GameLoop::~GameLoop() {
@@ -40,12 +45,7 @@ GameLoop::~GameLoop() {
 
 DesktopInputSource& GameLoop::GetInput() { return session->GetInput(); }
 
-void GameLoop::SetRecorder(SessionRecorder* recorder) {
-    // The reload waits for its sound: with the device as the clock that wait would end at
-    // another frame in the replay.
-    AudioSystem::GetMixer().SetFramesKeepTime(recorder != nullptr);
-    session->SetRecorder(recorder);
-}
+void GameLoop::SetRecorder(SessionRecorder* recorder) { session->SetRecorder(recorder); }
 
 // --- events --------------------------------------------------------------------------------------
 
@@ -149,6 +149,28 @@ bool GameLoop::Step(double realSeconds, bool evenWhenPaused, bool draw) {
     return !engine.IsQuitRequested();
 }
 
+bool GameLoop::StepRecorded(const RecordedFrameStep& step, const std::function<bool(const SDL_Event&)>& look) {
+    drewLastStep = false;
+    bool go = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED))
+            needsRedraw = true;
+        if (look && !look(event)) go = false;
+    }
+    if (!go) return false;
+    // As a replay feeds a recording: laid out afresh, then the frame's events in their order.
+    session->SetSizes(session->GetSizes());
+    for (const RecordedEvent& recorded : step.events) {
+        if (const auto* sizes = std::get_if<WindowSizes>(&recorded)) session->SetSizes(*sizes);
+        else session->HandleEvent(std::get<SDL_Event>(recorded));
+    }
+    session->RunFrame(step.realSeconds, true);
+    Draw();
+    return true;
+}
+
 bool GameLoop::StepMeasured(double measuredSeconds, bool evenWhenPaused, bool draw) {
     const double step = stepFilter.Next(measuredSeconds);
     if (measuredSeconds > FrameStepFilter::MaxOrdinarySeconds) {
@@ -210,6 +232,7 @@ int GameLoop::Run(const GameLoopOptions& options) {
                                                : StepMeasured(measured, options.frames > 0);
         if (!running) break;
         ++frames;
+        if (options.afterFrame && options.afterFrame()) last = SDL_GetPerformanceCounter();
         // The settings may have changed the cap or vsync during the frame.
         if (const int now = capNow(); now != cap) {
             cap = now;

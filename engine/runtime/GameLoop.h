@@ -6,6 +6,7 @@
 #include "engine/runtime/FrameStepFilter.h"
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ namespace cw {
 
 class DesktopInputSource;
 class DesktopSession;
+struct RecordedFrameStep;
 class Engine;
 class Renderer;
 class SessionRecorder;
@@ -37,6 +39,9 @@ struct GameLoopOptions {
     bool fullscreen = false;
     // Shows frames per second and the 3D scene's draw calls in the window title, twice a second.
     bool showStats = false;
+    // Called after every frame: the host's own work between frames, such as showing a recording
+    // the game asked for. True when it held the loop up: that time is not the game's.
+    std::function<bool()> afterFrame;
 };
 
 class GameLoop {
@@ -69,6 +74,12 @@ public:
     bool StepMeasured(double measuredSeconds, bool evenWhenPaused = false, bool draw = true);
     // Takes one event: the window's own (close, focus, size), F11, then the input source's.
     void HandleEvent(const SDL_Event& event);
+    // One recorded frame shown in the window: the window's own events go to `look` only (false
+    // from it: stop), the recorded events and sizes to the session, then the frame runs with its
+    // recorded step (paused or not) and is drawn. False, with nothing run, when `look` said stop.
+    bool StepRecorded(const RecordedFrameStep& step, const std::function<bool(const SDL_Event&)>& look);
+    // The next Step draws whatever changed (the window showed something else meanwhile).
+    void RequestRedraw() { needsRedraw = true; }
     // Puts the game's display wishes (Screen: fullscreen, vsync) in force on the window, when
     // they changed; Step calls it before and after each frame.
     void ApplyDisplay();
@@ -79,9 +90,9 @@ public:
     Renderer& GetRenderer() { return *renderer; }
     DesktopSession& GetSession() { return *session; }
 
-    // Writes every event, size and frame to `recorder` from now on (null: stops). While one is
-    // set the frames' real steps are the sound's clock too, as in a headless replay, and the
-    // audio device only plays what they move on.
+    // Writes every event, size and frame to `recorder` from now on (null: stops). The frames'
+    // real steps are always the sound's clock, as in a headless replay (the frame tape needs
+    // that too), and the audio device only plays what they move on.
     void SetRecorder(SessionRecorder* recorder);
 
 private:

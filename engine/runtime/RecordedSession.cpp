@@ -45,14 +45,14 @@ std::vector<RecordedEvent> EventsOf(const Json& j, const std::string& name, int 
 }
 
 // The first line: which format, which version, where the session started.
-void ReadHeader(RecordedSession& s, const Json& j, const std::string& name, int line) {
-    if (!j.is_object() || !j.contains("recording") || j["recording"] != SessionRecorder::FormatName)
-        Refuse(name, line, std::string("the first line must say \"recording\": \"") + SessionRecorder::FormatName + "\"");
+void ReadHeader(RecordedSession& s, const Json& j, const std::string& name, int line, const std::string& format, int formatVersion) {
+    if (!j.is_object() || !j.contains("recording") || j["recording"] != format)
+        Refuse(name, line, "the first line must say \"recording\": \"" + format + "\"");
     const auto version = j.find("version");
     if (version == j.end() || !version->is_number_integer()) Refuse(name, line, "the first line has no whole-number \"version\"");
-    if (*version != SessionRecorder::FormatVersion)
+    if (*version != formatVersion)
         Refuse(name, line, "version " + version->dump() + " of the format; this build reads version " +
-                               std::to_string(SessionRecorder::FormatVersion));
+                               std::to_string(formatVersion));
     const auto seed = j.find("seed");
     if (seed == j.end() || !seed->is_number_unsigned()) Refuse(name, line, "\"seed\" must be a whole number from 0 up");
     s.seed = seed->get<std::uint64_t>();
@@ -103,6 +103,11 @@ bool RecordedSession::IsSessionText(const std::string& text) {
 }
 
 RecordedSession RecordedSession::Parse(const std::string& text, const std::string& name) {
+    return Parse(text, name, SessionRecorder::FormatName, SessionRecorder::FormatVersion);
+}
+
+RecordedSession RecordedSession::Parse(const std::string& text, const std::string& name, const std::string& format,
+                                       int formatVersion) {
     RecordedSession s;
     int line = 0;
     bool haveHeader = false;
@@ -129,7 +134,7 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
             Refuse(name, line, std::string("not valid JSON (") + e.what() + ")");
         }
         if (!haveHeader) {
-            ReadHeader(s, j, name, line);
+            ReadHeader(s, j, name, line, format, formatVersion);
             haveHeader = true;
             continue;
         }
@@ -175,13 +180,17 @@ RecordedSession RecordedSession::Parse(const std::string& text, const std::strin
 }
 
 RecordedSession RecordedSession::Load(const std::filesystem::path& file) {
+    return Load(file, SessionRecorder::FormatName, SessionRecorder::FormatVersion);
+}
+
+RecordedSession RecordedSession::Load(const std::filesystem::path& file, const std::string& format, int formatVersion) {
     std::string text;
     try {
         text = ReadTextFile(file, kMaxRecordingBytes);
     } catch (const TextFileError& e) {
         throw RecordingError(std::string("cannot read the recording ") + e.what());
     }
-    return Parse(text, file.string());
+    return Parse(text, file.string(), format, formatVersion);
 }
 
 // --- where a session starts ------------------------------------------------------------------------

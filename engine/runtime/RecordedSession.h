@@ -49,6 +49,10 @@ struct RecordedSession {
     // Throws RecordingError. `name` is the file name used in the messages.
     static RecordedSession Parse(const std::string& text, const std::string& name);
     static RecordedSession Load(const std::filesystem::path& file);
+    // The same lines under another first line's "recording" name and version (a frame tape that
+    // a game keeps, FrameTape).
+    static RecordedSession Parse(const std::string& text, const std::string& name, const std::string& format, int formatVersion);
+    static RecordedSession Load(const std::filesystem::path& file, const std::string& format, int formatVersion);
 
     // --- where a session starts -----------------------------------------------------------------
     // The header keys that say where a session starts: "seed", "profile" (every entry of the

@@ -33,6 +33,8 @@ struct ManagerState : WorldSubsystem {
     std::string buildListError;  // why the file's list was refused
     std::vector<std::shared_ptr<SceneLoad>> asyncOps;
     bool syncPending = false;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> startHooks;
+    int nextHookId = 1;
 };
 
 ManagerState& State() { return World::Current().GetSubsystem<ManagerState>(); }
@@ -48,6 +50,9 @@ void Activate(const std::string& name, int buildIndex, std::vector<std::shared_p
     world.SetActiveScene(&scene);
     for (Scene* s : old)
         if (s != &world.GetPersistentScene()) world.UnloadScene(*s);
+    // A hook may remove itself (or add one) while it runs.
+    const auto hooks = State().startHooks;
+    for (const auto& [id, hook] : hooks) hook(name);
     world.AttachRoots(scene, std::move(roots));
     Log::Info("Scene '" + name + "' loaded");
 }
@@ -278,5 +283,17 @@ int SceneManager::GetActiveSceneBuildIndex() {
 }
 
 bool SceneManager::IsLoadPending() { return State().syncPending || !State().asyncOps.empty(); }
+
+int SceneManager::AddStartHook(std::function<void(const std::string&)> hook) {
+    ManagerState& s = State();
+    const int id = s.nextHookId++;
+    s.startHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void SceneManager::RemoveStartHook(int id) {
+    auto& hooks = State().startHooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const auto& entry) { return entry.first == id; }), hooks.end());
+}
 
 }  // namespace cw

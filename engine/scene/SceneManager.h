@@ -3,6 +3,7 @@
 // their allow-activation switch is set. A bad scene file is refused whole with one message.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,13 @@ public:
     static int GetActiveSceneBuildIndex();
     // Whether a scene load (synchronous or not) is waiting to be carried out.
     static bool IsLoadPending();
+
+    // `hook` is called with the scene's name each time a loaded scene takes over in the current
+    // world: the old scenes are gone and the new one's objects are not yet awake, so what the
+    // hook reads (the clocks, the random numbers) is what the new scene starts from. Returns an
+    // id for RemoveStartHook.
+    static int AddStartHook(std::function<void(const std::string&)> hook);
+    static void RemoveStartHook(int id);
 };
 
 }  // namespace cw

@@ -280,10 +280,15 @@ void UiSystem::PointerDown(const glm::vec2& screenPoint) {
     SceneObject* hit = HitTest(screenPoint);
     Selectable* widget = hit ? HandlerOf(*hit) : nullptr;
     // The pointer works the UI on its own: the keyboard's focus stays with neither what was
-    // pressed nor what a screen asked for before.
-    s.focused.Reset();
-    s.focusRequests.clear();
-    if (!widget || !widget->IsInteractable()) {
+    // pressed nor what a screen asked for before. A press on a screen's backdrop or panel, away
+    // from its widgets, works nothing: the focus stays where it was (an end screen's main button
+    // keeps it through a stray drag); only a press on nothing of the UI at all lets it go.
+    const bool worksNothing = !widget || !widget->IsInteractable();
+    if (!worksNothing || !hit) {
+        s.focused.Reset();
+        s.focusRequests.clear();
+    }
+    if (worksNothing) {
         Select(nullptr);
         return;
     }

@@ -53,8 +53,9 @@ public:
 
     // --- a person's pointer ------------------------------------------------------------------
     // A click is a press and a release over the same widget; a drag is a move while pressed.
-    // Pressing anywhere else ends the edit of the field being edited. A press leaves no keyboard
-    // focus behind: it drops the focus, so Space or Return later never press what was clicked.
+    // Pressing anywhere else ends the edit of the field being edited. A press on a widget leaves
+    // no keyboard focus behind: it drops the focus, so Space or Return later never press what was
+    // clicked; so does a press on nothing of the UI. One on a backdrop or panel keeps it.
     static void PointerDown(const glm::vec2& screenPoint);
     static void PointerMove(const glm::vec2& screenPoint);
     static void PointerUp(const glm::vec2& screenPoint);

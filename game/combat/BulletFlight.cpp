@@ -1,87 +1,74 @@
 #include "game/combat/BulletFlight.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/physics/Physics.h"
-#include "game/combat/LevelBallistics.h"
-#include "game/combat/ShotRay.h"
-
 #include <algorithm>
 
 namespace cw {
 
-// Designer field: longestFlight (3 s). Run time: flightTime, landed.
-void BulletFlight::Register(TypeBuilder<BulletFlight>& t) {
-    t.Field("longestFlight", &BulletFlight::longestFlight, FieldMode::Designer);
-    t.Field("flightTime", &BulletFlight::flightTime, FieldMode::ReadOnly);
-    t.Field("landed", &BulletFlight::landed, FieldMode::ReadOnly);
-}
-CW_REGISTER_TYPE(BulletFlight)
+namespace {
+constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 
-BulletFlight* BulletFlight::Launch(const BulletPath& path) {
-    SceneObject* object = World::Current().CreateObject("Bullet");
-    object->GetTransform().SetPosition(path.origin);
-    BulletFlight* bullet = object->AddComponent<BulletFlight>();
-    bullet->path = path;
-    bullet->trail = {path.origin};
-    return bullet;
-}
+float LegLength(const BulletFlight::Point& a, const BulletFlight::Point& b) { return glm::length(b.position - a.position); }
+}  // namespace
 
-BulletFlight* BulletFlight::Fire(const Ray& aim) {
-    BulletPath path;
-    path.origin = aim.origin;
-    const float length = glm::length(aim.direction);
-    const glm::vec3 direction = length > 1e-6f ? aim.direction / length : glm::vec3(0.0f, 0.0f, 1.0f);
-    path.velocity = direction * SelectedMuzzleSpeed();
-    path.wind = LevelWind();
-    return Launch(path);
-}
-
-void BulletFlight::OnCreated() {
-    if (trail.empty()) trail = {path.origin};
-}
-
-void BulletFlight::OnPhysicsStep() {
-    if (landed) return;
-    const glm::vec3 from = path.PositionAt(flightTime);
-    flightTime += Time::FixedDeltaTime();
-    const glm::vec3 to = path.PositionAt(flightTime);
-    RayHitInfo hit;
-    if (Physics::CastSegment(from, to, hit, Physics::AllLayers)) {
-        trail.push_back(hit.point);
-        Land();
-        const glm::vec3 along = to - from;
-        const float share = glm::length(along) > 1e-6f ? std::clamp(hit.distance / glm::length(along), 0.0f, 1.0f) : 1.0f;
-        const float struckAt = flightTime - Time::FixedDeltaTime() * (1.0f - share);
-        ResolveShotHit(Ray{from, glm::length(along) > 1e-6f ? glm::normalize(along) : path.velocity}, hit, Flight(struckAt, hit.point));
-        return;
-    }
-    trail.push_back(to);
-    GetTransform().SetPosition(to);
-    if (flightTime >= longestFlight) {
-        Land();
-        ResolveShotMiss();
-    }
-}
-
-std::vector<KillCam::FlightPoint> BulletFlight::Flight(float struckAt, const glm::vec3& point) const {
-    // Finer than the physics steps, so the curve of its fall reads as a curve.
-    constexpr int kSamples = 48;
-    std::vector<KillCam::FlightPoint> flight;
-    flight.reserve(kSamples + 1);
-    for (int i = 0; i < kSamples; ++i) {
-        const float t = struckAt * float(i) / float(kSamples);
-        flight.push_back({t, path.PositionAt(t)});
-    }
-    flight.push_back({struckAt, point});
+BulletFlight BulletFlight::Straight(const glm::vec3& from, const glm::vec3& to, float speed) {
+    const float length = glm::length(to - from);
+    const float time = speed > 0.0f ? length / speed : 0.0f;
+    BulletFlight flight;
+    flight.points = {Point{0.0f, from}, Point{time, to}};
     return flight;
 }
 
-void BulletFlight::Land() {
-    landed = true;
-    Destroy(&GetSceneObject());
+float BulletFlight::GetDuration() const { return IsEmpty() ? 0.0f : points.back().time - points.front().time; }
+
+float BulletFlight::GetLength() const {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) length += LegLength(points[i - 1], points[i]);
+    return length;
+}
+
+float BulletFlight::DistanceAt(float time) const {
+    if (IsEmpty()) return 0.0f;
+    float along = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point& a = points[i - 1];
+        const Point& b = points[i];
+        const float leg = LegLength(a, b);
+        if (time < b.time) {
+            const float span = b.time - a.time;
+            const float u = span > 0.0f ? std::clamp((time - a.time) / span, 0.0f, 1.0f) : 1.0f;
+            return along + leg * u;
+        }
+        along += leg;
+    }
+    return along;
+}
+
+glm::vec3 BulletFlight::PointAlong(float distance) const {
+    if (points.empty()) return glm::vec3(0.0f);
+    float along = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const float leg = LegLength(points[i - 1], points[i]);
+        if (distance <= along + leg) {
+            const float u = leg > 0.0f ? std::clamp((distance - along) / leg, 0.0f, 1.0f) : 0.0f;
+            return glm::mix(points[i - 1].position, points[i].position, u);
+        }
+        along += leg;
+    }
+    return points.back().position;
+}
+
+glm::vec3 BulletFlight::DirectionAlong(float distance) const {
+    float along = 0.0f;
+    glm::vec3 way = kForward;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 step = points[i].position - points[i - 1].position;
+        const float leg = glm::length(step);
+        if (leg <= 0.0f) continue;
+        way = step / leg;
+        if (distance < along + leg) return way;
+        along += leg;
+    }
+    return way;
 }
 
 }  // namespace cw

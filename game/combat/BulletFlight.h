@@ -1,15 +1,8 @@
-// A "Marksman" bullet in flight. It is stepped with the physics: every fixed step it moves along
-// its closed-form path and the segment it covered is cast against the colliders (the layers the
-// instant shot ray uses), so it meets people and scenery where they stand when it gets there.
-// What it strikes takes the hit as the instant shot's would; a bullet that meets nothing within
-// its longest flight is a miss. Its object goes once it has landed.
+// The path of one fired bullet: where it is at each moment of its flight, from the muzzle to the
+// point it struck. The shot writes it (a straight line along the aim for the instant shot, the
+// sampled curve of a flying bullet that drops and drifts); the kill cam replays it. Plain data,
+// no behaviour of its own.
 #pragma once
-
-#include "engine/core/Component.h"
-#include "engine/core/Ray.h"
-#include "engine/core/Registry.h"
-#include "game/combat/BulletPath.h"
-#include "game/combat/KillCam.h"
 
 #include <glm/glm.hpp>
 
@@ -17,31 +10,28 @@
 
 namespace cw {
 
-class BulletFlight : public Component {
-public:
-    static void Register(TypeBuilder<BulletFlight>& t);
+struct BulletFlight {
+    struct Point {
+        float time = 0.0f;  // seconds since the shot left the muzzle
+        glm::vec3 position{0.0f};
+    };
+    // In time order, the first where the bullet set off, the last where it struck. A flight of
+    // fewer than two points is empty: there is nothing to follow.
+    std::vector<Point> points;
 
-    BulletPath path;
-    float longestFlight = 3.0f;  // game seconds before an unspent bullet counts as a miss
-    float flightTime = 0.0f;     // run time: seconds flown so far
-    bool landed = false;         // run time
-    // The points it has passed, one per step from the muzzle on (the last is where it landed).
-    std::vector<glm::vec3> trail;
+    // The straight flight from `from` to `to` at `speed` metres a second (a rifle bullet's 850
+    // unless told otherwise).
+    static BulletFlight Straight(const glm::vec3& from, const glm::vec3& to, float speed = 850.0f);
 
-    // A bullet along `path`, on a new object "Bullet"; it flies from the next physics step.
-    static BulletFlight* Launch(const BulletPath& path);
-    // The ray's bullet as the chosen gun fires it in the level's wind: from the ray's origin along
-    // its direction at the gun's muzzle speed.
-    static BulletFlight* Fire(const Ray& aim);
-
-    void OnCreated() override;
-    void OnPhysicsStep() override;
-
-    // Its flight from the muzzle to `point`, struck `struckAt` seconds out, as the kill cam follows it.
-    std::vector<KillCam::FlightPoint> Flight(float struckAt, const glm::vec3& point) const;
-
-private:
-    void Land();
+    bool IsEmpty() const { return points.size() < 2; }
+    float GetDuration() const;
+    // The length along the path, and the distance travelled by `time` (0 before, all after).
+    float GetLength() const;
+    float DistanceAt(float time) const;
+    // The point `distance` metres along the path (clamped to its ends), and the way the path
+    // runs there (the first leg's before the start, the last leg's past the end).
+    glm::vec3 PointAlong(float distance) const;
+    glm::vec3 DirectionAlong(float distance) const;
 };
 
 }  // namespace cw

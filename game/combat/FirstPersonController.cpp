@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/ShotCycle.h"
+#include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/DesktopSettings.h"
@@ -138,9 +139,12 @@ void FirstPersonController::OnFirstFrame() {
 void FirstPersonController::OnFrame() {
     AimSettings::ApplyBindings();  // a change made meanwhile counts from this frame on
     TakeFieldOfView();
-    if (Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
-    UpdateZoom();
-    StepZoom();
+    const bool aiming = GameStateManager::InputReachesRifle() && !KillCam::IsAnyPlaying();
+    if (aiming && Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
+    if (aiming) {
+        UpdateZoom();
+        StepZoom();
+    }
 
     if (camera) {
         // Lerp clamps its factor: a long frame lands on the target at once.
@@ -153,18 +157,19 @@ void FirstPersonController::OnFrame() {
     }
 
     // The sway rides on top of the look: it comes off before the look turns and goes back on
-    // after, so the look never takes it for a turn of its own.
+    // after, so the look never takes it for a turn of its own. The breath is held only while the
+    // rifle takes input.
     if (camera && swayShown) camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * glm::inverse(swayTurn));
     swayShown = false;
-    RotateView();
+    RotateView(aiming);
     if (camera && BallisticsSetting::IsMarksman()) {
-        sway.Advance(Time::DeltaTime(), HoldsBreath());
+        sway.Advance(Time::DeltaTime(), aiming && HoldsBreath());
         swayTurn = sway.Rotation();
         camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * swayTurn);
         swayShown = true;
     }
 
-    if (!jump) jump = Input::Pressed("Jump");
+    if (!jump && aiming) jump = Input::Pressed("Jump");
     const bool grounded = IsGrounded();
     if (!previouslyGrounded && grounded) {
         m_JumpBob.Begin();
@@ -182,11 +187,11 @@ void FirstPersonController::OnFrame() {
     else if (m_UseFovKick && !MotionReduced()) m_FovKick.Advance(Time::DeltaTime());
 }
 
-void FirstPersonController::RotateView() {
+void FirstPersonController::RotateView(bool aiming) {
     // The pointer lock is kept while the level is played (the level controller frees it elsewhere).
     const GameStateManager* level = GameStateManager::instance.Get();
     Input::WantPointerHeld(m_MouseLook.lockCursor && level && level->IsPlaying());
-    if (!camera) return;
+    if (!camera || !aiming) return;
     m_MouseLook.LookRotation(GetTransform(), camera->GetTransform(), AimLookScale());
 }
 
@@ -302,8 +307,9 @@ void FirstPersonController::OnPhysicsStep() {
 }
 
 void FirstPersonController::ReadWalkInput(float& speed) {
-    const float horizontal = Input::Axis("Horizontal");
-    const float vertical = Input::Axis("Vertical");
+    const bool aiming = GameStateManager::InputReachesRifle() && !KillCam::IsAnyPlaying();
+    const float horizontal = aiming ? Input::Axis("Horizontal") : 0.0f;
+    const float vertical = aiming ? Input::Axis("Vertical") : 0.0f;
     const bool wasWalking = m_IsWalking;
     // Left Shift unless rebound; through the scope under the "Marksman" ballistics it holds the
     // breath instead.

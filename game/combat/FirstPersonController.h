@@ -90,7 +90,7 @@ public:
     const ScopeSway& GetSway() const { return sway; }
 
 private:
-    void RotateView();
+    void RotateView(bool aiming);
     void UpdateZoom();
     void TakeZoomSteps();
     // The unzoomed field of view from the settings, read again whenever the profile changed.

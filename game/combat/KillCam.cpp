@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ads/AdsManager.h"
 #include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/KillCamSetting.h"
@@ -32,9 +33,9 @@ float SmoothStep(float u) { return u * u * (3.0f - 2.0f * u); }
 }  // namespace
 
 // Designer fields: view, bullet, tracer, overlay, hiddenWhilePlaying; the slow motion's timing
-// (bulletSpeed 60 m/s, flights of 0.8 to 1.6 s, fallTime 1.1 s, holdTime 0.3 s) and the path
+// (bulletSpeed 50 m/s, flights of 1.6 to 2.4 s, fallTime 1 s, holdTime 0.35 s) and the path
 // (muzzleReach 0.6 m, chaseDistance 0.8 m, stopShort 3.5 m, tracerLength 2.5 m). The longest
-// replay, 3 s, ends before the 4 s completion delay does. Run time: isPlaying, playTime.
+// replay, 3.75 s, ends before the 4 s completion delay does. Run time: isPlaying, playTime.
 void KillCam::Register(TypeBuilder<KillCam>& t) {
     t.StaticField("instance", &KillCam::instance, FieldMode::RunTime);
     t.Field("view", &KillCam::view, FieldMode::Designer);
@@ -63,27 +64,10 @@ void KillCam::OnCreated() { instance = this; }
 // What the game tells it
 // =============================================================================================
 
-void KillCam::NoteShot(const Ray& ray, const RayHitInfo& hit, std::vector<FlightPoint> flight) {
+void KillCam::NoteShot(const BulletFlight& flight, const RayHitInfo& hit) {
     KillCam* cam = instance.Get();
-    if (!cam || !hit.transform) return;
-    cam->lastShot = Shot{ray.origin, ray.direction, hit.point, &hit.transform->GetSceneObject(), Time::FrameCount(), std::move(flight)};
-}
-
-glm::vec3 KillCam::AlongFlight(float s, glm::vec3* heading) const {
-    if (shot.flight.size() < 2) {
-        if (heading) *heading = shot.direction;
-        return muzzle + shot.direction * s;
-    }
-    // Measured along the curve from its start; the muzzle stands flightDistance-wise where the
-    // straight case puts it.
-    const float at = s + (flightDistance.back() - flightLength);
-    std::size_t i = 1;
-    while (i + 1 < shot.flight.size() && flightDistance[i] < at) ++i;
-    const glm::vec3 a = shot.flight[i - 1].point, b = shot.flight[i].point;
-    const float span = flightDistance[i] - flightDistance[i - 1];
-    const glm::vec3 way = span > 1e-5f ? (b - a) / span : shot.direction;
-    if (heading) *heading = way;
-    return a + way * (at - flightDistance[i - 1]);
+    if (!cam || !hit.transform || flight.IsEmpty()) return;
+    cam->lastShot = Shot{flight, &hit.transform->GetSceneObject(), Time::FrameCount()};
 }
 
 void KillCam::NoteLastThugDown(SceneObject* thug) {
@@ -148,20 +132,10 @@ void KillCam::Begin() {
     playTime = 0.0f;
     startFrame = Time::FrameCount();
 
-    // The bullet leaves the muzzle, a little ahead of the eye on the shot's ray (or on its real
-    // flight, which falls and drifts on its way).
-    flightDistance.clear();
-    float reach = std::max(glm::dot(shot.point - shot.origin, shot.direction), 0.0f);
-    if (shot.flight.size() >= 2) {
-        flightDistance.push_back(0.0f);
-        for (std::size_t i = 1; i < shot.flight.size(); ++i)
-            flightDistance.push_back(flightDistance.back() + glm::distance(shot.flight[i - 1].point, shot.flight[i].point));
-        reach = flightDistance.back();
-    }
-    const float fromEye = std::min(muzzleReach, reach * 0.5f);
-    muzzle = shot.origin + shot.direction * fromEye;
-    flightLength = reach - fromEye;
-    if (shot.flight.size() >= 2) muzzle = AlongFlight(0.0f);
+    // The bullet leaves the muzzle, a little ahead of the eye along its flight.
+    const float reach = shot.flight.GetLength();
+    muzzleAt = std::min(muzzleReach, reach * 0.5f);
+    flightLength = reach - muzzleAt;
     flightTime = std::clamp(bulletSpeed > 0.0f ? flightLength / bulletSpeed : longestFlight, shortestFlight,
                             std::max(shortestFlight, longestFlight));
 
@@ -185,6 +159,11 @@ void KillCam::Begin() {
 
     savedAlpha.clear();
     for (const Ref<UiGroup>& group : hiddenWhilePlaying) savedAlpha.push_back(group ? float(group->alpha) : 1.0f);
+    // The banner would sit over the replay's top bar.
+    if (AdsManager* ads = AdsManager::instance.Get()) {
+        ads->HideBannerAd();
+        bannerHidden = true;
+    }
     camera->GetSceneObject().SetShown(true);
     SetShown(overlay, true);
     SetShown(bullet, true);
@@ -192,15 +171,26 @@ void KillCam::Begin() {
     Pose();
 }
 
+glm::vec3 KillCam::Along(float distance) const {
+    const BulletFlight& flight = shot.flight;
+    if (distance >= 0.0f) return flight.PointAlong(distance);
+    return flight.PointAlong(0.0f) + flight.DirectionAlong(0.0f) * distance;
+}
+
 void KillCam::Pose() {
+    const BulletFlight& flight = shot.flight;
     const float flown = flightTime > 0.0f ? std::min(playTime / flightTime, 1.0f) : 1.0f;
-    const float travelled = flightLength * flown;
-    glm::vec3 dir = shot.direction;
-    const glm::vec3 bulletAt = AlongFlight(travelled, &dir);
+    // The flight's own pace, slowed to the replay's length: a bullet that slows down in the air
+    // slows down here too.
+    const float reach = flight.GetLength();
+    const float share = reach > 0.0f ? flight.DistanceAt(flown * flight.GetDuration()) / reach : flown;
+    const float travelled = muzzleAt + flightLength * (flown >= 1.0f ? 1.0f : share);
+    const glm::vec3 bulletAt = flight.PointAlong(travelled);
+    const glm::vec3 dir = flight.DirectionAlong(travelled);
     const bool inFlight = flown < 1.0f;
     // The camera behind the bullet, until it stops short of the thug.
-    const float along = std::clamp(travelled - chaseDistance, -chaseDistance,
-                                   std::max(flightLength - stopShort, -chaseDistance));
+    const float along = std::clamp(travelled - chaseDistance, muzzleAt - chaseDistance,
+                                   std::max(reach - stopShort, muzzleAt - chaseDistance));
 
     if (SceneObject* b = bullet.Get()) {
         b->SetShown(inFlight);
@@ -208,10 +198,11 @@ void KillCam::Pose() {
         b->GetTransform().LookAt(bulletAt + dir);
     }
     if (SceneObject* streak = tracer.Get()) {
-        const float from = std::max({travelled - tracerLength, along + kTracerClearance, 0.0f});
+        const float from = std::max({travelled - tracerLength, along + kTracerClearance, muzzleAt});
         const float length = travelled - from;
+        const glm::vec3 tail = flight.PointAlong(from);
         streak->SetShown(inFlight && length > 0.0f);
-        streak->GetTransform().SetPosition(AlongFlight(from + length * 0.5f));
+        streak->GetTransform().SetPosition(glm::mix(tail, bulletAt, 0.5f));
         streak->GetTransform().LookAt(bulletAt + dir);
         streak->GetTransform().SetLocalScale(glm::vec3(kTracerWidth, kTracerWidth, std::max(length, 1e-3f)));
     }
@@ -222,12 +213,11 @@ void KillCam::Pose() {
     const glm::quat fall = glm::angleAxis(glm::radians(-90.0f * fallen * fallen), glm::vec3(1.0f, 0.0f, 0.0f));
     if (SceneObject* f = figure.Get()) f->GetTransform().SetRotation(victimRotation * fall);
 
-    // Looking ahead along the shot, then down at the thug as it falls.
+    // Looking down the flight just past the bullet, then at the thug as it falls.
     if (Camera* camera = view.Get()) {
-        glm::vec3 heading = dir;
-        const glm::vec3 eye = AlongFlight(along, &heading) + kUp * kCameraLift;
+        const glm::vec3 eye = Along(along) + kUp * kCameraLift;
         const glm::vec3 chest = victimPosition + victimRotation * fall * glm::vec3(0.0f, kChestHeight, 0.0f);
-        const glm::vec3 ahead = eye + heading * std::max(flightLength - along, 1.0f);
+        const glm::vec3 ahead = inFlight ? bulletAt + dir * std::max(reach - travelled, 1.0f) : flight.PointAlong(reach) + dir;
         const glm::vec3 target = glm::mix(ahead, chest, SmoothStep(fallen));
         Transform& t = camera->GetTransform();
         t.SetPosition(eye);
@@ -246,6 +236,10 @@ void KillCam::Finish() {
     SetShown(tracer, false);
     for (std::size_t i = 0; i < hiddenWhilePlaying.size() && i < savedAlpha.size(); ++i)
         if (UiGroup* g = hiddenWhilePlaying[i].Get()) g->alpha = savedAlpha[i];
+    // Back to the play screen, banner and all, for what is left of the completion delay.
+    if (bannerHidden && StillCompleting())
+        if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowBanner();
+    bannerHidden = false;
     if (SceneObject* f = figure.Get()) {
         f->SetShown(false);  // gone from this very frame's picture, not only at its end
         Destroy(f);

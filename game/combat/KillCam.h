@@ -1,19 +1,20 @@
 // The kill cam: when the shot that kills a level's last thug completes the level, the picture
-// follows that bullet in slow motion from the muzzle to the hit point and ends on the thug
-// falling, inside the completion delay. Any key, click, touch or pad button goes back to the
-// rifle's view at once; the "Kill cam" setting turns it off.
+// follows that bullet in slow motion along its flight (the path the shot hands it) from the
+// muzzle to the hit point and ends on the thug falling, inside the completion delay. The play
+// screen and the advert banner are out of the way meanwhile. Any key, click, touch or pad button
+// goes back to the rifle's view at once; the "Kill cam" setting turns it off.
 // It draws through its own camera (a higher view priority than the rig's), so the rig, the game
 // clock and the time scale are never touched: the completion comes exactly when it would without.
 #pragma once
 
 #include "engine/core/WorldSlot.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ray.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RayHitInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiGroup.h"
+#include "game/combat/BulletFlight.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,12 +37,12 @@ public:
     Ref<SceneObject> bullet;                  // drawn in flight
     Ref<SceneObject> tracer;                  // the streak behind the bullet (a unit cube stretched along z)
     Ref<SceneObject> overlay;                 // UI shown while playing (bars, the skip hint)
-    std::vector<Ref<UiGroup>> hiddenWhilePlaying;  // UI faded out meanwhile (the scope overlay)
-    float bulletSpeed = 60.0f;     // metres per game second: the slow motion
-    float shortestFlight = 0.8f;   // game seconds, however close the thug stood
-    float longestFlight = 1.6f;    // game seconds, however far
-    float fallTime = 1.1f;         // the thug falling, after the bullet arrives
-    float holdTime = 0.3f;         // on the fallen thug before the view goes back
+    std::vector<Ref<UiGroup>> hiddenWhilePlaying;  // UI faded out meanwhile (the play screen)
+    float bulletSpeed = 50.0f;     // metres per game second: the slow motion
+    float shortestFlight = 1.6f;   // game seconds, however close the thug stood
+    float longestFlight = 2.4f;    // game seconds, however far
+    float fallTime = 1.0f;         // the thug falling, after the bullet arrives
+    float holdTime = 0.35f;        // on the fallen thug before the view goes back
     float muzzleReach = 0.6f;      // metres from the eye to the muzzle, along the shot
     float chaseDistance = 0.8f;    // the camera this far behind the bullet
     float stopShort = 3.5f;        // the camera stops this far before the hit point
@@ -51,23 +52,24 @@ public:
     bool isPlaying = false;
     float playTime = 0.0f;  // game seconds since it began
 
-    // A point of a bullet's real flight: where it was `time` seconds after leaving the muzzle.
-    struct FlightPoint {
-        float time = 0.0f;
-        glm::vec3 point{0.0f};
-    };
-    // The firing components call this with the ray of each shot that struck a hit zone, before
-    // the zone deals its damage; a flying bullet ("Marksman" ballistics) hands its flight from
-    // the muzzle to the hit point too, and the replay follows that curve instead of the ray.
-    static void NoteShot(const Ray& ray, const RayHitInfo& hit, std::vector<FlightPoint> flight = {});
+    // The firing components call this with the flight of each shot that struck a hit zone (from
+    // where it left to the hit point), before the zone deals its damage.
+    static void NoteShot(const BulletFlight& flight, const RayHitInfo& hit);
     // The rifle calls this when its shot killed `thug` and left no thug alive.
     static void NoteLastThugDown(SceneObject* thug);
 
     // Back to the rifle's view at once.
     void Skip();
     bool IsPlaying() const { return isPlaying; }
-    // How long the whole replay lasts once begun (game seconds).
+    // The loaded scene's kill cam is playing: the rifle takes no input meanwhile.
+    static bool IsAnyPlaying() {
+        const KillCam* cam = instance.Get();
+        return cam && cam->isPlaying;
+    }
+    // How long the whole replay lasts once begun, and the part of it that follows the bullet
+    // (game seconds).
     float GetDuration() const { return flightTime + fallTime + holdTime; }
+    float GetFlightTime() const { return flightTime; }
 
     void OnCreated() override;
     // Begins, advances, skips and ends after every component's frame, so the picture drawn is
@@ -77,21 +79,17 @@ public:
 
 private:
     struct Shot {
-        glm::vec3 origin{0.0f};
-        glm::vec3 direction{0.0f, 0.0f, 1.0f};
-        glm::vec3 point{0.0f};
+        BulletFlight flight;
         Ref<SceneObject> struck;
         std::int64_t frame = -1;
-        std::vector<FlightPoint> flight;  // empty: the straight ray
     };
-    // The point `s` metres along the bullet's way from the muzzle (before it for a negative s),
-    // and the way it heads there.
-    glm::vec3 AlongFlight(float s, glm::vec3* heading = nullptr) const;
     void OnLastThugDown(SceneObject& thug);
     void Begin();
     void Pose();
     void Finish();
     bool StillCompleting() const;
+    // The point `distance` metres along the flight, continued straight back before its start.
+    glm::vec3 Along(float distance) const;
     SceneObject* CopyFigure(const SceneObject& from, SceneObject* parent) const;
 
     std::optional<Shot> lastShot;
@@ -102,9 +100,8 @@ private:
 
     // The replay's path and figure.
     Shot shot;
-    glm::vec3 muzzle{0.0f};
-    float flightLength = 0.0f;
-    std::vector<float> flightDistance;  // metres from the first flight point to each one
+    float muzzleAt = 0.0f;      // metres along the flight where the bullet is first seen
+    float flightLength = 0.0f;  // metres along the flight from there to the hit
     float flightTime = 0.0f;
     glm::vec3 victimPosition{0.0f};
     glm::quat victimRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -112,6 +109,7 @@ private:
     Ref<SceneObject> deadBody;  // the dead body, hidden until the figure has fallen
     bool deadBodyWasShown = false;
     std::vector<float> savedAlpha;
+    bool bannerHidden = false;
 };
 
 }  // namespace cw

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/combat/BulletFlight.h"
+#include "game/combat/FlyingBullet.h"
 #include "game/combat/ShotRay.h"
 #include "game/profile/BallisticsSetting.h"
 
@@ -15,7 +15,7 @@ Coroutine RunShotCycle(ShotGear gear, Camera* camera, glm::vec2 viewportPoint) {
     // leaves now and lands when its flight reaches something.
     if (camera) {
         const Ray ray = camera->RayThroughViewport(glm::vec3(viewportPoint, 0.0f));
-        if (BallisticsSetting::IsMarksman()) BulletFlight::Fire(ray);
+        if (BallisticsSetting::IsMarksman()) FlyingBullet::Fire(ray);
         else FireShotRay(ray);
     }
     if (gear.shootClip) AudioSource::PlayAt(gear.shootClip, gear.owner.GetPosition());

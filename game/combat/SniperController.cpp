@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/Hit_Body.h"
 #include "game/combat/ShotCycle.h"
+#include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -110,25 +111,26 @@ void SniperController::OnFrame() {
     // The rail scope holds the pointer while the level is played, as the walking rig does.
     const GameStateManager* level = GameStateManager::instance.Get();
     Input::WantPointerHeld(level && level->IsPlaying());
-    straffe = Input::Axis("Mouse X") * SlidePerUnit();
+    const bool aiming = GameStateManager::InputReachesRifle() && !KillCam::IsAnyPlaying();
+    straffe = aiming ? Input::Axis("Mouse X") * SlidePerUnit() : 0.0f;
     _transform->Translate(glm::vec3(straffe, 0.0f, 0.0f), Space::Self);
     glm::vec3 p = _transform->GetPosition();
     p.x = std::clamp(p.x, std::min(minX, maxX), std::max(minX, maxX));
     _transform->SetPosition(p);
 
     // A smoothing below 1 would overshoot; Lerp's clamp keeps it a plain follow then.
-    smoothV.x = Lerp(smoothV.x, Input::Axis("Mouse Y") * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
+    smoothV.x = Lerp(smoothV.x, (aiming ? Input::Axis("Mouse Y") : 0.0f) * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
     mouseLook += smoothV;
     mouseLook.x = std::clamp(mouseLook.x, std::min(upY, downY), std::max(upY, downY));
     glm::quat look = glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0));
     if (BallisticsSetting::IsMarksman()) {
         // A scope held by hand sways; Shift (the run button) or the pad's left shoulder holds the breath.
-        sway.Advance(Time::DeltaTime(), Input::Held("Run") || Input::Held("ZoomStepOut"));
+        sway.Advance(Time::DeltaTime(), aiming && (Input::Held("Run") || Input::Held("ZoomStepOut")));
         look = look * sway.Rotation();
     }
     _transform->SetLocalRotation(look);
 
-    if (Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
+    if (aiming && Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
 }
 
 void SniperController::OnTurnedFromOutside() {

@@ -226,6 +226,22 @@ void GameStateManager::HoldPointerWhilePlaying() {
 
 bool GameStateManager::IsPlaying() const { return isGameRunning && timeCheck && runOutcome == RunOutcome::None; }
 
+bool GameStateManager::IsPlayScreenOnTop() const {
+    if (!gameplayScreen || !gameplayScreen->IsActiveInScene()) return false;
+    const Ref<SceneObject>* above[] = {&gameObjectiveScreen, &gamePauseScreen, &levelCompletedScreen, &levelFailScreen,
+                                       &gameRateScreen,      &skipLevel,       &doubleReward,         &viewAdMenu,
+                                       &loading};
+    for (const Ref<SceneObject>* screen : above)
+        if (*screen && (*screen)->IsActiveInScene()) return false;
+    const InfoDialoge* dialog = infoDialoge.Get();
+    return !(dialog && dialog->infoDialogeMenu && dialog->infoDialogeMenu->IsActiveInScene());
+}
+
+bool GameStateManager::InputReachesRifle() {
+    const GameStateManager* level = instance.Get();
+    return !level || level->IsPlayScreenOnTop();
+}
+
 
 // On the desktop, the pause key (Escape, or a gamepad's menu button, unless rebound) pauses play
 // and, on the pause screen, resumes it. Only in the playing and paused states: the briefing and

@@ -124,6 +124,13 @@ public:
     // The player is playing: confirmed, not paused, and no outcome reported yet. Only then are
     // Space, the arrows and W A S D the game's alone, and only then does losing the window pause.
     bool IsPlaying() const;
+    // Whether the player's input reaches the rifle (look, walk, fire, zoom): only while the play
+    // screen is on top, never through a screen above it (briefing, pause, end screens, the
+    // dialogs over them). With no level controller in the scene (a bare rig) it always does.
+    static bool InputReachesRifle();
+    // The play screen is shown with no screen of the level over it (briefing, pause, end
+    // screens, rating prompt, offers, advert countdown, loading, information dialog).
+    bool IsPlayScreenOnTop() const;
 
     // Stops the countdown and shows the completion or failure screen `time` seconds of game
     // time from now. Virtual, so a level's people can be checked without its screens.

@@ -13,6 +13,7 @@ struct ShotResult {
     bool hit = false;         // it struck a person's hit zone
     bool head = false;        // ... the head zone
     bool killedThug = false;  // ... and that thug died of it
+    float range = 0.0f;       // metres from the muzzle's ray to what it struck (0 for a miss)
 };
 
 class RunWitness {

@@ -1,5 +1,6 @@
 #include "game/outcome/RunRecord.h"
 
+#include "engine/core/Time.h"
 #include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelProgress.h"
@@ -31,13 +32,19 @@ FailureCause::Kind CauseOf(const Harm& harm) {
 
 }  // namespace
 
-// No designer fields. Run time: shots, hits, headshots, kills (0), saved (false).
+// No designer fields. Run time: shots, hits, headshots, kills (0), killRange, playSeconds (0),
+// score (-1), stars (0), newBest, saved (false).
 void RunRecord::Register(TypeBuilder<RunRecord>& t) {
     t.StaticField("instance", &RunRecord::instance, FieldMode::RunTime);
     t.Field("shots", &RunRecord::shots, FieldMode::RunTime);
     t.Field("hits", &RunRecord::hits, FieldMode::RunTime);
     t.Field("headshots", &RunRecord::headshots, FieldMode::RunTime);
     t.Field("kills", &RunRecord::kills, FieldMode::RunTime);
+    t.Field("killRange", &RunRecord::killRange, FieldMode::RunTime);
+    t.Field("playSeconds", &RunRecord::playSeconds, FieldMode::RunTime);
+    t.Field("score", &RunRecord::score, FieldMode::RunTime);
+    t.Field("stars", &RunRecord::stars, FieldMode::RunTime);
+    t.Field("newBest", &RunRecord::newBest, FieldMode::RunTime);
     t.Field("saved", &RunRecord::saved, FieldMode::RunTime);
     t.Handler("SaveFigures", &RunRecord::SaveFigures);
     t.Handler("NoteLevelCompleted", &RunRecord::NoteLevelCompleted);
@@ -47,6 +54,10 @@ CW_REGISTER_TYPE(RunRecord)
 void RunRecord::OnCreated() {
     instance = this;
     BecomeCurrent(*this);
+}
+
+void RunRecord::OnFrame() {
+    if (GameStateManager::isGameRunning && CurrentOutcome() == Outcome::None) playSeconds += Time::DeltaTime();
 }
 
 void RunRecord::OnDestroyed() {
@@ -64,7 +75,9 @@ void RunRecord::NoteShot(const ShotResult& shot) {
     if (!shot.hit) return;
     ++record->hits;
     if (shot.head) ++record->headshots;
-    if (shot.killedThug) ++record->kills;
+    if (!shot.killedThug) return;
+    ++record->kills;
+    record->killRange += shot.range;
 }
 
 void RunRecord::NoteCitizenDeath(SceneObject* person) {

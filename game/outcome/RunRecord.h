@@ -25,6 +25,15 @@ public:
     int hits = 0;
     int headshots = 0;
     int kills = 0;
+    // Run time: metres of the killing shots' ranges, added up; game seconds of play (from the
+    // briefing's OK, not counting pauses) until the outcome.
+    float killRange = 0.0f;
+    float playSeconds = 0.0f;
+    // Run time: the completion's score and stars (-1 and 0 until the completion screen counts
+    // them), and whether they became the level's best.
+    int score = -1;
+    int stars = 0;
+    bool newBest = false;
     // Run time: the figures have gone into the lifetime totals.
     bool saved = false;
 
@@ -48,6 +57,7 @@ public:
     void WitnessCitizenDeath(SceneObject* person) override { NoteCitizenDeath(person); }
 
     void OnCreated() override;
+    void OnFrame() override;
     // A run left before its outcome (retry or menu from the pause screen) still counts.
     void OnDestroyed() override;
 

@@ -2,8 +2,8 @@
 
 from scene_objects import comp, obj
 from menu_screens.widgets import (
-    BLUE, CLICK, GEAR, GREEN, GREY, INFO, LEVELS, LEVEL_CASH, LOADING, MAIN, ORANGE, PALE, TOP_BAR, WHITE, at,
-    button, from_bottom, hide, image, label, on_levels, screen_background, show, stretch, title)
+    BLUE, CLICK, GEAR, GOLD, GREEN, GREY, INFO, LEVELS, LEVEL_CASH, LOADING, MAIN, ORANGE, PALE, PURPLE, TOP_BAR,
+    WHITE, at, button, call, from_bottom, hide, image, label, on_levels, screen_background, show, stretch, title)
 
 
 STORY_ONE = 30
@@ -31,8 +31,26 @@ def level_button(n, x, y, numbered_first, story):
     # Clear of the padlock at either side, so a larger text size cannot push the number under it.
     number = label("Number", stretch(30, 0, 30, 0), str(n) if not numbered_first else "", 28, WHITE, bold=True)
     kids = [number, lock_icon(n, story)] if numbered_first else [lock_icon(n, story), number]
+    if story < 3:
+        # The level's best score and stars, under the number (BestRunsPanel fills it); an open
+        # level's lock, which says there what opens it, is hidden.
+        kids.append(label("Best", at(0, -24, 96, 20), "", 13, GOLD))
     return obj("Level%d" % n, [at(x, y, 100, 70), image(BLUE if story < 3 else GREY, "rounded"),
                                comp("Button", onPress=[on_levels("LoadLevel", n)])], kids)
+
+
+def watch_best_run(story):
+    """Plays the best run of the story's latest level that has one, in the window."""
+    return button("WatchBestRun", at(0, -238, 320, 36), "", [call(LEVELS, "BestRunsPanel", "WatchBestRun", story)],
+                  PURPLE, children=[label("Label", stretch(8, 2, 8, 2), "", 16, WHITE, bold=True)], active=False)
+
+
+def best_runs_panel(one, two):
+    grids = {1: LEVELS + "/LevelsChap1/WatchBestRun", 2: LEVELS + "/LevelsChap2/WatchBestRun"}
+    return comp("BestRunsPanel", levelsOfStoryOne=one, levelsOfStoryTwo=two,
+                watchButtonOne=grids[1] + "#Button", watchTextOne=grids[1] + "/Label#Text",
+                watchButtonTwo=grids[2] + "#Button", watchTextTwo=grids[2] + "/Label#Text",
+                infoDialoge=INFO + "#InfoDialoge", buttonAudioSource=CLICK)
 
 
 def grid_positions(count, columns, top, pitch_x=116, pitch_y=82):
@@ -58,11 +76,14 @@ def story_tabs(current):
 
 
 def grid(name, story, count, columns, numbered_first, note=None):
-    positions, _ = grid_positions(count, columns, 130)
+    # Rows close enough to leave the watch button room under the fifth.
+    positions, _ = grid_positions(count, columns, 130, pitch_y=78)
     buttons = [level_button(i + 1, x, y, numbered_first, story) for i, (x, y) in enumerate(positions)]
     back = button("BackButton", from_bottom(-270, -290, 200, 60), "Back",
                   [hide(LEVELS + "/" + name), show(LEVELS + "/DifficultyScreen")], GREY, cancel=True)
     kids = story_tabs(story) + [obj("Buttons", [stretch()], buttons), back]
+    if story < 3:
+        kids.append(watch_best_run(story))
     if note:
         kids.append(label("Note", at(0, -130, 700, 40), note, 22, PALE))
     return obj(name, [stretch()], kids, active=False)
@@ -98,7 +119,7 @@ def level_select():
                   buttonAudioSource=CLICK, storySceneName_One="StoryOne_Levels", storySceneName_Two="StoryTwo_Levels",
                   Loading=LOADING, loadingRadial=LOADING + "/Radial#Image", loadingText=LOADING + "/Progress#Text",
                   infoDialoge=INFO + "#InfoDialoge")
-    return obj("LevelSelection", [stretch(), comp("LevelSelect", **fields)], [
+    return obj("LevelSelection", [stretch(), comp("LevelSelect", **fields), best_runs_panel(one, two)], [
         screen_background(),
         title("Select Level"),
         difficulty_screen(),

@@ -2,15 +2,18 @@
 // puts it (drop and drift), meets a mover where he is when it arrives, is stopped by cover, and
 // leaves both rifles in the level's wind; the hand's sway and the held breath run on the game
 // clock; the setting itself and its row.
-#include "game/combat/BulletFlight.h"
+#include "game/combat/FlyingBullet.h"
 #include "game/combat/BulletPath.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/ScopeCraft.h"
 #include "game/combat/ScopeSway.h"
+#include "game/combat/ShotRay.h"
 #include "game/combat/SniperController.h"
+#include "game/level/DamageManager.h"
 #include "game/level/GameData.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/GunTable.h"
+#include "game/level/RunWitness.h"
 #include "game/menus/BallisticsSwitch.h"
 #include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -51,6 +54,17 @@ public:
 };
 CW_REGISTER_TYPE(SteadyMover)
 
+// Keeps what each shot did, as the run's account would.
+class ShotWitness : public Component, public RunWitness {
+public:
+    static void Register(TypeBuilder<ShotWitness>&) {}
+    std::vector<ShotResult> shots;
+    void OnCreated() override { BecomeCurrent(*this); }
+    void WitnessShot(const ShotResult& shot) override { shots.push_back(shot); }
+    void WitnessCitizenDeath(SceneObject*) override {}
+};
+CW_REGISTER_TYPE(ShotWitness)
+
 class BallisticsTest : public RifleRangeTest {
 protected:
     // A wall of `width` metres square across +z at `range`, its near face at that range.
@@ -69,7 +83,7 @@ protected:
         return path;
     }
     // Steps until `bullet` has landed (or a few seconds have gone).
-    void UntilLanded(const Ref<BulletFlight>& bullet) {
+    void UntilLanded(const Ref<FlyingBullet>& bullet) {
         for (int i = 0; i < 600 && bullet && !bullet->landed; ++i) Frames(1);
     }
     // The level controller as the ballistics read it: the announced wind and a spawn marker
@@ -80,6 +94,8 @@ protected:
         GameStateManager* level = holder->AddComponent<GameStateManager>();
         level->windSpeed = windKmh;
         level->playerInsPoint = W().CreateObject("Spawn");
+        // The play screen on top, so the rifle takes input.
+        level->gameplayScreen = W().CreateObject("GameplayScreen");
         GameStateManager::instance = level;
     }
 };
@@ -102,7 +118,7 @@ class BulletLanding : public BallisticsTest, public ::testing::WithParamInterfac
 TEST_P(BulletLanding, StrikesWhereTheClosedFormPutsIt) {
     const FlightCase c = GetParam();
     SceneObject* wall = Wall(c.range);
-    const Ref<BulletFlight> bullet = BulletFlight::Launch(Level(c.speed, c.wind, {0.0f, 5.0f, 0.0f}));
+    const Ref<FlyingBullet> bullet = FlyingBullet::Launch(Level(c.speed, c.wind, {0.0f, 5.0f, 0.0f}));
     UntilLanded(bullet);
     const auto& hits = wall->GetComponent<RecordingZone>()->hits;
     ASSERT_EQ(hits.size(), 1u);
@@ -168,7 +184,7 @@ TEST_F(BallisticsTest, AMoverIsMetWhereHeIsWhenTheBulletArrives) {
         BulletPath path = Level(800.0f, 0.0f);
         const glm::vec3 aim = man->GetTransform().GetPosition() + glm::vec3(c.lead ? 10.0f * e.time : 0.0f, e.drop, 0.0f);
         path.velocity = glm::normalize(aim) * 800.0f;
-        const Ref<BulletFlight> bullet = BulletFlight::Launch(path);
+        const Ref<FlyingBullet> bullet = FlyingBullet::Launch(path);
         UntilLanded(bullet);
         EXPECT_EQ(zone->hits.size(), c.hits ? 1u : 0u);
         EXPECT_EQ(backstop->GetComponent<RecordingZone>()->hits.size(), c.hits ? 0u : 1u);
@@ -188,16 +204,31 @@ TEST_F(BallisticsTest, ABulletIsStoppedByCover) {
     SceneObject* cover = W().CreateObject("Cover");
     cover->GetTransform().SetPosition({0.0f, 0.0f, 60.0f});
     cover->AddComponent<BoxCollider>()->size = {2.0f, 2.0f, 0.3f};
-    const Ref<BulletFlight> bullet = BulletFlight::Launch(Level(900.0f, 30.0f));
+    const Ref<FlyingBullet> bullet = FlyingBullet::Launch(Level(900.0f, 30.0f));
     UntilLanded(bullet);
     Frames(2);
     EXPECT_TRUE(target->GetComponent<RecordingZone>()->hits.empty());
     EXPECT_FALSE(bullet) << "a landed bullet's object goes";
 }
 
+// A shot's range runs from the muzzle to what it struck, the bullet's as the ray's, not from
+// where the bullet's last step began.
+TEST_F(BallisticsTest, AFlyingBulletsRangeRunsFromTheMuzzleAsTheRaysDoes) {
+    SceneObject* wall = Wall(100.0f);
+    wall->GetComponent<RecordingZone>()->damageManage = wall->AddComponent<DamageManager>();
+    const auto& shots = W().CreateObject("Account")->AddComponent<ShotWitness>()->shots;
+    FireShotRay(Ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}});
+    UntilLanded(FlyingBullet::Launch(Level(800.0f, 0.0f)));
+    ASSERT_EQ(shots.size(), 2u);
+    for (const ShotResult& shot : shots) {
+        EXPECT_TRUE(shot.hit);
+        EXPECT_NEAR(shot.range, 100.0f, 0.1f);
+    }
+}
+
 // A bullet that meets nothing flies its longest flight and is gone.
 TEST_F(BallisticsTest, ABulletIntoTheSkyIsSpentAfterItsLongestFlight) {
-    const Ref<BulletFlight> bullet = BulletFlight::Launch(Level(800.0f, 0.0f));
+    const Ref<FlyingBullet> bullet = FlyingBullet::Launch(Level(800.0f, 0.0f));
     Play(bullet->longestFlight - 0.1);
     ASSERT_TRUE(bullet);
     Play(0.2);
@@ -464,6 +495,47 @@ TEST_F(BallisticsTest, ThePadsShouldersUnderMarksmanBreatheAndStepRound) {
     input->Hold(ScriptedInput{.buttons = {"ZoomStepOut"}}, 30);
     Frames(20);
     EXPECT_EQ(rig->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the left shoulder holds the breath";
+}
+
+// Shift and the pad's left shoulder hold the breath only while the rifle takes input: with a
+// screen above the play screen (the pause screen here) neither rifle's breath is held.
+TEST_F(BallisticsTest, NeitherRifleHoldsTheBreathWhileAScreenIsAbovePlay) {
+    Floor();
+    LevelWithWind(0.0f);
+    SceneObject* pause = W().CreateObject("PauseScreen");
+    pause->SetShown(false);
+    GameStateManager::instance.Get()->gamePauseScreen = pause;
+    BallisticsSetting::SetMode(1);
+
+    SceneObject* rigObject = W().CreateObject("Rig");
+    rigObject->AddComponent<CharacterController>()->center = {0.0f, 0.9f, 0.0f};
+    SceneObject* eye = W().CreateObject("Eye", rigObject);
+    eye->GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    eye->AddComponent<Camera>();
+    FirstPersonController* rig = rigObject->AddComponent<FirstPersonController>();
+    SceneObject* railObject = W().CreateObject("RailScope");
+    railObject->GetTransform().SetPosition({3.0f, 1.6f, 0.0f});
+    railObject->AddComponent<Camera>();
+    SniperController* rail = railObject->AddComponent<SniperController>();
+    Frames(2);
+    Press("Zoom");
+    ASSERT_TRUE(rig->zoomToggle);
+
+    for (const char* button : {"Run", "ZoomStepOut"}) {
+        SCOPED_TRACE(button);
+        pause->SetShown(true);
+        input->Hold(ScriptedInput{.buttons = {button}}, 60);
+        Frames(60);
+        EXPECT_NE(rig->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the walking rig";
+        EXPECT_NE(rail->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the rail scope";
+        pause->SetShown(false);
+        ASSERT_TRUE(rig->zoomToggle);
+        input->Hold(ScriptedInput{.buttons = {button}}, 20);
+        Frames(20);
+        EXPECT_EQ(rig->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the walking rig";
+        EXPECT_EQ(rail->GetSway().GetBreath(), ScopeSway::Breath::Held) << "the rail scope";
+        Frames(2);  // let go
+    }
 }
 
 // =============================================================================================

@@ -13,14 +13,17 @@
 #include "game/level/DamageManager.h"
 #include "game/combat/BulletFlight.h"
 #include "game/combat/FirstPersonController.h"
+#include "game/combat/FlyingBullet.h"
 #include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/BallisticsSetting.h"
 #include "game/profile/KillCamSetting.h"
+#include "engine/ui/UiGroup.h"
 #include "tests/support/TempAssets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -202,7 +205,7 @@ TEST_F(KillCamTest, UnderMarksmanTheBulletFollowsItsRealFlightDropAndAll) {
     Step(R"({"aim": "Level 1/Thug1/Body/Neck/Head"})");
     Step(R"({"input": {"buttons": ["Run"]}, "frames": 2})");
     Step(R"({"input": {"buttons": ["Run", "Fire1"]}, "frames": 1})");
-    BulletFlight* flying = World::Current().FindFirst<BulletFlight>();
+    FlyingBullet* flying = World::Current().FindFirst<FlyingBullet>();
     ASSERT_NE(flying, nullptr) << "a bullet in flight";
     const BulletPath path = flying->path;
     EXPECT_FALSE(Cam().IsPlaying()) << "nothing is struck before the bullet gets there";
@@ -238,6 +241,92 @@ TEST_F(KillCamTest, UnderMarksmanTheBulletFollowsItsRealFlightDropAndAll) {
     }
     EXPECT_GT(frames, 40) << "slow motion still";
     EXPECT_GT(fallen, 0.02f) << "by the end it has fallen visibly below the line it left on";
+}
+
+// Story one's level 1 has its thug close by, level 6 far off: however far, the replay follows the
+// bullet for 1.5 to 3 s, the thug's fall ends it, and all of it is over within the 4 s before the
+// completion screen. Meanwhile the play screen is faded out (scope, controls, lines and all).
+TEST_F(KillCamTest, ItFollowsTheBulletForOneAndAHalfToThreeSecondsThenTheFallWithThePlayScreenHidden) {
+    const struct {
+        int level;
+        const char* thug;
+    } rows[] = {{1, "Level 1/Thug1"}, {6, "Level 6/Thug1"}};
+    float shortest = 1e9f, longest = 0.0f;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.thug);
+        StartLevel(row.level, true);
+        UiGroup* play = World::Current().Find("Canvas/GameplayScreen")->GetComponent<UiGroup>();
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(Shoot(row.thug));
+        ASSERT_TRUE(Cam().IsPlaying());
+        const float flight = Cam().GetFlightTime();
+        EXPECT_GE(flight, 1.5f);
+        EXPECT_LE(flight, 3.0f);
+        shortest = std::min(shortest, flight);
+        longest = std::max(longest, flight);
+
+        const SceneObject* figure = World::Current().Find("KillCamFigure");
+        ASSERT_NE(figure, nullptr);
+        const glm::vec3 upright = figure->GetTransform().Up();
+        double played = 0.0;
+        bool fellWhilePlaying = false;
+        while (Cam().IsPlaying() && played < 5.0) {
+            EXPECT_EQ(float(play->alpha), 0.0f) << "the play screen shows over the replay at " << played << " s";
+            EXPECT_FALSE(CompletionShown());
+            if (played > flight) fellWhilePlaying = fellWhilePlaying || glm::dot(figure->GetTransform().Up(), upright) < 0.2f;
+            Frame();
+            played += kStep;
+        }
+        EXPECT_GT(played, flight + 0.5) << "no fall after the flight";
+        EXPECT_LT(Time::GameTime() - deathTime, kCompletionDelay) << "it ran into the completion screen";
+        EXPECT_TRUE(fellWhilePlaying) << "the thug had not fallen by the end";
+        EXPECT_EQ(float(play->alpha), 1.0f) << "the play screen is back for the rest of the delay";
+    }
+    EXPECT_GT(longest, shortest) << "a farther thug makes a longer flight";
+}
+
+// The flight is what the shot hands over: a curved one (a bullet that rises and drops on its way,
+// as a long shot's does) is followed along its curve, not along the straight line of the aim.
+TEST_F(KillCamTest, ACurvedFlightHandedOverIsTheOneTheBulletFollows) {
+    StartLevel(1, true);
+    SceneObject* thug = World::Current().Find("Level 1/Thug1");
+    Transform& head = World::Current().Find("Level 1/Thug1/Body/Neck/Head")->GetTransform();
+    const glm::vec3 from = Camera::Primary()->GetTransform().GetPosition();
+    const glm::vec3 to = head.GetPosition();
+    BulletFlight flight;
+    constexpr int kPoints = 21;
+    constexpr float kRise = 1.5f;  // metres above the straight line at the middle
+    for (int i = 0; i < kPoints; ++i) {
+        const float u = float(i) / float(kPoints - 1);
+        flight.points.push_back({u * 0.1f, glm::mix(from, to, u) + glm::vec3(0.0f, kRise * 4.0f * u * (1.0f - u), 0.0f)});
+    }
+    // As the rifle does in the frame of a killing shot: the flight, the hit, then the death.
+    RayHitInfo hit;
+    hit.point = to;
+    hit.transform = &head;
+    KillCam::NoteShot(flight, hit);
+    thug->GetComponent<DamageManager>()->ApplyDamage(1000, 0);
+    KillCam::NoteLastThugDown(thug);
+    Frame();
+    ASSERT_TRUE(Cam().IsPlaying());
+
+    SceneObject* bullet = Cam().bullet.Get();
+    // How far a point lies from a segment.
+    const auto offSegment = [](const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+        const float u = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        return glm::length(p - glm::mix(a, b, u));
+    };
+    float highest = 0.0f;
+    for (int frames = 0; bullet->IsActiveInScene() && frames < 300; ++frames) {
+        const glm::vec3 at = bullet->GetTransform().GetPosition();
+        float offCurve = 1e9f;
+        for (std::size_t i = 1; i < flight.points.size(); ++i)
+            offCurve = std::min(offCurve, offSegment(at, flight.points[i - 1].position, flight.points[i].position));
+        EXPECT_LT(offCurve, 1e-3f) << "off the curve, frame " << frames;
+        highest = std::max(highest, offSegment(at, from, to));
+        Frame();
+    }
+    EXPECT_GT(highest, kRise * 0.8f) << "the bullet kept to the straight line";
 }
 
 // =============================================================================================

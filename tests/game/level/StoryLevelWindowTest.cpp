@@ -17,6 +17,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -24,6 +25,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/services/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
+#include "game/combat/FirstPersonController.h"
+#include "game/combat/KillCam.h"
+#include "game/level/DamageManager.h"
+#include "game/level/LevelProgress.h"
 #include "game/level/GameStateManager.h"
 #include "game/profile/AimSettings.h"
 #include "game/profile/PlayerPrefsManager.h"
@@ -62,6 +67,8 @@ constexpr const char* kPauseScreen = "Canvas/PauseScreen";
 constexpr const char* kResumeButton = "Canvas/PauseScreen/Panel/ResumeButton";
 constexpr const char* kFireButton = "Canvas/GameplayScreen/FireButton";
 constexpr const char* kZoomButton = "Canvas/GameplayScreen/ZoomButton";
+constexpr const char* kSoundToggle = "Canvas/GameplayScreen/SoundToggle";
+constexpr const char* kMusicToggle = "Canvas/GameplayScreen/MusicToggle";
 
 // =============================================================================================
 // Pixels
@@ -256,6 +263,51 @@ protected:
             Push(e);
             loop->Step(kStep);
         }
+    }
+    // A finger on the window at a drawing point (SDL gives touches in 0..1 of the window).
+    void Finger(Uint32 type, glm::vec2 drawing) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = drawing.x / float(Screen::GetWidth());
+        e.tfinger.y = 1.0f - drawing.y / float(Screen::GetHeight());
+        Push(e);
+    }
+    // The left mouse button goes down at a drawing point, moves by `by` drawing points in ten
+    // moves, a frame each, and comes up (each part its own step, so a screen may open between).
+    glm::ivec2 MouseDown(glm::vec2 at) {
+        const auto events = test::LeftClickEvents(*window, at);
+        Push(events[0]);
+        loop->Step(kStep);
+        return {events[0].button.x, events[0].button.y};
+    }
+    glm::ivec2 MouseMoves(glm::ivec2 from, glm::vec2 by) {
+        for (int i = 0; i < 10; ++i) {
+            SDL_Event move{};
+            move.type = SDL_MOUSEMOTION;
+            move.motion.windowID = window->GetId();
+            move.motion.state = SDL_BUTTON_LMASK;
+            move.motion.xrel = int(by.x / 10.0f);
+            move.motion.yrel = -int(by.y / 10.0f);
+            from += glm::ivec2(move.motion.xrel, move.motion.yrel);
+            move.motion.x = from.x;
+            move.motion.y = from.y;
+            Push(move);
+            loop->Step(kStep);
+        }
+        return from;
+    }
+    void MouseUp(glm::ivec2 at) {
+        SDL_Event up{};
+        up.type = SDL_MOUSEBUTTONUP;
+        up.button.windowID = window->GetId();
+        up.button.button = SDL_BUTTON_LEFT;
+        up.button.state = SDL_RELEASED;
+        up.button.x = at.x;
+        up.button.y = at.y;
+        Push(up);
+        loop->Step(kStep);
     }
     void ConfirmBriefing() {
         ASSERT_TRUE(Shown(kOkButton)) << "the level opens with its briefing";
@@ -524,6 +576,158 @@ TEST_F(StoryLevelWindowTest, EscapePausesPlayAndResumesItButNotTheBriefing) {
     EXPECT_EQ(Time::GetTimeScale(), 1.0f) << "Escape on the pause screen must resume the game";
     EXPECT_FALSE(Shown(kPauseScreen));
     EXPECT_TRUE(GameStateManager::isGameRunning);
+}
+
+// =============================================================================================
+// Touch controls, and the screens above play
+// =============================================================================================
+
+// FIRE, ZOOM and the two sound switches are for a touch player: a finger brings them at once;
+// a few seconds of mouse or keys without a touch put them away. The pause button stays.
+TEST_F(StoryLevelWindowTest, TheTouchControlsShowWhileTouchIsUsedAndHideAfterAFewSecondsOfOtherInput) {
+    ConfirmBriefing();  // by mouse, a second ago
+    if (HasFatalFailure()) return;
+    const auto expectShown = [&](bool shown, const char* when) {
+        for (const char* control : {kFireButton, kZoomButton, kSoundToggle, kMusicToggle})
+            EXPECT_EQ(Shown(control), shown) << control << " " << when;
+        EXPECT_TRUE(Shown(kPauseButton)) << when;
+    };
+    expectShown(true, "as play begins");
+    RunFor(2.5);
+    expectShown(false, "3.5 s after the mouse's click on OK");
+
+    // A finger's drag over the view, and they are back in that frame.
+    const glm::vec2 at = OpenView().Center();
+    Finger(SDL_FINGERDOWN, at);
+    loop->Step(kStep);
+    expectShown(true, "at the touch");
+    Finger(SDL_FINGERMOTION, at + glm::vec2(30.0f, 0.0f));
+    Finger(SDL_FINGERUP, at + glm::vec2(30.0f, 0.0f));
+    RunFor(4.0);
+    expectShown(true, "with nothing else used since the touch");
+
+    // Then the keyboard: they stay a few seconds, then go.
+    Tap(SDL_SCANCODE_Q, SDLK_q);
+    RunFor(2.0);
+    expectShown(true, "2 s after a key");
+    Tap(SDL_SCANCODE_Q, SDLK_q);
+    RunFor(1.5);
+    expectShown(false, "3.5 s of keys");
+}
+
+// A drag, the walk keys, the fire key and a pad's look stick on a screen over the play screen
+// reach neither the rifle behind it (it neither turns, walks nor fires) nor the screen's focus:
+// its main button keeps it, so Return still presses it.
+TEST_F(StoryLevelWindowTest, InputOnAScreenAbovePlayNeverReachesTheRifleNorTakesTheFocusOffItsMainButton) {
+    const struct {
+        const char* screen;
+        void (GameStateManager::*open)();
+        const char* mainButton;
+    } rows[] = {
+        {"pause", &GameStateManager::PauseGame, "Canvas/PauseScreen/Panel/ResumeButton"},
+        {"completion", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelCompleted),
+         "Canvas/LevelCompletedScreen/Panel/NextButton"},
+        {"failure", static_cast<void (GameStateManager::*)()>(&GameStateManager::LevelFailed),
+         "Canvas/LevelFailScreen/Panel/RetryButton"},
+    };
+    AimSettings::SetLookByDragging(true);  // the pointer is free in play: a drag there looks
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.screen);
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+        RunFor(1.0);
+        ConfirmBriefing();
+        if (HasFatalFailure()) return;
+        FirstPersonController* rig = engine->GetWorld().FindFirst<FirstPersonController>();
+        ASSERT_NE(rig, nullptr);
+        const Camera* view = Camera::Primary();
+        // A drag that began on the view in play goes on after the screen has come up.
+        glm::ivec2 at = MouseDown(OpenView().Center());
+        (GameStateManager::instance.Get()->*row.open)();
+        loop->Step(kStep);
+        const glm::quat aim = view->GetTransform().GetRotation();
+        at = MouseMoves(at, {300.0f, 80.0f});
+        MouseUp(at);
+        EXPECT_GT(std::abs(glm::dot(view->GetTransform().GetRotation(), aim)), 1.0f - 1e-6f)
+            << "a drag begun in play turned the view behind the screen";
+
+        RunFor(1.0);
+        const Selectable* main = Find(row.mainButton).GetComponent<Button>();
+        ASSERT_EQ(UiSystem::GetFocused(), main) << "the screen opens with its main button focused";
+        const glm::vec3 stands = rig->GetTransform().GetPosition();
+        const bool ready = rig->canShoot;
+
+        MouseUp(MouseMoves(MouseDown(OpenView().Center()), {300.0f, 80.0f}));
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = window->GetId();
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.scancode = SDL_SCANCODE_W;
+        key.key.keysym.sym = SDLK_w;
+        Push(key);
+        RunFor(0.5);
+        key.type = SDL_KEYUP;
+        key.key.state = SDL_RELEASED;
+        Push(key);
+        Tap(SDL_SCANCODE_F, SDLK_f);  // the fire key
+        // A pad's right stick, which looks in play, pushed right for a moment.
+        SDL_Event stick{};
+        stick.type = SDL_CONTROLLERAXISMOTION;
+        stick.caxis.which = 7;
+        stick.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+        stick.caxis.value = 30000;
+        Push(stick);
+        RunFor(0.3);
+        stick.caxis.value = 0;
+        Push(stick);
+        RunFor(0.2);
+
+        EXPECT_GT(std::abs(glm::dot(view->GetTransform().GetRotation(), aim)), 1.0f - 1e-6f) << "the view turned";
+        EXPECT_LT(glm::length(rig->GetTransform().GetPosition() - stands), 1e-4f) << "the rig walked";
+        EXPECT_EQ(rig->canShoot, ready) << "the rifle fired";
+        EXPECT_EQ(UiSystem::GetFocused(), main) << "the drag took the focus off the main button";
+    }
+}
+
+// The kill cam has the whole picture: neither the play screen nor the advert banner is drawn over
+// it; both are back once it is over, for the rest of the completion delay.
+TEST_F(StoryLevelWindowTest, TheKillCamShowsNeitherThePlayScreenNorTheBanner) {
+    engine->GetWorld().CreateObject("Ads")->AddComponent<AdsManager>();
+    RunFor(0.5);  // the ads service starts
+    ConfirmBriefing();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(AdsOverlay::GetBanners({float(kWidth), float(kHeight)}).size(), 1u) << "no banner in play";
+    const Colour fireColour = ImageColourOf(Find(kFireButton));
+    const Rect fire = RectOf(kFireButton);
+    const Rect fireMiddle{fire.min + fire.size * 0.3f, fire.size * 0.4f};
+
+    // The level's thugs fall, the last to a shot through the head, as the rifle reports it.
+    World& world = engine->GetWorld();
+    std::vector<DamageManager*> thugs;
+    for (DamageManager* person : world.FindAll<DamageManager>())
+        if (person->IsThug() && person->GetSceneObject().IsActiveInScene()) thugs.push_back(person);
+    ASSERT_FALSE(thugs.empty());
+    for (std::size_t i = 0; i + 1 < thugs.size(); ++i) thugs[i]->ApplyDamage(1000, 1);
+    DamageManager* last = thugs.back();
+    Transform& body = last->GetTransform();
+    RayHitInfo hit;
+    hit.point = body.GetPosition() + glm::vec3(0.0f, 1.6f, 0.0f);
+    hit.transform = &body;
+    KillCam::NoteShot(BulletFlight::Straight(Camera::Primary()->GetTransform().GetPosition(), hit.point), hit);
+    last->ApplyDamage(1000, 0);
+    KillCam::NoteLastThugDown(&last->GetSceneObject());
+    RunFor(0.5);
+    ASSERT_TRUE(KillCam::IsAnyPlaying());
+    EXPECT_TRUE(AdsOverlay::GetBanners({float(kWidth), float(kHeight)}).empty()) << "the banner shows over the kill cam";
+    const Picture replay = Shot();
+    EXPECT_LT(replay.ShareNear(fireMiddle, fireColour, 40.0f), 0.2f) << "the FIRE control shows over the kill cam";
+
+    KillCam::instance.Get()->Skip();
+    RunFor(0.2);
+    ASSERT_FALSE(KillCam::IsAnyPlaying());
+    EXPECT_EQ(AdsOverlay::GetBanners({float(kWidth), float(kHeight)}).size(), 1u) << "the banner is not back";
+    const Picture after = Shot();
+    EXPECT_GT(after.ShareNear(fireMiddle, fireColour, 40.0f), 0.5f) << "the play screen is not back";
 }
 
 // =============================================================================================

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/combat/FirstPersonController.h"
 #include "game/level/DamageManager.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/HarmScope.h"
@@ -185,6 +186,82 @@ TEST_P(StoryScreensWindowTest, EveryScreenKeepsItsLabelsInsideTheirBoxes) {
         if (std::string(screen.name) == "Play") ExpectPlayControlsApartAndClearOfTheBanner(screen.name);
         KeepPicture(screen.name);
     }
+}
+
+// Through the scope, at every window shape: black all round the lens wherever the play screen's
+// own controls leave the picture bare (above and below it in a portrait window, beside it in a
+// wide one), and the police officer's health bar of a shoot-out drawn over the scope.
+TEST_P(StoryScreensWindowTest, ThroughTheScopeTheSurroundCoversTheScreenAndTheOfficersBarShowsAboveIt) {
+    PlayerPrefsManager::SetSMap(1);
+    PlayerPrefsManager::SetCurrentLevelOfStoryOne(7);  // the shoot-out
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("StoryOne_Levels", &error)) << error;
+    RunFor(0.1);
+    GameStateManager* controller = GameStateManager::instance.Get();
+    ASSERT_NE(controller, nullptr);
+    // Clicked, so the OK's bindings start the level's shoot-out.
+    ASSERT_TRUE(UiSystem::Click(*engine->GetWorld().Find("Canvas/ObjectiveScreen/Panel/OkButton")));
+    RunFor(0.2);
+    FirstPersonController* rig = World::Current().FindFirst<FirstPersonController>();
+    ASSERT_NE(rig, nullptr);
+    rig->zoomToggle = true;
+    RunFor(8.0);  // zoomed in, and the long wind or distance line gone
+    ASSERT_TRUE(controller->IsPlaying());
+    KeepPicture("Scope");
+
+    int w = 0;
+    int h = 0;
+    const std::vector<unsigned char> rgba = loop->GetRenderer().ReadPixels(w, h);
+    const glm::vec2 screen = UiSystem::GetScreenSize();
+    ASSERT_EQ(glm::ivec2(w, h), glm::ivec2(screen));
+    const auto colourAt = [&](int x, int y) {  // screen points, bottom-left origin
+        const std::size_t i = (std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4;
+        return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    };
+
+    World& world = engine->GetWorld();
+    // What may cover the surround: the lens itself and the play screen's shown controls.
+    std::vector<Rect> covers;
+    SceneObject* lens = world.Find("Canvas/GameplayScreen/SniperScope/Scopes/Gun0/Lens");
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(lens->IsActiveInScene());
+    const Rect lensRect = UiRect::ScreenRectOf(*lens);
+    covers.push_back(lensRect);
+    for (const auto& child : world.Find("Canvas/GameplayScreen")->GetChildren())
+        if (child->IsActiveInScene() && child->GetName() != "SniperScope") covers.push_back(UiRect::ScreenRectOf(*child));
+    SceneObject* bar = world.Find("Level 7/ShootOut/PoliceHud/Bar");
+    ASSERT_NE(bar, nullptr);
+    const Rect barRect = UiRect::ScreenRectOf(*bar);
+    covers.push_back({barRect.min, barRect.size + glm::vec2(0.0f, 40.0f)});  // its caption above it
+    const auto covered = [&](glm::vec2 p) {
+        for (const Rect& r : covers)
+            if (p.x >= r.min.x - 2.0f && p.y >= r.min.y - 2.0f && p.x <= r.Max().x + 2.0f && p.y <= r.Max().y + 2.0f)
+                return true;
+        return false;
+    };
+    int bare = 0;
+    int dark = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            if (covered({float(x), float(y)})) continue;
+            ++bare;
+            const glm::vec3 c = colourAt(x, y);
+            dark += std::max({c.r, c.g, c.b}) < 20.0f;
+        }
+    EXPECT_GT(bare, 100) << "no surround to see round the lens";
+    EXPECT_EQ(dark, bare) << (bare - dark) << " of " << bare << " points round the lens show the world";
+
+    // The bar's fill, in its blue, over the scope.
+    const Rect fill = UiRect::ScreenRectOf(*world.Find("Level 7/ShootOut/PoliceHud/Bar/Fill"));
+    ASSERT_GT(fill.size.x, 20.0f);
+    int blue = 0;
+    int seen = 0;
+    for (int y = int(fill.min.y) + 3; y < int(fill.Max().y) - 3; ++y)
+        for (int x = int(fill.min.x) + 3; x < int(fill.Max().x) - 3; ++x, ++seen) {
+            const glm::vec3 c = colourAt(x, y);
+            blue += c.b > 180.0f && c.r < 110.0f && c.g > 70.0f && c.g < 160.0f;
+        }
+    EXPECT_GT(blue, seen * 8 / 10) << "the officer's bar is not drawn over the scope";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoryScreensWindowTest,
