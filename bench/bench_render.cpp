@@ -71,6 +71,9 @@ struct GlWindow {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // As the game's window asks: the frame is drawn straight into it.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         window = SDL_CreateWindow("bench_render", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window) context = SDL_GL_CreateContext(window);
@@ -258,6 +261,10 @@ void RunFrames(benchmark::State& state, Content content, int width = kWidth, int
         state.SkipWithError("assets/scenes/StoryOne_Levels.json is not there");
         return;
     }
+    // The window at the drawing's size, as a player's would be.
+    SDL_SetWindowSize(gl.window, width, height);
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(gl.window, &windowWidth, &windowHeight);
     const auto dataDir = TempDataDir();
     EngineOptions options;
     options.dataDir = dataDir.string();
@@ -300,7 +307,7 @@ void RunFrames(benchmark::State& state, Content content, int width = kWidth, int
     // a player sees, not the first ones.
     for (int i = 0; i <= gl::StaticGeometry::kSettleFrames + 1; ++i) {
         engine->Frame(1.0 / 60.0);
-        renderer.DrawFrame(width, height, width, height);
+        renderer.DrawFrame(width, height, windowWidth, windowHeight);
     }
     glFinish();
     int graphics = 0;
@@ -312,7 +319,7 @@ void RunFrames(benchmark::State& state, Content content, int width = kWidth, int
     auto frameStart = start;
     for (auto _ : state) {
         engine->Frame(1.0 / 60.0);
-        renderer.DrawFrame(width, height, width, height);
+        renderer.DrawFrame(width, height, windowWidth, windowHeight);
         SDL_GL_SwapWindow(gl.window);
         glFinish();
         const auto now = std::chrono::steady_clock::now();
@@ -362,6 +369,7 @@ void BM_RendererToFirstFrame(benchmark::State& state) {
         state.SkipWithError(gl.error.c_str());
         return;
     }
+    SDL_SetWindowSize(gl.window, kWidth, kHeight);
     World world;
     BuildSyntheticLevel(world);
     EnsureCamera(world);

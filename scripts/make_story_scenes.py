@@ -242,6 +242,9 @@ def gameplay_screen():
         # Touch controls: held down they stand for the fire and zoom buttons.
         control("FireButton", pin([1, 0], [-40, 40], [150, 150]), "FIRE", "Fire1", (0.78, 0.16, 0.12, 0.85)),
         control("ZoomButton", pin([1, 0], [-215, 60], [110, 110]), "ZOOM", "Zoom", (0.16, 0.45, 0.80, 0.85), size=22),
+        # The controls in the marks of what the player holds: the mouse and keys, or the pad in use.
+        obj("ControlsPrompt", [pin([0, 0], [20, 20], [420, 34], origin=[0, 0]), text("", 18, [1, 1, 1, 0.8], MIDDLE_LEFT),
+                               comp("ButtonPrompt", prompt="{Fire1} fire    {Zoom} zoom    {Pause} pause")]),
     ], active=False)
 
 

@@ -126,10 +126,11 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // the finger events have it
-            Used(InputDevice::Mouse);
+            Used(InputKind::Mouse);
             const glm::vec2 at{float(e.button.x), float(e.button.y)};
             hover = at;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down) UsedKeyboard();
             if (e.button.button == SDL_BUTTON_LEFT) {
                 if (down && !press && Input::IsPointerHeld()) {
                     // The held pointer points at nothing but the view: its press fires at once, and
@@ -159,7 +160,8 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            Used(InputDevice::Mouse);
+            Used(InputKind::Mouse);
+            if (std::abs(e.motion.xrel) + std::abs(e.motion.yrel) >= 2) UsedKeyboard();
             if (!press && Input::IsPointerHeld()) {
                 // Moving right turns right, moving away looks up; never a drag, so it never fires.
                 hover.reset();
@@ -171,7 +173,8 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             return true;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-            Used(InputDevice::Mouse);
+            Used(InputKind::Mouse);
+            UsedKeyboard();
             float notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             InputSignal wheel;
@@ -185,14 +188,15 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             const glm::vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
             const std::int64_t finger = e.tfinger.fingerId;
             hover.reset();
-            Used(InputDevice::Touch);
+            Used(InputKind::Touch);
+            UsedKeyboard();
             if (e.type == SDL_FINGERDOWN) PointerDown(finger, at, e.tfinger.timestamp);
             else if (e.type == SDL_FINGERUP) PointerUp(finger, at, e.tfinger.timestamp);
             else PointerMove(finger, at, {e.tfinger.dx * windowSize.x, e.tfinger.dy * windowSize.y});
             return true;
         }
         case SDL_KEYDOWN:
-            Used(InputDevice::Keyboard);
+            Used(InputKind::Keyboard);
             KeyDown(e.key.keysym.scancode, e.key.repeat != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             return true;
         case SDL_KEYUP:
@@ -213,27 +217,66 @@ bool DesktopInputSource::HandleEvent(const SDL_Event& e) {
             }
             const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get()));
             const char* name = SDL_GameControllerName(pad.get());
-            Log::Info(std::string("Input: gamepad connected: ") + (name ? name : "(unnamed)"));
+            const PadFamily family = FamilyOfControllerType(SDL_GameControllerGetType(pad.get()));
+            if (!controllers.count(id))
+                Log::Info(std::string("Input: gamepad connected: ") + (name ? name : "(unnamed)") + " (" +
+                          std::string(PadFamilyName(family)) + " marks)");
             controllers[id] = std::move(pad);
+            AddPad(id, family);
             return true;
         }
         case SDL_CONTROLLERDEVICEREMOVED:
-            Log::Info("Input: gamepad disconnected");
+            if (families.count(e.cdevice.which)) Log::Info("Input: gamepad disconnected");
             controllers.erase(e.cdevice.which);
-            pads.erase(e.cdevice.which);
+            RemovePad(e.cdevice.which);
             return true;
         case SDL_CONTROLLERAXISMOTION:
-            if (std::fabs(e.caxis.value / 32767.0f) >= StickDeadZone) Used(InputDevice::Pad);
+            if (std::fabs(e.caxis.value / 32767.0f) >= StickDeadZone) Used(InputKind::Pad);
             PadAxis(e.caxis.which, e.caxis.axis, std::max(-1.0f, e.caxis.value / 32767.0f));
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            Used(InputDevice::Pad);
+            Used(InputKind::Pad);
             PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         default:
             return false;
     }
+}
+
+PadFamily DesktopInputSource::FamilyOfControllerType(int type) {
+    switch (type) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE:
+        case SDL_CONTROLLER_TYPE_AMAZON_LUNA:
+        case SDL_CONTROLLER_TYPE_GOOGLE_STADIA:
+        case SDL_CONTROLLER_TYPE_NVIDIA_SHIELD: return PadFamily::Lettered;
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5: return PadFamily::Shapes;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR: return PadFamily::LetteredRightA;
+        default: return PadFamily::Generic;
+    }
+}
+
+void DesktopInputSource::AddPad(std::int32_t id, PadFamily family) {
+    if (families.count(id)) return;
+    families[id] = family;
+    ++padsPlugged;
+    pluggedFamily = family;
+}
+
+void DesktopInputSource::RemovePad(std::int32_t id) {
+    pads.erase(id);  // what it held lets go
+    if (families.erase(id)) ++padsUnplugged;
+}
+
+void DesktopInputSource::UsedPad(std::int32_t id) {
+    const auto it = families.find(id);
+    used = InputDevice{true, it == families.end() ? PadFamily::Generic : it->second};
 }
 
 void DesktopInputSource::ReleaseAll() {
@@ -256,7 +299,9 @@ void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::ve
     if (press) return;  // one pointer at a time: a second finger or the mouse during a touch is ignored
     // The layers over the screen first (an advert covers everything), then the UI; a press
     // neither takes is the game's look (or its click).
-    const auto owner = Chain().Offer(InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(window.x, window.y)));
+    InputSignal down = InputSignal::Pointer(InputSignal::Kind::PointerDown, ToDrawing(window.x, window.y));
+    down.touch = finger.has_value();
+    const auto owner = Chain().Offer(down);
     if (owner != InputStage::Cover) anyPressed = true;
     press = Press{owner, finger, window, ms};
 }
@@ -264,7 +309,9 @@ void DesktopInputSource::PointerDown(std::optional<std::int64_t> finger, glm::ve
 void DesktopInputSource::PointerMove(std::optional<std::int64_t> finger, glm::vec2 window, glm::vec2 delta) {
     if (!press || press->finger != finger) return;
     if (press->owner) {
-        Chain().OfferTo(*press->owner, InputSignal::Pointer(InputSignal::Kind::PointerMove, ToDrawing(window.x, window.y)));
+        InputSignal move = InputSignal::Pointer(InputSignal::Kind::PointerMove, ToDrawing(window.x, window.y));
+        move.touch = finger.has_value();
+        Chain().OfferTo(*press->owner, move);
         return;
     }
     // Dragging right turns right, dragging up looks up (window y grows downwards).
@@ -277,7 +324,9 @@ void DesktopInputSource::PointerUp(std::optional<std::int64_t> finger, glm::vec2
     const Press ended = *press;
     press.reset();
     if (ended.owner) {
-        Chain().OfferTo(*ended.owner, InputSignal::Pointer(InputSignal::Kind::PointerUp, ToDrawing(window.x, window.y)));
+        InputSignal up = InputSignal::Pointer(InputSignal::Kind::PointerUp, ToDrawing(window.x, window.y));
+        up.touch = finger.has_value();
+        Chain().OfferTo(*ended.owner, up);
         return;
     }
     const bool still = !ended.dragged && glm::length(window - ended.start) <= ClickDistance;
@@ -292,6 +341,7 @@ void DesktopInputSource::KeyDown(int scancode, bool repeat, bool shift) {
     // An advert on screen covers the game: no key reaches it (Escape would resume play behind it).
     const auto taker = Chain().Offer(InputSignal::Key(InputSignal::Kind::KeyDown, key, repeat, shift));
     if (!repeat && taker != InputStage::Cover) anyPressed = true;
+    if (!repeat) UsedKeyboard();
     if (taker || repeat || !key) return;
     keysHeld.insert(*key);
     keysPressed.insert(*key);
@@ -308,14 +358,35 @@ void DesktopInputSource::KeyUp(int scancode) {
 void DesktopInputSource::PadAxis(std::int32_t id, int axis, float value) {
     if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
     Pad& pad = pads[id];
+    if (std::fabs(value) >= UsedDeflection && std::fabs(pad.axes[axis]) < UsedDeflection) UsedPad(id);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) StickStep(id, axis, value);
     for (const auto& t : kPadTriggers)
         if (t.axis == axis && pad.axes[axis] < TriggerThreshold && value >= TriggerThreshold && !Chain().Offer(InputSignal::Pad(t.button)))
             padPressed.insert(t.button);
     pad.axes[axis] = value;
 }
 
+// The left stick pushed over is one step of the UI's focus, as a D-pad press is; back near the
+// middle it can step again. What the UI does not take changes nothing: the stick still walks.
+void DesktopInputSource::StickStep(std::int32_t id, int axis, float value) {
+    Pad& pad = pads[id];
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    int& step = horizontal ? pad.stickStep.x : pad.stickStep.y;
+    if (std::fabs(value) <= ReleaseDeflection) {
+        step = 0;
+        return;
+    }
+    const int side = value > 0.0f ? 1 : -1;
+    if (std::fabs(value) < StepDeflection || step == side) return;
+    step = side;
+    // The stick's y grows downwards; the UI's upwards.
+    const glm::vec2 direction = horizontal ? glm::vec2(float(side), 0.0f) : glm::vec2(0.0f, float(-side));
+    if (!Chain().IsCovered()) Chain().Offer(InputSignal::PadMove(direction, true));
+}
+
 void DesktopInputSource::PadButton(std::int32_t id, int button, bool down) {
     Pad& pad = pads[id];
+    if (down) UsedPad(id);
     if (!down) {
         pad.buttons.erase(button);
         pad.toUi.erase(button);
@@ -361,7 +432,11 @@ void DesktopInputSource::Sample(InputSample& out) {
         keysPressed.clear();
         padPressed.clear();
         anyPressed = false;
-        out.devices = std::exchange(devicesUsed, 0u);  // still in use, if covered
+        out.kinds = std::exchange(kindsUsed, 0u);  // still in use, if covered
+        out.used = std::exchange(used, std::nullopt);
+        out.padsPlugged = std::exchange(padsPlugged, 0);
+        out.padsUnplugged = std::exchange(padsUnplugged, 0);
+        out.pluggedFamily = std::exchange(pluggedFamily, std::nullopt);
         return;
     }
 
@@ -379,7 +454,9 @@ void DesktopInputSource::Sample(InputSample& out) {
         for (const int b : pad.buttons)
             if (const auto named = PadButtonOf(b); named && !pad.toUi.count(b)) out.padHeld.insert(*named);
         // Held menu, view or B buttons keep Escape held, so it comes up when they are released.
-        if (std::any_of(pad.buttons.begin(), pad.buttons.end(), IsEscapeOnPad)) out.keysHeld.insert(KeyCode::Escape);
+        // Not those a consumer took (the on-screen keyboard's B deletes).
+        if (std::any_of(pad.buttons.begin(), pad.buttons.end(), [&](int b) { return IsEscapeOnPad(b) && !pad.toUi.count(b); }))
+            out.keysHeld.insert(KeyCode::Escape);
     }
     const InputActions& declared = InputActions::Declared();
     if (mouseSecondaryHeld && !declared.pointer.rightButton.empty()) held.insert(declared.pointer.rightButton);
@@ -403,7 +480,11 @@ void DesktopInputSource::Sample(InputSample& out) {
     out.keysPressed = std::move(keysPressed);
     out.padPressed = std::move(padPressed);
     out.anyPressed = std::exchange(anyPressed, false);
-    out.devices = std::exchange(devicesUsed, 0u);
+    out.kinds = std::exchange(kindsUsed, 0u);
+    out.used = std::exchange(used, std::nullopt);
+    out.padsPlugged = std::exchange(padsPlugged, 0);
+    out.padsUnplugged = std::exchange(padsUnplugged, 0);
+    out.pluggedFamily = std::exchange(pluggedFamily, std::nullopt);
 
     look = glm::vec2(0.0f);
     scroll = 0.0f;

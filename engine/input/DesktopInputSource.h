@@ -7,7 +7,10 @@
 // Looking works as a touch-drag control: dragging with the left button or a finger gives the
 // declared look axes per frame; a short press that hardly moves is a click, which presses the
 // declared click button. While the game holds the pointer (Input::IsPointerHeld) the mouse's
-// motion looks and its left button presses the click button as it goes down; a finger always drags. The pad's B, Back and Start also act as Escape (going back, pausing).
+// motion looks and its left button presses the click button as it goes down; a finger always drags.
+// The pad's B, Back and Start also act as Escape (going back, pausing); its left stick pushed
+// over moves the UI's focus as the D-pad does. It tells Input which device was used last and
+// which pads came and went, so prompts show the right marks and play can pause.
 // Feed it every SDL event (HandleEvent) between frames; Input samples it at each frame's start.
 #pragma once
 
@@ -45,6 +48,16 @@ public:
     static constexpr float StickLookPerSecond = 120.0f;
     static constexpr float StickDeadZone = 0.2f;
     static constexpr float TriggerThreshold = 0.5f;
+    // The left stick pushed past this far moves the UI's focus one step, as the D-pad does; it
+    // moves it again once it has come back within ReleaseDeflection.
+    static constexpr float StepDeflection = 0.6f;
+    static constexpr float ReleaseDeflection = 0.3f;
+    // A stick counts as used (prompts switch to the pad) once pushed this far.
+    static constexpr float UsedDeflection = 0.5f;
+
+    // The family of marks on a pad of SDL's controller type (SDL_GameControllerType); the generic
+    // family for a type it cannot place.
+    static PadFamily FamilyOfControllerType(int controllerType);
 
     // Plays Platform::Vibrate as a gamepad rumble while it lives (the newest source does).
     DesktopInputSource();
@@ -61,6 +74,10 @@ public:
 
     // Takes one event: input events are used, others ignored. Returns whether it was used.
     bool HandleEvent(const SDL_Event& event);
+    // A pad joined or left: the device events call these with the pad's instance id; a test may
+    // call them for a pad it makes up. Joining twice, or leaving when unknown, changes nothing.
+    void AddPad(std::int32_t id, PadFamily family);
+    void RemovePad(std::int32_t id);
     // Lets go of everything held (the window lost the focus: the releases will not arrive).
     void ReleaseAll();
     // Where the mouse rests, in drawing points, for hover highlights; nothing after a touch or
@@ -82,6 +99,7 @@ private:
         float axes[6] = {};                  // SDL's axis order, -1..1 (triggers 0..1)
         std::set<int> buttons;               // SDL_GameControllerButton values held
         std::set<int> toUi;                  // of those, the ones whose press the UI took
+        glm::ivec2 stickStep{0};             // the left stick's focus step still pushed, per axis
     };
     struct ControllerCloser {
         void operator()(_SDL_GameController* c) const;
@@ -94,11 +112,14 @@ private:
     void KeyUp(int scancode);
     void PadAxis(std::int32_t pad, int axis, float value);
     void PadButton(std::int32_t pad, int button, bool down);
+    void StickStep(std::int32_t pad, int axis, float value);
+    void UsedPad(std::int32_t pad);
+    void UsedKeyboard() { used = InputDevice{}; }
     void PressButton(const std::string& name) {
         if (!name.empty()) buttonsPressed.insert(name);
     }
     void PlayRumble();
-    void Used(InputDevice device) { devicesUsed |= unsigned(device); }
+    void Used(InputKind kind) { kindsUsed |= unsigned(kind); }
 
     glm::vec2 windowSize{1280.0f, 720.0f};
     glm::vec2 drawingSize{1280.0f, 720.0f};
@@ -114,8 +135,13 @@ private:
     std::set<cw::PadButton> padPressed;
     std::set<std::string, std::less<>> buttonsPressed;
     bool anyPressed = false;
-    unsigned devicesUsed = 0;  // InputDevice flags since the last sample
+    unsigned kindsUsed = 0;  // InputKind flags since the last sample
     std::map<std::int32_t, Pad> pads;
+    std::map<std::int32_t, PadFamily> families;  // of the pads plugged in
+    std::optional<InputDevice> used;
+    int padsPlugged = 0;
+    int padsUnplugged = 0;
+    std::optional<PadFamily> pluggedFamily;
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
     // Platform::Vibrate may be called from a service thread; the rumble plays on the main thread.
     std::shared_ptr<std::atomic<int>> rumblesWanted = std::make_shared<std::atomic<int>>(0);

@@ -55,8 +55,14 @@ struct InputState : WorldSubsystem {
     bool pointerWanted = false;
     bool lookByDragging = false;
     bool anyDown = false;
-    unsigned devicesUsed = 0;
-    std::optional<InputDevice> lastDevice;
+    unsigned kindsUsed = 0;
+    std::optional<InputKind> lastKind;
+    // The device in use and the pads: see Input's "device in use".
+    InputDevice device;
+    PadFamily padFamily = PadFamily::Lettered;
+    int padCount = 0;
+    bool padPlugged = false;
+    bool padUnplugged = false;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -128,9 +134,9 @@ bool Input::KeyHeld(KeyCode key) { return KeyEdge(State(), key).held; }
 bool Input::KeyReleased(KeyCode key) { return KeyEdge(State(), key).up; }
 bool Input::GetAnyPressDown() { return State().anyDown; }
 
-bool Input::WasUsed(InputDevice device) { return (State().devicesUsed & unsigned(device)) != 0; }
+bool Input::WasUsed(InputKind kind) { return (State().kindsUsed & unsigned(kind)) != 0; }
 
-std::optional<InputDevice> Input::GetLastDevice() { return State().lastDevice; }
+std::optional<InputKind> Input::GetLastKind() { return State().lastKind; }
 
 std::vector<KeyCode> Input::GetKeysDown() {
     std::vector<KeyCode> down;
@@ -209,6 +215,12 @@ bool Input::IsAttached(const World& world) {
 
 void Input::BeginFrame() { Sample(State()); }
 
+InputDevice Input::GetDeviceInUse() { return State().device; }
+PadFamily Input::GetPadFamily() { return State().padFamily; }
+int Input::GetPadCount() { return State().padCount; }
+bool Input::WasPadPlugged() { return State().padPlugged; }
+bool Input::WasPadUnplugged() { return State().padUnplugged; }
+
 namespace {
 
 // Every key (or pad button) seen now or held last frame gets its next edge.
@@ -227,6 +239,20 @@ std::map<Code, Edge> NextEdges(const std::map<Code, Edge>& previous, const std::
         if (e.held || e.up || e.down) next[code] = e;
     }
     return next;
+}
+
+// A pad plugged in lends its marks to the pad prompts at once; the keyboard's stay until it is
+// used. With the last pad gone the keyboard's prompts come back.
+void TrackDevices(InputState& s, const InputSample& merged) {
+    s.padPlugged = merged.padsPlugged > 0;
+    s.padUnplugged = merged.padsUnplugged > 0;
+    s.padCount = std::max(0, s.padCount + merged.padsPlugged - merged.padsUnplugged);
+    if (merged.pluggedFamily) s.padFamily = *merged.pluggedFamily;
+    if (merged.used) {
+        s.device = *merged.used;
+        if (s.device.pad) s.padFamily = s.device.family;
+    }
+    if (s.padUnplugged && s.padCount == 0 && s.device.pad) s.device = InputDevice{};
 }
 
 void Sample(InputState& s) {
@@ -254,11 +280,16 @@ void Sample(InputState& s) {
         merged.padHeld.insert(one.padHeld.begin(), one.padHeld.end());
         merged.padPressed.insert(one.padPressed.begin(), one.padPressed.end());
         merged.anyPressed = merged.anyPressed || one.anyPressed;
-        merged.devices |= one.devices;
+        merged.kinds |= one.kinds;
+        if (one.used) merged.used = one.used;
+        merged.padsPlugged += one.padsPlugged;
+        merged.padsUnplugged += one.padsUnplugged;
+        if (one.pluggedFamily) merged.pluggedFamily = one.pluggedFamily;
     }
-    s.devicesUsed = merged.devices;
-    for (const InputDevice d : {InputDevice::Pad, InputDevice::Keyboard, InputDevice::Mouse, InputDevice::Touch})
-        if (merged.devices & unsigned(d)) s.lastDevice = d;
+    s.kindsUsed = merged.kinds;
+    for (const InputKind d : {InputKind::Pad, InputKind::Keyboard, InputKind::Mouse, InputKind::Touch})
+        if (merged.kinds & unsigned(d)) s.lastKind = d;
+    TrackDevices(s, merged);
 
     std::map<KeyCode, Edge> keys = NextEdges(s.keys, merged.keysHeld, merged.keysPressed);
     std::map<PadButton, Edge> pads = NextEdges(s.pads, merged.padHeld, merged.padPressed);

@@ -7,6 +7,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadButton.h"
+#include "engine/input/PadMarks.h"
 
 #include <memory>
 #include <optional>
@@ -44,10 +45,10 @@ public:
     // Any key, mouse button, touch or pad button went down this frame (a button's or key's own
     // press, or one a source reports that stands for none of them).
     static bool GetAnyPressDown();
-    // Whether a person used `device` this frame, and the device used last in any frame so far
+    // Whether a person used a device of `kind` this frame, and the kind used last in any frame so far
     // in this world (none before the first use). Touch counts last when a frame saw several.
-    static bool WasUsed(InputDevice device);
-    static std::optional<InputDevice> GetLastDevice();
+    static bool WasUsed(InputKind kind);
+    static std::optional<InputKind> GetLastKind();
     // Whether the name is one of the axes or buttons above (the runner refuses typing mistakes).
     static bool IsAxisName(std::string_view axis);
     static bool IsButtonName(std::string_view button);
@@ -71,6 +72,18 @@ public:
     // The pointer is held now: wanted, not looking by dragging, and no layer covers the screen.
     // The window captures the mouse while this holds and it has the focus.
     static bool IsPointerHeld();
+
+    // --- the device in use (prompts show its marks) and the pads -----------------------------
+    // What a person used last: the keyboard and pointer in a fresh world, a pad (with its
+    // family) from its first press or push on; the keyboard again once the last pad is unplugged.
+    static InputDevice GetDeviceInUse();
+    // The family of the pad used or plugged in last; the lettered marks before any.
+    static PadFamily GetPadFamily();
+    // Pads plugged in now, as the sources reported them coming and going.
+    static int GetPadCount();
+    // A pad was plugged in (or unplugged) since the previous frame.
+    static bool WasPadPlugged();
+    static bool WasPadUnplugged();
 
     // --- sources and sampling ----------------------------------------------------------------
     // The input belongs to the current World: its sources, its sample, the names it warned about;

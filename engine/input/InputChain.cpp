@@ -1,5 +1,6 @@
 #include "engine/input/InputChain.h"
 
+#include "engine/input/OnScreenKeyboard.h"
 #include "engine/input/UiInputConsumer.h"
 #include "engine/ui/UiLayer.h"
 
@@ -24,6 +25,8 @@ public:
 
 InputChain::InputChain() {
     Add(InputStage::Cover, std::make_shared<LayerInputConsumer>());
+    // The on-screen keyboard before the UI: while it is open the pad works its keys, not the focus.
+    Add(InputStage::Ui, OnScreenKeyboard::MakeInputConsumer());
     Add(InputStage::Ui, std::make_shared<UiInputConsumer>());
 }
 

@@ -24,10 +24,12 @@ struct InputSignal {
     // Pointer events: where, in drawing points (bottom-left origin, y up), and which button.
     glm::vec2 point{0.0f};
     PointerButton button = PointerButton::Primary;
+    bool touch = false;  // a finger's, not the mouse's
     // PadButtonDown: the button (a trigger pulled past its threshold too); PadMove: the D-pad's
     // direction (screen axes, y up).
     std::optional<PadButton> padButton;
     glm::vec2 direction{0.0f};
+    bool fromStick = false;  // PadMove: the left stick pushed over, not the D-pad
     std::string text;  // Text: what was typed
 
     static InputSignal Key(Kind kind, std::optional<KeyCode> key, bool repeat = false, bool shift = false) {
@@ -43,6 +45,18 @@ struct InputSignal {
         e.kind = kind;
         e.point = point;
         e.button = button;
+        return e;
+    }
+    static InputSignal Touch(Kind kind, glm::vec2 point) {
+        InputSignal e = Pointer(kind, point);
+        e.touch = true;
+        return e;
+    }
+    static InputSignal PadMove(glm::vec2 direction, bool fromStick = false) {
+        InputSignal e;
+        e.kind = Kind::PadMove;
+        e.direction = direction;
+        e.fromStick = fromStick;
         return e;
     }
     static InputSignal Pad(PadButton button) {

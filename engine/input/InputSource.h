@@ -4,16 +4,25 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadButton.h"
+#include "engine/input/PadMarks.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace cw {
 
-// The kinds of device a person works the game with, as flags of InputSample::devices.
-enum class InputDevice : unsigned { Touch = 1u, Mouse = 2u, Keyboard = 4u, Pad = 8u };
+// The kinds of device a person works the game with, as flags of InputSample::kinds (what
+// was touched this frame; the device whose marks the prompts show is InputDevice below).
+enum class InputKind : unsigned { Touch = 1u, Mouse = 2u, Keyboard = 4u, Pad = 8u };
+// What a person plays with: the keyboard and pointer (mouse, touch), or a pad of some family.
+struct InputDevice {
+    bool pad = false;
+    PadFamily family = PadFamily::Generic;  // a pad's
+    bool operator==(const InputDevice&) const = default;
+};
 
 // What one source saw during one frame. An event-driven source accumulates into this between
 // samples: add motion to `axes`, insert into `*Held` on press and erase on release, and insert into
@@ -33,10 +42,17 @@ struct InputSample {
     // Any key, mouse button, touch or pad button went down since the previous sample, also one
     // that stands for no button or key above (a pad's X, an unlisted key).
     bool anyPressed = false;
-    // The devices a person used since the previous sample (InputDevice flags): a finger down,
+    // The kinds of device a person used since the previous sample (InputKind flags): a finger down,
     // up or moving; the mouse moved, pressed or scrolled; a key; a pad's button or stick. A
     // scripted source reports none.
-    unsigned devices = 0;
+    unsigned kinds = 0;
+    // The device a person last pressed, pushed or moved something on since the previous sample;
+    // none when nothing was used.
+    std::optional<InputDevice> used;
+    // Pads that came and went since the previous sample, and the family of the last one to come.
+    int padsPlugged = 0;
+    int padsUnplugged = 0;
+    std::optional<PadFamily> pluggedFamily;
 };
 
 class InputSource {

@@ -31,6 +31,14 @@ void ScriptedInputSource::Sample(InputSample& out) {
         out.buttonsPressed.insert(step.input.buttons.begin(), step.input.buttons.end());
         out.keysPressed.insert(step.input.keys.begin(), step.input.keys.end());
         out.padPressed.insert(step.input.padButtons.begin(), step.input.padButtons.end());
+        family = step.input.padFamily.value_or(family);
+        if (!step.input.keys.empty()) out.used = InputDevice{};
+        if (!step.input.padButtons.empty()) out.used = InputDevice{true, family};
+        if (step.input.plugPad) {
+            out.padsPlugged = 1;
+            out.pluggedFamily = family;
+        }
+        if (step.input.unplugPad) out.padsUnplugged = 1;
         step.begun = true;
     }
     if (--step.framesLeft <= 0) steps.pop_front();

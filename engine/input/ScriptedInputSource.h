@@ -5,9 +5,11 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadButton.h"
+#include "engine/input/PadMarks.h"
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ struct ScriptedInput {
     std::vector<std::string> buttons{};
     std::vector<KeyCode> keys{};
     std::vector<PadButton> padButtons{};  // held and pressed as the keys are
+    // The family of the pad pressed or plugged in: the pad buttons are a pad of it (in prompts),
+    // and one is plugged in at the step's beginning when `plugPad` says so. Unset: the family
+    // the source last gave (the lettered marks at first).
+    std::optional<PadFamily> padFamily{};
+    bool plugPad = false;
+    bool unplugPad = false;  // a pad leaves at the step's beginning
 };
 
 class ScriptedInputSource : public InputSource {
@@ -42,6 +50,7 @@ private:
         bool begun = false;
     };
     std::deque<Step> steps;
+    PadFamily family = PadFamily::Lettered;
 };
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #include "engine/input/UiInputConsumer.h"
 
+#include "engine/input/OnScreenKeyboard.h"
 #include "engine/ui/UiSystem.h"
 
 namespace cw {
@@ -17,7 +18,11 @@ bool UiInputConsumer::Take(const InputSignal& e, bool ownedLater) {
             UiSystem::ClearFocus();
             return false;
         case Kind::PointerMove: UiSystem::PointerMove(e.point); return true;
-        case Kind::PointerUp: UiSystem::PointerUp(e.point); return true;
+        case Kind::PointerUp:
+            UiSystem::PointerUp(e.point);
+            // A finger has no keys: a tap that edits a field brings up the on-screen keyboard.
+            if (e.touch && UiSystem::IsEditingText()) OnScreenKeyboard::Open();
+            return true;
         case Kind::Text:
             if (swallowSpaceText && e.text == " ") {
                 swallowSpaceText = false;
@@ -29,11 +34,15 @@ bool UiInputConsumer::Take(const InputSignal& e, bool ownedLater) {
         case Kind::KeyDown: return TakeKey(e, ownedLater);
         case Kind::PadMove:
             // The D-pad only ever moves the focus; with nothing focused it focuses the first widget.
+            // The left stick does too, unless the game walks with it.
+            if (e.fromStick && ownedLater) return false;
             UiSystem::MoveFocus(e.direction);
             return true;
         case Kind::PadButtonDown:
             if (e.padButton != PadButton::A || ownedLater || !UiSystem::GetFocused()) return false;
             UiSystem::ActivateFocused();
+            // A pad has no keys either: a field it begins to edit gets the on-screen keyboard.
+            if (UiSystem::IsEditingText()) OnScreenKeyboard::Open();
             return true;
         case Kind::KeyUp:
         case Kind::Wheel: return false;

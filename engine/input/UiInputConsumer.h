@@ -3,7 +3,8 @@
 // whoever reads it); the arrows move between them and Return or Space presses the focused one,
 // only while a widget has the focus; the D-pad always moves it, the pad's A presses it.
 // A key the game owns (ownedLater) is never the UI's, whatever holds the focus; Return is no
-// game key. While a field is edited it takes Backspace and Enter ends the edit.
+// game key. While a field is edited it takes Backspace and Enter ends the edit. A field that the
+// pad's A or a finger begins to edit gets the on-screen keyboard (OnScreenKeyboard).
 #pragma once
 
 #include "engine/input/InputChain.h"

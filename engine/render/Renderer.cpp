@@ -28,11 +28,27 @@ struct Renderer::Impl {
     bool sceneCovered = false;
     std::uint64_t lastSignature = 0;  // of the last frame drawn
     bool reportedGlError = false;
+    // The window's framebuffer has a depth buffer fine enough to draw the scene in (asked once).
+    std::optional<bool> windowTakesScene;
+    // The last frame was drawn straight into the window, not into `target`, and the size it
+    // was drawn at (ReadPixels draws it again into `target` to read it).
+    bool drewIntoWindow = false;
+    int drawnWidth = 0, drawnHeight = 0;
+    bool keepOffscreen = false;  // set while ReadPixels draws the frame again
+
+    bool WindowTakesScene();
 
     void DrawLayers(int width, int height);
 };
 
 namespace {
+
+// Asked with the window's framebuffer bound.
+bool DefaultFramebufferHasDepth(int bits) {
+    GLint depth = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    return glGetError() == GL_NO_ERROR && depth >= bits;
+}
 
 void RequireCoreContext() {
     const int version = epoxy_gl_version();
@@ -60,10 +76,27 @@ const std::vector<DrawnText>& Renderer::GetDrawnTexts() const { return impl->ui.
 void Renderer::SetInstancing(bool on) { impl->scene.SetInstancing(on); }
 void Renderer::SetShadows(bool on) { impl->scene.SetShadows(on); }
 
+bool Renderer::Impl::WindowTakesScene() {
+    if (!windowTakesScene) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        while (glGetError() != GL_NO_ERROR) {}
+        windowTakesScene = DefaultFramebufferHasDepth(24);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    }
+    return *windowTakesScene;
+}
+
 bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int windowHeight, bool onlyIfChanged) {
     Impl& d = *impl;
-    d.target.Resize(renderWidth, renderHeight);
-    const int width = d.target.GetWidth(), height = d.target.GetHeight();
+    // Drawn at the window's own size, the frame goes straight into the window: copying a
+    // finished drawing over would be one more pass over every pixel, on a software renderer
+    // the cost of a fair part of the scene.
+    const bool intoWindow = !d.keepOffscreen && windowWidth > 0 && windowHeight > 0 && std::max(1, renderWidth) == windowWidth &&
+                            std::max(1, renderHeight) == windowHeight && d.WindowTakesScene();
+    if (!intoWindow) d.target.Resize(renderWidth, renderHeight);
+    const int width = intoWindow ? windowWidth : d.target.GetWidth(), height = intoWindow ? windowHeight : d.target.GetHeight();
     World* world = World::TryCurrent();
     // A camera whose whole picture an opaque screen hides (a menu over the character's stage) is
     // not drawn: on the software renderer it would cost the frame's most for nothing seen.
@@ -90,13 +123,20 @@ bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     }
     d.lastSignature = signature.Value();
 
-    d.target.Bind();
+    if (intoWindow) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    } else {
+        d.target.Bind();
+    }
     // The 3D scene in three steps after the clear: collect what is to be drawn, sort it, submit
     // it. Without a world or a camera the drawing stays black.
     d.scene.ClearTarget();
     if (world && !d.sceneCovered && d.scene.CollectItems(*world, width, height)) {
         d.scene.SortItems();
         d.scene.SubmitItems();
+    } else {
+        d.scene.ClearColour();
     }
     // The UI over it: the canvases, then the UI's layers (the advert stand-in's banners and
     // full-screen advert).
@@ -107,7 +147,10 @@ bool Renderer::DrawFrame(int renderWidth, int renderHeight, int windowWidth, int
     }
     d.ui.End();
     d.drawn = true;
-    if (windowWidth > 0 && windowHeight > 0) d.target.BlitToWindow(windowWidth, windowHeight);
+    d.drewIntoWindow = intoWindow;
+    d.drawnWidth = renderWidth;
+    d.drawnHeight = renderHeight;
+    if (!intoWindow && windowWidth > 0 && windowHeight > 0) d.target.BlitToWindow(windowWidth, windowHeight);
     else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !d.reportedGlError) {
         d.reportedGlError = true;
@@ -137,6 +180,13 @@ std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) {
     if (!impl->drawn) {
         width = height = 0;
         return {};
+    }
+    // A frame drawn into the window may be gone from it (swapped, or covered): draw it again
+    // where it can be read. The World has not moved on since, so the picture is the same.
+    if (impl->drewIntoWindow) {
+        impl->keepOffscreen = true;
+        DrawFrame(impl->drawnWidth, impl->drawnHeight, 0, 0);
+        impl->keepOffscreen = false;
     }
     width = impl->target.GetWidth();
     height = impl->target.GetHeight();

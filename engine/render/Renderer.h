@@ -1,6 +1,8 @@
 // Draws the current World with OpenGL 3.3 core: the 3D scene through the main camera, every
 // canvas, then the UI's layers over them (UiLayers: an advert, banners), into an offscreen drawing of a chosen size that
-// is then scaled onto the window. Screenshots read that drawing back.
+// is then scaled onto the window, or straight into the window when the sizes are the same and the
+// window has a depth buffer. Screenshots read the drawing back (drawing it again offscreen when it
+// went into the window).
 #pragma once
 
 #include "engine/render/DrawnText.h"
@@ -25,7 +27,8 @@ public:
     // Draws the current World: 3D through Camera::Viewing(), every Canvas, then the UI's layers,
     // into a drawing of renderWidth x renderHeight (an offscreen framebuffer), scaled onto the
     // window's drawable of windowWidth x windowHeight (stretched: keep their aspects equal; 0 or
-    // less skips the copy, for offscreen use). The UI is laid out by UiSystem at its screen size
+    // less skips the copy, for offscreen use). At the window's own size (and with a window whose
+    // framebuffer has a 24-bit depth buffer) it is drawn into the window's framebuffer instead. The UI is laid out by UiSystem at its screen size
     // and mapped onto the drawing, so set UiSystem's screen size to the drawing size for pointer
     // input to line up. Leaves the window's framebuffer bound. With `onlyIfChanged`, a frame whose
     // picture would be the last one's again (the same camera, meshes, lights and UI shapes, at

@@ -13,11 +13,12 @@ bool BreaksOrControls(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) 
 InputField::InputField() {
     onChange.valueKind = ArgKind::Text;
     onEditEnded.valueKind = ArgKind::Text;
+    onConfirm.valueKind = ArgKind::Text;
 }
 
 // Designer fields: interactable (true), text (""), maxLength (0 = none), textComponent
-// (none), placeholder (none), onChange and onEditEnded (no bindings; dynamic bindings receive
-// the text).
+// (none), placeholder (none), onChange, onEditEnded and onConfirm (no bindings; dynamic
+// bindings receive the text).
 void InputField::Register(TypeBuilder<InputField>& t) {
     t.Field<bool>("interactable", &InputField::interactable, FieldMode::Designer);
     t.Field("text", &InputField::text, FieldMode::Designer);
@@ -26,6 +27,7 @@ void InputField::Register(TypeBuilder<InputField>& t) {
     t.Field("placeholder", &InputField::placeholder, FieldMode::Designer);
     t.Field("onChange", &InputField::onChange, FieldMode::Designer);
     t.Field("onEditEnded", &InputField::onEditEnded, FieldMode::Designer);
+    t.Field("onConfirm", &InputField::onConfirm, FieldMode::Designer);
 }
 CW_REGISTER_TYPE(InputField)
 
@@ -83,6 +85,11 @@ void InputField::EndEdit() {
     editing = false;
     selected = false;
     onEditEnded.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
+}
+
+void InputField::Confirm() {
+    EndEdit();
+    onConfirm.Raise(HandlerArg{.kind = ArgKind::Text, .s = text});
 }
 
 bool InputField::OnPointerClick() {

@@ -1,5 +1,6 @@
 // A one-line text box. A person clicks it to edit, types (up to maxLength characters),
 // and ends the edit; typing fires onChange and ending fires onEditEnded, both with the text.
+// Ending it with Return (or the on-screen keyboard's Done) also confirms it: onConfirm follows.
 // Setting `text` from code fires nothing.
 #pragma once
 
@@ -25,9 +26,10 @@ public:
     Ref<Text> textComponent;
     // Shown, instead of the text, while the text is empty.
     Ref<Text> placeholder;
-    // Both carry the text to dynamic bindings.
+    // All three carry the text to dynamic bindings.
     Event onChange;
     Event onEditEnded;
+    Event onConfirm;
 
     // --- a person's input (nothing happens unless interactable) -------------------------------
     // Starts an edit; typing starts one too.
@@ -43,6 +45,9 @@ public:
     void Backspace();
     // Ends the edit begun by a click or by typing and fires onEditEnded; nothing when not editing.
     void EndEdit();
+    // Return on the field being edited (UiSystem::Submit): ends the edit as above if it still
+    // runs, then fires onConfirm (a dialog's OK).
+    void Confirm();
 
     bool OnPointerClick() override;
     void OnDeselect() override { EndEdit(); }

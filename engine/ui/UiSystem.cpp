@@ -326,8 +326,12 @@ void UiSystem::Backspace() {
 void UiSystem::Submit() {
     if (auto* field = dynamic_cast<InputField*>(GetSelected()); field && field->IsEditing()) {
         Select(nullptr);
-        field->EndEdit();  // OnDeselect has ended it already, unless the field is no longer interactable
+        field->Confirm();  // OnDeselect has ended the edit already, unless the field is no longer interactable
     }
+}
+
+void UiSystem::EndTextEdit() {
+    if (IsEditingText()) Select(nullptr);
 }
 
 Selectable* UiSystem::GetSelected() { return State().selected.Get(); }

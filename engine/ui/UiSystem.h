@@ -62,7 +62,10 @@ public:
     // Keyboard input for the field being edited (the platform's text events, Backspace, Enter).
     static void TextInput(const std::string& typed);
     static void Backspace();
+    // Enter: ends the edit and confirms it (InputField::Confirm, firing onConfirm after onEditEnded).
     static void Submit();
+    // Ends the edit without confirming it: the field keeps its text and fires onEditEnded only.
+    static void EndTextEdit();
     // The widget last pressed or clicked, while it still holds the selection.
     static Selectable* GetSelected();
     // An InputField is being edited: typing, Backspace and Enter go to it.

@@ -199,6 +199,7 @@ void GameStateManager::OnFirstFrame() {
 void GameStateManager::OnFrame() {
     if (useTimeLimit) TimeDown();
     HandleEscape();
+    PauseWhenPadLeaves();
     HoldPointerWhilePlaying();
 }
 
@@ -250,6 +251,12 @@ void GameStateManager::HandleEscape() {
     if (!Input::Pressed("Pause") || !timeCheck) return;
     if (isGameRunning) PauseGame();
     else if (gamePauseScreen && gamePauseScreen->IsActiveFlag()) ResumeGame();
+}
+
+// A pad unplugged during play opens the pause screen, as the pause control does: the player may
+// have lost the pad in their hands. A pad plugged in during play is simply used from then on.
+void GameStateManager::PauseWhenPadLeaves() {
+    if (Input::WasPadUnplugged() && IsPlaying()) PauseGame();
 }
 
 // =============================================================================================

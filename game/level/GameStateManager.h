@@ -196,6 +196,7 @@ private:
     void AnnounceWindOrDistance();
     Coroutine ShowInterstitialWithCountdown();
     void HandleEscape();
+    void PauseWhenPadLeaves();
     Coroutine ShowKillingTextNextFrame(std::string s);
     Coroutine SurvivalAfter(float time, int enemyKillCounter);
     // Steps shared by the endings.

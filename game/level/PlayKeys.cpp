@@ -14,6 +14,8 @@ bool PlayKeys::Owns(const InputSignal& e) const {
         ours = std::find(declared.playKeys.begin(), declared.playKeys.end(), *e.key) != declared.playKeys.end();
     else if (e.kind == InputSignal::Kind::PadButtonDown && e.padButton)
         ours = std::find(declared.playPad.begin(), declared.playPad.end(), *e.padButton) != declared.playPad.end();
+    else if (e.kind == InputSignal::Kind::PadMove)
+        ours = e.fromStick;  // the left stick walks
     return ours && playing && playing();
 }
 

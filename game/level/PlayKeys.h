@@ -1,6 +1,7 @@
 // The game's claim in the input chain while a level is being played: the keys and pad buttons
 // the game declares for play (InputActions::playKeys, playPad: Space, the arrows, W A S D, the
-// pad's A) are then its own, so the UI never uses them for its focus, whatever holds it.
+// pad's A, and the left stick's pushes) are then its own, so the UI never uses them for its focus,
+// whatever holds it.
 // It takes nothing itself: what it owns goes on to the game's sample.
 #pragma once
 

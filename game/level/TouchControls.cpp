@@ -7,7 +7,7 @@ namespace cw {
 
 namespace {
 bool UsedOtherThanTouch() {
-    return Input::WasUsed(InputDevice::Mouse) || Input::WasUsed(InputDevice::Keyboard) || Input::WasUsed(InputDevice::Pad);
+    return Input::WasUsed(InputKind::Mouse) || Input::WasUsed(InputKind::Keyboard) || Input::WasUsed(InputKind::Pad);
 }
 }  // namespace
 
@@ -20,14 +20,14 @@ void TouchControls::Register(TypeBuilder<TouchControls>& t) {
 CW_REGISTER_TYPE(TouchControls)
 
 void TouchControls::OnEnabled() {
-    const auto last = Input::GetLastDevice();
-    otherSince = last && *last != InputDevice::Touch ? Time::RealTime() : -1.0;
+    const auto last = Input::GetLastKind();
+    otherSince = last && *last != InputKind::Touch ? Time::RealTime() : -1.0;
     Show(true);
 }
 
 void TouchControls::OnFrame() {
     // Real time: the end screens slow the game's clock almost to a stop.
-    if (Input::WasUsed(InputDevice::Touch)) {
+    if (Input::WasUsed(InputKind::Touch)) {
         otherSince = -1.0;
         Show(true);
         return;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputMarks.h"
+#include "engine/input/PadMarks.h"
 #include "engine/ui/UiSystem.h"
 #include "game/profile/AimSettings.h"
 
@@ -17,19 +19,6 @@ constexpr std::pair<const char*, const char*> kActionLabels[] = {
     {"Fire1", "Fire"},  {"Zoom", "Zoom"},          {"Jump", "Jump"},          {"Run", "Run"},
     {"Pause", "Pause"}, {"Vertical+", "Forward"},  {"Vertical-", "Back"},     {"Horizontal-", "Left"},
     {"Horizontal+", "Right"},
-};
-
-constexpr std::pair<KeyCode, const char*> kShortKeys[] = {
-    {KeyCode::LeftControl, "L Ctrl"}, {KeyCode::RightControl, "R Ctrl"}, {KeyCode::LeftShift, "L Shift"},
-    {KeyCode::RightShift, "R Shift"}, {KeyCode::LeftAlt, "L Alt"},       {KeyCode::RightAlt, "R Alt"},
-    {KeyCode::UpArrow, "Up"},         {KeyCode::DownArrow, "Down"},      {KeyCode::LeftArrow, "Left"},
-    {KeyCode::RightArrow, "Right"},   {KeyCode::Backspace, "Bksp"},      {KeyCode::Delete, "Del"},
-    {KeyCode::Escape, "Esc"},
-};
-
-constexpr std::pair<PadButton, const char*> kShortPads[] = {
-    {PadButton::LeftTrigger, "LT"},  {PadButton::RightTrigger, "RT"}, {PadButton::LeftShoulder, "LB"},
-    {PadButton::RightShoulder, "RB"}, {PadButton::LeftStick, "LS"},   {PadButton::RightStick, "RS"},
 };
 
 constexpr const char* kNone = "none";
@@ -96,19 +85,10 @@ std::string AimSettingsPanel::ActionLabel(const std::string& action) {
     return action;
 }
 
-std::string AimSettingsPanel::KeyLabel(KeyCode key) {
-    for (const auto& [k, label] : kShortKeys)
-        if (k == key) return label;
-    const std::string name(KeyCodeName(key));
-    if (name.rfind("Alpha", 0) == 0) return name.substr(5);
-    return name;
-}
+std::string AimSettingsPanel::KeyLabel(KeyCode key) { return KeyMark(key); }
 
-std::string AimSettingsPanel::PadLabel(PadButton button) {
-    for (const auto& [b, label] : kShortPads)
-        if (b == button) return label;
-    return std::string(PadButtonName(button));
-}
+// With the marks of the pad plugged in (or used) last.
+std::string AimSettingsPanel::PadLabel(PadButton button) { return std::string(PadMark(Input::GetPadFamily(), button)); }
 
 // =============================================================================================
 // Showing
@@ -142,6 +122,7 @@ void AimSettingsPanel::ShowSettings() {
 }
 
 void AimSettingsPanel::ShowBindings() {
+    shownPadFamily = int(Input::GetPadFamily());
     const InputBindings& bindings = Input::GetBindings();
     for (std::size_t i = 0; i < std::size(kActionLabels); ++i) {
         const InputAction* action = bindings.Find(kActionLabels[i].first);
@@ -240,6 +221,8 @@ void AimSettingsPanel::EndCapture() {
 }
 
 void AimSettingsPanel::OnFrame() {
+    // Another kind of pad plugged in or picked up: its own marks.
+    if (shownPadFamily != int(Input::GetPadFamily())) ShowBindings();
     if (captureRow < 0) return;
     // While waiting, Space, Return, the arrows and the pad's A are keys to bind, not presses of
     // the button in focus (Escape still reaches the capture panel's Cancel).

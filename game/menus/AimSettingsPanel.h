@@ -1,7 +1,8 @@
 // The settings screen's page for aiming on the desktop: the look factor while zoomed, inverting
 // either look axis, zoom held or toggled, and the list of actions with their key and pad button.
 // Choosing an action's key (or pad) button waits for the next key (or pad button) and binds it
-// to that action; an action that had it loses it, and the page says so. Escape, or the pad's B,
+// to that action; an action that had it loses it, and the page says so. The pad buttons are shown
+// with the marks of the pad plugged in, and change with it. Escape, or the pad's B,
 // cancels the wait. Every change is stored in the profile and used at once.
 #pragma once
 
@@ -57,7 +58,7 @@ public:
     void RestoreDefaults();
 
     // The game's name of an action ("Fire", "Walk forward") and of a key or pad button as the
-    // page shows them ("L Ctrl", "RT").
+    // page shows them ("L Ctrl"; "RT", "R2" or "ZR" as the pad in use marks it).
     static std::string ActionLabel(const std::string& action);
     static std::string KeyLabel(KeyCode key);
     static std::string PadLabel(PadButton button);
@@ -81,6 +82,7 @@ private:
     void Say(const std::string& message);
 
     int captureRow = -1;  // the action waited for, or -1
+    int shownPadFamily = -1;  // the pad family whose marks the pad column shows
     bool capturePad = false;
 };
 

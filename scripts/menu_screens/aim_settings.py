@@ -3,7 +3,7 @@
 from scene_objects import comp, obj
 from menu_screens.widgets import (
     AIM, BLUE, CLICK, GOLD, GREEN, GREY, MIDDLE_LEFT, OPAQUE_PANEL, ORANGE, PALE, PURPLE, WHITE, at, backdrop,
-    button, call, dialog, hide, image, label, plate, stretch)
+    button, call, dialog, hide, image, label, plate, stretch, text)
 
 
 # The aim page of the settings: drawn over the settings panel, its Close goes back to it.
@@ -70,7 +70,8 @@ def aim_capture():
     return obj("Capture", [stretch(), backdrop(0.6)], [
         plate("Box", at(0, 0, 620, 250), color=OPAQUE_PANEL, children=[
             label("Prompt", at(0, 55, 580, 80), "", 24, GOLD, bold=True),
-            label("Hint", at(0, -5, 580, 34), "Escape, or the pad's B, cancels.", 20, PALE),
+            # Written for the device in hand: "Esc cancels.", or the pad's own mark for B.
+            obj("Hint", [at(0, -5, 580, 34), text("", 20, PALE), comp("ButtonPrompt", prompt="{Back} cancels.")]),
             button("CancelButton", at(0, -75, 200, 60), "Cancel", [on_aim("CancelCapture")], GREY, cancel=True),
         ]),
     ], active=False)

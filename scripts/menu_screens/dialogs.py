@@ -17,8 +17,10 @@ def name_dialog():
                        comp("TextTyper", textt=d + "Prompt#Text", letterPause=0.05, audioSource=CLICK,
                             typingSound="clip:typing")]),
         obj("NameInput", [at(0, 30, 420, 60), image((0.95, 0.95, 0.97, 1), "rounded"),
+                          # Return (or the on-screen keyboard's Done) is OK.
                           comp("InputField", maxLength=16, textComponent=d + "NameInput/Text#Text",
-                               placeholder=d + "NameInput/Placeholder#Text")], [
+                               placeholder=d + "NameInput/Placeholder#Text",
+                               onConfirm=[call(NAME, "NameManager", "SetName")])], [
             label("Text", stretch(16, 4, 16, 4), "", 26, [0.08, 0.08, 0.1, 1], MIDDLE_LEFT),
             label("Placeholder", stretch(16, 4, 16, 4), "Agent", 26, [0.5, 0.5, 0.55, 1], MIDDLE_LEFT),
         ], active=False),

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace cw::gl {
 namespace {
@@ -56,13 +57,59 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 }  // namespace
 
 ScenePass::ScenePass()
-    : lit("lit", shaders::kLitVertex, shaders::kLitFragment),
-      sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+    : sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       shadowDepth("shadow depth", shaders::kShadowVertex, shaders::kShadowFragment),
-      litMerged("lit merged", shaders::kMergedVertex, shaders::kLitFragment),
       shadowDepthMerged("shadow depth merged", shaders::kShadowMergedVertex, shaders::kShadowFragment),
       instanceBuffer(MakeBuffer()),
-      emptyVertexArray(MakeVertexArray()) {}
+      emptyVertexArray(MakeVertexArray()) {
+    // The usual ones (the sun's shadows, no fog, no point lights) are built now, so a level's
+    // first frames build none and a driver that cannot build them says so at once.
+    for (const bool merged : {false, true})
+        for (const bool textured : {false, true}) LitProgram(merged, kShadowsSwitch | (textured ? kTexturedSwitch : 0));
+}
+
+ShaderProgram& ScenePass::LitProgram(bool merged, int switches) {
+    auto& slot = litPrograms[std::size_t((merged ? kLitSwitchSets : 0) + switches)];
+    if (!slot) {
+        std::string defines;
+        if (switches & kTexturedSwitch) defines += "#define TEXTURED\n";
+        if (switches & kShadowsSwitch) defines += "#define SHADOWS\n";
+        if (switches & kFogSwitch) defines += "#define FOG\n";
+        if (switches & kPointLightsSwitch) defines += "#define POINT_LIGHTS\n";
+        slot = std::make_unique<ShaderProgram>(merged ? "lit merged" : "lit", merged ? shaders::kMergedVertex : shaders::kLitVertex,
+                                               shaders::kLitFragment, defines);
+    }
+    return *slot;
+}
+
+void ScenePass::UseLitProgram(bool merged, bool textured) {
+    const int switches = litSwitches | (textured ? kTexturedSwitch : 0);
+    ShaderProgram& program = LitProgram(merged, switches);
+    program.Use();
+    std::uint64_t& setUp = litSetUpFor[std::size_t((merged ? kLitSwitchSets : 0) + switches)];
+    if (setUp == submitCount) return;
+    setUp = submitCount;
+    const RenderSettings& look = *frame.look;
+    // Clip space [-1, 1] to the map's [0, 1].
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    program.Set("uViewProjection", frame.viewProjection);
+    program.Set("uCameraPosition", frame.cameraPosition);
+    program.Set("uSunDirection", frame.sunDirection);
+    program.Set("uSunColor", frame.sunColor);
+    program.Set("uAmbient", Rgb(look.ambientColor));
+    program.Set("uFogColor", Rgb(look.fogColor));
+    program.Set("uFogDensity", std::max(look.fogDensity, 0.0f));
+    program.Set("uTexture", 0);
+    program.Set("uShadowMap", 1);
+    program.Set("uShadowMatrix", toTexture * frame.sunViewProjection);
+    program.Set("uShadowDepthRange", frame.sunDepthRange);
+    program.Set("uPointCount", frame.pointCount);
+    if (frame.pointCount > 0) {
+        glUniform3fv(program.Location("uPointPosition"), frame.pointCount, &frame.pointPosition[0].x);
+        glUniform3fv(program.Location("uPointColor"), frame.pointCount, &frame.pointColor[0].x);
+        glUniform1fv(program.Location("uPointRange"), frame.pointCount, frame.pointRange);
+    }
+}
 
 void ScenePass::SetInstancing(bool on) {
     instancing = on;
@@ -311,16 +358,25 @@ std::uint64_t ScenePass::Prepare(World& world, int width, int height) {
 
 void ScenePass::Draw(World& world, int width, int height) {
     ClearTarget();
-    if (!CollectItems(world, width, height)) return;
+    if (!CollectItems(world, width, height)) {
+        ClearColour();
+        return;
+    }
     SortItems();
     SubmitItems();
 }
 
 void ScenePass::ClearTarget() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void ScenePass::ClearColour() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool ScenePass::CollectItems(World& world, int width, int height) {
@@ -460,15 +516,11 @@ void ScenePass::SubmitItems() {
     const glm::mat4& viewProjection = frame.viewProjection;
     const glm::vec3& cameraPosition = frame.cameraPosition;
     const glm::vec3& sunDirection = frame.sunDirection;
-    const glm::vec3& sunColor = frame.sunColor;
     const bool shadowed = frame.shadowed;
     const SunView sun{frame.sunViewProjection, frame.sunDepthRange};
     const auto& planes = frame.planes;
     const auto& sunPlanes = frame.sunPlanes;
     const int pointCount = frame.pointCount;
-    const glm::vec3* const pointPosition = frame.pointPosition;
-    const glm::vec3* const pointColor = frame.pointColor;
-    const float* const pointRange = frame.pointRange;
 
     instances.clear();
     opaqueBatches.clear();
@@ -489,30 +541,10 @@ void ScenePass::SubmitItems() {
     glDepthFunc(GL_LEQUAL);
     if (shadowed) DrawShadowMap(sun.viewProjection, sunPlanes, sunDirection);
 
-    // Clip space [-1, 1] to the map's [0, 1].
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    for (ShaderProgram* program : {&litMerged, &lit}) {
-        program->Use();
-        program->Set("uViewProjection", viewProjection);
-        program->Set("uCameraPosition", cameraPosition);
-        program->Set("uSunDirection", sunDirection);
-        program->Set("uSunColor", sunColor);
-        program->Set("uAmbient", Rgb(look.ambientColor));
-        program->Set("uFog", look.fog ? 1 : 0);
-        program->Set("uFogColor", Rgb(look.fogColor));
-        program->Set("uFogDensity", std::max(look.fogDensity, 0.0f));
-        program->Set("uTexture", 0);
-        program->Set("uShadowMap", 1);
-        program->Set("uShadows", shadowed ? 1 : 0);
-        program->Set("uShadowMatrix", toTexture * sun.viewProjection);
-        program->Set("uShadowDepthRange", sun.depthRange);
-        program->Set("uPointCount", pointCount);
-        if (pointCount > 0) {
-            glUniform3fv(program->Location("uPointPosition"), pointCount, &pointPosition[0].x);
-            glUniform3fv(program->Location("uPointColor"), pointCount, &pointColor[0].x);
-            glUniform1fv(program->Location("uPointRange"), pointCount, pointRange);
-        }
-    }
+    // The lit programs this frame draws with: its switches, and their uniforms set as each is
+    // first used.
+    litSwitches = (shadowed ? kShadowsSwitch : 0) | (look.fog ? kFogSwitch : 0) | (pointCount > 0 ? kPointLightsSwitch : 0);
+    ++submitCount;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowed ? sampledShadowMap : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -520,12 +552,9 @@ void ScenePass::SubmitItems() {
     // The moving ones first: the gun in hand and the people are near or small, and what they
     // cover of the merged scenery behind is then never shaded.
     glDisable(GL_BLEND);
-    lit.Use();
     DrawBatches(opaqueBatches, false);
-    litMerged.Use();
     DrawChunks(planes, cameraPosition, false);
     DrawSky(glm::inverse(viewProjection), look);
-    lit.Use();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -594,8 +623,8 @@ void ScenePass::DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::ve
             cull = wantCull;
         }
         if (!forShadow && chunk->texture != boundTexture) {
+            if (boundTexture == ~0u || (boundTexture != 0) != (chunk->texture != 0)) UseLitProgram(true, chunk->texture != 0);
             glBindTexture(GL_TEXTURE_2D, chunk->texture);
-            litMerged.Set("uUseTexture", chunk->texture ? 1 : 0);
             boundTexture = chunk->texture;
         }
         glBindVertexArray(chunk->vertexArray.Get());
@@ -673,8 +702,8 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, bool forShadow) {
         }
         if (!forShadow) {
             if (batch.texture != boundTexture) {
+                if (boundTexture == ~0u || (boundTexture != 0) != (batch.texture != 0)) UseLitProgram(false, batch.texture != 0);
                 glBindTexture(GL_TEXTURE_2D, batch.texture);
-                lit.Set("uUseTexture", batch.texture ? 1 : 0);
                 boundTexture = batch.texture;
             }
         }

@@ -45,9 +45,12 @@ public:
     void Draw(World& world, int width, int height);
 
     // --- a frame in three steps -----------------------------------------------------------------
-    // First the bound target is cleared: a software rasteriser clears it on its own threads
-    // while the scene is collected.
+    // First the bound target's depth is cleared: a software rasteriser clears it on its own
+    // threads while the scene is collected. Its colour needs no clearing when a camera draws
+    // (the sky fills whatever no mesh covers, and a pass over every pixel is what costs most);
+    // ClearColour blacks it out when none does.
     void ClearTarget();
+    void ClearColour();
     // Collect: one walk of the scene finds the camera, the lights and the mesh renderers; each
     // moving mesh the camera or the sun sees becomes a draw item, the still ones go into their
     // merged patches. False without a camera: nothing to draw.
@@ -112,11 +115,21 @@ private:
     void DrawShadowMap(const glm::mat4& sunViewProjection, const std::array<glm::vec4, 6>& sunPlanes, const glm::vec3& sunDirection);
     void DrawChunks(const std::array<glm::vec4, 6>& planes, const glm::vec3& eye, bool forShadow);
     const GpuMesh& MeshFor(int shape, int detail);
+    ShaderProgram& LitProgram(bool merged, int switches);
+    // Uses the lit program of this frame's switches, setting the frame's uniforms on it first
+    // when it has not had them yet.
+    void UseLitProgram(bool merged, bool textured);
 
-    ShaderProgram lit;
+    // The lit programs, one per set of switches (Lit.frag's), for the moving meshes and (the
+    // second half) the merged ones; built when first needed.
+    static constexpr int kTexturedSwitch = 1, kShadowsSwitch = 2, kFogSwitch = 4, kPointLightsSwitch = 8;
+    static constexpr int kLitSwitchSets = 16;
+    std::array<std::unique_ptr<ShaderProgram>, 2 * kLitSwitchSets> litPrograms;
+    std::array<std::uint64_t, 2 * kLitSwitchSets> litSetUpFor{};  // the submit whose uniforms each holds
+    std::uint64_t submitCount = 0;
+    int litSwitches = 0;  // this frame's, but for the texture
     ShaderProgram sky;
     ShaderProgram shadowDepth;
-    ShaderProgram litMerged;
     ShaderProgram shadowDepthMerged;
     GlTexture shadowMap, stillShadowMap;
     GlFramebuffer shadowFramebuffer, stillShadowFramebuffer;

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace cw::gl {
@@ -33,7 +34,20 @@ GLuint Compile(std::string_view name, GLenum stage, const char* source) {
     return shader;
 }
 
+// `source` with `defines` after its first line (the #version line, which must come first).
+std::string WithDefines(const char* source, std::string_view defines) {
+    std::string text(source);
+    if (defines.empty()) return text;
+    const std::size_t lineEnd = text.find('\n');
+    text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, defines);
+    return text;
+}
+
 }  // namespace
+
+ShaderProgram::ShaderProgram(std::string_view programName, const char* vertexSource, const char* fragmentSource,
+                             std::string_view defines)
+    : ShaderProgram(programName, WithDefines(vertexSource, defines).c_str(), WithDefines(fragmentSource, defines).c_str()) {}
 
 ShaderProgram::ShaderProgram(std::string_view programName, const char* vertexSource, const char* fragmentSource)
     : name(programName) {

@@ -17,6 +17,11 @@ public:
     // Compiles and links; throws std::runtime_error with the driver's log when either fails (the
     // sources are ours, so a failure is a programmer mistake or a driver without 3.3 core).
     ShaderProgram(std::string_view name, const char* vertexSource, const char* fragmentSource);
+    // The same with `defines` ("#define NAME\n" lines) put in after each source's #version line:
+    // a variant of one source with its switches fixed when it is built. A software rasteriser
+    // runs both sides of a branch on every pixel, so a switch set here costs nothing where a
+    // uniform's would.
+    ShaderProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string_view defines);
 
     void Use() const { glUseProgram(program.Get()); }
     // -1 when the program has no such active uniform (setting it is then a harmless no-op).

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 namespace cw::gl {
 namespace {
@@ -36,7 +37,7 @@ int FillModeOf(FillShape m) {
 
 }  // namespace
 
-UiPass::UiPass() : program("ui", shaders::kUiVertex, shaders::kUiFragment), quadArray(MakeVertexArray()), quadBuffer(MakeBuffer()) {
+UiPass::UiPass() : quadArray(MakeVertexArray()), quadBuffer(MakeBuffer()) {
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glBindVertexArray(quadArray.Get());
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.Get());
@@ -44,6 +45,31 @@ UiPass::UiPass() : program("ui", shaders::kUiVertex, shaders::kUiFragment), quad
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
+    // Plain rectangles and text are most of every screen; a driver that cannot build the
+    // program says so at once.
+    for (const SpriteShape shape : {SpriteShape::Plain, SpriteShape::TextImage}) UseProgramFor(shape, false);
+    current = nullptr;
+}
+
+ShaderProgram& UiPass::UseProgramFor(SpriteShape shape, bool filled) {
+    const std::size_t index = std::size_t(int(shape) * 2 + (filled ? 1 : 0));
+    auto& slot = programs[index];
+    if (!slot) {
+        std::string defines = "#define SHAPE " + std::to_string(int(shape)) + "\n";
+        if (filled) defines += "#define FILL\n";
+        slot = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment, defines);
+    }
+    ShaderProgram& program = *slot;
+    if (current != &program) {
+        program.Use();
+        current = &program;
+    }
+    if (setUpFor[index] != frameCount) {
+        setUpFor[index] = frameCount;
+        program.Set("uProjection", projection);
+        program.Set("uTexture", 0);
+    }
+    return program;
 }
 
 SpriteLook UiPass::LookOf(const std::string& sprite) {
@@ -80,9 +106,9 @@ void UiPass::Begin(int width, int height) {
     glEnable(GL_BLEND);
     // Colour blends over; alpha accumulates towards opaque, so read-back pixels stay opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program.Use();
-    program.Set("uProjection", glm::ortho(0.0f, float(width), 0.0f, float(height)));
-    program.Set("uTexture", 0);
+    ++frameCount;
+    projection = glm::ortho(0.0f, float(width), 0.0f, float(height));
+    current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadArray.Get());
     const glm::vec2 screen = UiSystem::GetScreenSize();
@@ -128,10 +154,10 @@ void UiPass::DrawShape(const Rect& rect, const glm::vec4& colour, SpriteLook loo
         signature->Add(look.shape == SpriteShape::TextImage ? boundTexture : GLuint(0));
         return;
     }
+    ShaderProgram& program = UseProgramFor(look.shape, fill.has_value());
     program.Set("uRect", glm::vec4(rect.min, rect.size));
     program.Set("uSize", rect.size);
     program.Set("uColor", colour);
-    program.Set("uShape", int(look.shape));
     program.Set("uDirection", look.direction);
     program.Set("uCorner", std::min(cornerRadius, 0.5f * std::min(rect.size.x, rect.size.y)));
     program.Set("uFillMode", fill ? FillModeOf(fill->method) : 0);

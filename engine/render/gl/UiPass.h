@@ -13,6 +13,9 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -70,7 +73,16 @@ private:
     void DrawGraphic(Graphic& graphic, const Rect& uiRect, float alpha);
     void DrawFocusOutline();
 
-    ShaderProgram program;
+    // The program of a shape, with or without a fill (Ui.frag's variants), built when first
+    // needed; set up for this frame's drawing size and in use.
+    ShaderProgram& UseProgramFor(SpriteShape shape, bool filled);
+
+    static constexpr int kShapes = int(SpriteShape::ThinRing) + 1;
+    std::array<std::unique_ptr<ShaderProgram>, 2 * kShapes> programs;
+    std::array<std::uint64_t, 2 * kShapes> setUpFor{};  // the frame whose projection each holds
+    ShaderProgram* current = nullptr;  // in use
+    std::uint64_t frameCount = 0;
+    glm::mat4 projection{1.0f};
     GlVertexArray quadArray;
     GlBuffer quadBuffer;
     TextCache texts;

@@ -340,6 +340,64 @@ TEST_F(DesktopInputSourceTest, AGamepadLooksWalksFiresZoomsJumpsAndPauses) {
     EXPECT_TRUE(Input::KeyReleased(KeyCode::Escape));
 }
 
+TEST_F(DesktopInputSourceTest, TheDeviceInUseFollowsWhatWasUsedLastAndPadsComingAndGoing) {
+    const auto removed = [](Sint32 id) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEREMOVED;
+        e.cdevice.which = id;
+        return e;
+    };
+    Frame();
+    EXPECT_FALSE(Input::GetDeviceInUse().pad);
+    EXPECT_EQ(Input::GetPadCount(), 0);
+
+    source->AddPad(3, PadFamily::Shapes);
+    Frame();
+    EXPECT_TRUE(Input::WasPadPlugged());
+    EXPECT_EQ(Input::GetPadFamily(), PadFamily::Shapes) << "its marks are the pad's at once";
+    EXPECT_FALSE(Input::GetDeviceInUse().pad) << "but the keys are in use until it is";
+    source->AddPad(3, PadFamily::Shapes);  // told twice
+    Frame();
+    EXPECT_FALSE(Input::WasPadPlugged());
+    EXPECT_EQ(Input::GetPadCount(), 1);
+
+    // Each row: what was done, and whether a pad is in use after it.
+    const std::vector<std::pair<std::vector<SDL_Event>, bool>> uses = {
+        {{PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)}, true},
+        {{Key(SDL_KEYDOWN, SDL_SCANCODE_W)}, false},
+        {{PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.3f)}, false},  // a stick resting off-centre
+        {{PadAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0.9f)}, true},
+        {{MouseMotion(5, 5, 1, 0)}, true},                    // a twitch of the mouse
+        {{MouseMotion(50, 5, 40, 0)}, false},
+        {{PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f)}, true},
+        {{Finger(SDL_FINGERDOWN, 0.5f, 0.5f)}, false},
+    };
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        Feed(uses[i].first);
+        Frame();
+        EXPECT_EQ(Input::GetDeviceInUse().pad, uses[i].second) << "row " << i;
+    }
+    Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)});
+    Frame();
+    EXPECT_EQ(Input::GetDeviceInUse(), (InputDevice{true, PadFamily::Shapes}));
+
+    source->AddPad(4, PadFamily::LetteredRightA);
+    Feed({removed(4)});
+    Frame();
+    EXPECT_TRUE(Input::WasPadPlugged());
+    EXPECT_TRUE(Input::WasPadUnplugged());
+    EXPECT_EQ(Input::GetPadCount(), 1);
+    EXPECT_TRUE(Input::GetDeviceInUse().pad) << "one pad is still there";
+    Feed({removed(9)});  // never known
+    Frame();
+    EXPECT_FALSE(Input::WasPadUnplugged());
+    Feed({removed(3)});
+    Frame();
+    EXPECT_TRUE(Input::WasPadUnplugged());
+    EXPECT_EQ(Input::GetPadCount(), 0);
+    EXPECT_FALSE(Input::GetDeviceInUse().pad) << "with the last pad gone the keys are in use again";
+}
+
 TEST_F(DesktopInputSourceTest, ReleaseAllLetsGoOfHeldKeysAndStopsALookDrag) {
     Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_W), MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, 0)});
     Frame();

@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GlTestContext.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +217,44 @@ TEST_P(RendererSceneTest, DrawsTheSceneTheSkyTheTextAndTheRadialFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererSceneTest, ::testing::Values(std::pair{320, 320.0f}, std::pair{640, 1280.0f}));
+
+// At the window's size the frame goes straight into the window: what the window holds before the
+// swap is what the offscreen drawing read back shows, with a camera (sky, meshes, shadows, UI)
+// and without one (black under the UI).
+TEST_F(RendererTest, AFrameDrawnIntoTheWindowIsTheOneReadBack) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"the scene", [&] { BuildScene(); }},
+        {"no camera", [&] { world.DestroyImmediate(world.Find("Main Camera")); }},
+    };
+    for (const auto& [what, prepare] : cases) {
+        SCOPED_TRACE(what);
+        prepare();
+        world.Tick(1.0 / 60.0);
+        Screen::SetSize(320, 180);
+        UiSystem::SetScreenSize(320.0f, 180.0f);
+        renderer->DrawFrame(320, 180, 320, 180);
+        std::vector<unsigned char> window(std::size_t(320 * 180 * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+        int width = 0, height = 0;
+        const std::vector<unsigned char> drawing = renderer->ReadPixels(width, height);
+        ASSERT_EQ(width, 320);
+        ASSERT_EQ(height, 180);
+        int differing = 0, black = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const unsigned char* w = &window[std::size_t((y * 320 + x) * 4)];
+                const unsigned char* r = &drawing[std::size_t(((179 - y) * 320 + x) * 4)];  // top row first
+                differing += std::abs(w[0] - r[0]) + std::abs(w[1] - r[1]) + std::abs(w[2] - r[2]) > 6;
+                black += w[0] + w[1] + w[2] < 10;
+            }
+        EXPECT_EQ(differing, 0);
+        if (std::string(what) == "no camera") EXPECT_GT(black, 320 * 180 / 2);
+        else EXPECT_EQ(black, 0) << "the sky fills what no mesh covers";
+    }
+}
 
 TEST_F(RendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
     BuildScene();

@@ -48,7 +48,7 @@ TEST_F(AimPageTest, OpensFromTheSettingsShowingTheDefaultsAndEscapeGoesBackToThe
     EXPECT_EQ(Label("FirePad"), "RT");
     EXPECT_EQ(Label("ForwardKey"), "W, Up");
     EXPECT_EQ(Label("PauseKey"), "Esc");
-    EXPECT_EQ(Label("PausePad"), "Start");
+    EXPECT_EQ(Label("PausePad"), "Menu") << "the lettered marks until a pad is seen";
     EXPECT_EQ(Label("RunPad"), "none");
     EXPECT_EQ(Label("ZoomHoldToggle"), "Toggle");
     EXPECT_EQ(Label("InvertXToggle"), "OFF");
@@ -62,6 +62,19 @@ TEST_F(AimPageTest, OpensFromTheSettingsShowingTheDefaultsAndEscapeGoesBackToThe
     ASSERT_TRUE(Click(kRows + "CloseButton"));
     EXPECT_FALSE(Shown(kPage));
     EXPECT_TRUE(Shown("Canvas/SettingsPanel"));
+}
+
+TEST_F(AimPageTest, ThePadColumnShowsTheMarksOfThePadPluggedInAndFollowsTheNextOne) {
+    input->Hold(ScriptedInput{.padFamily = PadFamily::Shapes, .plugPad = true}, 1);
+    Frames(2);
+    EXPECT_EQ(Label("FirePad"), "R2");
+    EXPECT_EQ(Label("PausePad"), "Options");
+    EXPECT_EQ(Label("JumpPad"), "\u2715");
+    // A second pad, used: its marks win.
+    input->Hold(ScriptedInput{.padButtons = {PadButton::X}, .padFamily = PadFamily::LetteredRightA, .plugPad = true}, 1);
+    Frames(2);
+    EXPECT_EQ(Label("FirePad"), "ZR");
+    EXPECT_EQ(Label("PausePad"), "+");
 }
 
 TEST_F(AimPageTest, TheSwitchesAndTheSliderAreStoredTheMomentTheyChange) {
@@ -122,7 +135,7 @@ TEST_F(AimPageTest, DefaultsPutEverySettingAndKeyBack) {
     ASSERT_TRUE(Click(kRows + "PauseKey"));
     PressKey(KeyCode::P);
     ASSERT_EQ(Label("PauseKey"), "P");
-    EXPECT_EQ(Label("PausePad"), "Start") << "the pad keeps its own";
+    EXPECT_EQ(Label("PausePad"), "Menu") << "the pad keeps its own";
 
     ASSERT_TRUE(Click(kRows + "DefaultsButton"));
     EXPECT_EQ(Label("PauseKey"), "Esc");
