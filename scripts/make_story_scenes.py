@@ -368,8 +368,8 @@ def completed_screen():
             run_figures(-232),
             # The run's score and stars, and the rule they are counted by.
             obj("RunScore", [pin([0.5, 1], [0, -300], [660, 48]), text("", 32, WHITE, bold=True)]),
-            obj("ScoreRule", [pin([0.5, 1], [0, -362], [660, 68]), text("", 16, PALE)]),
-            button("DoubleRewardBtn", pin([0.5, 0], [0, 140], [360, 80]), "Double Reward",
+            obj("ScoreRule", [pin([0.5, 1], [0, -352], [680, 56]), text("", 16, PALE)]),
+            button("DoubleRewardBtn", pin([0.5, 0], [0, 134], [360, 72]), "Double Reward",
                    [show("@Canvas/DoubleReward")], color=(0.85, 0.55, 0.10, 1)),
             button("NextButton", pin([0.5, 0], [230, 40], [200, 80]), "Next", [call("NextButton")]),
             button("RetryButton", pin([0.5, 0], [0, 40], [200, 80]), "Retry", [call("RetryButton")]),

@@ -40,8 +40,8 @@ std::string StarsText(int stars) {
 }
 
 std::string ScoreRuleText() {
-    return "100 a thug, +50 a headshot, +1 a metre of range, +2 a second left, -25 a spare shot\n"
-           "\u2605\u2605 no shot missed, \u2605\u2605\u2605 no shot missed and every kill a headshot";
+    return "100 a thug, +50 a headshot, +1 a metre, +2 a second left, -25 a spare shot\n"
+           "\u2605\u2605 no miss, \u2605\u2605\u2605 no miss and every kill a headshot";
 }
 
 }  // namespace cw

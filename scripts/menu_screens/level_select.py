@@ -21,8 +21,8 @@ def lock_icon(n, story):
     # A dark veil with a small padlock in the corner, so the number stays readable, and a line
     # under the number saying what opens the level.
     return obj("Lock", [stretch(), image((0, 0, 0, 0.5), "rounded", raycast=False)], [
-        obj("Shackle", [at(30, 18, 16, 16), image((0.85, 0.85, 0.88, 1), "ring", raycast=False)]),
-        obj("Body", [at(30, 9, 22, 15), image((0.85, 0.85, 0.88, 1), "rounded", raycast=False)]),
+        obj("Shackle", [at(37, 19, 14, 14), image((0.85, 0.85, 0.88, 1), "ring", raycast=False)]),
+        obj("Body", [at(37, 11, 20, 13), image((0.85, 0.85, 0.88, 1), "rounded", raycast=False)]),
         label("OpenedBy", at(0, -24, 96, 18), opened_by(n, story), 13, PALE, bold=True),
     ])
 
