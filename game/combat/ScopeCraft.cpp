@@ -97,7 +97,8 @@ void ScopeCraft::OnFrame() {
     // The wind as it moves the bullet across this line of sight.
     const float crosswind = glm::dot(LevelWind(), t.Right());
     const bool windy = LevelWindSpeed() != 0.0f && readRange.has_value();
-    const auto arrival = windy ? ArrivalAt(*readRange, speed, crosswind) : std::nullopt;
+    std::optional<BulletArrival> arrival;
+    if (windy) arrival = ArrivalAt(*readRange, speed, crosswind);
     if (UiRect* mark = windMark.Get()) {
         if (mark->GetSceneObject().IsActiveFlag() != arrival.has_value()) mark->GetSceneObject().SetShown(arrival.has_value());
         if (arrival) mark->offset = LensOffset(*eye, *readRange, arrival->drop, arrival->drift, screen, centre, scale);

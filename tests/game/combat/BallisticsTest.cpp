@@ -466,7 +466,10 @@ TEST_F(BallisticsTest, ThePadsShouldersUnderMarksmanBreatheAndStepRound) {
     eye->AddComponent<Camera>();
     FirstPersonController* rig = rigObject->AddComponent<FirstPersonController>();
     rig->guns = std::make_shared<GunTable>();
-    rig->guns->guns.push_back(GunEntry{.name = "Test", .zoomSteps = {15.0f, 8.0f, 4.0f}});
+    GunEntry gun;
+    gun.name = "Test";
+    gun.zoomSteps = {15.0f, 8.0f, 4.0f};
+    rig->guns->guns.push_back(gun);
     rigObject->SetShown(true);
     Frames(2);
     Press("Zoom");
