@@ -18,6 +18,7 @@
 #include "game/autoplay/BestRunReplay.h"
 #include "game/autoplay/LevelRunWatcher.h"
 #include "game/outcome/BestRun.h"
+#include "game/profile/BallisticsSetting.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -268,6 +269,15 @@ int main(int argc, char** argv) {
                                               : "takes a number of threads, a whole number from 1 to " + std::to_string(cw::kMaxAutoplayJobs);
             });
     jobsOption->needs(autoplayOption);
+    std::string ballisticsText;
+    auto* ballisticsOption =
+        app.add_option("--ballistics", ballisticsText,
+                       "With --autoplay: the \"Ballistics\" setting the bot plays with, arcade (the instant shot, the default) "
+                       "or marksman (a flying bullet)")
+            ->check([](const std::string& text) {
+                return cw::BallisticsSetting::ParseName(text) >= 0 ? std::string() : std::string("takes arcade or marksman");
+            });
+    ballisticsOption->needs(autoplayOption);
     auto* recordOption = app.add_option("--record", recordFile,
                                         "In the window: write the session from boot (seed, profile, window sizes, every frame's "
                                         "step and input, the level runs' outcomes) to FILE; with --autoplay: the one level's "
@@ -324,6 +334,7 @@ int main(int argc, char** argv) {
         request.json = json;
         request.recordFile = recordFile;
         if (!jobsText.empty()) ParseJobs(jobsText, request.jobs);
+        if (!ballisticsText.empty()) request.ballistics = cw::BallisticsSetting::ParseName(ballisticsText);
         return cw::RunAutoplay(request, std::cout, std::cerr);
     }
     if (headless) {

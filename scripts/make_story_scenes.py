@@ -283,6 +283,7 @@ def pause_rows():
         pause_button("SettingsButton", "Settings",
                      [show(SETTINGS_PANEL), call("Initialization", SETTINGS_PANEL, "Settings")], (0.32, 0.35, 0.40, 1)),
         sensitivity_row,
+        ballistics_row,
     ]
 
 
@@ -298,6 +299,17 @@ def pause_screen():
         button("MainMenuButton", pin([0.5, 0], [120, 26], [220, 70]), "Main Menu", [call("MainMenuButton")]),
     ]
     return obj("PauseScreen", [stretch(), backdrop(0.7)], [panel([640, height], children)], active=False)
+
+
+def ballistics_row(top):
+    """The "Ballistics" setting: a button that shows it and steps it (Arcade, Marksman)."""
+    p = "@Canvas/PauseScreen/Panel/BallisticsButton"
+    switch = comp("BallisticsSwitch", valueText=p + "/Value#Text", source="@%s/ButtonAudio#AudioSource" % CONTROLLER)
+    value = button("BallisticsButton", pin([0.5, 1], [75, -top - 6], [190, 52]), "",
+                   [call("NextBallistics", p, "BallisticsSwitch")], color=(0.20, 0.45, 0.75, 1))
+    value["children"] = [obj("Value", [stretch(4, 4, 4, 4), text("", 22, WHITE, bold=True)])]
+    value["components"].append(switch)
+    return [obj("BallisticsCaption", [pin([0.5, 1], [-195, -top - 12], [180, 40]), text("Ballistics", 24, WHITE)]), value]
 
 
 SENSITIVITY_SLIDER = "@Canvas/PauseScreen/Panel/SensitivitySlider"
@@ -563,6 +575,30 @@ def wind_marker(name, value, arrow):
     ], active=False)
 
 
+HOLD_RANGES = [50, 100, 150, 200, 300]  # metres: the holdover marks of the Marksman ballistics
+
+
+def scope_craft():
+    """What the scope shows under the Marksman ballistics (ScopeCraft places it each frame): a
+    holdover mark per range below the centre, the range read-out and the wind's drift."""
+    holds = []
+    for i, r in enumerate(HOLD_RANGES):
+        left = i % 2 == 1  # the labels alternate sides, so close marks stay readable
+        caption = obj("Label", [pin([0 if left else 1, 0.5], [-4 if left else 4, 0], [40, 18], [1 if left else 0, 0.5]),
+                                text(str(r), 13, INK, "Right" if left else MIDDLE_LEFT, bold=True)])
+        holds.append(obj("Hold%d" % r, [pin([0.5, 0.5], [0, 0], [44 if r % 100 == 0 else 28, 2], [0.5, 0.5]), image(INK)],
+                         [caption]))
+    reading = obj("Range", [pin([0.5, 0.5], [200, -120], [150, 38], [0.5, 0.5]), image([0, 0, 0, 0.55], "rounded")],
+                  [obj("Value", [stretch(), text("- m", 22, GOLD, bold=True)])])
+    wind = [obj("WindMark", [pin([0.5, 0.5], [0, 0], [10, 10], [0.5, 0.5]), image(GLOW, "circle")], active=False),
+            obj("WindDrift", [pin([0.5, 0.5], [0, -172], [380, 30], [0.5, 0.5]), text("", 19, GOLD, bold=True)])]
+    for node in holds + [reading] + wind:
+        for c in node["components"]:
+            if c["type"] == "Image":
+                c["fields"]["catchesPointer"] = False
+    return obj("Craft", [stretch()], [obj("Holdover", [stretch()], holds), reading] + wind, active=False)
+
+
 def sniper_scope():
     """The level controller's scope object: the gun display, the recoil animator and the view
     that shows it only through the scope. Sits on the play screen above the world."""
@@ -576,7 +612,11 @@ def sniper_scope():
         comp("ScopeView", recoilState="Recoil", recoilKick=30, hipMark=HIP_MARK_PATH),
         comp("SelectedGun", scopes=[SCOPE_PATH + "/Scopes/Gun%d" % g for g in range(len(GUNS))],
              wind30=SCOPE_PATH + "/WindMarkers/Wind30", windMin30=SCOPE_PATH + "/WindMarkers/WindMin30"),
-    ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers)])
+        comp("ScopeCraft", craft=SCOPE_PATH + "/Craft", holdRanges=HOLD_RANGES,
+             holdMarks=[SCOPE_PATH + "/Craft/Holdover/Hold%d#UiRect" % r for r in HOLD_RANGES],
+             rangeText=SCOPE_PATH + "/Craft/Range/Value#Text", windMark=SCOPE_PATH + "/Craft/WindMark#UiRect",
+             windText=SCOPE_PATH + "/Craft/WindDrift#Text"),
+    ], [obj("Scopes", [stretch()], overlays), obj("WindMarkers", [stretch()], markers), scope_craft()])
 
 
 def hip_mark():

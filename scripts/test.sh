@@ -33,6 +33,8 @@ echo "== tests =="
 # thread at a time (the rows are those of one thread); it exits non-zero when one is not completed.
 echo "== autoplay: all 44 levels =="
 build/crosswind --headless --autoplay --jobs "$(( jobs < 64 ? jobs : 64 ))"
+echo "== autoplay: all 44 levels with the Marksman ballistics =="
+build/crosswind --headless --autoplay --jobs "$(( jobs < 64 ? jobs : 64 ))" --ballistics marksman
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 # The window tests run without the leak checker: its tracer can crash while stopping the software

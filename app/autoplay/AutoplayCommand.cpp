@@ -149,7 +149,7 @@ int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream&
             std::filesystem::path folder;
             try {
                 folder = FreshFolder(request.dataDir, p.story, p.level);
-                AutoplayOptions options{folder, request.seed, request.step, shelf};
+                AutoplayOptions options{folder, request.seed, request.step, shelf, request.ballistics};
                 slot.result = AutoplayBot::PlayLevel(p.story, p.level, options, request.recordFile.empty() ? nullptr : &recording);
             } catch (...) {
                 // Whatever goes wrong in one level is that level's row, never the end of a thread.

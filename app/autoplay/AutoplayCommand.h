@@ -17,6 +17,7 @@ struct AutoplayRequest {
     bool json = false;
     std::string recordFile;    // one level only
     int jobs = 1;              // levels played at once, each on a thread with its own engine (1 to 64)
+    int ballistics = 0;        // the "Ballistics" setting played with: 0 Arcade, 1 Marksman
 };
 
 constexpr int kMaxAutoplayJobs = 64;

@@ -10,18 +10,22 @@
 #include "engine/runtime/Engine.h"
 #include "game/level/DamageManager.h"
 #include "game/combat/EnemyShoot.h"
+#include "game/combat/BulletPath.h"
 #include "game/combat/FirstPersonController.h"
 #include "game/combat/Hit_Body.h"
+#include "game/combat/LevelBallistics.h"
 #include "game/combat/LevelFour.h"
 #include "game/combat/SniperController.h"
 #include "game/level/GameStateManager.h"
 #include "game/level/LevelManager.h"
 #include "game/outcome/RunRecord.h"
+#include "game/profile/BallisticsSetting.h"
 
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <memory>
@@ -115,7 +119,7 @@ struct Rig {
     bool CanShoot() const { return rail ? rail->canShoot : walker && walker->canShoot; }
     // The ray the rifle casts when "Fire1" goes down now.
     Ray ShotRay() const {
-        if (rail) return camera->RayThroughViewport(glm::vec3(0.5f + rail->windSpeed, 0.5f + rail->distance, 0.0f));
+        if (rail) return camera->RayThroughViewport(glm::vec3(rail->ShotPoint(), 0.0f));
         return camera->RayThroughViewport(glm::vec3(0.5f, 0.5f, 0.0f));
     }
 };
@@ -149,11 +153,77 @@ bool IsUrgent(World& world, const DamageManager& thug) {
 struct Aim {
     glm::vec3 at{0.0f};
     glm::vec3 motion{0.0f};
+    const DamageManager* person = nullptr;
+    const Hit_Body* zone = nullptr;
+};
+
+// How far the bullet may land from the zone's centre and still be sure to strike it: a little
+// over half its narrowest reach, in metres.
+float HoldTolerance(const Hit_Body* zone) {
+    const Collider* c = zone ? zone->GetSceneObject().GetComponent<Collider>() : nullptr;
+    if (!c) return 0.05f;
+    const Collider::ShapeParams shape = c->GetShapeParams();
+    const glm::vec3 scale = glm::abs(c->GetWorldPose().scale);
+    const float least = std::min({scale.x, scale.y, scale.z});
+    float reach = shape.size.x * least;
+    if (shape.shape == ColliderShape::Box) reach = std::min({shape.size.x * scale.x, shape.size.y * scale.y, shape.size.z * scale.z});
+    return std::clamp(0.55f * reach, 0.03f, 0.15f);
+}
+
+constexpr float kBreathFrom = 1.5f;       // degrees off the held point: the breath is held from here on
+constexpr float kStepLag = 0.01f;         // seconds: the bullet flies from the next physics step on
+
+// What a marksman works out from the scope: where to hold for a target, and where the bullet
+// fired along the sight now would be when it reaches the target's range.
+struct Marksmanship {
+    float speed = 800.0f;  // the gun's muzzle speed
+    glm::vec3 wind{0.0f};  // the level's announced wind
+    float step = 1.0f / 60.0f;
+
+    // The horizontal right of a line of sight.
+    static glm::vec3 SideOf(const glm::vec3& d) {
+        glm::vec3 side = glm::cross(d, glm::vec3(0, 1, 0));
+        if (glm::length(side) < 1e-4f) return glm::vec3(1, 0, 0);
+        return -glm::normalize(side);
+    }
+    // The target where the bullet will meet it: led by its motion per frame over the flight.
+    glm::vec3 Meeting(const glm::vec3& origin, const Aim& target) const {
+        glm::vec3 p = target.at;
+        for (int i = 0; i < 2; ++i) {
+            const auto a = ArrivalAt(glm::length(p - origin), speed, glm::dot(wind, SideOf(p - origin)));
+            if (!a) return target.at;
+            p = target.at + target.motion * ((a->time + kStepLag) / step);
+        }
+        return p;
+    }
+    // The point to lay the sight on: the meeting point held over by the drop at its range and
+    // into the wind by the drift (the reticle's marks and the wind marker show the same).
+    glm::vec3 Hold(const glm::vec3& origin, const glm::vec3& meeting) const {
+        const glm::vec3 to = meeting - origin;
+        const glm::vec3 side = SideOf(to);
+        const auto a = ArrivalAt(glm::length(to), speed, glm::dot(wind, side));
+        if (!a) return meeting;
+        return meeting + glm::vec3(0, 1, 0) * a->drop - side * a->drift;
+    }
+    // How far a bullet fired along `sight` passes from `meeting`: measured across its flight where
+    // it gets there (along its flight it only arrives a moment sooner or later).
+    float Miss(const Ray& sight, const glm::vec3& meeting) const {
+        BulletPath path;
+        path.origin = sight.origin;
+        path.velocity = glm::normalize(sight.direction) * speed;
+        path.wind = wind;
+        const float depth = glm::dot(meeting - sight.origin, glm::normalize(sight.direction));
+        const auto a = ArrivalAt(std::max(depth, 0.0f), speed, 0.0f);
+        if (!a) return glm::length(meeting - sight.origin);
+        const glm::vec3 off = meeting - path.PositionAt(a->time);
+        const glm::vec3 along = glm::normalize(path.VelocityAt(a->time));
+        return glm::length(off - along * glm::dot(off, along));
+    }
 };
 
 class Player {
 public:
-    explicit Player(World& w, double step) : world(w), step(static_cast<float>(step)) {}
+    explicit Player(World& w, double step, bool marksman) : world(w), step(static_cast<float>(step)), marksman(marksman) {}
 
     // This frame's input, chosen from the scene as it stands after the last frame.
     RecordedFrame Choose() {
@@ -162,6 +232,7 @@ public:
         if (!rig.camera || (!rig.walker && !rig.rail)) return frame;
         ++frameCount;
         const Ray ray = rig.ShotRay();
+        if (marksman) return ChooseAsMarksman(rig, ray, frame);
         UpdateOnTarget(ray);
         if (rig.CanShoot() && ReadyToFire(rig, ray)) {
             frame.buttons.push_back("Fire1");
@@ -169,7 +240,7 @@ public:
             return frame;
         }
         if (rig.rail) {
-            if (const auto target = PickRailTarget(rig, ray)) SteerRail(rig, ray, *target, frame);
+            if (const auto target = PickRailTarget(rig, ray)) SteerRail(rig, ray, target->at + target->motion, frame);
             return frame;
         }
         Spot(rig);
@@ -186,6 +257,86 @@ public:
     }
 
 private:
+    // --- the "Marksman" ballistics ----------------------------------------------------------------
+
+    RecordedFrame ChooseAsMarksman(const Rig& rig, const Ray& ray, RecordedFrame& frame) {
+        Marksmanship craft{SelectedMuzzleSpeed(), LevelWind(), step};
+        std::optional<Aim> target;
+        if (rig.rail) {
+            target = PickRailTarget(rig, ray, &craft);
+        } else {
+            Spot(rig);
+            target = PickTarget(ray);
+        }
+        if (!target) {
+            steadyOn = nullptr;
+            steadyFrames = 0;
+            if (rig.walker) Search(rig, ray, frame);
+            return frame;
+        }
+        target->motion = SteadyMotion(*target);
+        const glm::vec3 meeting = craft.Meeting(ray.origin, *target);
+        const glm::vec3 hold = craft.Hold(ray.origin, meeting);
+        const float off = AngleBetween(hold - ray.origin, ray.direction);
+        const bool zoomed = rig.rail || rig.camera->fieldOfView <= kFireFieldOfView;
+        // The breath is held once the sight closes on the hold, and let go after the shot.
+        const ScopeSway& sway = rig.rail ? rig.rail->GetSway() : rig.walker->GetSway();
+        const bool breathing = zoomed && off < glm::radians(kBreathFrom) && sway.GetBreath() != ScopeSway::Breath::Recovering;
+        if (breathing) frame.buttons.push_back("Run");
+
+        const float miss = craft.Miss(ray, meeting);
+        const bool onTarget = zoomed && miss < HoldTolerance(target->zone) && target->person;
+        if (onTarget && target->person == steadyOn) {
+            ++steadyFrames;
+        } else {
+            steadyOn = onTarget ? target->person : nullptr;
+            steadyFrames = steadyOn ? 1 : 0;
+        }
+        const float range = glm::length(meeting - ray.origin);
+        const bool steady = steadyOn && static_cast<float>(steadyFrames) * step >= kSteadySeconds + kSteadyPerMetre * range;
+        if (steady && rig.CanShoot() && LineIsClear(ray.origin, meeting, *steadyOn)) {
+            frame.buttons.push_back("Fire1");
+            steadyFrames = 0;
+            return frame;
+        }
+        if (rig.rail) {
+            // The slide takes a share of the error each frame: led by the motion over that share,
+            // it keeps up with a walker instead of trailing him.
+            SteerRail(rig, ray, hold + target->motion * (1.0f / kEase), frame);
+            return frame;
+        }
+        const float offTarget = AngleBetween(target->at - ray.origin, ray.direction);
+        SetZoom(rig, offTarget < glm::radians(10.0f), frame);
+        SteerWalker(rig, ray, Aim{hold, target->motion, target->person}, frame, kMaxTurnPerFrame);
+        return frame;
+    }
+
+    // The target's motion per frame over the last third of a second: a walker's pace, while a
+    // thug swaying on the spot comes out standing (a lead on each sway would miss him).
+    glm::vec3 SteadyMotion(const Aim& target) {
+        if (target.zone != trackedZone) {
+            trackedZone = target.zone;
+            track.clear();
+        }
+        track.push_back(target.at);
+        if (track.size() > kTrackFrames) track.pop_front();
+        if (track.size() < 2) return target.motion;
+        return (track.back() - track.front()) / float(track.size() - 1);
+    }
+
+    // The bullet's line to where it meets `thug` passes no cover short of him and no citizen.
+    bool LineIsClear(const glm::vec3& origin, const glm::vec3& impact, const DamageManager& thug) const {
+        const glm::vec3 to = impact - origin;
+        if (glm::length(to) < 1e-3f) return false;
+        const Ray line{origin, glm::normalize(to)};
+        RayHitInfo hit;
+        if (Physics::CastRay(line, hit, Physics::Infinity, Physics::AllLayers) && hit.transform) {
+            const Hit_Body* zone = hit.transform->GetSceneObject().GetComponent<Hit_Body>();
+            const DamageManager* person = zone ? PersonOf(*zone) : nullptr;
+            if (person != &thug && hit.distance < glm::length(to) - 0.5f) return false;
+        }
+        return ClearOfCitizens(line);
+    }
 
     static float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
         if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return glm::pi<float>();
@@ -283,7 +434,7 @@ private:
                 const float score = AngleBetween(at - ray.origin, ray.direction) - urgency;
                 if (score < bestScore) {
                     bestScore = score;
-                    best = Aim{at, motion};
+                    best = Aim{at, motion, person, zone};
                 }
                 visible = true;
                 break;  // the first visible zone of a person (its head when it shows)
@@ -293,7 +444,7 @@ private:
                 const float angle = AngleBetween(head - ray.origin, ray.direction);
                 if (angle < hidingAngle) {
                     hidingAngle = angle;
-                    hiding = Aim{head, glm::vec3(0.0f)};
+                    hiding = Aim{head, glm::vec3(0.0f), nullptr};
                 }
             }
         }
@@ -329,9 +480,11 @@ private:
     // --- the rail scope ----------------------------------------------------------------------------
 
     // The living thug's zone the rail scope can bring its offset shot onto with the least slide.
-    std::optional<glm::vec3> PickRailTarget(const Rig& rig, const Ray& ray) {
+    // With `craft` (the Marksman ballistics), the point the sight is held on for the zone instead
+    // of the zone led by a frame.
+    std::optional<Aim> PickRailTarget(const Rig& rig, const Ray& ray, const Marksmanship* craft = nullptr) {
         std::map<const Hit_Body*, glm::vec3> seen;
-        std::optional<glm::vec3> best;
+        std::optional<Aim> best;
         float bestCost = 1e9f;
         for (DamageManager* person : world.FindAll<DamageManager>()) {
             if (!IsLivingThug(person)) continue;
@@ -341,16 +494,18 @@ private:
                 seen[zone] = at;
                 // The scope turns no further sideways: it must slide to where its offset ray
                 // meets the zone, and the sight must be clear from there.
-                const auto slide = RailSlide(*rig.rail, ray, at);
+                glm::vec3 motion(0.0f);
+                if (auto it = lastSeen.find(zone); it != lastSeen.end()) motion = at - it->second;
+                const Aim aim{at, motion, person, zone};
+                const glm::vec3 aimAt = craft ? craft->Hold(ray.origin, craft->Meeting(ray.origin, aim)) : at;
+                const auto slide = RailSlide(*rig.rail, ray, aimAt);
                 if (!slide) continue;
                 const glm::vec3 origin = ray.origin + rig.rail->GetTransform().Right() * *slide;
                 if (!Sees(origin, *person, at)) continue;
-                glm::vec3 led = at;
-                if (auto it = lastSeen.find(zone); it != lastSeen.end()) led += (at - it->second);
                 const float cost = std::abs(*slide) - (IsUrgent(world, *person) ? 100.0f : 0.0f);
                 if (cost < bestCost) {
                     bestCost = cost;
-                    best = led;
+                    best = aim;
                 }
                 break;
             }
@@ -411,6 +566,10 @@ private:
 
     World& world;
     float step;
+    bool marksman = false;
+    static constexpr std::size_t kTrackFrames = 20;
+    const Hit_Body* trackedZone = nullptr;
+    std::deque<glm::vec3> track;
     std::map<const Hit_Body*, glm::vec3> lastSeen;
     std::vector<Ref<DamageManager>> known;
     const DamageManager* steadyOn = nullptr;
@@ -430,6 +589,7 @@ void Step(ScenarioRunner& runner, const Json& step) {
 LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOptions& options, RunRecording* record,
                                       const RunRecording* replay) {
     if (story != 1 && story != 2) throw std::runtime_error("the story must be 1 or 2");
+    const int ballistics = replay ? replay->ballistics : options.ballistics;
     EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir.string();
     engineOptions.headless = true;
@@ -455,7 +615,9 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
             // Consent given in an earlier session: the panel is not there.
         }
         Step(runner, Json{{"seconds", 4}});
-        Step(runner, Json{{"set_prefs", {{"Map", story}, {story == 1 ? "CurrentLevelOfStoryOne" : "CurrentLevelOfStoryTwo", level}}}});
+        Json prefs{{"Map", story}, {story == 1 ? "CurrentLevelOfStoryOne" : "CurrentLevelOfStoryTwo", level}};
+        if (ballistics == 1) prefs[BallisticsSetting::BallisticsPref] = 1;
+        Step(runner, Json{{"set_prefs", prefs}});
         Step(runner, Json{{"load", story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels"}});
         Step(runner, Json{{"frames", 2}});
         bool confirmed = false;
@@ -477,7 +639,7 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
 
     Input::RemoveSource(input.get());
     Input::AddSource(input);
-    Player player(engine.GetWorld(), options.step);
+    Player player(engine.GetWorld(), options.step, ballistics == 1);
     int frame = 0;
     double reportedAt = -1.0;
     while (Time::GameTime() - start < limit) {
@@ -529,6 +691,7 @@ LevelRunResult AutoplayBot::PlayLevel(int story, int level, const AutoplayOption
         record->step = options.step;
         record->outcome = result.outcome;
         record->outcomeFrame = result.outcomeFrame;
+        record->ballistics = ballistics;
     }
     return result;
 }

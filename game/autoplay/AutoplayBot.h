@@ -1,6 +1,8 @@
 // Plays a story level from its briefing the way a player would: it looks with the "Mouse X" and
 // "Mouse Y" axes at the rig's sensitivity, zooms, and presses "Fire1" only when the rifle's own
-// ray would strike a living thug's hit zone. It reads the scene to pick targets; it acts only
+// ray would strike a living thug's hit zone. Under the "Marksman" ballistics it aims as a
+// marksman does from what the scope shows: the range to the target, the level's wind and the
+// holdover they call for, led by the target's motion over the bullet's flight, the breath held. It reads the scene to pick targets; it acts only
 // through input. It can also feed a recorded run's input instead of choosing its own.
 #pragma once
 
@@ -35,6 +37,9 @@ struct AutoplayOptions {
     // Read content shared with the levels played before and after on this thread; null: the
     // level's engine reads its own.
     std::shared_ptr<ContentShelf> shelf = nullptr;
+    // The "Ballistics" setting the level is played with: 0 Arcade (the profile left as it is), 1
+    // Marksman. A replayed run takes its recording's instead.
+    int ballistics = 0;
 };
 
 class AutoplayBot {

@@ -1,6 +1,7 @@
 #include "game/autoplay/RunRecording.h"
 
 #include "engine/core/TextFile.h"
+#include "game/profile/BallisticsSetting.h"
 #include "game/profile/LifetimeStats.h"
 
 #include <algorithm>
@@ -20,8 +21,11 @@ Json RunRecording::ToJson() const {
         if (!f.buttons.empty()) entry["buttons"] = f.buttons;
         list.push_back(std::move(entry));
     }
-    return Json{{"recording", FormatName}, {"version", FormatVersion}, {"seed", seed}, {"story", story}, {"level", level}, {"step", step},
-                {"outcome", outcome}, {"outcome_frame", outcomeFrame}, {"frames", std::move(list)}};
+    Json j{{"recording", FormatName}, {"version", FormatVersion}, {"seed", seed}, {"story", story}, {"level", level}, {"step", step},
+           {"outcome", outcome}, {"outcome_frame", outcomeFrame}, {"frames", std::move(list)}};
+    // An Arcade run's file stays as it always was.
+    if (ballistics != 0) j["ballistics"] = BallisticsSetting::NameOf(ballistics);
+    return j;
 }
 
 namespace {
@@ -102,7 +106,7 @@ RunRecording ReadFields(const Json& j, std::vector<RecordedFrame> frames) {
     using R = RunRecording;
     const char* const FormatName = R::FormatName;
     const int FormatVersion = R::FormatVersion;
-    OnlyKeys(j, {"recording", "version", "seed", "story", "level", "step", "outcome", "outcome_frame", "frames"}, "");
+    OnlyKeys(j, {"recording", "version", "seed", "story", "level", "step", "outcome", "outcome_frame", "frames", "ballistics"}, "");
     if (j.contains("recording") && j["recording"] != FormatName)
         throw std::runtime_error("the recording is a " + j["recording"].dump() + ", not a " + FormatName);
     if (j.contains("version") && j["version"] != FormatVersion)
@@ -125,6 +129,11 @@ RunRecording ReadFields(const Json& j, std::vector<RecordedFrame> frames) {
     if (!outcome->is_string() || (*outcome != "completed" && *outcome != "failed" && *outcome != "timed_out"))
         Refuse("outcome", "must be \"completed\", \"failed\" or \"timed_out\", not " + outcome->dump());
     r.outcome = outcome->get<std::string>();
+    if (const auto mode = j.find("ballistics"); mode != j.end()) {
+        const int parsed = mode->is_string() ? BallisticsSetting::ParseName(mode->get<std::string>()) : -1;
+        if (parsed < 0) Refuse("ballistics", "must be \"arcade\" or \"marksman\", not " + mode->dump());
+        r.ballistics = parsed;
+    }
     const auto list = j.find("frames");
     if (list == j.end()) Refuse("frames", "missing");
     if (!list->is_array()) Refuse("frames", "must be a list of frames");

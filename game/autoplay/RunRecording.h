@@ -30,6 +30,9 @@ struct RunRecording {
     std::vector<RecordedFrame> frames;  // from the briefing's OK on
     std::string outcome;                // "completed", "failed", "timed_out"
     int outcomeFrame = -1;              // the frame the outcome was reported in
+    // The "Ballistics" setting it was played with (0 Arcade, 1 Marksman): "ballistics" in the
+    // file, "arcade" or "marksman"; a file without it was played in Arcade.
+    int ballistics = 0;
 
     Json ToJson() const;
     // Throws std::runtime_error naming what is wrong.

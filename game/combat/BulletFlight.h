@@ -1,6 +1,7 @@
 // The path of one fired bullet: where it is at each moment of its flight, from the muzzle to the
-// point it struck. The shot writes it (a straight line along the aim today, a curve where the
-// bullet drops and drifts); the kill cam replays it. Plain data, no behaviour of its own.
+// point it struck. The shot writes it (a straight line along the aim for the instant shot, the
+// sampled curve of a flying bullet that drops and drifts); the kill cam replays it. Plain data,
+// no behaviour of its own.
 #pragma once
 
 #include <glm/glm.hpp>

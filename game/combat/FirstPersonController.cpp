@@ -15,6 +15,7 @@
 #include "game/profile/AimSettings.h"
 #include "game/profile/DesktopSettings.h"
 #include "game/profile/AccessibilityPrefs.h"
+#include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -155,7 +156,18 @@ void FirstPersonController::OnFrame() {
         camera->fieldOfView = zoomFOV;
     }
 
+    // The sway rides on top of the look: it comes off before the look turns and goes back on
+    // after, so the look never takes it for a turn of its own. The breath is held only while the
+    // rifle takes input.
+    if (camera && swayShown) camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * glm::inverse(swayTurn));
+    swayShown = false;
     RotateView(aiming);
+    if (camera && BallisticsSetting::IsMarksman()) {
+        sway.Advance(Time::DeltaTime(), aiming && HoldsBreath());
+        swayTurn = sway.Rotation();
+        camera->GetTransform().SetLocalRotation(camera->GetTransform().GetLocalRotation() * swayTurn);
+        swayShown = true;
+    }
 
     if (!jump && aiming) jump = Input::Pressed("Jump");
     const bool grounded = IsGrounded();
@@ -202,9 +214,14 @@ void FirstPersonController::StepZoom() {
     int by = 0;
     while (wheelCarry >= notch * 0.999f) wheelCarry -= notch, ++by;
     while (wheelCarry <= -notch * 0.999f) wheelCarry += notch, --by;
-    if (Input::Pressed("ZoomStepIn")) ++by;
-    if (Input::Pressed("ZoomStepOut")) --by;
     const int last = int(zoomSteps.size()) - 1;
+    if (BallisticsSetting::IsMarksman()) {
+        // The left shoulder holds the breath: the right one steps round all the magnifications.
+        if (Input::Pressed("ZoomStepIn")) by += zoomStep == last ? -last : 1;
+    } else {
+        if (Input::Pressed("ZoomStepIn")) ++by;
+        if (Input::Pressed("ZoomStepOut")) --by;
+    }
     zoomStep = std::clamp(zoomStep + by, 0, last);
     // Nothing is banked towards a step past either end.
     if ((zoomStep == last && wheelCarry > 0.0f) || (zoomStep == 0 && wheelCarry < 0.0f)) wheelCarry = 0.0f;
@@ -218,7 +235,14 @@ glm::vec2 FirstPersonController::AimLookScale() const {
     return {AimSettings::GetInvertLookX() ? -factor : factor, AimSettings::GetInvertLookY() ? -factor : factor};
 }
 
+// Through the scope under the "Marksman" ballistics, Shift (the run button) or the pad's left
+// shoulder holds the breath instead.
+bool FirstPersonController::HoldsBreath() const {
+    return zoomToggle && (Input::Held("Run") || Input::Held("ZoomStepOut"));
+}
+
 void FirstPersonController::OnTurnedFromOutside() {
+    swayShown = false;  // the turn given replaces the view, sway and all
     if (camera) m_MouseLook.Init(GetTransform(), camera->GetTransform());
 }
 
@@ -287,7 +311,9 @@ void FirstPersonController::ReadWalkInput(float& speed) {
     const float horizontal = aiming ? Input::Axis("Horizontal") : 0.0f;
     const float vertical = aiming ? Input::Axis("Vertical") : 0.0f;
     const bool wasWalking = m_IsWalking;
-    m_IsWalking = !Input::Held("Run");  // left Shift unless rebound
+    // Left Shift unless rebound; through the scope under the "Marksman" ballistics it holds the
+    // breath instead.
+    m_IsWalking = !Input::Held("Run") || (zoomToggle && BallisticsSetting::IsMarksman());
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     input = glm::vec2(horizontal, vertical);
     if (glm::dot(input, input) > 1.0f) input = glm::normalize(input);

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
 #include "game/combat/MouseLook.h"
+#include "game/combat/ScopeSway.h"
 #include "game/combat/WalkEffects.h"
 #include "game/level/GunTable.h"
 
@@ -85,6 +86,8 @@ public:
     void OnTurnedFromOutside() override;
 
     Camera* GetCamera() const { return camera; }
+    // The hand's sway and the held breath ("Marksman" ballistics only; still otherwise).
+    const ScopeSway& GetSway() const { return sway; }
 
 private:
     void RotateView(bool aiming);
@@ -102,6 +105,7 @@ private:
     // Reduced motion: the camera stays where the rig holds it.
     bool MotionReduced() const;
     void HoldCameraStill();
+    bool HoldsBreath() const;
 
     Camera* camera = nullptr;
     CharacterController* characterController = nullptr;
@@ -117,6 +121,9 @@ private:
     bool jumping = false;
     std::vector<float> zoomSteps;  // the chosen gun's zoomed fields of view, widest first
     float wheelCarry = 0.0f;       // wheel movement short of a notch, kept for the next frame
+    ScopeSway sway;
+    glm::quat swayTurn{1.0f, 0.0f, 0.0f, 0.0f};  // the sway on the camera now
+    bool swayShown = false;
     std::uint64_t fieldOfViewStamp = 0;  // the profile's change stamp when the setting was read
 };
 

@@ -1,5 +1,6 @@
 // The shot-and-reload rhythm both scopes share (the walking rig and the rail scope): the trigger
-// locks, the scope recoils, one ray leaves the camera and is resolved at once, the shot sounds,
+// locks, the scope recoils, one ray leaves the camera and is resolved at once (or, with the
+// "Marksman" ballistics, a bullet leaves along it and flies), the shot sounds,
 // and after a short wait the reload plays out before the trigger is free again. What differs
 // between the scopes is where on the screen the ray leaves.
 #pragma once

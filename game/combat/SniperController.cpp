@@ -10,6 +10,7 @@
 #include "game/combat/ShotCycle.h"
 #include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"
+#include "game/profile/BallisticsSetting.h"
 #include "game/profile/PlayerPrefsManager.h"
 
 #include <algorithm>
@@ -121,7 +122,13 @@ void SniperController::OnFrame() {
     smoothV.x = Lerp(smoothV.x, (aiming ? Input::Axis("Mouse Y") : 0.0f) * speed * smoothing, smoothing != 0.0f ? 1.0f / smoothing : 1.0f);
     mouseLook += smoothV;
     mouseLook.x = std::clamp(mouseLook.x, std::min(upY, downY), std::max(upY, downY));
-    _transform->SetLocalRotation(glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0)));
+    glm::quat look = glm::angleAxis(glm::radians(-mouseLook.x), glm::vec3(1, 0, 0));
+    if (BallisticsSetting::IsMarksman()) {
+        // A scope held by hand sways; Shift (the run button) or the pad's left shoulder holds the breath.
+        sway.Advance(Time::DeltaTime(), aiming && (Input::Held("Run") || Input::Held("ZoomStepOut")));
+        look = look * sway.Rotation();
+    }
+    _transform->SetLocalRotation(look);
 
     if (aiming && Input::Pressed("Fire1") && canShoot) StartRoutine(Shoot());
 }
@@ -134,9 +141,14 @@ void SniperController::OnTurnedFromOutside() {
 }
 
 Coroutine SniperController::Shoot() {
-    // The rail scope's shot drifts from the centre by the wind and the distance.
-    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, _camera,
-                        glm::vec2(0.5f + windSpeed, 0.5f + distance));
+    return RunShotCycle({canShoot, scopeAnim, source, shootClip, reloadClip, GetTransform()}, _camera, ShotPoint());
+}
+
+glm::vec2 SniperController::ShotPoint() const {
+    // The arcade shot leaves the centre by the wind and distance offsets; a flying bullet leaves
+    // through the centre and the level's wind and gravity move it on the way.
+    if (BallisticsSetting::IsMarksman()) return glm::vec2(0.5f);
+    return glm::vec2(0.5f + windSpeed, 0.5f + distance);
 }
 
 }  // namespace cw

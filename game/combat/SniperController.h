@@ -10,6 +10,7 @@
 #include "engine/core/OutsideTurnListener.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "game/combat/ScopeSway.h"
 
 #include <glm/glm.hpp>
 
@@ -57,6 +58,8 @@ public:
     void AnimationCompleted() { canShoot = true; }
     // One shot through the offset viewport point, then the wait and the reload.
     Coroutine Shoot();
+    // The viewport point the shot leaves through.
+    glm::vec2 ShotPoint() const;
 
     // --- life cycle ----------------------------------------------------------------------------
     void OnCreated() override;
@@ -65,7 +68,11 @@ public:
     // The runner's aim tilted the camera: carry on from that tilt.
     void OnTurnedFromOutside() override;
 
+    // The hand's sway and the held breath ("Marksman" ballistics only; still otherwise).
+    const ScopeSway& GetSway() const { return sway; }
+
 private:
+    ScopeSway sway;
     Transform* _transform = nullptr;
     Camera* _camera = nullptr;
 };

@@ -22,6 +22,11 @@ struct GunEntry {
     // The scope's zoomed fields of view in degrees that the wheel steps through while zoomed,
     // widest first (the first is where a zoom press lands). Empty: the rig's own single zoom.
     std::vector<float> zoomSteps;
+    // The bullet's speed as it leaves the muzzle, m/s (the "Marksman" ballistics fly it).
+    float muzzleSpeed = kDefaultMuzzleSpeed;
+    static constexpr float kDefaultMuzzleSpeed = 800.0f;
+    static constexpr float kSlowestMuzzle = 100.0f;
+    static constexpr float kFastestMuzzle = 2000.0f;
 };
 
 template <>
@@ -29,7 +34,8 @@ struct FieldCodec<GunEntry> {
     static constexpr const char* kind = "gun";
     static Json Write(const GunEntry& g) {
         return Json{{"name", g.name}, {"price", g.price}, {"zoomMinimum", g.zoomMinimum ? Json(*g.zoomMinimum) : Json()},
-                    {"reticle", g.reticle}, {"zoomSteps", FieldCodec<std::vector<float>>::Write(g.zoomSteps)}};
+                    {"reticle", g.reticle}, {"zoomSteps", FieldCodec<std::vector<float>>::Write(g.zoomSteps)},
+                    {"muzzleSpeed", g.muzzleSpeed}};
     }
     // Narrowing fields of view, each above 0 and below 60 (the hip view).
     static void ReadZoomSteps(const Json& v, std::vector<float>& steps, LoadContext& ctx) {
@@ -43,12 +49,20 @@ struct FieldCodec<GunEntry> {
                                  Excerpt(v[i]) + " after " + Excerpt(v[i - 1]));
         }
     }
+    static void ReadMuzzleSpeed(const Json& v, float& speed) {
+        const float s = ReadFloat(v);
+        if (!(s >= GunEntry::kSlowestMuzzle && s <= GunEntry::kFastestMuzzle))
+            throw FieldError(Excerpt(v) + " m/s is no rifle's muzzle speed; it lies from " +
+                             std::to_string(int(GunEntry::kSlowestMuzzle)) + " to " + std::to_string(int(GunEntry::kFastestMuzzle)));
+        speed = s;
+    }
     static void Read(const Json& j, GunEntry& g, LoadContext& ctx) {
-        detail::ReadObjectFields(j, {"name", "price", "zoomMinimum", "reticle", "zoomSteps"}, "a gun", [&](const std::string& key, const Json& v) {
+        detail::ReadObjectFields(j, {"name", "price", "zoomMinimum", "reticle", "zoomSteps", "muzzleSpeed"}, "a gun", [&](const std::string& key, const Json& v) {
             if (key == "name") FieldCodec<std::string>::Read(v, g.name, ctx);
             else if (key == "price") FieldCodec<std::int32_t>::Read(v, g.price, ctx);
             else if (key == "reticle") FieldCodec<std::string>::Read(v, g.reticle, ctx);
             else if (key == "zoomSteps") ReadZoomSteps(v, g.zoomSteps, ctx);
+            else if (key == "muzzleSpeed") ReadMuzzleSpeed(v, g.muzzleSpeed);
             else if (v.is_null()) g.zoomMinimum.reset();
             else g.zoomMinimum = ReadFloat(v);
         });

@@ -1,4 +1,4 @@
-"""The settings panel (sound, music, quality, resolution, look speed, kill cam) and its pages:
+"""The settings panel (sound, music, quality, resolution, look speed, kill cam, ballistics) and its pages:
 volume, display and accessibility (the aim page has its own module). The menu scene has them all;
 a story scene has them over its pause screen, without the aim page."""
 
@@ -53,6 +53,15 @@ def kill_cam_switch(y, click=CLICK):
     return rows
 
 
+def ballistics_row(y, click=CLICK):
+    """The "Ballistics" row: a button that shows the setting and steps it (Arcade, Marksman)."""
+    p = SETTINGS + "/Panel/BallisticsButton"
+    value = button("BallisticsButton", at(110, y, 170, 48), "", [call(p, "BallisticsSwitch", "NextBallistics")], BLUE,
+                   children=[label("Value", stretch(6, 4, 6, 4), "", 20, WHITE, bold=True)])
+    value["components"].append(comp("BallisticsSwitch", valueText=p + "/Value#Text", source=click))
+    return [label("BallisticsCaption", at(-170, y, 220, 40), "Ballistics", 24, WHITE, MIDDLE_LEFT), value]
+
+
 def sensitivity_slider(y, click):
     """The look speed, its value beside it; in a level it is handed to the rig at once."""
     p = SETTINGS + "/Panel/"
@@ -79,6 +88,7 @@ def settings_rows(click):
                          [call(SETTINGS, "Settings", "OnValueChangeResolution")], "ResolutionText"),
         lambda y: sensitivity_slider(y, click),
         lambda y: kill_cam_switch(y, click),
+        lambda y: ballistics_row(y, click),
     ]
 
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -110,6 +111,48 @@ TEST(AutoplayBot, ShotTallyIsTheRunsOwnRecordLiveAndReplayed) {
     }
 }
 
+// Under the Marksman ballistics the bot wins a walking level with a thug walking 126 m off, a
+// windy one, and a rail-scope level in the wind, aiming with holdover and lead; the recording
+// carries the setting, so its file replays frame for frame, and the same input in Arcade does not.
+TEST(AutoplayBot, WinsInMarksmanAndItsRecordingReplaysExactly) {
+    struct Case {
+        int story, level;
+    };
+    for (const Case c : {Case{1, 29}, Case{1, 12}, Case{1, 5}}) {
+        SCOPED_TRACE("story " + std::to_string(c.story) + " level " + std::to_string(c.level));
+        TempDir data;
+        AutoplayOptions options{data.path, 1, 1.0 / 60.0};
+        options.ballistics = 1;
+        RunRecording recorded;
+        const LevelRunResult live = AutoplayBot::PlayLevel(c.story, c.level, options, &recorded);
+        ASSERT_EQ(live.outcome, "completed");
+        EXPECT_EQ(live.hits, live.shots) << "it fires only when the bullet is due to meet a thug";
+        if (live.timeLimit > 0.0) {
+            EXPECT_LT(live.timeUsed, live.timeLimit);
+        }
+        EXPECT_TRUE(std::any_of(recorded.frames.begin(), recorded.frames.end(), [](const RecordedFrame& f) {
+            return std::count(f.buttons.begin(), f.buttons.end(), "Run") > 0;
+        })) << "it holds its breath";
+
+        TempDir dir;
+        const auto file = (dir.path / "run.json").string();
+        recorded.Save(file);
+        EXPECT_EQ(RunRecording::Load(file).ToJson().at("ballistics"), "marksman");
+        const RunRecording loaded = RunRecording::Load(file);
+        const LevelRunResult replayed = Play(c.story, c.level, nullptr, &loaded);
+        EXPECT_EQ(replayed.outcome, live.outcome);
+        EXPECT_EQ(replayed.outcomeFrame, live.outcomeFrame);
+        EXPECT_EQ(replayed.shots, live.shots);
+        EXPECT_EQ(replayed.headshots, live.headshots);
+        if (c.level == 29) {
+            RunRecording asArcade = loaded;
+            asArcade.ballistics = 0;
+            const LevelRunResult arcade = Play(c.story, c.level, nullptr, &asArcade);
+            EXPECT_FALSE(arcade.outcome == live.outcome && arcade.outcomeFrame == live.outcomeFrame);
+        }
+    }
+}
+
 TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {
     TempDir dir;
     struct Case {
@@ -143,6 +186,8 @@ TEST(RunRecording, BadFilesAreRefusedNamingWhatIsWrong) {
         {run("step", "5e-7"), "\"step\": must be a frame's seconds from 0.001 to 1"},
         {run("outcome", "\"won\""), "\"outcome\": must be"},
         {run("speed", "2"), "\"speed\": unknown key"},
+        {run("ballistics", "\"sniper\""), "\"ballistics\": must be \"arcade\" or \"marksman\", not \"sniper\""},
+        {run("ballistics", "1"), "\"ballistics\": must be"},
         {run("frames", R"([{"axes": {"Mouse X": "left"}}])"), "\"frames[0].axes.Mouse X\": must be a number"},
         {run("frames", R"([{"jump": 1}])"), "\"frames[0].jump\": unknown key"},
     };

@@ -11,9 +11,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "game/level/DamageManager.h"
+#include "game/combat/BulletFlight.h"
 #include "game/combat/FirstPersonController.h"
+#include "game/combat/FlyingBullet.h"
 #include "game/combat/KillCam.h"
 #include "game/level/GameStateManager.h"
+#include "game/profile/BallisticsSetting.h"
 #include "game/profile/KillCamSetting.h"
 #include "engine/ui/UiGroup.h"
 #include "tests/support/TempAssets.h"
@@ -188,6 +191,56 @@ TEST_F(KillCamTest, TheBulletFliesAlongTheShotsRayToTheHitPointWithTheCameraBehi
     Step(R"({"frames": 60})");
     ASSERT_TRUE(Cam().IsPlaying());
     EXPECT_LT(glm::dot(figure->GetTransform().Up(), upright), 0.5f) << "toppled well over";
+}
+
+// With the Marksman ballistics the replay follows the bullet's real flight: every point the kill
+// cam's bullet passes lies on the path the bullet flew, which falls away below the line it left on.
+TEST_F(KillCamTest, UnderMarksmanTheBulletFollowsItsRealFlightDropAndAll) {
+    StartLevel(1, true);
+    BallisticsSetting::SetMode(1);
+    // Zoomed in, the breath held to still the sway, the sight on his head.
+    Step(R"({"seconds": 1.5})");
+    Step(R"({"input": {"buttons": ["Zoom"]}, "frames": 1})");
+    Step(R"({"input": {"buttons": ["Run"]}, "frames": 60})");
+    Step(R"({"aim": "Level 1/Thug1/Body/Neck/Head"})");
+    Step(R"({"input": {"buttons": ["Run"]}, "frames": 2})");
+    Step(R"({"input": {"buttons": ["Run", "Fire1"]}, "frames": 1})");
+    FlyingBullet* flying = World::Current().FindFirst<FlyingBullet>();
+    ASSERT_NE(flying, nullptr) << "a bullet in flight";
+    const BulletPath path = flying->path;
+    EXPECT_FALSE(Cam().IsPlaying()) << "nothing is struck before the bullet gets there";
+    for (int i = 0; i < 30 && !Cam().IsPlaying(); ++i) Frame();
+    ASSERT_TRUE(Cam().IsPlaying()) << "the bullet killed the last thug";
+
+    // The nearest point of the flown path to `at`, by a golden-section search over the flight.
+    const auto offPath = [&](const glm::vec3& at, float& when) {
+        float lo = 0.0f, hi = 1.0f;
+        for (int i = 0; i < 80; ++i) {
+            const float a = lo + (hi - lo) * 0.382f, b = lo + (hi - lo) * 0.618f;
+            if (glm::distance(path.PositionAt(a), at) < glm::distance(path.PositionAt(b), at)) hi = b;
+            else lo = a;
+        }
+        when = (lo + hi) / 2.0f;
+        return glm::distance(path.PositionAt(when), at);
+    };
+    const glm::vec3 line = glm::normalize(path.velocity);
+    SceneObject* bullet = Cam().bullet.Get();
+    ASSERT_NE(bullet, nullptr);
+    float lastWhen = -1.0f;
+    float fallen = 0.0f;
+    int frames = 0;
+    for (; bullet->IsActiveInScene() && frames < 300; ++frames) {
+        const glm::vec3 at = bullet->GetTransform().GetPosition();
+        float when = 0.0f;
+        EXPECT_LT(offPath(at, when), 5e-3f) << "on the flown path, frame " << frames;
+        EXPECT_GE(when, lastWhen);
+        lastWhen = when;
+        const glm::vec3 onLine = path.origin + line * glm::dot(at - path.origin, line);
+        fallen = glm::dot(onLine - at, glm::vec3(0, 1, 0));
+        Frame();
+    }
+    EXPECT_GT(frames, 40) << "slow motion still";
+    EXPECT_GT(fallen, 0.02f) << "by the end it has fallen visibly below the line it left on";
 }
 
 // Story one's level 1 has its thug close by, level 6 far off: however far, the replay follows the
