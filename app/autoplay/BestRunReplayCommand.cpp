@@ -1,30 +1,15 @@
 #include "app/autoplay/BestRunReplayCommand.h"
 
+#include "app/autoplay/ReplayFolder.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/MessageText.h"
 #include "game/autoplay/BestRunReplay.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 namespace cw {
 namespace {
-
-// Below the given folder, in a part of its own, emptied first; without one, a temporary folder
-// that goes again afterwards.
-std::filesystem::path BestRunReplayFolder(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    if (dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "crosswind-best-run-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the replay");
-        return pattern;
-    }
-    const fs::path folder = fs::path(dataDir) / "replay";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 std::string FrameWords(int frame) { return frame < 0 ? std::string("never") : "frame " + std::to_string(frame); }
 
@@ -35,7 +20,7 @@ int RunBestRunReplay(const std::string& file, const std::string& dataDir, bool j
     std::filesystem::path folder;
     try {
         const RecordedSession run = BestRun::Load(file);
-        folder = BestRunReplayFolder(dataDir);
+        folder = ReplayFolder(dataDir, "crosswind-best-run");
         report = ReplayBestRun(run, folder);
     } catch (const std::exception& e) {
         err << "crosswind: cannot replay " << EscapeControls(e.what()) << "\n";

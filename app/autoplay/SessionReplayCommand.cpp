@@ -1,10 +1,10 @@
 #include "app/autoplay/SessionReplayCommand.h"
 
+#include "app/autoplay/ReplayFolder.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/MessageText.h"
 #include "game/autoplay/SessionReplay.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <optional>
@@ -12,21 +12,6 @@
 
 namespace cw {
 namespace {
-
-// Below the given folder, in a part of its own, emptied first: a player's profile there is never
-// touched. Without one, a temporary folder that goes again afterwards.
-std::filesystem::path ReplayFolder(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    if (dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "crosswind-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the replay");
-        return pattern;
-    }
-    const fs::path folder = fs::path(dataDir) / "replay";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 std::string Said(const std::optional<LevelRunNote>& n) {
     return n ? n->outcome + " at frame " + std::to_string(n->frame) : std::string("(none)");
@@ -46,7 +31,7 @@ int RunSessionReplay(const std::string& file, const std::string& dataDir, bool j
         if (!session.closed)
             err << "crosswind: " << EscapeControls(file) << " ends without its closing line (the game did not quit normally); "
                 << "replaying the " << session.frames.size() << " frames it holds\n";
-        folder = ReplayFolder(dataDir);
+        folder = ReplayFolder(dataDir, "crosswind-replay");
         report = ReplaySession(session, folder);
     } catch (const std::exception& e) {
         err << "crosswind: cannot replay " << EscapeControls(e.what()) << "\n";

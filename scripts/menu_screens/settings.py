@@ -25,19 +25,24 @@ def switch(name, y, caption, on_name, off_name, handler, handler_type="Settings"
     ], p
 
 
+def slider_track(name, y, width, fields):
+    """A slider's track with its gold fill and round handle (the Slider moves both)."""
+    return obj(name, [at(60, y, width, 18), image((0.2, 0.22, 0.26, 1), "rounded"), comp("Slider", **fields)], [
+        obj("FillArea", [stretch()], [
+            obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
+                         image(GOLD, "rounded", raycast=False)])]),
+        obj("HandleArea", [stretch()], [
+            obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
+                           image(WHITE, "circle", raycast=False)])]),
+    ])
+
+
 def slider(name, y, caption, low, high, whole, value, bindings, value_label=None):
     p = SETTINGS + "/Panel/" + name
     fields = dict(minValue=low, maxValue=high, wholeSteps=whole, value=value, onChange=bindings,
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     parts = [label(name + "Caption", at(-170, y, 220, 40), caption, 24, WHITE, MIDDLE_LEFT),
-             obj(name, [at(60, y, 220, 18), image((0.2, 0.22, 0.26, 1), "rounded"), comp("Slider", **fields)], [
-                 obj("FillArea", [stretch()], [
-                     obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
-                                  image(GOLD, "rounded", raycast=False)])]),
-                 obj("HandleArea", [stretch()], [
-                     obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
-                                    image(WHITE, "circle", raycast=False)])]),
-             ])]
+             slider_track(name, y, 220, fields)]
     if value_label:
         parts.append(label(value_label, at(235, y, 110, 40), "", 22, GOLD, MIDDLE_LEFT, bold=True))
     return parts
@@ -138,14 +143,7 @@ def page_slider(page, name, y, low, high, handler, type_name, value):
     fields = dict(minValue=low, maxValue=high, wholeSteps=True, value=value, onChange=[call(page, type_name, handler)],
                   fillRect=p + "/FillArea/Fill#UiRect", handleRect=p + "/HandleArea/Handle#UiRect")
     return [
-        obj(name, [at(60, y, 200, 18), image((0.2, 0.22, 0.26, 1), "rounded"), comp("Slider", **fields)], [
-            obj("FillArea", [stretch()], [
-                obj("Fill", [comp("UiRect", anchorFrom=[0, 0], anchorTo=[0.5, 1], sizeOverAnchors=[0, 0]),
-                             image(GOLD, "rounded", raycast=False)])]),
-            obj("HandleArea", [stretch()], [
-                obj("Handle", [comp("UiRect", anchorFrom=[0.5, 0.5], anchorTo=[0.5, 0.5], sizeOverAnchors=[30, 30]),
-                               image(WHITE, "circle", raycast=False)])]),
-        ]),
+        slider_track(name, y, 200, fields),
         label(name.replace("Slider", "Text"), at(258, y, 90, 40), "", 22, GOLD, MIDDLE_LEFT, bold=True),
     ]
 
