@@ -212,6 +212,8 @@ def person(role):
         comp("PersonPose", body="@Body", head="@Body/Neck", leftArm="@Body/LeftArm", rightArm="@Body/RightArm",
              leftLeg="@LeftLeg", rightLeg="@RightLeg"),
         comp("RandomBody", hairs=hair_refs, faces=face_refs),
+        # A hit that does not kill: a jolt, then a limp or a lean for good.
+        comp("WoundReaction"),
         # No points: standing still. A level gives a walker its patrol through an override.
         comp("PathFollower", speed=1.5, loop=True),
     ]

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/combat/AS_SoundOnHit.h"
+#include "game/combat/WoundReaction.h"
 
 namespace cw {
 
@@ -25,6 +26,8 @@ void Hit_Body::OnFirstFrame() {
 
 void Hit_Body::OnHit(const RayHitInfo& hit) {
     if (DamageManager* target = damageManage.Get()) {
+        // The side of the wound, should this hit leave the person alive.
+        if (auto* wound = target->GetSceneObject().GetComponent<WoundReaction>()) wound->Struck(Suffix);
         target->ApplyDamage(damageToCharacter, Suffix);
         // After the damage: a killing hit's death has already run when the flag is written.
         target->SetHeadshot(Suffix == 0);

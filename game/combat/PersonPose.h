@@ -32,6 +32,11 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
 
+    // Where the walk is in its step cycle (radians) and how far into the walk the figure is
+    // (0 standing, 1 walking).
+    float GetStridePhase() const { return stridePhase; }
+    float GetWalkBlend() const { return walkBlend; }
+
 private:
     struct Pose {
         glm::vec3 body{0.0f};  // Euler degrees of each origin
