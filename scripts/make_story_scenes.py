@@ -123,7 +123,7 @@ def sky(look):
 
 
 # The invisible rails round the top of a vantage stand: the rig walks to its edge and no further,
-# while shots, sight lines and the view pass them ("Ignore Raycast", the layer rays leave out).
+# while shots, sight lines and the view pass them ("Ignore CastRay", the layer rays leave out).
 STAND_RAIL_LAYER = 2
 STAND_RAIL_HEIGHT = 2.0
 

@@ -21,7 +21,7 @@ Hit_Body* ZoneNumbered(DamageManager* person, int suffix) {
     return nullptr;
 }
 
-// Degrees the body pivot leans toward the person's right (+) or left (-).
+// Degrees the body's hip joint leans toward the person's right (+) or left (-).
 float SideLean(DamageManager* person) {
     SceneObject* body = person->GetSceneObject().GetComponent<PersonPose>()->body.Get();
     const glm::vec3 up = body->GetTransform().GetLocalRotation() * glm::vec3(0, 1, 0);
